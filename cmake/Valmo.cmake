@@ -1,0 +1,66 @@
+# Build rules shared by every module: the installation tree, compile flags and the library rules.
+
+# The installation tree: programs and libraries in one folder, support\ under it, OneTxt\ beside it.
+set(VALMO_STAGE_DIR "${CMAKE_BINARY_DIR}/stage" CACHE PATH "Root of the laid-out installation")
+set(VALMO_PROGRAM_DIR "${VALMO_STAGE_DIR}/Program")
+set(VALMO_SUPPORT_DIR "${VALMO_PROGRAM_DIR}/support")
+set(VALMO_ONETXT_DIR "${VALMO_STAGE_DIR}/OneTxt")
+file(MAKE_DIRECTORY "${VALMO_PROGRAM_DIR}" "${VALMO_SUPPORT_DIR}" "${VALMO_ONETXT_DIR}")
+
+# Texts in the program are code page 936, as on the original platform; sources are UTF-8.
+set(VALMO_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK)
+set(VALMO_WARNING_FLAGS -Wall -Wextra -Werror -Werror=conditionally-supported)
+
+function(valmo_compile_options target)
+  target_compile_options(${target} PRIVATE ${VALMO_CHARSET_FLAGS} ${VALMO_WARNING_FLAGS})
+endfunction()
+
+# Collects the sources of a module; a module with none yet gets an empty translation unit.
+function(valmo_glob_sources out)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/empty_module.cpp")
+    if(NOT EXISTS "${empty}")
+      file(WRITE "${empty}" "// No sources yet.\n")
+    endif()
+    set(sources "${empty}")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A shared library installed under its original file name, e.g. valmo_shared_library(Korvel Korvel.arx ...).
+# Hidden visibility, no undefined symbols, SONAME = installed name, RPATH = $ORIGIN.
+function(valmo_shared_library target file_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  get_filename_component(stem "${file_name}" NAME_WE)
+  get_filename_component(ext "${file_name}" LAST_EXT)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+    LIBRARY_OUTPUT_DIRECTORY "${VALMO_PROGRAM_DIR}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  valmo_compile_options(${target})
+endfunction()
+
+# A program installed under its original file name, e.g. valmo_program(Ferrow Ferrow.exe ...).
+function(valmo_program target file_name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME "${file_name}"
+    RUNTIME_OUTPUT_DIRECTORY "${VALMO_PROGRAM_DIR}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
+  valmo_compile_options(${target})
+endfunction()

@@ -1,0 +1,4 @@
+// Entry of the launcher program.
+#include <windows.h>
+
+int main() { return 0; }

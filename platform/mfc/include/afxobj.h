@@ -1,0 +1,4 @@
+// Part of the MFC core subset; included through afx.h.
+#pragma once
+
+#include <windows.h>

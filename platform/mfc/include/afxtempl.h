@@ -1,0 +1,4 @@
+// MFC collection templates: CArray, CList and CMap.
+#pragma once
+
+#include "afx.h"

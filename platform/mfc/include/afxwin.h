@@ -1,0 +1,4 @@
+// MFC window-level subset; for now the message box helpers.
+#pragma once
+
+#include "afx.h"

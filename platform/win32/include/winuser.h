@@ -1,0 +1,5 @@
+// Declarations of this header that the system uses; see the implementation files in src/.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
