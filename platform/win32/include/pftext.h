@@ -1,0 +1,10 @@
+// Conversions at the platform's edges: program texts are GBK (code page 936), the host's texts are UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include "windef.h"
+
+// Invalid input bytes become U+FFFD ('?' towards GBK) rather than being dropped.
+PF_API std::string PfGbkToUtf8(std::string_view gbk);
+PF_API std::string PfUtf8ToGbk(std::string_view utf8);

@@ -1,0 +1,49 @@
+// Where the platform keeps its own settings (configuration folder, Windows folder, registry file), and the file
+// reading and atomic replacement shared by the ini functions and the registry. Private to the win32 library.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+#include "windef.h"
+
+namespace pfstore {
+
+// $XDG_CONFIG_HOME/winplatform, else ~/.config/winplatform (host path, UTF-8).
+std::string ConfigFolder();
+// The platform's Windows folder (what GetWindowsDirectory names): <ConfigFolder>/Windows.
+std::string WindowsFolder();
+// $PLATFORM_REGISTRY_FILE, else <ConfigFolder>/registry.txt.
+std::string RegistryFile();
+
+// Creates a folder and its missing parents; false (with a Win32 error) when it cannot.
+bool MakeFolders(const std::string& hostFolder, DWORD& error);
+std::string ParentFolder(const std::string& hostPath);
+
+// Reads a whole file. A missing file is `missing` (not an error); other failures give a Win32 error.
+bool ReadWholeFile(const std::string& hostPath, std::string& bytes, bool& missing, DWORD& error);
+// Replaces the file's content atomically: a temporary file in the same folder, flushed, then renamed over it; the
+// temporary is removed when anything fails. An existing file keeps its permissions; a read-only one is refused.
+bool ReplaceFileAtomically(const std::string& hostPath, const std::string& bytes, DWORD& error);
+
+DWORD Win32ErrorFromErrno(int error);
+
+// GBK (code page 936) text: a lead byte 0x81..0xFE followed by a trail byte is one character.
+bool IsGbkLead(unsigned char byte);
+// The length (1 or 2) of the character that starts at the offset; a lead byte at the end counts alone.
+size_t GbkCharLength(std::string_view text, size_t at);
+// Upper-cases ASCII letters only, leaving the bytes of double-byte characters alone (as Windows compares names).
+std::string GbkFoldCase(std::string_view text);
+bool GbkEqualNoCase(std::string_view a, std::string_view b);
+// Splits at single-byte occurrences of the separator, never at a trail byte that happens to equal it.
+std::vector<std::string> GbkSplit(std::string_view text, char separator);
+// The offset of the first single-byte occurrence, or npos.
+size_t GbkFind(std::string_view text, char byte);
+bool GbkContains(std::string_view text, char byte);
+// The longest prefix of at most maxBytes that does not end inside a double-byte character.
+size_t GbkFitLength(std::string_view text, size_t maxBytes);
+
+// Blanks (space and tab) removed at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace pfstore
