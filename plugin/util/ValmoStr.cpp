@@ -2,6 +2,7 @@
 // Digits, '.', '+' and '-' are never GBK trail bytes, so scans for them may go byte by byte; letters and '|' may be.
 #include "ValmoStr.h"
 
+#include <mbstring.h>
 #include <objbase.h>
 #include <algorithm>
 #include <cmath>
@@ -25,13 +26,9 @@ bool IsDigitOrPoint(char c) {
   return IsAsciiDigit(c) || c == '.';
 }
 
-// Bytes of the character at p: a GBK lead byte (0x81..0xFE) takes the trail byte (0x40..0xFE, not 0x7F) after it.
+// Bytes of the character at p: a lead byte takes the trail byte after it.
 int CharLength(const char* p) {
-  BYTE lead = (BYTE)p[0];
-  BYTE trail = (BYTE)p[1];
-  bool isLead = lead >= 0x81 && lead <= 0xFE;
-  bool isTrail = trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-  return isLead && isTrail ? 2 : 1;
+  return _ismbblead((BYTE)p[0]) && _ismbbtrail((BYTE)p[1]) ? 2 : 1;
 }
 
 CString Upper(CString s) {

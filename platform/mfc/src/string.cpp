@@ -1,6 +1,7 @@
 // CString of the multi-byte build: storage, assignment and concatenation, comparison, extraction and changes,
 // each walking the text by characters of code page 936 where MFC's multi-byte functions (_mbs*) do.
 #include <afx.h>
+#include <mbstring.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "pfformat.h"
 #include "pflog.h"
+#include "pftext.h"
 
 namespace {
 
@@ -61,10 +63,7 @@ void SetLength(LPSTR text, int length) {
   text[length] = '\0';
 }
 
-bool IsLeadByte(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 0x81 && byte <= 0xFE;
-}
+bool IsLeadByte(char c) { return _ismbblead(static_cast<unsigned char>(c)) != 0; }
 
 // Bytes of the character at p: a lead byte followed by its trail byte makes two.
 int CharSize(const char* p) { return (IsLeadByte(p[0]) && p[1] != '\0') ? 2 : 1; }

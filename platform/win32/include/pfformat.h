@@ -11,6 +11,3 @@
 PF_API std::string PfFormatV(const char* format, va_list args);
 PF_API std::string PfFormat(const char* format, ...);
 
-// A WCHAR text (length in WCHARs, or -1 up to its terminator) in the ANSI code page (936), as the formatter writes
-// %ls; a WCHAR with no form there becomes '?', as WideCharToMultiByte's default character.
-PF_API std::string PfWideToAnsi(const WCHAR* text, int length = -1);

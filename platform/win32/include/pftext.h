@@ -8,3 +8,7 @@
 // Invalid input bytes become U+FFFD ('?' towards GBK) rather than being dropped.
 PF_API std::string PfGbkToUtf8(std::string_view gbk);
 PF_API std::string PfUtf8ToGbk(std::string_view utf8);
+
+// A WCHAR text (length in WCHARs, or -1 up to its terminator) in the ANSI code page (936), as the formatter writes
+// %ls; a WCHAR with no form there becomes '?', as WideCharToMultiByte's default character.
+PF_API std::string PfWideToAnsi(const WCHAR* text, int length = -1);

@@ -25,9 +25,6 @@
 #define MAX_LEADBYTES 12
 #define MAX_DEFAULTCHAR 2
 
-#ifndef ERROR_INVALID_FLAGS
-#define ERROR_INVALID_FLAGS 1004L
-#endif
 
 typedef struct _cpinfo {
   UINT MaxCharSize;

@@ -1,6 +1,7 @@
 // The MS C runtime's printf rules over the host's snprintf: the format is walked spec by spec, each argument is taken
 // with the type the MS runtime gives it (a LONG is 32 bits, %I64 is 64), and formatted alone.
 #include "pfformat.h"
+#include "pftext.h"
 
 #include <cmath>
 #include <cstdint>
@@ -398,21 +399,6 @@ bool FormatConversion(std::string& out, const Spec& spec, Arguments& args) {
 }
 
 }  // namespace
-
-std::string PfWideToAnsi(const WCHAR* text, int length) {
-  if (!text) return std::string();
-  size_t count = 0;
-  if (length < 0) {
-    while (text[count]) ++count;
-  } else {
-    count = static_cast<size_t>(length);
-  }
-  std::string ansi;
-  pf::ConvertText(pf::Encoding::Utf16, pf::Encoding::Gbk,
-                  std::string_view(reinterpret_cast<const char*>(text), count * sizeof(WCHAR)), ansi,
-                  pf::OnInvalid::Replace);
-  return ansi;
-}
 
 std::string PfFormatV(const char* format, va_list list) {
   std::string out;

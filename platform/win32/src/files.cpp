@@ -95,7 +95,9 @@ HANDLE CreateMissing(const std::string& host, DWORD access, DWORD disposition, D
   if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) return FailHandle(pf::MissingPathError(host));
   int fd = open(host.c_str(), OpenFlags(access) | O_CREAT | O_EXCL, 0666);
   if (fd < 0) {
-    DWORD error = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : pf::ErrorFromErrno(errno);
+    DWORD error = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                  : errno == EEXIST                    ? ERROR_FILE_EXISTS  // made by someone else meanwhile
+                                                       : pf::ErrorFromErrno(errno);
     return FailHandle(error);
   }
   if (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) {

@@ -16,10 +16,6 @@
 #include "pftext.h"
 #include "winerror.h"
 
-#ifndef ERROR_BAD_NETPATH
-#define ERROR_BAD_NETPATH 53L
-#endif
-
 namespace pf {
 namespace {
 

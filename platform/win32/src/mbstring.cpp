@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "gbk.h"
+
 namespace {
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLead(unsigned char c) { return pf::IsGbkLead(c); }
 
 // A lead byte followed by the terminator is a broken character: it counts as a single byte.
 bool IsDoubleByte(const unsigned char* p) { return IsLead(p[0]) && p[1] != 0; }
@@ -59,7 +61,7 @@ unsigned int UpperSingleByte(unsigned int c) { return c >= 'a' && c <= 'z' ? c -
 
 int _ismbblead(unsigned int c) { return IsLead(static_cast<unsigned char>(c)) && c <= 0xFF; }
 
-int _ismbbtrail(unsigned int c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+int _ismbbtrail(unsigned int c) { return c <= 0xFF && pf::IsGbkTrail(static_cast<unsigned char>(c)); }
 
 int _getmbcp() { return 936; }
 

@@ -6,9 +6,6 @@
 #include <cstring>
 #include <new>
 
-#ifndef ERROR_NOT_LOCKED
-#define ERROR_NOT_LOCKED 158L
-#endif
 
 namespace {
 

@@ -23,10 +23,6 @@
 #include "pftext.h"
 #include "winpath.h"
 
-#ifndef ERROR_BAD_EXE_FORMAT
-#define ERROR_BAD_EXE_FORMAT 193L
-#endif
-
 namespace {
 
 struct LoadedModule {

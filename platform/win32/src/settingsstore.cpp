@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gbk.h"
 #include "winerror.h"
 
 namespace pfstore {
@@ -171,13 +172,9 @@ bool ReplaceFileAtomically(const std::string& hostPath, const std::string& bytes
   return true;
 }
 
-bool IsGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-static bool IsGbkTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
 size_t GbkCharLength(std::string_view text, size_t at) {
-  if (at + 1 < text.size() && IsGbkLead(static_cast<unsigned char>(text[at])) &&
-      IsGbkTrail(static_cast<unsigned char>(text[at + 1]))) {
+  if (at + 1 < text.size() && pf::IsGbkLead(static_cast<unsigned char>(text[at])) &&
+      pf::IsGbkTrail(static_cast<unsigned char>(text[at + 1]))) {
     return 2;
   }
   return 1;

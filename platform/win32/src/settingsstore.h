@@ -28,8 +28,6 @@ bool ReplaceFileAtomically(const std::string& hostPath, const std::string& bytes
 
 DWORD Win32ErrorFromErrno(int error);
 
-// GBK (code page 936) text: a lead byte 0x81..0xFE followed by a trail byte is one character.
-bool IsGbkLead(unsigned char byte);
 // The length (1 or 2) of the character that starts at the offset; a lead byte at the end counts alone.
 size_t GbkCharLength(std::string_view text, size_t at);
 // Upper-cases ASCII letters only, leaving the bytes of double-byte characters alone (as Windows compares names).

@@ -115,3 +115,18 @@ std::string PfUtf8ToGbk(std::string_view utf8) {
   pf::ConvertText(pf::Encoding::Utf8, pf::Encoding::Gbk, utf8, gbk, pf::OnInvalid::Replace);
   return gbk;
 }
+
+std::string PfWideToAnsi(const WCHAR* text, int length) {
+  if (!text) return std::string();
+  size_t count = 0;
+  if (length < 0) {
+    while (text[count]) ++count;
+  } else {
+    count = static_cast<size_t>(length);
+  }
+  std::string ansi;
+  pf::ConvertText(pf::Encoding::Utf16, pf::Encoding::Gbk,
+                  std::string_view(reinterpret_cast<const char*>(text), count * sizeof(WCHAR)), ansi,
+                  pf::OnInvalid::Replace);
+  return ansi;
+}

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "gbk.h"
 #include "windef.h"
 
 namespace pf {
-
-// True for a GBK lead byte (a second byte follows it in the same character).
-inline bool IsGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 // A full Windows path: its root ("Z:\" or "\\server\share\") and its components, "." and ".." already resolved.
 struct WindowsPath {

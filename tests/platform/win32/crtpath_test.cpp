@@ -113,14 +113,14 @@ TEST(ShellPaths, ExistenceAndFolders) {
 }
 
 TEST(ShellPaths, Editing) {
-  struct Case { std::string path, removed; BOOL result; } specs[] = {
+  struct Case { std::string path, removed; BOOL result; } cases[] = {
       {"Z:\\a\\b.txt", "Z:\\a", TRUE},
       {"Z:\\a", "Z:\\", TRUE},
       {"Z:\\", "Z:\\", FALSE},
       {"name", "", TRUE},
       {"Z:\\图层\\" + kTrailBackslash, "Z:\\图层", TRUE},
   };
-  for (const Case& c : specs) {
+  for (const Case& c : cases) {
     BOOL result;
     EXPECT_EQ(c.removed, Apply(PathRemoveFileSpecA, c.path, &result)) << c.path;
     EXPECT_EQ(c.result, result) << c.path;
