@@ -1,4 +1,4 @@
-// The MS C runtime's printf rules over the host's snprintf: the format is walked spec by spec, each argument is taken
+// The MS C runtime's printf rules over the host's snprintf: the format is walked conversion by conversion, each argument is taken
 // with the type the MS runtime gives it (a LONG is 32 bits, %I64 is 64), and formatted alone.
 #include "pfformat.h"
 #include "pftext.h"
@@ -17,7 +17,7 @@ namespace {
 
 enum class Size { Default, Short, Long, LongLong, Int32, PtrSize, Wide, LongDouble };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -34,14 +34,14 @@ struct Arguments {
   va_list list;
 };
 
-const char* ParseFlags(const char* p, Spec& spec) {
+const char* ParseFlags(const char* p, Conversion& conv) {
   for (;; ++p) {
     switch (*p) {
-      case '-': spec.left = true; break;
-      case '+': spec.plus = true; break;
-      case ' ': spec.space = true; break;
-      case '#': spec.alternate = true; break;
-      case '0': spec.zero = true; break;
+      case '-': conv.left = true; break;
+      case '+': conv.plus = true; break;
+      case ' ': conv.space = true; break;
+      case '#': conv.alternate = true; break;
+      case '0': conv.zero = true; break;
       default: return p;
     }
   }
@@ -53,54 +53,54 @@ int ParseNumber(const char*& p) {
   return value;
 }
 
-const char* ParseWidthAndPrecision(const char* p, Spec& spec, Arguments& args) {
+const char* ParseWidthAndPrecision(const char* p, Conversion& conv, Arguments& args) {
   if (*p == '*') {
     ++p;
-    spec.width = va_arg(args.list, int);
-    if (spec.width < 0) {  // a negative width from the arguments means left alignment
-      spec.left = true;
-      spec.width = -spec.width;
+    conv.width = va_arg(args.list, int);
+    if (conv.width < 0) {  // a negative width from the arguments means left alignment
+      conv.left = true;
+      conv.width = -conv.width;
     }
   } else {
-    spec.width = ParseNumber(p);
+    conv.width = ParseNumber(p);
   }
   if (*p == '.') {
     ++p;
     if (*p == '*') {
       ++p;
-      spec.precision = va_arg(args.list, int);
-      if (spec.precision < 0) spec.precision = -1;
+      conv.precision = va_arg(args.list, int);
+      if (conv.precision < 0) conv.precision = -1;
     } else {
-      spec.precision = ParseNumber(p);
+      conv.precision = ParseNumber(p);
     }
   }
   return p;
 }
 
-const char* ParseSize(const char* p, Spec& spec) {
+const char* ParseSize(const char* p, Conversion& conv) {
   for (;;) {
     if (*p == 'h') {
-      spec.size = Size::Short;
+      conv.size = Size::Short;
       ++p;
     } else if (*p == 'l') {
-      spec.size = (spec.size == Size::Long) ? Size::LongLong : Size::Long;
+      conv.size = (conv.size == Size::Long) ? Size::LongLong : Size::Long;
       ++p;
     } else if (*p == 'w') {
-      spec.size = Size::Wide;
+      conv.size = Size::Wide;
       ++p;
     } else if (*p == 'L') {
-      spec.size = Size::LongDouble;
+      conv.size = Size::LongDouble;
       ++p;
     } else if (*p == 'I') {
       ++p;
       if (p[0] == '6' && p[1] == '4') {
-        spec.size = Size::LongLong;
+        conv.size = Size::LongLong;
         p += 2;
       } else if (p[0] == '3' && p[1] == '2') {
-        spec.size = Size::Int32;
+        conv.size = Size::Int32;
         p += 2;
       } else {
-        spec.size = Size::PtrSize;
+        conv.size = Size::PtrSize;
       }
     } else {
       return p;
@@ -108,13 +108,13 @@ const char* ParseSize(const char* p, Spec& spec) {
   }
 }
 
-std::string HostFlags(const Spec& spec, bool withZero) {
+std::string HostFlags(const Conversion& conv, bool withZero) {
   std::string flags;
-  if (spec.left) flags += '-';
-  if (spec.plus) flags += '+';
-  if (spec.space) flags += ' ';
-  if (spec.alternate) flags += '#';
-  if (withZero && spec.zero) flags += '0';
+  if (conv.left) flags += '-';
+  if (conv.plus) flags += '+';
+  if (conv.space) flags += ' ';
+  if (conv.alternate) flags += '#';
+  if (withZero && conv.zero) flags += '0';
   return flags;
 }
 
@@ -129,22 +129,22 @@ void AppendHost(std::string& out, const std::string& hostSpec, T value) {
 }
 
 // Pads a text to the field width; the MS runtime pads any conversion with zeros under the '0' flag.
-void AppendPadded(std::string& out, std::string_view text, int units, const Spec& spec) {
-  int padding = spec.width - units;
-  if (padding > 0 && !spec.left) out.append(static_cast<size_t>(padding), spec.zero ? '0' : ' ');
+void AppendPadded(std::string& out, std::string_view text, int units, const Conversion& conv) {
+  int padding = conv.width - units;
+  if (padding > 0 && !conv.left) out.append(static_cast<size_t>(padding), conv.zero ? '0' : ' ');
   out.append(text);
-  if (padding > 0 && spec.left) out.append(static_cast<size_t>(padding), ' ');
+  if (padding > 0 && conv.left) out.append(static_cast<size_t>(padding), ' ');
 }
 
 // Puts zeros between the sign and the digits, or blanks in front, up to the field width.
-void AppendNumberPadded(std::string& out, const std::string& number, const Spec& spec, bool zeroAllowed) {
-  int padding = spec.width - static_cast<int>(number.size());
+void AppendNumberPadded(std::string& out, const std::string& number, const Conversion& conv, bool zeroAllowed) {
+  int padding = conv.width - static_cast<int>(number.size());
   if (padding <= 0) {
     out += number;
-  } else if (spec.left) {
+  } else if (conv.left) {
     out += number;
     out.append(static_cast<size_t>(padding), ' ');
-  } else if (spec.zero && zeroAllowed) {
+  } else if (conv.zero && zeroAllowed) {
     size_t signLength = (!number.empty() && (number[0] == '-' || number[0] == '+' || number[0] == ' ')) ? 1 : 0;
     out.append(number, 0, signLength);
     out.append(static_cast<size_t>(padding), '0');
@@ -173,24 +173,24 @@ unsigned long long ReadUnsigned(Arguments& args, Size size) {
   }
 }
 
-std::string HostSpec(const Spec& spec, bool withZero, const char* length, char type) {
-  std::string host = "%" + HostFlags(spec, withZero);
-  if (spec.width > 0) host += std::to_string(spec.width);
-  if (spec.precision >= 0) host += "." + std::to_string(spec.precision);
+std::string HostSpec(const Conversion& conv, bool withZero, const char* length, char type) {
+  std::string host = "%" + HostFlags(conv, withZero);
+  if (conv.width > 0) host += std::to_string(conv.width);
+  if (conv.precision >= 0) host += "." + std::to_string(conv.precision);
   return host + length + type;
 }
 
-void FormatInteger(std::string& out, const Spec& spec, Arguments& args) {
-  if (spec.type == 'd' || spec.type == 'i') {
-    AppendHost(out, HostSpec(spec, true, "ll", 'd'), ReadSigned(args, spec.size));
+void FormatInteger(std::string& out, const Conversion& conv, Arguments& args) {
+  if (conv.type == 'd' || conv.type == 'i') {
+    AppendHost(out, HostSpec(conv, true, "ll", 'd'), ReadSigned(args, conv.size));
   } else {
-    AppendHost(out, HostSpec(spec, true, "ll", spec.type), ReadUnsigned(args, spec.size));
+    AppendHost(out, HostSpec(conv, true, "ll", conv.type), ReadUnsigned(args, conv.size));
   }
 }
 
 // %p: upper-case hexadecimal with every digit of the pointer and no prefix.
-void FormatPointer(std::string& out, const Spec& spec, Arguments& args) {
-  Spec pointer = spec;
+void FormatPointer(std::string& out, const Conversion& conv, Arguments& args) {
+  Conversion pointer = conv;
   pointer.precision = 2 * static_cast<int>(sizeof(void*));
   pointer.alternate = pointer.plus = pointer.space = false;
   AppendHost(out, HostSpec(pointer, false, "ll", 'X'), static_cast<unsigned long long>(va_arg(args.list, uintptr_t)));
@@ -203,16 +203,16 @@ bool IsIndeterminate(double value) {
 }
 
 // Infinities and NaNs as the MS runtime writes them: 1.#INF00, -1.#IND00, 1.#QNAN0 under %f.
-std::string SpecialNumber(double value, const Spec& spec) {
+std::string SpecialNumber(double value, const Conversion& conv) {
   bool negative = std::signbit(value);
   std::string body = std::isinf(value) ? "#INF" : IsIndeterminate(value) ? "#IND" : "#QNAN";
-  std::string number = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  char type = static_cast<char>(spec.type | 0x20);
+  std::string number = negative ? "-" : conv.plus ? "+" : conv.space ? " " : "";
+  char type = static_cast<char>(conv.type | 0x20);
   if (type == 'g') return number + "1." + body;
-  size_t digits = spec.precision < 0 ? 6 : static_cast<size_t>(spec.precision);
+  size_t digits = conv.precision < 0 ? 6 : static_cast<size_t>(conv.precision);
   body.resize(digits, '0');
-  number += digits > 0 || spec.alternate ? "1." + body : "1";
-  if (type == 'e') number += spec.type == 'E' ? "E+000" : "e+000";
+  number += digits > 0 || conv.alternate ? "1." + body : "1";
+  if (type == 'e') number += conv.type == 'E' ? "E+000" : "e+000";
   return number;
 }
 
@@ -298,100 +298,100 @@ void StripTrailingZeros(std::string& text) {
   text.erase(last, end - last);
 }
 
-std::string RealText(double value, const Spec& spec) {
+std::string RealText(double value, const Conversion& conv) {
   Decimal decimal = ToDecimal(value);
-  int precision = spec.precision < 0 ? 6 : spec.precision;
+  int precision = conv.precision < 0 ? 6 : conv.precision;
   std::string text;
-  switch (spec.type) {
+  switch (conv.type) {
     case 'f':
       RoundTo(decimal, decimal.exponent + 1 + precision);
       if (IsZero(decimal)) decimal.exponent = 0;
-      text = FixedText(decimal, precision, spec.alternate);
+      text = FixedText(decimal, precision, conv.alternate);
       break;
     case 'e':
     case 'E':
       RoundTo(decimal, precision + 1);
-      text = ExponentText(decimal, precision, spec.alternate, spec.type);
+      text = ExponentText(decimal, precision, conv.alternate, conv.type);
       break;
     default: {  // 'g', 'G': the shorter of the two forms for that many significant digits
       int significant = precision == 0 ? 1 : precision;
       RoundTo(decimal, significant);
       int exponent = IsZero(decimal) ? 0 : decimal.exponent;
       if (exponent < -4 || exponent >= significant) {
-        text = ExponentText(decimal, significant - 1, spec.alternate, spec.type == 'G' ? 'E' : 'e');
+        text = ExponentText(decimal, significant - 1, conv.alternate, conv.type == 'G' ? 'E' : 'e');
       } else {
-        text = FixedText(decimal, significant - 1 - exponent, spec.alternate);
+        text = FixedText(decimal, significant - 1 - exponent, conv.alternate);
       }
-      if (!spec.alternate) StripTrailingZeros(text);
+      if (!conv.alternate) StripTrailingZeros(text);
     }
   }
-  std::string sign = decimal.negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  std::string sign = decimal.negative ? "-" : conv.plus ? "+" : conv.space ? " " : "";
   return sign + text;
 }
 
-void FormatReal(std::string& out, const Spec& spec, Arguments& args) {
+void FormatReal(std::string& out, const Conversion& conv, Arguments& args) {
   double value = va_arg(args.list, double);  // the MS long double is a double: %Lf reads a double as well
   if (std::isfinite(value)) {
-    AppendNumberPadded(out, RealText(value, spec), spec, true);
+    AppendNumberPadded(out, RealText(value, conv), conv, true);
   } else {
-    AppendNumberPadded(out, SpecialNumber(value, spec), spec, false);
+    AppendNumberPadded(out, SpecialNumber(value, conv), conv, false);
   }
 }
 
-bool IsWideText(const Spec& spec) {
-  bool upper = spec.type == 'S' || spec.type == 'C';
-  if (spec.size == Size::Short) return false;
-  if (spec.size == Size::Long || spec.size == Size::Wide) return true;
+bool IsWideText(const Conversion& conv) {
+  bool upper = conv.type == 'S' || conv.type == 'C';
+  if (conv.size == Size::Short) return false;
+  if (conv.size == Size::Long || conv.size == Size::Wide) return true;
   return upper;  // in the narrow printf, %S and %C are the wide forms
 }
 
-void FormatCharacter(std::string& out, const Spec& spec, Arguments& args) {
-  if (IsWideText(spec)) {
+void FormatCharacter(std::string& out, const Conversion& conv, Arguments& args) {
+  if (IsWideText(conv)) {
     WCHAR wide = static_cast<WCHAR>(va_arg(args.list, int));
     std::string text = PfWideToAnsi(&wide, 1);
-    AppendPadded(out, text, static_cast<int>(text.size()), spec);
+    AppendPadded(out, text, static_cast<int>(text.size()), conv);
   } else {
     char narrow = static_cast<char>(va_arg(args.list, int));
-    AppendPadded(out, std::string_view(&narrow, 1), 1, spec);
+    AppendPadded(out, std::string_view(&narrow, 1), 1, conv);
   }
 }
 
-void FormatString(std::string& out, const Spec& spec, Arguments& args) {
-  size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
-  if (IsWideText(spec)) {
+void FormatString(std::string& out, const Conversion& conv, Arguments& args) {
+  size_t limit = conv.precision < 0 ? SIZE_MAX : static_cast<size_t>(conv.precision);
+  if (IsWideText(conv)) {
     static const WCHAR kNull[] = u"(null)";
     const WCHAR* text = va_arg(args.list, const WCHAR*);
     if (!text) text = kNull;
     size_t count = 0;
     while (count < limit && text[count]) ++count;
     // The field is padded by the count of WCHARs, not of the bytes they become.
-    AppendPadded(out, PfWideToAnsi(text, static_cast<int>(count)), static_cast<int>(count), spec);
+    AppendPadded(out, PfWideToAnsi(text, static_cast<int>(count)), static_cast<int>(count), conv);
   } else {
     const char* text = va_arg(args.list, const char*);
     if (!text) text = "(null)";  // the precision cuts this text too
     size_t count = 0;
     while (count < limit && text[count]) ++count;
-    AppendPadded(out, std::string_view(text, count), static_cast<int>(count), spec);
+    AppendPadded(out, std::string_view(text, count), static_cast<int>(count), conv);
   }
 }
 
 // Formats one conversion; false for a character that is no conversion (the MS runtime then writes it as text).
-bool FormatConversion(std::string& out, const Spec& spec, Arguments& args) {
-  switch (spec.type) {
+bool FormatConversion(std::string& out, const Conversion& conv, Arguments& args) {
+  switch (conv.type) {
     case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-      FormatInteger(out, spec, args);
+      FormatInteger(out, conv, args);
       return true;
     case 'p':
-      FormatPointer(out, spec, args);
+      FormatPointer(out, conv, args);
       return true;
     case 'e': case 'E': case 'f': case 'g': case 'G':
-      FormatReal(out, spec, args);
+      FormatReal(out, conv, args);
       return true;
     case 'c': case 'C':
-      FormatCharacter(out, spec, args);
+      FormatCharacter(out, conv, args);
       return true;
     case 's': case 'S':
-      FormatString(out, spec, args);
+      FormatString(out, conv, args);
       return true;
     default:
       return false;
@@ -418,19 +418,19 @@ std::string PfFormatV(const char* format, va_list list) {
       continue;
     }
     const char* start = p++;
-    Spec spec;
-    p = ParseFlags(p, spec);
-    p = ParseWidthAndPrecision(p, spec, args);
-    p = ParseSize(p, spec);
+    Conversion conv;
+    p = ParseFlags(p, conv);
+    p = ParseWidthAndPrecision(p, conv, args);
+    p = ParseSize(p, conv);
     if (!*p) break;
-    spec.type = *p++;
-    if (spec.type == 'n') {
-      // Writing through an argument is not supported: the spec stays in the text, its pointer is skipped.
+    conv.type = *p++;
+    if (conv.type == 'n') {
+      // Writing through an argument is not supported: the conversion stays in the text, its pointer is skipped.
       va_arg(args.list, void*);
       out.append(start, static_cast<size_t>(p - start));
       PfLog("printf-style format: %%n is not supported (format \"%s\")", format);
-    } else if (!FormatConversion(out, spec, args)) {
-      out += spec.type;
+    } else if (!FormatConversion(out, conv, args)) {
+      out += conv.type;
     }
   }
   va_end(args.list);

@@ -133,7 +133,7 @@ TEST(CrtFormat, PointersPercentsAndWhatIsNoConversion) {
       {PfFormat("%p", reinterpret_cast<void*>(0x1234)), "0000000000001234"},
       {PfFormat("100%%|%d%%", 5), "100%|5%"},
       {PfFormat("%y|%d", 7), "y|7"},
-      {PfFormat("a%nb%d", &written, 5), "a%nb5"},  // refused: the spec stays, its pointer is skipped
+      {PfFormat("a%nb%d", &written, 5), "a%nb5"},  // refused: the conversion stays, its pointer is skipped
       {PfFormat("end%"), "end"},
       {PfFormat("plain"), "plain"},
   });
