@@ -1,4 +1,4 @@
-// IUnknown and the GUID helpers that every COM interface of the platform stands on.
+// IUnknown, IClassFactory and the GUID helpers that every COM interface of the platform stands on.
 #pragma once
 
 #include <windows.h>
@@ -39,3 +39,15 @@ struct IUnknown {
   ~IUnknown() = default;  // released through Release, never deleted through the interface
 };
 typedef IUnknown* LPUNKNOWN;
+
+// {00000001-0000-0000-C000-000000000046}
+PF_DEFINE_GUID(IID_IClassFactory, 0x00000001, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+
+struct IClassFactory : public IUnknown {
+  STDMETHOD(CreateInstance)(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) PURE;
+  STDMETHOD(LockServer)(BOOL fLock) PURE;
+
+ protected:
+  ~IClassFactory() = default;
+};
+typedef IClassFactory* LPCLASSFACTORY;

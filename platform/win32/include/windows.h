@@ -4,6 +4,7 @@
 #include "windef.h"
 #include "winerror.h"
 #include "winbase.h"
+#include "debugapi.h"
 #include "winnls.h"
 #include "winprofile.h"
 #include "winreg.h"

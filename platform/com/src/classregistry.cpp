@@ -1,0 +1,186 @@
+// The table of in-process classes that the platform libraries register, the class factory that stands for each,
+// and the calls that find them: CoGetClassObject, CoCreateInstance, CLSIDFromProgID, ProgIDFromCLSID.
+#include <objbase.h>
+#include <pfcom.h>
+#include <pflog.h>
+#include <pftext.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apartment.h"
+#include "comtext.h"
+
+namespace {
+
+struct RegisteredClass {
+  CLSID clsid;
+  std::string progId;
+  PfCreateInstanceProc create;
+};
+
+class ClassTable {
+ public:
+  static ClassTable& Instance() {
+    static ClassTable table;
+    return table;
+  }
+
+  void Register(REFCLSID clsid, const char* progId, PfCreateInstanceProc create) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    RemoveLocked(clsid);
+    classes_.push_back({clsid, progId ? progId : "", create});
+  }
+
+  void Unregister(REFCLSID clsid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    RemoveLocked(clsid);
+  }
+
+  std::optional<RegisteredClass> FindByClsid(REFCLSID clsid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const RegisteredClass& entry : classes_)
+      if (IsEqualCLSID(entry.clsid, clsid)) return entry;
+    return std::nullopt;
+  }
+
+  std::optional<RegisteredClass> FindByProgId(const std::string& progId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const RegisteredClass& entry : classes_)
+      if (!entry.progId.empty() && PfComEqualNoCase(entry.progId, progId)) return entry;
+    return std::nullopt;
+  }
+
+ private:
+  void RemoveLocked(REFCLSID clsid) {
+    for (auto it = classes_.begin(); it != classes_.end(); ++it) {
+      if (IsEqualCLSID(it->clsid, clsid)) {
+        classes_.erase(it);
+        return;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<RegisteredClass> classes_;
+};
+
+// The class object of one registered class; each CoGetClassObject hands out a new one.
+class ClassFactory final : public IClassFactory {
+ public:
+  explicit ClassFactory(PfCreateInstanceProc create) : create_(create) {}
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+      *ppv = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override {
+    if (!ppvObject) return E_POINTER;
+    *ppvObject = nullptr;
+    // An aggregated object hands its own IUnknown to the outer object and nothing else.
+    if (pUnkOuter && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
+    return create_(pUnkOuter, riid, ppvObject);
+  }
+  // The platform's libraries stay loaded for the life of the process, so there is nothing to keep alive.
+  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+ private:
+  ~ClassFactory() = default;
+
+  PfCreateInstanceProc create_;
+  std::atomic<ULONG> references_{1};
+};
+
+// The platform libraries that serve classes register them when they are loaded; a module that creates their
+// objects links against them (as Hollis does with the OLE DB provider).
+std::optional<RegisteredClass> FindClass(REFCLSID clsid) { return ClassTable::Instance().FindByClsid(clsid); }
+
+std::optional<RegisteredClass> FindProgId(const std::string& progId) {
+  return ClassTable::Instance().FindByProgId(progId);
+}
+
+std::string DescribeClsid(REFCLSID clsid) {
+  OLECHAR text[39];
+  StringFromGUID2(clsid, text, 39);
+  return PfWideToAnsi(text);
+}
+
+bool AsksForInProcess(DWORD clsContext) { return (clsContext & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)) != 0; }
+
+}  // namespace
+
+void PfRegisterClass(REFCLSID clsid, const char* progId, PfCreateInstanceProc create) {
+  if (!create) return;
+  ClassTable::Instance().Register(clsid, progId, create);
+}
+
+void PfUnregisterClass(REFCLSID clsid) { ClassTable::Instance().Unregister(clsid); }
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
+  if (!ppv) return E_INVALIDARG;
+  *ppv = nullptr;
+  if (!PfComIsInitialized()) return CO_E_NOTINITIALIZED;
+  std::optional<RegisteredClass> found = FindClass(rclsid);
+  if (!found) {
+    PfLog("COM: class %s is not registered here", DescribeClsid(rclsid).c_str());
+    return REGDB_E_CLASSNOTREG;
+  }
+  if (!AsksForInProcess(dwClsContext)) {
+    PfLog("COM: class %s exists only in-process; there are no local or remote servers here",
+          DescribeClsid(rclsid).c_str());
+    return REGDB_E_CLASSNOTREG;
+  }
+  ClassFactory* factory = new ClassFactory(found->create);
+  HRESULT hr = factory->QueryInterface(riid, ppv);
+  factory->Release();
+  return hr;
+}
+
+HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
+  if (!ppv) return E_INVALIDARG;
+  *ppv = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+  factory->Release();
+  return hr;
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
+  if (!lpszProgID || !lpclsid) return E_INVALIDARG;
+  *lpclsid = CLSID_NULL;
+  std::string progId = PfWideToAnsi(lpszProgID);
+  std::optional<RegisteredClass> found = FindProgId(progId);
+  if (!found) {
+    PfLog("COM: no class with the ProgID \"%s\" is registered here", progId.c_str());
+    return CO_E_CLASSSTRING;
+  }
+  *lpclsid = found->clsid;
+  return S_OK;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID) {
+  if (!lplpszProgID) return E_INVALIDARG;
+  *lplpszProgID = nullptr;
+  std::optional<RegisteredClass> found = FindClass(clsid);
+  if (!found || found->progId.empty()) return REGDB_E_CLASSNOTREG;
+  *lplpszProgID = PfComTaskMemWide(found->progId);
+  return *lplpszProgID ? S_OK : E_OUTOFMEMORY;
+}
