@@ -23,7 +23,7 @@ CREATE TABLE DevProp (
   Note VARCHAR(254) COLLATE NOCASE
 );
 
--- The five code tables of a wire annotation: wiring method, specification, laying site, circuit, grade.
+-- The five code tables of a wire annotation: wiring method, cable size, laying site, circuit, grade.
 CREATE TABLE DevMethod (
   Code VARCHAR(49) COLLATE NOCASE NOT NULL PRIMARY KEY,
   [Desc] VARCHAR(254) COLLATE NOCASE
