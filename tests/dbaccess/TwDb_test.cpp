@@ -1,6 +1,7 @@
 // Tests against the design database of the installation (a copy of support\TwDb.mdb): code tables read through the
 // descriptors the main plug-in uses, packed reals, a per-device property table, the identity query of the
 // catalogue and the buffers the command reader needs.
+#include "CodeTableDescs.h"
 #include "DbTestSupport.h"
 
 #include <cstring>
@@ -12,22 +13,6 @@
 namespace {
 
 const char* const kDesignDatabase = VALMO_PROGRAM_DIR "/support/TwDb.mdb";
-
-// Descriptors as the code tables give them.
-const Tw_Field_Desc kLoopIdFields[] = {{2, 50, 0, 0x3, "Code"}, {2, 255, 0, 0x2, "Desc"}};
-const Tw_Table_Desc kLoopId = {"LoopId", 2, 2, kLoopIdFields};
-
-const Tw_Field_Desc kDevSetFields[] = {{2, 255, 0, 0x3, "Name"},     {2, 255, 0, 0x2, "Type"},
-                                       {2, 255, 0, 0x2, "Wid"},      {2, 255, 0, 0x2, "Col"},
-                                       {2, 255, 0, 0x2, "DevDimId"}, {2, 255, 0, 0x2, "ByLayer"}};
-const Tw_Table_Desc kDevSet = {"DevSet", 6, 6, kDevSetFields};
-
-const Tw_Field_Desc kDevStateFields[] = {
-    {1, 4, 0, 0, "ID"}, {2, 50, 0, 0, "STATE"}, {4, 8, 0, 0, "COORx"}, {4, 8, 0, 0, "COORy"}, {1, 4, 0, 0, "FONTID"}};
-const Tw_Table_Desc kDevState = {"devState", 5, 5, kDevStateFields};
-
-const Tw_Field_Desc kDevPropFields[] = {{2, 50, 0, 0, "PropName"}, {2, 50, 0, 0, "PropValue"}, {4, 8, 0, 0, "COORx"},
-                                        {4, 8, 0, 0, "COORy"},     {1, 4, 0, 0, "FONTID"},     {1, 4, 0, 0, "ID"}};
 
 template <typename T>
 T At(const std::vector<char>& record, size_t offset)

@@ -34,8 +34,9 @@ HRESULT JetConnection::Open(const std::string& hostPath, std::shared_ptr<JetConn
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db, 0);
-  // SQLite reads the header lazily: a file that is not a database shows itself at the first query.
-  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  // SQLite reads the header lazily: a file that is not a database shows itself at the first read. The schema
+  // version is read from the header alone; the schema itself is parsed by the first statement that needs it.
+  rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     PfLog("Microsoft.Jet.OLEDB.4.0: Unrecognized database format '%s' (%s).", PfUtf8ToGbk(hostPath).c_str(),
           sqlite3_errmsg(db));

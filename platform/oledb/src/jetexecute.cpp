@@ -19,8 +19,14 @@ bool OnlyBlanksLeft(const char* tail) {
   return true;
 }
 
-// Whether the name is a table of the file (a view or an unknown name is not).
+// Whether the name is a table of the file (a view or an unknown name is not). The connection's schema answers
+// without a statement; only a name it does not know (a table another connection may have made since) is looked up
+// in the file.
 bool IsStoredTable(sqlite3* db, const std::string& name) {
+  if (JetUpper(name.substr(0, 7)) != "SQLITE_" &&
+      sqlite3_table_column_metadata(db, "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK)
+    return true;
   JetStatementHandle stmt;
   const char* sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
   if (sqlite3_prepare_v2(db, sql, -1, stmt.Out(), nullptr) != SQLITE_OK) return false;

@@ -90,6 +90,7 @@ HRESULT JetReadResult(sqlite3* db, sqlite3_stmt* stmt, const JetStatement& state
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return JetResultFromSqlite(db, rc, sqlite3_sql(stmt));
     JetRow row;
+    row.values.reserve(static_cast<size_t>(count - first) + (statement.baseTable ? 1 : 0));
     if (statement.baseTable) {
       row.rowid = sqlite3_column_int64(stmt, 0);
       row.values.push_back(JetValue::FromInteger(row.rowid));

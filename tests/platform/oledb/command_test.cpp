@@ -63,6 +63,19 @@ TEST_F(JetCommandTest, BaseTableQueriesCarryABookmarkAndAggregatesDoNot) {
   }
 }
 
+// The session's connection knew the schema before the table existed; the query can still write its rows back.
+TEST_F(JetCommandTest, ATableMadeByAnotherProgramLaterIsABaseTable) {
+  ASSERT_EQ(1u, Rows("SELECT Title FROM Kind").size());
+  db_.Exec("CREATE TABLE Later (Name VARCHAR(20)); INSERT INTO Later VALUES ('x');");
+  TestComPtr<IRowset> rows;
+  ASSERT_EQ(S_OK, session_.Execute("SELECT Name FROM later", IID_IRowset, rows.OutUnknown(), true));
+  std::vector<TestColumn> columns = TestColumns(rows.Get());
+  ASSERT_EQ(2u, columns.size());
+  EXPECT_EQ(0u, columns[0].ordinal);
+  TestComPtr<IRowset> view;
+  EXPECT_EQ(DB_E_ERRORSOCCURRED, session_.Execute("SELECT Name FROM Cheap", IID_IRowset, view.OutUnknown(), true));
+}
+
 TEST_F(JetCommandTest, ComparesAndSortsTextWithoutRegardToCase) {
   struct Case {
     const char* sql;
