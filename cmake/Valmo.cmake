@@ -64,3 +64,22 @@ function(valmo_program target file_name)
     INSTALL_RPATH "$ORIGIN")
   valmo_compile_options(${target})
 endfunction()
+
+# Embeds repository files into a target as byte arrays, for its resource tables:
+# valmo_embed_files(target VAR file...) defines `const PfEmbeddedFile VAR[]` (pfresource.h), one entry per file
+# named by its file name, ended by an entry with a null name. The bytes are regenerated when a file changes.
+function(valmo_embed_files target var)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_${var}_embedded.cpp")
+  set(files)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(path "${file}" ABSOLUTE)
+    list(APPEND files "${path}")
+  endforeach()
+  add_custom_command(OUTPUT "${out}"
+    COMMAND "${CMAKE_COMMAND}" "-DOUT=${out}" "-DVAR=${var}" "-DFILES=${files}"
+            -P "${VALMO_EMBED_SCRIPT}"
+    DEPENDS ${files} "${VALMO_EMBED_SCRIPT}"
+    COMMENT "Embedding ${var} into ${target}" VERBATIM)
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
+set(VALMO_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/EmbedFiles.cmake")

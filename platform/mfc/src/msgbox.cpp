@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pftext.h"
+#include "wndstate.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ UINT WithDefaultIcon(UINT type) {
 }  // namespace
 
 LPCSTR AfxGetAppName() {
+  LPCSTR appName = pfmfc::ApplicationName();
+  if (appName != NULL) return appName;
   static const std::string title = ProgramTitle();
   return title.c_str();
 }

@@ -194,6 +194,14 @@ PF_API LPVOID GlobalLock(HGLOBAL hMem);
 PF_API BOOL GlobalUnlock(HGLOBAL hMem);
 PF_API HGLOBAL GlobalFree(HGLOBAL hMem);
 PF_API SIZE_T GlobalSize(HGLOBAL hMem);
+#define GMEM_MODIFY 0x0080
+#define LMEM_MODIFY 0x0080
+PF_API HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags);
+PF_API HGLOBAL GlobalHandle(LPCVOID pMem);
+PF_API LPVOID LocalLock(HLOCAL hMem);
+PF_API BOOL LocalUnlock(HLOCAL hMem);
+PF_API SIZE_T LocalSize(HLOCAL hMem);
+PF_API HLOCAL LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags);
 
 // --- System messages (formatmessage.cpp) ---
 #define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100

@@ -9,6 +9,7 @@
 #include "winprofile.h"
 #include "winreg.h"
 #include "winuser.h"
+#include "wingdi.h"
 #include "commdlg.h"
 #include "shellapi.h"
 #include "crtms.h"

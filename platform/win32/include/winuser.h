@@ -1,4 +1,5 @@
-// The user-interface functions of the Windows API (ANSI forms); for now the message boxes.
+// The user-interface functions of the Windows API (ANSI forms): message boxes, windows and classes, messages and
+// queues, timers, system metrics and colours, keys and cursor, scroll bars, menus, resources and the clipboard.
 #pragma once
 
 #include "windef.h"
@@ -74,3 +75,8 @@ PF_API BOOL MessageBeep(UINT uType);
 // The ANSI build's names.
 #define MessageBox MessageBoxA
 #define MessageBoxEx MessageBoxExA
+
+#include "winwindow.h"
+#include "winmenu.h"
+#include "winsystem.h"
+#include "windialog.h"

@@ -1,5 +1,6 @@
-// Local and global memory blocks. Every block is fixed in place: a handle is the block's address, and locking it
-// gives that address back (the lock count is kept, as GlobalUnlock reports it).
+// Local and global memory blocks. A block stays in place while it lives: a handle is the block's address, and
+// locking it gives that address back (the lock count is kept, as GlobalUnlock reports it); only GlobalReAlloc of a
+// moveable block may move it.
 #include <windows.h>
 
 #include <cstdlib>
@@ -89,3 +90,44 @@ SIZE_T GlobalSize(HGLOBAL hMem) {
   }
   return header->size;
 }
+
+// Grows or shrinks a block; a fixed block (no GMEM_MOVEABLE) may only shrink in place, as Windows cannot move it.
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
+  BlockHeader* header = HeaderOf(hMem);
+  if (!header) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (uFlags & GMEM_MODIFY) return hMem;
+  SIZE_T old = header->size;
+  if (dwBytes > old && !(uFlags & GMEM_MOVEABLE)) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  void* memory = std::realloc(header, sizeof(BlockHeader) + (dwBytes ? dwBytes : 1));
+  if (!memory) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  header = static_cast<BlockHeader*>(memory);
+  header->size = dwBytes;
+  if ((uFlags & GMEM_ZEROINIT) && dwBytes > old) std::memset(reinterpret_cast<char*>(header + 1) + old, 0, dwBytes - old);
+  return header + 1;
+}
+
+HGLOBAL GlobalHandle(LPCVOID pMem) {
+  HGLOBAL block = const_cast<LPVOID>(pMem);
+  if (!HeaderOf(block)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return block;
+}
+
+LPVOID LocalLock(HLOCAL hMem) { return GlobalLock(hMem); }
+
+BOOL LocalUnlock(HLOCAL hMem) { return GlobalUnlock(hMem); }
+
+SIZE_T LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
+
+HLOCAL LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags) { return GlobalReAlloc(hMem, uBytes, uFlags); }

@@ -1,0 +1,4 @@
+// The array of object ids.
+#pragma once
+
+#include "dbid.h"

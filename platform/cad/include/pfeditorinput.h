@@ -1,0 +1,28 @@
+// The command line of the host in a scripted run: the queue of input that the aced input functions read, and the
+// capture of what acutPrintf, prompts and alerts write (UTF-8). Tests and the host's script reader fill the queue.
+#pragma once
+
+#include <string>
+#include "dbid.h"
+#include "gepnt3d.h"
+
+// One line as the user would type it (GBK): a text, a number, a keyword, a point "x,y[,z]", or "" (Enter).
+PF_API void PfEditorPushInput(const char* lineGbk);
+// An entity picked at a point (world coordinates); a null id is a pick that missed.
+PF_API void PfEditorPushPick(AcDbObjectId id, const AcGePoint3d& point);
+// The user pressing Esc.
+PF_API void PfEditorPushCancel();
+PF_API void PfEditorClearInput();
+// Where input comes from once the queue is empty (the host's script or terminal reader): it gives one line (GBK)
+// and answers false at the end of input. Without a source an empty queue is the user cancelling (RTCAN).
+typedef bool (*PfEditorLineSource)(std::string& lineGbk);
+PF_API void PfEditorSetLineSource(PfEditorLineSource source);
+PF_API size_t PfEditorPendingInput();
+
+// While capturing, command-line output is kept instead of being written to standard output.
+PF_API void PfEditorStartCapture();
+// The output kept since the capture started (UTF-8); the capture goes on.
+PF_API std::string PfEditorTakeCapture();
+PF_API void PfEditorStopCapture();
+// Writes GBK text to the command line (converted to UTF-8).
+PF_API void PfEditorWrite(const std::string& gbk);

@@ -1,0 +1,81 @@
+// The command line's output: acutPrintf (formatted with the MS runtime's rules), alerts, and the capture for tests.
+#include <cstdio>
+#include <string>
+
+#include "acedads.h"
+#include "acutads.h"
+#include "pfeditorinput.h"
+#include "pfformat.h"
+#include "pflog.h"
+#include "pftext.h"
+
+namespace {
+
+struct Output {
+    bool capturing = false;
+    std::string captured;
+};
+
+Output& output()
+{
+    static Output state;
+    return state;
+}
+
+}  // namespace
+
+void PfEditorWrite(const std::string& gbk)
+{
+    const std::string utf8 = PfGbkToUtf8(gbk);
+    if (output().capturing) {
+        output().captured += utf8;
+        return;
+    }
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+}
+
+void PfEditorStartCapture()
+{
+    output().capturing = true;
+    output().captured.clear();
+}
+
+std::string PfEditorTakeCapture()
+{
+    std::string taken;
+    taken.swap(output().captured);
+    return taken;
+}
+
+void PfEditorStopCapture()
+{
+    output().capturing = false;
+    output().captured.clear();
+}
+
+int acutPrintfV(const char* format, va_list args)
+{
+    if (format == nullptr)
+        return 0;
+    const std::string text = PfFormatV(format, args);
+    PfEditorWrite(text);
+    return int(text.size());
+}
+
+int acutPrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int written = acutPrintfV(format, args);
+    va_end(args);
+    return written;
+}
+
+int acedAlert(const char* string)
+{
+    const std::string text = string != nullptr ? string : "";
+    PfLogText("acedAlert: " + text);
+    PfEditorWrite("\n" + text + "\n");
+    return RTNORM;
+}

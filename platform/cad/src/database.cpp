@@ -1,0 +1,371 @@
+// AcDbDatabase: the default drawing, adding objects, the symbol tables and dictionaries, and the header values.
+#include <cstring>
+
+#include "acutads.h"
+#include "dbdict.h"
+#include "dbsymtb.h"
+#include "objecttable.h"
+#include "rbvalue.h"
+#include "rxbuiltin.h"
+
+AcRxClass* AcDbDatabase::desc()
+{
+    static AcRxClass* own = nullptr;
+    if (own == nullptr)
+        pfRegisterBuiltinClass(&own, "AcDbDatabase", AcRxObject::desc(), nullptr, nullptr);
+    return own;
+}
+
+AcRxClass* AcDbDatabase::isA() const
+{
+    return desc();
+}
+
+namespace {
+
+// Opens an object of the database by id, as the caller's mode asks.
+template <class T>
+Acad::ErrorStatus openAs(T*& obj, const AcDbObjectId& id, AcDb::OpenMode mode)
+{
+    obj = nullptr;
+    if (id.isNull())
+        return Acad::eNullObjectId;
+    return acdbOpenObject(obj, id, mode);
+}
+
+}  // namespace
+
+AcDbDatabase::AcDbDatabase(bool buildDefault, bool) : mTable(new PfObjectTable(this))
+{
+    if (buildDefault)
+        buildDefaultDrawing();
+}
+
+AcDbDatabase::~AcDbDatabase()
+{
+    mTable->clear();
+    delete mTable;
+    delete[] mFilename;
+}
+
+AcDbObjectId AcDbDatabase::addTable(AcDbObject* table)
+{
+    AcDbObjectId id;
+    addAcDbObject(id, table);
+    table->close();
+    return id;
+}
+
+AcDbObjectId AcDbDatabase::addRecord(const AcDbObjectId& tableId, AcDbObject* record)
+{
+    AcDbObjectId id;
+    AcDbSymbolTable* table = nullptr;
+    if (acdbOpenObject(table, tableId, AcDb::kForWrite) != Acad::eOk) {
+        delete record;
+        return id;
+    }
+    if (table->add(id, static_cast<AcDbSymbolTableRecord*>(record)) != Acad::eOk)
+        delete record;
+    else
+        record->close();
+    table->close();
+    return id;
+}
+
+void AcDbDatabase::buildDefaultDrawing()
+{
+    mBlockTableId = addTable(new AcDbBlockTable);
+    mLayerTableId = addTable(new AcDbLayerTable);
+    mLinetypeTableId = addTable(new AcDbLinetypeTable);
+    mTextStyleTableId = addTable(new AcDbTextStyleTable);
+    mViewTableId = addTable(new AcDbViewTable);
+    mUcsTableId = addTable(new AcDbUCSTable);
+    mRegAppTableId = addTable(new AcDbRegAppTable);
+
+    auto named = [](const char* name, AcDbSymbolTableRecord* record) {
+        record->setName(name);
+        return record;
+    };
+    mByBlockLinetypeId = addRecord(mLinetypeTableId, named("ByBlock", new AcDbLinetypeTableRecord));
+    mByLayerLinetypeId = addRecord(mLinetypeTableId, named("ByLayer", new AcDbLinetypeTableRecord));
+    auto* continuous = new AcDbLinetypeTableRecord;
+    continuous->setName("Continuous");
+    continuous->setComments("Solid line");
+    mContinuousLinetypeId = addRecord(mLinetypeTableId, continuous);
+
+    auto* layer0 = new AcDbLayerTableRecord;
+    layer0->setName("0");
+    layer0->setLinetypeObjectId(mContinuousLinetypeId);
+    mClayer = addRecord(mLayerTableId, layer0);
+
+    auto* standard = new AcDbTextStyleTableRecord;
+    standard->setName("Standard");
+    standard->setFileName("txt");
+    mTextstyle = addRecord(mTextStyleTableId, standard);
+
+    addRecord(mRegAppTableId, named("ACAD", new AcDbRegAppTableRecord));
+    mModelSpaceId = addRecord(mBlockTableId, named(ACDB_MODEL_SPACE, new AcDbBlockTableRecord));
+    mPaperSpaceId = addRecord(mBlockTableId, named(ACDB_PAPER_SPACE, new AcDbBlockTableRecord));
+    mCeltype = mByLayerLinetypeId;
+
+    auto* namedObjects = new AcDbDictionary;
+    addAcDbObject(mNamedObjectsDictId, namedObjects);
+    namedObjects->setAt("ACAD_GROUP", new AcDbDictionary, mGroupDictId);
+    if (AcDbObject* groups = pfPeek<AcDbObject>(mGroupDictId))
+        groups->close();
+    namedObjects->close();
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj)
+{
+    AcDbObjectId id;
+    return addAcDbObject(id, pObj);
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj)
+{
+    objId.setNull();
+    if (pObj == nullptr)
+        return Acad::eNullObjectPointer;
+    if (pObj->isDBRO())
+        return Acad::eAlreadyInDb;
+    objId = AcDbObjectId(mTable->add(pObj));
+    if (auto* entity = AcDbEntity::cast(pObj))
+        if (!entity->pfHasDatabaseDefaults())
+            entity->setDatabaseDefaults(this);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound,
+                                                const AcDbHandle& objHandle, Adesk::UInt32)
+{
+    retId.setNull();
+    if (objHandle.isNull())
+        return Acad::eNullHandle;
+    AcDbStub* stub = mTable->find(objHandle);
+    if (stub == nullptr)
+        return createIfNotFound ? Acad::eNotImplementedYet : Acad::eKeyNotFound;
+    retId = AcDbObjectId(stub);
+    return Acad::eOk;
+}
+
+AcDbHandle AcDbDatabase::handseed() const
+{
+    return mTable->handseed();
+}
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mBlockTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mLayerTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mLinetypeTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mTextStyleTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mRegAppTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mViewTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& pTable, AcDb::OpenMode mode)
+{
+    return openAs(pTable, mUcsTableId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode)
+{
+    return openAs(pDict, mNamedObjectsDictId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode)
+{
+    return openAs(pDict, mGroupDictId, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId)
+{
+    auto* layer = pfPeek<AcDbLayerTableRecord>(objId);
+    if (layer == nullptr || objId.database() != this || objId.isErased())
+        return Acad::eInvalidInput;
+    // The current layer cannot be frozen.
+    if (layer->isFrozen())
+        return Acad::eInvalidInput;
+    mClayer = objId;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId)
+{
+    if (pfPeek<AcDbLinetypeTableRecord>(objId) == nullptr || objId.database() != this)
+        return Acad::eInvalidInput;
+    mCeltype = objId;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color)
+{
+    mCecolor = color;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight)
+{
+    mCelweight = weight;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setCeltscale(double scale)
+{
+    if (scale <= 0.0)
+        return Acad::eInvalidInput;
+    mCeltscale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setLtscale(double scale)
+{
+    if (scale <= 0.0)
+        return Acad::eInvalidInput;
+    mLtscale = scale;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId objId)
+{
+    if (pfPeek<AcDbTextStyleTableRecord>(objId) == nullptr || objId.database() != this)
+        return Acad::eInvalidInput;
+    mTextstyle = objId;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setTextsize(double size)
+{
+    if (size <= 0.0)
+        return Acad::eInvalidInput;
+    mTextsize = size;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setThickness(double thickness)
+{
+    mThickness = thickness;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setElevation(double elevation)
+{
+    mElevation = elevation;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setPlinewid(double width)
+{
+    if (width < 0.0)
+        return Acad::eInvalidInput;
+    mPlinewid = width;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setUnitmode(Adesk::Int16 mode)
+{
+    if (mode != 0 && mode != 1)
+        return Acad::eInvalidInput;
+    mUnitmode = mode;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setLunits(Adesk::Int16 units)
+{
+    if (units < 1 || units > 5)
+        return Acad::eInvalidInput;
+    mLunits = units;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setLuprec(Adesk::Int16 prec)
+{
+    if (prec < 0 || prec > 8)
+        return Acad::eInvalidInput;
+    mLuprec = prec;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setAunits(Adesk::Int16 units)
+{
+    if (units < 0 || units > 4)
+        return Acad::eInvalidInput;
+    mAunits = units;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setAuprec(Adesk::Int16 prec)
+{
+    if (prec < 0 || prec > 8)
+        return Acad::eInvalidInput;
+    mAuprec = prec;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setPdmode(Adesk::Int16 mode)
+{
+    mPdmode = mode;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setPdsize(double size)
+{
+    mPdsize = size;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units)
+{
+    mInsunits = units;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& yDir)
+{
+    if (xDir.isZeroLength() || yDir.isZeroLength() || !xDir.isPerpendicularTo(yDir))
+        return Acad::eInvalidInput;
+    mUcsOrg = origin;
+    mUcsXDir = xDir.normal();
+    mUcsYDir = yDir.normal();
+    return Acad::eOk;
+}
+
+AcGeMatrix3d AcDbDatabase::pfUcsToWorld() const
+{
+    AcGeMatrix3d m;
+    m.setCoordSystem(mUcsOrg, mUcsXDir, mUcsYDir, mUcsXDir.crossProduct(mUcsYDir));
+    return m;
+}
+
+Acad::ErrorStatus AcDbDatabase::getFilename(const char*& pOutput) const
+{
+    pOutput = mFilename != nullptr ? mFilename : "";
+    return Acad::eOk;
+}
+
+void AcDbDatabase::pfSetFilename(const char* fileName)
+{
+    delete[] mFilename;
+    mFilename = pfNewHostString(fileName);
+}

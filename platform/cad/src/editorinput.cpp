@@ -1,0 +1,451 @@
+// User input of the aced functions, answered from the command line's queue: texts, numbers, points, keywords and
+// picks. An empty queue in a scripted run is the user cancelling (RTCAN).
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "acedads.h"
+#include "dbxutil.h"
+#include "pfeditorinput.h"
+
+namespace {
+
+struct Item {
+    enum Kind { Text, Pick, Cancel } kind = Text;
+    std::string text;
+    AcDbObjectId id;
+    AcGePoint3d point;
+};
+
+struct InputState {
+    std::deque<Item> queue;
+    int initFlags = 0;
+    std::vector<std::string> keywords;
+    std::string lastKeyword;
+    PfEditorLineSource source = nullptr;
+};
+
+InputState& state()
+{
+    static InputState input;
+    return input;
+}
+
+// The control bits and keywords of acedInitGet hold for one request.
+struct Request {
+    int flags;
+    std::vector<std::string> keywords;
+    Request() : flags(state().initFlags), keywords(state().keywords)
+    {
+        state().initFlags = 0;
+        state().keywords.clear();
+    }
+};
+
+bool next(const char* prompt, Item& item)
+{
+    if (prompt != nullptr)
+        PfEditorWrite(prompt);
+    if (state().queue.empty()) {
+        std::string line;
+        if (state().source == nullptr || !state().source(line))
+            return false;
+        PfEditorPushInput(line.c_str());
+    }
+    item = state().queue.front();
+    state().queue.pop_front();
+    return item.kind != Item::Cancel;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// A keyword matches when the input starts it and covers its capitals (its abbreviation), ignoring case.
+bool matchKeyword(const Request& request, const std::string& input, std::string& keyword)
+{
+    if (input.empty())
+        return false;
+    for (const std::string& candidate : request.keywords) {
+        size_t capitals = 0;
+        while (capitals < candidate.size() && (std::isupper(static_cast<unsigned char>(candidate[capitals])) ||
+                                               std::isdigit(static_cast<unsigned char>(candidate[capitals]))))
+            ++capitals;
+        const std::string wanted = upper(candidate);
+        const std::string given = upper(input);
+        if (given.size() <= wanted.size() && wanted.compare(0, given.size(), given) == 0 &&
+            given.size() >= std::max<size_t>(capitals, 1)) {
+            keyword = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parseNumber(const std::string& text, double& value)
+{
+    // Spaces end the input on the command line, so a number never has any.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite(value);
+}
+
+bool parsePoint(const std::string& text, ads_point result)
+{
+    double xyz[3] = {0, 0, 0};
+    size_t start = 0;
+    int count = 0;
+    while (count < 3) {
+        const size_t comma = text.find(',', start);
+        if (!parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), xyz[count]))
+            return false;
+        ++count;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (count < 2)
+        return false;
+    result[0] = xyz[0], result[1] = xyz[1], result[2] = xyz[2];
+    return true;
+}
+
+// Checks the RSG bits on a number; false with the host's message when it is refused.
+bool acceptNumber(int flags, double value)
+{
+    if ((flags & RSG_NOZERO) && value == 0.0 && (flags & RSG_NONEG)) {
+        PfEditorWrite("\nValue must be positive and nonzero.");
+        return false;
+    }
+    if ((flags & RSG_NOZERO) && value == 0.0) {
+        PfEditorWrite("\nValue must be nonzero.");
+        return false;
+    }
+    if ((flags & RSG_NONEG) && value < 0.0) {
+        PfEditorWrite("\nValue must be positive.");
+        return false;
+    }
+    return true;
+}
+
+void keepKeyword(const std::string& keyword, char* result)
+{
+    state().lastKeyword = keyword;
+    if (result != nullptr)
+        std::strcpy(result, keyword.c_str());
+}
+
+// Reads until a number is accepted; RTNONE for Enter (unless refused), RTKWORD for a keyword.
+int getNumber(const char* prompt, double& value, bool integer)
+{
+    const Request request;
+    Item item;
+    for (;;) {
+        if (!next(prompt, item))
+            return RTCAN;
+        if (item.kind == Item::Pick) {
+            PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
+            continue;
+        }
+        std::string keyword;
+        if (item.text.empty()) {
+            if (request.flags & RSG_NONULL)
+                continue;
+            return RTNONE;
+        }
+        if (matchKeyword(request, item.text, keyword)) {
+            keepKeyword(keyword, nullptr);
+            return RTKWORD;
+        }
+        double parsed = 0.0;
+        const bool isInteger = parseNumber(item.text, parsed) && std::floor(parsed) == parsed &&
+                               parsed >= -32768 && parsed <= 32767;
+        if (!parseNumber(item.text, parsed) || (integer && !isInteger)) {
+            PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
+            continue;
+        }
+        if (!acceptNumber(request.flags, parsed))
+            continue;
+        value = parsed;
+        return RTNORM;
+    }
+}
+
+int getPointLike(const char* prompt, ads_point result)
+{
+    const Request request;
+    Item item;
+    for (;;) {
+        if (!next(prompt, item))
+            return RTCAN;
+        if (item.kind == Item::Pick) {
+            const ads_point world = {item.point.x, item.point.y, item.point.z};
+            acdbWcs2Ucs(world, result, false);
+            return RTNORM;
+        }
+        if (item.text.empty()) {
+            if (request.flags & RSG_NONULL)
+                continue;
+            return RTNONE;
+        }
+        std::string keyword;
+        if (matchKeyword(request, item.text, keyword)) {
+            keepKeyword(keyword, nullptr);
+            return RTKWORD;
+        }
+        if (parsePoint(item.text, result))
+            return RTNORM;
+        PfEditorWrite(request.keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
+    }
+}
+
+}  // namespace
+
+void PfEditorPushInput(const char* lineGbk)
+{
+    Item item;
+    item.text = lineGbk != nullptr ? lineGbk : "";
+    state().queue.push_back(item);
+}
+
+void PfEditorPushPick(AcDbObjectId id, const AcGePoint3d& point)
+{
+    Item item;
+    item.kind = Item::Pick;
+    item.id = id;
+    item.point = point;
+    state().queue.push_back(item);
+}
+
+void PfEditorPushCancel()
+{
+    Item item;
+    item.kind = Item::Cancel;
+    state().queue.push_back(item);
+}
+
+void PfEditorClearInput()
+{
+    state().queue.clear();
+    state().initFlags = 0;
+    state().keywords.clear();
+}
+
+void PfEditorSetLineSource(PfEditorLineSource source)
+{
+    state().source = source;
+}
+
+size_t PfEditorPendingInput()
+{
+    return state().queue.size();
+}
+
+int acedInitGet(int val, const char* kwl)
+{
+    state().initFlags = val;
+    state().keywords.clear();
+    std::string word;
+    for (const char* p = kwl != nullptr ? kwl : ""; ; ++p) {
+        if (*p == ' ' || *p == '\0') {
+            // "Local_Global" keywords answer the global name.
+            const size_t underscore = word.find('_');
+            if (!word.empty())
+                state().keywords.push_back(underscore == std::string::npos ? word : word.substr(underscore + 1));
+            word.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            word += *p;
+        }
+    }
+    return RTNORM;
+}
+
+int acedGetString(int cronly, const char* prompt, char* result)
+{
+    const Request request;
+    Item item;
+    if (!next(prompt, item))
+        return RTCAN;
+    std::string text = item.kind == Item::Text ? item.text : std::string();
+    if (!cronly) {
+        const size_t space = text.find(' ');
+        if (space != std::string::npos)
+            text.resize(space);
+    }
+    if (text.size() > 132)
+        return RTINPUTTRUNCATED;
+    std::strcpy(result, text.c_str());
+    return RTNORM;
+}
+
+int acedGetInt(const char* prompt, int* result)
+{
+    double value = 0.0;
+    const int status = getNumber(prompt, value, true);
+    if (status == RTNORM)
+        *result = int(value);
+    return status;
+}
+
+int acedGetReal(const char* prompt, ads_real* result)
+{
+    double value = 0.0;
+    const int status = getNumber(prompt, value, false);
+    if (status == RTNORM)
+        *result = value;
+    return status;
+}
+
+int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
+{
+    const Request request;
+    Item item;
+    for (;;) {
+        if (!next(prompt, item))
+            return RTCAN;
+        ads_point other;
+        double value = 0.0;
+        if (item.kind == Item::Text && item.text.empty()) {
+            if (request.flags & RSG_NONULL)
+                continue;
+            return RTNONE;
+        }
+        std::string keyword;
+        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
+            keepKeyword(keyword, nullptr);
+            return RTKWORD;
+        }
+        if (item.kind == Item::Text && parseNumber(item.text, value)) {
+        } else if (pt != nullptr && (item.kind == Item::Pick || parsePoint(item.text, other))) {
+            if (item.kind == Item::Pick) {
+                const ads_point world = {item.point.x, item.point.y, item.point.z};
+                acdbWcs2Ucs(world, other, false);
+            }
+            value = std::sqrt((other[0] - pt[0]) * (other[0] - pt[0]) + (other[1] - pt[1]) * (other[1] - pt[1]) +
+                              ((request.flags & RSG_2D) ? 0.0 : (other[2] - pt[2]) * (other[2] - pt[2])));
+        } else {
+            PfEditorWrite("\nRequires numeric distance or two points.");
+            continue;
+        }
+        if (!acceptNumber(request.flags, value))
+            continue;
+        *result = value;
+        return RTNORM;
+    }
+}
+
+int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
+{
+    const Request request;
+    Item item;
+    for (;;) {
+        if (!next(prompt, item))
+            return RTCAN;
+        ads_point other;
+        double degrees = 0.0;
+        if (item.kind == Item::Text && item.text.empty()) {
+            if (request.flags & RSG_NONULL)
+                continue;
+            return RTNONE;
+        }
+        std::string keyword;
+        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
+            keepKeyword(keyword, nullptr);
+            return RTKWORD;
+        }
+        if (item.kind == Item::Text && parseNumber(item.text, degrees)) {
+            *result = degrees * 3.14159265358979323846 / 180.0;
+            return RTNORM;
+        }
+        if (pt != nullptr && item.kind == Item::Text && parsePoint(item.text, other)) {
+            *result = std::atan2(other[1] - pt[1], other[0] - pt[0]);
+            if (*result < 0)
+                *result += 2 * 3.14159265358979323846;
+            return RTNORM;
+        }
+        PfEditorWrite("\nRequires valid numeric angle or second point.");
+    }
+}
+
+int acedGetPoint(const ads_point, const char* prompt, ads_point result)
+{
+    return getPointLike(prompt, result);
+}
+
+int acedGetCorner(const ads_point pt, const char* prompt, ads_point result)
+{
+    if (pt == nullptr)
+        return RTERROR;
+    return getPointLike(prompt, result);
+}
+
+int acedGetKword(const char* prompt, char* result)
+{
+    const Request request;
+    Item item;
+    for (;;) {
+        if (!next(prompt, item))
+            return RTCAN;
+        const std::string text = item.kind == Item::Text ? item.text : std::string();
+        if (text.empty()) {
+            if (request.flags & RSG_NONULL)
+                continue;
+            if (result != nullptr)
+                *result = '\0';
+            return RTNONE;
+        }
+        std::string keyword;
+        if (matchKeyword(request, text, keyword)) {
+            keepKeyword(keyword, result);
+            return RTNORM;
+        }
+        if (request.flags & RSG_OTHER) {
+            keepKeyword(text, result);
+            return RTKWORD;
+        }
+        PfEditorWrite("\nInvalid option keyword.");
+    }
+}
+
+int acedGetInput(char* str)
+{
+    if (str == nullptr)
+        return RTERROR;
+    std::strcpy(str, state().lastKeyword.c_str());
+    return RTNORM;
+}
+
+int acedEntSel(const char* str, ads_name entres, ads_point ptres)
+{
+    const Request request;
+    Item item;
+    if (!next(str != nullptr ? str : "\nSelect object: ", item))
+        return RTCAN;
+    if (item.kind == Item::Text) {
+        std::string keyword;
+        if (matchKeyword(request, item.text, keyword)) {
+            keepKeyword(keyword, nullptr);
+            return RTKWORD;
+        }
+        return RTERROR;  // Enter or a typed point that picks nothing
+    }
+    if (item.id.isNull() || !item.id.isValid() || item.id.isErased())
+        return RTERROR;
+    entres[0] = item.id.asOldId();
+    entres[1] = 0;
+    const ads_point world = {item.point.x, item.point.y, item.point.z};
+    acdbWcs2Ucs(world, ptres, false);
+    return RTNORM;
+}

@@ -1,0 +1,4 @@
+// The geometry library's global tolerance.
+#include "gegbl.h"
+
+AcGeTol AcGeContext::gTol;

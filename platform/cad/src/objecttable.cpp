@@ -1,0 +1,64 @@
+// The object table: handles given out in order, stubs kept for the life of the process.
+#include "objecttable.h"
+
+#include <deque>
+
+namespace {
+
+// Every stub of the process, kept so that old ids stay answerable (and the memory stays reachable).
+AcDbStub* newStub()
+{
+    static auto* arena = new std::deque<AcDbStub>;
+    arena->emplace_back();
+    return &arena->back();
+}
+
+}  // namespace
+
+PfObjectTable::~PfObjectTable()
+{
+    clear();
+}
+
+AcDbStub* PfObjectTable::add(AcDbObject* object)
+{
+    AcDbStub* stub = newStub();
+    stub->database = mDb;
+    stub->handle = AcDbHandle(mNextHandle);
+    stub->object = object;
+    mByHandle[mNextHandle++] = stub;
+    object->pfAttach(stub);
+    return stub;
+}
+
+AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const
+{
+    auto it = mByHandle.find(handle.pfValue());
+    return it == mByHandle.end() ? nullptr : it->second;
+}
+
+void PfObjectTable::clear()
+{
+    // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
+    for (auto& [handle, stub] : mByHandle)
+        if (stub->object != nullptr)
+            stub->object->pfDatabaseClosing();
+    for (auto& [handle, stub] : mByHandle) {
+        AcDbObject* object = stub->object;
+        stub->object = nullptr;
+        stub->database = nullptr;
+        if (object != nullptr) {
+            object->pfAttach(nullptr);
+            delete object;
+        }
+    }
+    mByHandle.clear();
+}
+
+AcDbStub* pfLiveStub(const AcDbObjectId& id)
+{
+    AcDbStub* stub = id;
+    if (stub == nullptr || stub->database == nullptr || stub->object == nullptr)
+        return nullptr;
+    return stub;
+}

@@ -1,0 +1,50 @@
+// The object table of one database: the entry (stub) behind every object id, found by id or by handle.
+#pragma once
+
+#include <map>
+#include <vector>
+#include "dbmain.h"
+
+// The entry an AcDbObjectId points at. Entries outlive their database (they are never freed), so that an id
+// of a closed drawing answers isValid() == false instead of pointing into freed memory.
+class AcDbStub {
+public:
+    AcDbDatabase* database = nullptr;
+    AcDbHandle handle;
+    AcDbObject* object = nullptr;
+    bool erased = false;
+};
+
+class PfObjectTable {
+public:
+    explicit PfObjectTable(AcDbDatabase* db) : mDb(db) {}
+    ~PfObjectTable();
+
+    // Enters the object under the next handle; its stub is returned.
+    AcDbStub* add(AcDbObject* object);
+    AcDbStub* find(const AcDbHandle& handle) const;
+    AcDbHandle handseed() const { return AcDbHandle(mNextHandle); }
+    // Every stub in handle order.
+    const std::map<uint64_t, AcDbStub*>& stubs() const { return mByHandle; }
+    // Deletes every object and detaches the stubs from the database.
+    void clear();
+
+private:
+    AcDbDatabase* mDb;
+    uint64_t mNextHandle = 1;
+    std::map<uint64_t, AcDbStub*> mByHandle;
+};
+
+// The stub of an id when it names an object of a live database, else null.
+AcDbStub* pfLiveStub(const AcDbObjectId& id);
+
+// The object of an id without opening it, for the database's own bookkeeping (never handed to callers).
+template <class T>
+T* pfPeek(const AcDbObjectId& id)
+{
+    AcDbStub* stub = pfLiveStub(id);
+    return stub != nullptr ? T::cast(stub->object) : nullptr;
+}
+
+// Byte-wise comparison ignoring the case of ASCII letters; GBK lead and trail bytes compare exactly.
+bool pfSameName(const char* a, const char* b);

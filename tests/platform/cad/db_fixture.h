@@ -1,0 +1,62 @@
+// A drawing for database tests: a fresh database, current in the document manager, with helpers to add entities.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbsymtb.h"
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = new AcDbDatabase;
+        doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\test.dwg");
+    }
+    void TearDown() override
+    {
+        acDocManager->pfCloseDocument(doc);
+        delete db;
+    }
+
+    // Appends to model space and closes; the entity's id.
+    AcDbObjectId add(AcDbEntity* entity)
+    {
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
+        entity->close();
+        space->close();
+        return id;
+    }
+
+    AcDbObjectId addLayer(const char* name)
+    {
+        AcDbLayerTable* table = nullptr;
+        EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
+        auto* layer = new AcDbLayerTableRecord;
+        layer->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, table->add(id, layer));
+        layer->close();
+        table->close();
+        return id;
+    }
+
+    void regApp(const char* name)
+    {
+        AcDbRegAppTable* table = nullptr;
+        ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
+        auto* record = new AcDbRegAppTableRecord;
+        record->setName(name);
+        ASSERT_EQ(Acad::eOk, table->add(record));
+        record->close();
+        table->close();
+    }
+
+    AcDbDatabase* db = nullptr;
+    AcApDocument* doc = nullptr;
+};

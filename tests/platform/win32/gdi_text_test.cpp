@@ -1,0 +1,203 @@
+// Text through FreeType: Windows' font heights, where TextOut and DrawText put the text and in which colour,
+// the alignment flags, mnemonics, ellipsis and clipping. Assertions are about regions and colours, not glyphs.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "GdiCanvas.h"
+
+namespace {
+
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kInk = RGB(255, 0, 0);
+
+class GdiText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font_ = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    oldFont_ = SelectObject(canvas_.dc(), font_);
+    SetTextColor(canvas_.dc(), kInk);
+    SetBkMode(canvas_.dc(), TRANSPARENT);
+  }
+  void TearDown() override {
+    SelectObject(canvas_.dc(), oldFont_);
+    DeleteObject(font_);
+  }
+  SIZE Extent(const char* text) {
+    SIZE size{};
+    GetTextExtentPoint32(canvas_.dc(), text, static_cast<int>(strlen(text)), &size);
+    return size;
+  }
+  static bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+  GdiCanvas canvas_{160, 60, kPaper};
+  HFONT font_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+};
+
+TEST_F(GdiText, HeightsFollowWindowsMeaningOfTheSign) {
+  TEXTMETRIC tm{};
+  ASSERT_TRUE(GetTextMetrics(canvas_.dc(), &tm));
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 12) << "negative: the character height";
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+  HFONT cell = CreateFont(20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SelectObject(canvas_.dc(), cell);
+  ASSERT_TRUE(GetTextMetrics(canvas_.dc(), &tm));
+  EXPECT_NEAR(tm.tmHeight, 20, 1) << "positive: the cell height";
+  EXPECT_EQ(tm.tmWeight, FW_BOLD);
+  char face[LF_FACESIZE] = {};
+  EXPECT_GT(GetTextFace(canvas_.dc(), sizeof(face), face), 0);
+  EXPECT_STREQ(face, "Arial");
+  SelectObject(canvas_.dc(), font_);
+  DeleteObject(cell);
+}
+
+TEST_F(GdiText, ExtentsAddUpAndChineseCharactersAreAboutOneEmWide) {
+  SIZE one = Extent("中");
+  SIZE two = Extent("中文");
+  EXPECT_EQ(two.cx, 2 * one.cx);
+  EXPECT_NEAR(one.cx, 12, 1);
+  TEXTMETRIC tm{};
+  GetTextMetrics(canvas_.dc(), &tm);
+  EXPECT_EQ(one.cy, tm.tmHeight);
+  EXPECT_LT(Extent("ii").cx, Extent("WW").cx);
+  int fit = 0;
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPoint(canvas_.dc(), "中文字", 6, one.cx * 2, &fit, nullptr, &size));
+  EXPECT_EQ(fit, 4) << "bytes of the characters that fit";
+}
+
+TEST_F(GdiText, TextOutDrawsInTheTextColourInsideItsCell) {
+  const char* text = "Ab中文";
+  SIZE size = Extent(text);
+  ASSERT_TRUE(TextOut(canvas_.dc(), 10, 20, text, static_cast<int>(strlen(text))));
+  RECT ink = canvas_.InkBox(kPaper);
+  EXPECT_TRUE(Inside(ink, RECT{10, 20, 10 + size.cx, 20 + size.cy}))
+      << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+  EXPECT_GT(canvas_.CountAll(kInk), 40);
+  EXPECT_EQ(canvas_.CountAll(kInk) + canvas_.CountAll(kPaper), 160 * 60) << "aliased: no blended pixels";
+}
+
+TEST_F(GdiText, OpaqueBackgroundFillsExactlyTheCell) {
+  SetBkMode(canvas_.dc(), OPAQUE);
+  SetBkColor(canvas_.dc(), RGB(0, 0, 255));
+  SIZE size = Extent("Hello");
+  TextOut(canvas_.dc(), 5, 5, "Hello", 5);
+  RECT cell{5, 5, 5 + size.cx, 5 + size.cy};
+  EXPECT_EQ(canvas_.Count(cell, RGB(0, 0, 255)) + canvas_.Count(cell, kInk), size.cx * size.cy);
+  RECT box = canvas_.InkBox(kPaper);
+  EXPECT_EQ(box.left, cell.left);
+  EXPECT_EQ(box.right, cell.right);
+  EXPECT_EQ(box.bottom, cell.bottom);
+}
+
+TEST_F(GdiText, AlignmentPlacesTheTextAroundThePoint) {
+  SIZE size = Extent("Wx");
+  TEXTMETRIC tm{};
+  GetTextMetrics(canvas_.dc(), &tm);
+  struct {
+    UINT align;
+    RECT cell;
+  } cases[] = {
+      {TA_LEFT | TA_TOP, {80, 30, 80 + size.cx, 30 + size.cy}},
+      {TA_RIGHT | TA_BOTTOM, {80 - size.cx, 30 - size.cy, 80, 30}},
+      {TA_CENTER | TA_BASELINE, {80 - size.cx / 2, 30 - tm.tmAscent, 80 - size.cx / 2 + size.cx, 30 + tm.tmDescent}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.align);
+    canvas_.Fill(kPaper);
+    SetTextAlign(canvas_.dc(), c.align);
+    TextOut(canvas_.dc(), 80, 30, "Wx", 2);
+    RECT ink = canvas_.InkBox(kPaper);
+    EXPECT_TRUE(Inside(ink, c.cell)) << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+    EXPECT_GT(ink.right - ink.left, size.cx / 2);
+  }
+  SetTextAlign(canvas_.dc(), TA_LEFT | TA_TOP);
+}
+
+TEST_F(GdiText, ExtTextOutClipsToItsRectangleAndFillsItWhenOpaque) {
+  RECT clip{10, 10, 20, 30};
+  SetBkColor(canvas_.dc(), RGB(0, 255, 0));
+  ExtTextOut(canvas_.dc(), 5, 12, ETO_CLIPPED | ETO_OPAQUE, &clip, "WWWW", 4, nullptr);
+  RECT box = canvas_.InkBox(kPaper);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.right, 20);
+  EXPECT_EQ(box.bottom, 30);
+  EXPECT_GT(canvas_.Count(clip, kInk), 5);
+}
+
+TEST_F(GdiText, DrawTextCentresASingleLine) {
+  RECT rect{20, 10, 140, 50};
+  DrawText(canvas_.dc(), "居中", -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  RECT ink = canvas_.InkBox(kPaper);
+  EXPECT_NEAR((ink.left + ink.right) / 2, 80, 2);
+  EXPECT_NEAR((ink.top + ink.bottom) / 2, 30, 3);
+  canvas_.Fill(kPaper);
+  DrawText(canvas_.dc(), "右下", -1, &rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+  ink = canvas_.InkBox(kPaper);
+  EXPECT_GE(ink.right, 137);
+  EXPECT_LE(ink.right, 140);
+  EXPECT_GE(ink.bottom, 44);
+  EXPECT_LE(ink.bottom, 50);
+}
+
+TEST_F(GdiText, WordBreakWrapsAndCalcRectMeasuresWithoutDrawing) {
+  TEXTMETRIC tm{};
+  GetTextMetrics(canvas_.dc(), &tm);
+  SIZE two = Extent("word word");
+  RECT rect{0, 0, two.cx, 0};
+  int height = DrawText(canvas_.dc(), "word word word", -1, &rect, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(height, 2 * tm.tmHeight) << "the space before the third word does not count";
+  EXPECT_EQ(rect.bottom, height);
+  EXPECT_EQ(rect.right, two.cx);
+  rect = RECT{0, 0, two.cx - 1, 0};
+  EXPECT_EQ(DrawText(canvas_.dc(), "word word word", -1, &rect, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
+  EXPECT_EQ(canvas_.CountAll(kInk), 0);
+
+  RECT lines{0, 0, 160, 0};
+  EXPECT_EQ(DrawText(canvas_.dc(), "一\r\n二\n三", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
+  SIZE chinese = Extent("中");
+  RECT narrow{0, 0, chinese.cx * 3, 0};
+  EXPECT_EQ(DrawText(canvas_.dc(), "中文可以在字间断开", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
+}
+
+TEST_F(GdiText, EndEllipsisKeepsTheTextInsideAndMnemonicsAreUnderlined) {
+  RECT rect{0, 0, 50, 20};
+  DrawText(canvas_.dc(), "a long line that does not fit", -1, &rect, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(canvas_.InkBox(kPaper).right, 50);
+
+  TEXTMETRIC tm{};
+  GetTextMetrics(canvas_.dc(), &tm);
+  RECT below{0, tm.tmAscent + 1, 160, tm.tmHeight};  // between the baseline and the cell's bottom
+  for (UINT flags : {0u, static_cast<UINT>(DT_HIDEPREFIX)}) {
+    canvas_.Fill(kPaper);
+    RECT line{0, 0, 160, 30};
+    DrawText(canvas_.dc(), "&File", -1, &line, DT_SINGLELINE | flags);
+    int underline = canvas_.Count(below, kInk);
+    if (flags) {
+      EXPECT_EQ(underline, 0);
+    } else {
+      EXPECT_GE(underline, 4) << canvas_.Picture(kInk);
+    }
+  }
+  SIZE plain = Extent("File");
+  canvas_.Fill(kPaper);
+  RECT calc{0, 0, 0, 0};
+  DrawText(canvas_.dc(), "&File", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(calc.right, plain.cx) << "the prefix takes no room";
+  DrawText(canvas_.dc(), "&File", -1, &calc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_GT(calc.right, plain.cx);
+}
+
+TEST_F(GdiText, TheClipRegionCutsText) {
+  IntersectClipRect(canvas_.dc(), 0, 0, 14, 60);
+  TextOut(canvas_.dc(), 2, 2, "WWWWWWWW", 8);
+  EXPECT_LE(canvas_.InkBox(kPaper).right, 14);
+  EXPECT_GT(canvas_.CountAll(kInk), 10);
+}
+
+}  // namespace
