@@ -1,6 +1,8 @@
 // AcDbDatabase: one drawing in memory, its object table (handles to ids), symbol tables, dictionaries and header values.
 #pragma once
 
+#include <string>
+#include "dbidmap.h"
 #include "dbmain.h"
 
 class AcDbStub;
@@ -126,12 +128,43 @@ public:
     Acad::ErrorStatus getFilename(const char*& pOutput) const;
     void pfSetFilename(const char* fileName);
 
+    // Drawing files, always DXF text (AC1018, GBK), whatever the extension: template .dwg files hold DXF.
+    // Reading goes into a fresh database that replaces this one's contents only when the whole file loaded;
+    // eFileNotFound, eDxfReadAborted (malformed), eDxfPartiallyRead (truncated) leave the drawing as it was.
+    Acad::ErrorStatus readDwgFile(const char* fileName, int shmode = 0, bool allowCPConversion = false,
+                                  const char* password = nullptr);
+    Acad::ErrorStatus dxfIn(const char* dxfFilename, const char* logFilename = nullptr);
+    Acad::ErrorStatus saveAs(const char* fileName);
+    Acad::ErrorStatus dxfOut(const char* fileName, int precision = 16);
+
+    // Side databases. Clones of objects of this database, appended to owner (a block record for entities, a
+    // dictionary for objects); owned objects (attributes, vertices, dictionary entries, extension dictionaries)
+    // come along as secondary pairs of the mapping.
+    Acad::ErrorStatus deepCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner, AcDbIdMapping& idMap,
+                                       bool deferXlation = false);
+    // The same into another database: layers, linetypes and block definitions the clones use come along
+    // (by name: an existing record of the name is kept with kDrcIgnore, overwritten with kDrcReplace).
+    Acad::ErrorStatus wblockCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner, AcDbIdMapping& idMap,
+                                         AcDb::DuplicateRecordCloning drc, bool deferXlation = false);
+    // A new database: the whole drawing, or the block's entities as its model space.
+    Acad::ErrorStatus wblock(AcDbDatabase*& pOutputDb);
+    Acad::ErrorStatus wblock(AcDbDatabase*& pOutputDb, AcDbObjectId blockId);
+    // The model space of pDb as a new block of this database named pBlockName, or its entities into this
+    // model space transformed by xform.
+    Acad::ErrorStatus insert(AcDbObjectId& blockId, const char* pBlockName, AcDbDatabase* pDb,
+                             bool preserveSourceDatabase = true);
+    Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* pDb, bool preserveSourceDatabase = true);
+
+    // Replaces the drawing by the one of the DXF text, as dxfIn does with a file.
+    Acad::ErrorStatus pfLoadDxfText(std::string text);
+
     // For the object table's users.
     PfObjectTable& pfObjectTable() const { return *mTable; }
     // Next "*A<n>" number for anonymous groups.
     int pfNextAnonymousGroupNumber() { return ++mAnonymousGroupCount; }
 
 private:
+    friend class PfDxfLoader;
     void buildDefaultDrawing();
     AcDbObjectId addTable(AcDbObject* table);
     AcDbObjectId addRecord(const AcDbObjectId& tableId, AcDbObject* record);

@@ -41,6 +41,9 @@ const char* acadErrorStatusText(Acad::ErrorStatus es)
     case Acad::eUnknownDxfCode: return "eUnknownDxfCode";
     case Acad::eFileNotFound: return "eFileNotFound";
     case Acad::eEndOfObject: return "eEndOfObject";
+    case Acad::eDxfPartiallyRead: return "eDxfPartiallyRead";
+    case Acad::eDxfReadAborted: return "eDxfReadAborted";
+    case Acad::eFileAccessErr: return "eFileAccessErr";
     case Acad::eEndOfFile: return "eEndOfFile";
     case Acad::eBadDxfSequence: return "eBadDxfSequence";
     case Acad::eInvalidFileVersion: return "eInvalidFileVersion";

@@ -24,6 +24,10 @@ public:
     AcDbStub* add(AcDbObject* object);
     AcDbStub* find(const AcDbHandle& handle) const;
     AcDbHandle handseed() const { return AcDbHandle(mNextHandle); }
+    // The handle the next add gives out (loading a drawing keeps the file's handles).
+    void pfSetNextHandle(uint64_t handle) { mNextHandle = handle; }
+    // Exchanges the objects of two tables; each stub then names the other database (a loaded drawing swapped in).
+    void pfSwap(PfObjectTable& other);
     // Every stub in handle order.
     const std::map<uint64_t, AcDbStub*>& stubs() const { return mByHandle; }
     // Deletes every object and detaches the stubs from the database.
