@@ -3,7 +3,41 @@
 #pragma once
 
 #include <afx.h>
+#include <afxcoll.h>
+#include <acarray.h>
+#include <adsdef.h>
+#include <dbid.h>
+#include <gepnt2d.h>
+#include <gepnt3d.h>
+#include <gevec3d.h>
+#include <acdb.h>
+#include <dbcolor.h>
 #include "KorvelExport.h"
+
+class AcDbCurve;
+class AcDbEntity;
+class AcDbPolyline;
+class AcDb2dPolyline;
+class AcDb3dPolyline;
+class AcDbDatabase;
+
+// One vertex of a curve: its point and the bulge of the segment that starts there.
+struct CURVE_VERTEX {
+  AcGePoint3d pt;
+  double bulge;
+};
+
+// The display attributes of one entity, as getEntAttribute reads them.
+struct ENT_ATTRIBUTE {
+  CString strClassName;
+  long lCode;  // -1 when the entity's kind carries no code
+  CString strLayer;
+  CString strLineType;  // the layer's linetype where the entity's is by layer
+  int iLineWeight;      // an AcDb::LineWeight
+  double dStartWidth;   // the polyline's default widths; -1.0 for anything that is no polyline
+  double dEndWidth;
+  int iColorIndex;  // the layer's colour where the entity's is by layer
+};
 
 class KORVEL_API CValmoPub {
  public:
@@ -48,4 +82,138 @@ class KORVEL_API CValmoPub {
   static int BrowseFolder(CString& strFolder);
   // Kept for the callers that expect it; it starts nothing. Always 1.
   static int CleanupAcadMem();
+
+  // --- Points, tolerances and closest points (ValmoPubPoints.cpp) ---
+  // Comparisons look at x and y only.
+
+  static void adsPtToPt3d(const double adsPt[3], AcGePoint3d& pt);
+  static void adsPtToPt2d(const double adsPt[3], AcGePoint2d& pt);
+  static void pt3dToadsPt(AcGePoint3d pt, double (&adsPt)[3]);
+  // Writes x and y; z keeps its value.
+  static void pt2dToadsPt(AcGePoint2d pt, double (&adsPt)[3]);
+  static void pt3dTopt2d(AcGePoint3d pt, AcGePoint2d& pt2d);
+  static void pt2dTopt3d(AcGePoint2d pt2d, AcGePoint3d& pt);
+  static void CopyAdsPoint(const double src[3], double dst[3]);
+  // The id of an entity name; null when it does not resolve.
+  static AcDbObjectId AdsNameToObjId(const ads_name name);
+  // Equal within the geometry library's global tolerance.
+  static bool Is2PtEqual(AcGePoint3d pt1, AcGePoint3d pt2);
+  // 1 when the distance is strictly less than the tolerance.
+  static int Is2PtEqualEx(AcGePoint3d pt1, AcGePoint3d pt2, double dTol);
+  static int Is2PtEqualEx(const double pt1[3], const double pt2[3], double dTol);
+  // x and y each within 1e-7.
+  static bool PointEq(const double pt1[3], const double pt2[3]);
+  static double PtDistanceToPt(AcGePoint3d pt1, AcGePoint3d pt2);
+  // Closest point of the curve (not extended) within 1e-7 (IsPointOnCurve) or 0.0001 (isPointOnCurve).
+  static int IsPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool isPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  // Distance to the curve extended beyond its ends.
+  static double PtDistanceToCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool IsZeroLowPrecision(double dValue);
+  // The smallest or largest of iCount values: dFirst and the iCount - 1 doubles after it.
+  static double MinValue(int iCount, double dFirst, ...);
+  static double MaxValue(int iCount, double dFirst, ...);
+  // Moves the point by dDist along the normalised direction; 1.
+  static int movePoint3d(AcGeVector3d vecDir, double dDist, AcGePoint3d& pt);
+
+  // --- Point lists, polygons and curve queries (ValmoPubPolygons.cpp) ---
+
+  // The infinite lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4): 1 and their meeting point, 0 when parallel.
+  static int JudgeCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                        double& x, double& y);
+  // 1 when the two segments meet (collinear ones never do).
+  static int JudgeIntersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                            double& x, double& y);
+  static double CalcMPtArea(const AcArray<AcGePoint3d>& aryPts);
+  // p at a or b, or between them on the segment.
+  static bool IsPointAsLine(AcGePoint3d ptA, AcGePoint3d ptB, AcGePoint3d pt);
+  static bool Is2AcGePoint3dArrayEqual(AcArray<AcGePoint3d>& ary1, AcArray<AcGePoint3d>& ary2, double dTol);
+  static bool AcGePoint3dArrayFindEx(AcArray<AcGePoint3d>& aryPts, AcGePoint3d& pt, int& iIndex, double dTol,
+                                     int iStart);
+  static void clear3dPtArrayZValue(AcArray<AcGePoint3d>& aryPts);
+  // Removes every point lying within 1e-7 of the one before it.
+  static void DelRedundancyPt(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<CURVE_VERTEX>& aryVertices);
+  // Reverses the ring when its orientation is not the one asked for (iClockwise non-zero: clockwise).
+  static void MPointSort(AcArray<AcGePoint3d>& aryPts, int iClockwise);
+  // Orders the points by their distance along the curve; 1.
+  static int SortPtsOnCurve(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts);
+  // A new lightweight polyline outside any database, closed by repeating the first point when iClose is set.
+  static AcDbPolyline* CreatePline(AcArray<AcGePoint3d> aryPts, int iClose);
+  // Whether a point lies on an edge of the frame (its first four points); iEdge is the edge's number 1-4. A
+  // frame of fewer than four points touches nothing.
+  static bool IsCurveTouchFrame(AcGePoint3d pt1, AcGePoint3d pt2, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  static bool IsCurveTouchFrame(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  // The entity's kind code (0 point, 1 line, 2 arc, 3 circle, 4 lightweight polyline, 5 2D polyline,
+  // 6 3D polyline, 7 text, 9 shape, 12 block reference, -1 other).
+  static int JudgeType(AcDbEntity* pEnt);
+  static void GetMinMaxPt(AcDbEntity* pEnt, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static bool GetMinMaxPt(AcDbObjectId id, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static void GetPlineWidth(AcDbCurve* pCurve, double& dStart, double& dEnd);
+  static void GetPlineElevation(AcDbCurve* pCurve, double& dElevation);
+  static void getEntLayerColor(AcDbEntity* pEnt, int& iColor);
+  static void DelSubIdArray(AcArray<AcDbObjectId>& aryIds, AcArray<AcDbObjectId>& aryRemove);
+
+  // --- Curve vertices and polyline conversion (ValmoPubVertices.cpp) ---
+  // Old-style polylines give their ordinary vertices when simple, their spline control vertices when spline-fit,
+  // and every vertex when curve-fit.
+
+  // The vertices of a line or polyline; false for other curves or a vertex that cannot be read.
+  static bool getVertexArray(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts);
+  static bool getVertexArray(AcDbObjectId idCurve, AcArray<AcGePoint3d>& aryPts);
+  // Points and bulges of the vertices of a polyline (a 3D polyline's bulges are 0); false for other curves.
+  static bool getVertexStructArray(AcDbCurve* pCurve, AcArray<CURVE_VERTEX>& aryVertices);
+  // The distinct vertices of a lightweight polyline, ordered counter-clockwise; 1, or 0 for another entity.
+  int GetMPolyLineVertex(ads_name ent, AcArray<AcGePoint3d>& aryPts);
+  // Appends the source's vertices to the target at their x and y, and copies the closed flag.
+  static bool Poly2dToLWPoly(AcDb2dPolyline* pSource, AcDbPolyline* pTarget);
+  static bool Poly3dToLWPoly(AcDb3dPolyline* pSource, AcDbPolyline* pTarget);
+  // Whether the second curve runs through the same vertices as the first, from any starting vertex; only lines,
+  // lightweight and 2D polylines are compared, any other curve overlaps nothing.
+  static bool CheckIf2CurveCompleteOverlap(AcDbCurve* pFirst, AcDbCurve* pSecond, AcArray<AcGePoint3d>& aryFirst,
+                                           double dTol);
+  static bool CheckIf2CurveCompleteOverlap(AcDbCurve* pFirst, AcDbCurve* pSecond, double dTol);
+  static bool CheckIf2CurveCompleteOverlap(AcDbObjectId idFirst, AcDbObjectId idSecond, double dTol);
+
+  // --- Commands, groups, blocks and drawings (ValmoPubCommands.cpp) ---
+
+  // A selectable group of the ids under the name in the working database; 1, or 0 when the name is taken or the
+  // group cannot be added (nothing is left behind then).
+  static int makeGroup(AcArray<AcDbObjectId> aryIds, CString strName, AcDbObjectId& idGroup, CString strDescription);
+  // Replaces a plain block reference with transformed copies of its block's entities, their ids in aryCopies;
+  // 0, leaving the reference as it was, when it is not uniformly scaled and orthogonal or cannot be copied.
+  static int ExplodeBlock(AcDbObjectId idBlockRef, AcArray<AcDbObjectId>& aryCopies, AcDbDatabase* pDb);
+  // The lines of the text as a column of single-line texts in model space, the first line highest.
+  static void DimText(AcGePoint3d pt, CString strText, CString strLayer, double dThickness);
+  // The block name of a block reference; false, leaving the name, for any other entity.
+  static bool getBlockName(AcDbObjectId idEnt, CString& strName);
+
+  // --- Entity kinds, codes and attributes (ValmoPubEntKinds.cpp) ---
+
+  // The selection type name ("LINE", "LWPOLYLINE", ...) and the class name of a JudgeType kind; empty for none.
+  static void ChangeIntTypeToSelString(int iType, CString& strName);
+  static void ChangeIntTypeToCString(int iType, CString& strClassName);
+  // "0.53 mm", "ByLayer", "ByBlock", "ByLwDefault", or "*Unknown*" for no standard line weight.
+  static void lineWeightTypeToStr(AcDb::LineWeight lineWeight, CString& strText);
+  // The run-time class name; empty when the entity cannot be opened or is null.
+  static CString GetEntType(AcDbObjectId id);
+  static CString GetEntType(const AcDbEntity* pEnt);
+  // The kind word of the entity: "点", "线", "注记", "块", "填充", or "空".
+  static CString GetEntClassName(AcDbObjectId id);
+  // The class name a kind word stands for; empty for "空" and unknown words.
+  static CString GetEntNameByClassName(CString strWord);
+  // Empties the ids, then appends the id and name of every layer of the working database.
+  static void GetAllLayersName(AcArray<AcDbObjectId>& aryIds, CStringArray& aryNames);
+  // The linetype name of the entity's layer; "NULL" when it has none or cannot be read.
+  static void getEntLayerLineStyle(AcDbEntity* pEnt, CString& strName);
+  // The code of a point, line, arc, circle, polyline, text or shape (its thickness, rounded) or of a block
+  // reference (its block name read as a number, 0 when it is none); false, with -1, for other kinds.
+  static bool GetEntCode(AcDbEntity* pEnt, int iType, long& lCode);
+  static bool GetEntCode(AcDbObjectId id, int iType, long& lCode);
+  // The thickness as "%f" text, or a block reference's block name; false, with "-1", for other entities.
+  static bool GetEntbutBlockCode(AcDbObjectId id, CString& strCode);
+  static void getEntAttribute(AcDbEntity* pEnt, ENT_ATTRIBUTE& attribute);
+  // The true colour as a Windows COLORREF (red in the lowest byte).
+  static void turnAcDmColorToCOLORREF(AcCmEntityColor color, unsigned long& ulColor);
 };

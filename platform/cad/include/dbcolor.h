@@ -35,6 +35,9 @@ public:
     // The method in the top byte, then red, green, blue (or the index in the low bytes), as DXF 420 keeps it.
     Adesk::UInt32 color() const;
     Acad::ErrorStatus setColor(Adesk::UInt32 value);
+    // The colour as a true colour: kByColor in the top byte, then red, green and blue; a colour index answers
+    // its palette colour, by layer and by block their own value.
+    Adesk::UInt32 trueColor() const;
 
     bool operator==(const AcCmEntityColor& o) const { return mMethod == o.mMethod && mValue == o.mValue; }
     bool operator!=(const AcCmEntityColor& o) const { return !(*this == o); }

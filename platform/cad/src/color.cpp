@@ -136,3 +136,10 @@ Acad::ErrorStatus AcCmEntityColor::setColor(Adesk::UInt32 value)
     mValue = value & 0xFFFFFF;
     return Acad::eOk;
 }
+
+Adesk::UInt32 AcCmEntityColor::trueColor() const
+{
+    if (mMethod == kByACI)
+        return Adesk::UInt32(kByColor) << 24 | lookUpRGB(Adesk::UInt8(mValue));
+    return color();
+}

@@ -22,6 +22,31 @@ PF_DEFINE_BUILTIN(AcDb3dPolyline, AcDbPolylineBase, "POLYLINE")
         return Acad::eOk;                       \
     } while (false)
 
+namespace {
+
+// The vertex kinds in DXF group 70: 1 a vertex added by curve fitting, 8 one added by spline fitting, 16 a spline
+// frame control point.
+Adesk::Int16 vertexTypeFlags(AcDb::Vertex2dType type)
+{
+    switch (type) {
+    case AcDb::k2dCurveFitVertex: return 1;
+    case AcDb::k2dSplineFitVertex: return 8;
+    case AcDb::k2dSplineCtlVertex: return 16;
+    default: return 0;
+    }
+}
+
+AcDb::Vertex2dType vertexTypeOfFlags(int flags)
+{
+    if (flags & 16)
+        return AcDb::k2dSplineCtlVertex;
+    if (flags & 8)
+        return AcDb::k2dSplineFitVertex;
+    return (flags & 1) ? AcDb::k2dCurveFitVertex : AcDb::k2dVertex;
+}
+
+}  // namespace
+
 AcDb2dVertex::AcDb2dVertex() = default;
 
 AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double startWidth, double endWidth,
@@ -58,7 +83,7 @@ Acad::ErrorStatus AcDb2dVertex::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeDouble(AcDb::kDxfReal, mStartWidth);
     filer->writeDouble(AcDb::DxfCode(41), mEndWidth);
     filer->writeDouble(AcDb::DxfCode(42), mBulge);
-    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16(mTangentUsed ? 2 : 0));
+    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16((mTangentUsed ? 2 : 0) | vertexTypeFlags(mType)));
     if (mTangentUsed)
         filer->writeAngle(AcDb::kDxfAngle, mTangent);
     return filer->filerStatus();
@@ -77,6 +102,7 @@ Acad::ErrorStatus AcDb2dVertex::dxfInFields(AcDbDxfFiler* filer)
         case 41: mEndWidth = item.resval.rreal; break;
         case 42: mBulge = item.resval.rreal; break;
         case 50: mTangent = item.resval.rreal; mTangentUsed = true; break;
+        case 70: mType = vertexTypeOfFlags(item.resval.rint); break;
         default: break;
         }
     });
@@ -104,7 +130,8 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(AcDb::kDxfSubclass, "AcDbVertex");
     filer->writeString(AcDb::kDxfSubclass, "AcDb3dPolylineVertex");
     filer->writePoint3d(AcDb::kDxfXCoord, mPosition);
-    filer->writeInt16(AcDb::kDxfInt16, 32);
+    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16(32 | (mType == AcDb::k3dControlVertex ? 16
+                                                          : mType == AcDb::k3dFitVertex ? 8 : 0)));
     return filer->filerStatus();
 }
 
@@ -117,6 +144,9 @@ Acad::ErrorStatus AcDb3dPolylineVertex::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDb3dPolylineVertex", [&](const resbuf& item) {
         if (item.restype == 10)
             mPosition = pfItemPoint(item);
+        else if (item.restype == 70)
+            mType = (item.resval.rint & 16) ? AcDb::k3dControlVertex
+                    : (item.resval.rint & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
     });
 }
 
@@ -397,7 +427,9 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(0, 0, mElevation));
     if (mThickness != 0.0)
         filer->writeDouble(AcDb::kDxfThickness, mThickness);
-    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16((mClosed ? 1 : 0) | (mLinetypeGeneration ? 128 : 0)));
+    const bool spline = mType == AcDb::k2dQuadSplinePoly || mType == AcDb::k2dCubicSplinePoly;
+    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16((mClosed ? 1 : 0) | (mType == AcDb::k2dFitCurvePoly ? 2 : 0) |
+                                                    (spline ? 4 : 0) | (mLinetypeGeneration ? 128 : 0)));
     filer->writeDouble(AcDb::kDxfReal, mDefStartWidth);
     filer->writeDouble(AcDb::DxfCode(41), mDefEndWidth);
     filer->writeInt16(AcDb::DxfCode(75), Adesk::Int16(mType == AcDb::k2dQuadSplinePoly ? 5
@@ -418,6 +450,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer)
         case 70:
             mClosed = (item.resval.rint & 1) != 0;
             mLinetypeGeneration = (item.resval.rint & 128) != 0;
+            if (item.resval.rint & 2)
+                mType = AcDb::k2dFitCurvePoly;
             break;
         case 40: mDefStartWidth = item.resval.rreal; break;
         case 41: mDefEndWidth = item.resval.rreal; break;
@@ -605,7 +639,9 @@ Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const
     filer->writeString(AcDb::kDxfSubclass, "AcDb3dPolyline");
     filer->writeInt16(AcDb::kDxfHasSubentities, 1);
     filer->writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(0, 0, 0));
-    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16(8 | (mClosed ? 1 : 0)));
+    filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16(8 | (mClosed ? 1 : 0) | (mType != AcDb::k3dSimplePoly ? 4 : 0)));
+    filer->writeInt16(AcDb::DxfCode(75), Adesk::Int16(mType == AcDb::k3dQuadSplinePoly ? 5
+                                                      : mType == AcDb::k3dCubicSplinePoly ? 6 : 0));
     return filer->filerStatus();
 }
 
@@ -617,5 +653,8 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDb3dPolyline", [&](const resbuf& item) {
         if (item.restype == 70)
             mClosed = (item.resval.rint & 1) != 0;
+        else if (item.restype == 75)
+            mType = item.resval.rint == 5 ? AcDb::k3dQuadSplinePoly
+                    : item.resval.rint == 6 ? AcDb::k3dCubicSplinePoly : AcDb::k3dSimplePoly;
     });
 }

@@ -6,6 +6,7 @@
 #include "dbhatch.h"
 #include "dbmtext.h"
 #include "dbpl.h"
+#include "dbregion.h"
 #include "dbspline.h"
 #include "dbsymtb.h"
 #include "dbxrecrd.h"
@@ -28,6 +29,7 @@ void pfRegisterAllBuiltinClasses()
         &AcDb3dPolylineVertex::desc, &AcDbPoint::desc, &AcDbText::desc, &AcDbAttributeDefinition::desc,
         &AcDbAttribute::desc, &AcDbBlockReference::desc, &AcDbSolid::desc, &AcDbTrace::desc, &AcDbShape::desc,
         &AcDbDimension::desc, &AcDbRotatedDimension::desc, &AcDbMText::desc, &AcDbSpline::desc, &AcDbHatch::desc,
+        &AcDbRegion::desc,
     };
     for (auto describe : descriptors)
         describe();

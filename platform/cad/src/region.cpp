@@ -1,0 +1,224 @@
+// Regions: a closed curve becomes a region only when its loop is simple, planar and encloses an area.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbpl.h"
+#include "dbpolyold.h"
+#include "dbregion.h"
+#include "dbspline.h"
+#include "rxbuiltin.h"
+
+// No DXF name: a REGION read from a file keeps its body as a proxy, since regions here hold no ACIS body.
+PF_DEFINE_BUILTIN(AcDbRegion, AcDbEntity, nullptr)
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+using Segments = std::vector<std::unique_ptr<AcDbCurve>>;
+
+bool isClosedLoop(const AcDbCurve& curve)
+{
+    if (curve.isClosed())
+        return true;
+    AcGePoint3d start, end;
+    return curve.getStartPoint(start) == Acad::eOk && curve.getEndPoint(end) == Acad::eOk &&
+           start.distanceTo(end) <= 1e-7;
+}
+
+// The loop's straight and curved pieces in order, zero-length pieces dropped.
+bool segmentsOf(const AcDbCurve& curve, Segments& segments)
+{
+    AcDbVoidPtrArray parts;
+    if (AcDbPolyline::cast(&curve) != nullptr || AcDbPolylineBase::cast(&curve) != nullptr) {
+        if (curve.explode(parts) != Acad::eOk)
+            return false;
+    } else {
+        parts.append(curve.clone());
+    }
+    for (int i = 0; i < parts.length(); ++i) {
+        std::unique_ptr<AcDbEntity> part(static_cast<AcDbEntity*>(parts[i]));
+        auto* piece = AcDbCurve::cast(part.get());
+        AcGePoint3d start, end;
+        double endParam = 0, length = 0;
+        if (piece == nullptr || piece->getEndParam(endParam) != Acad::eOk ||
+            piece->getDistAtParam(endParam, length) != Acad::eOk)
+            return false;
+        if (length <= kTol)
+            continue;
+        part.release();
+        segments.emplace_back(piece);
+    }
+    return !segments.empty();
+}
+
+AcGeVector3d tangentAt(const AcDbCurve& curve, bool atStart)
+{
+    double param = 0;
+    if (atStart)
+        curve.getStartParam(param);
+    else
+        curve.getEndParam(param);
+    AcGeVector3d tangent;
+    curve.getFirstDeriv(param, tangent);
+    return tangent.isZeroLength() ? tangent : tangent.normal();
+}
+
+// Two pieces meeting at a vertex may share only that vertex: a piece that turns straight back along the other
+// touches it along a stretch.
+bool neighboursOnlyMeet(const AcDbCurve& first, const AcDbCurve& second, const AcGePoint3d& joint)
+{
+    AcGePoint3dArray points;
+    first.intersectWith(&second, AcDb::kOnBothOperands, points);
+    for (int i = 0; i < points.length(); ++i)
+        if (points[i].distanceTo(joint) > 1e-7)
+            return false;
+    return tangentAt(first, false).dotProduct(tangentAt(second, true)) > -1.0 + 1e-9;
+}
+
+bool loopIsSimple(const Segments& segments)
+{
+    const size_t n = segments.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            const bool follows = j == i + 1;
+            const bool closes = i == 0 && j == n - 1 && n > 2;
+            AcGePoint3d joint;
+            if (follows) {
+                segments[i]->getEndPoint(joint);
+                if (!neighboursOnlyMeet(*segments[i], *segments[j], joint))
+                    return false;
+            } else if (closes) {
+                segments[j]->getEndPoint(joint);
+                if (!neighboursOnlyMeet(*segments[j], *segments[i], joint))
+                    return false;
+            } else {
+                AcGePoint3dArray points;
+                segments[i]->intersectWith(segments[j].get(), AcDb::kOnBothOperands, points);
+                if (points.length() > 0)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The loop lies in one plane: every piece's ends and midpoint within 1e-6 of the plane found by Newell's method.
+bool loopIsPlanar(const Segments& segments)
+{
+    std::vector<AcGePoint3d> points;
+    for (const auto& segment : segments) {
+        double start = 0, end = 0;
+        segment->getStartParam(start);
+        segment->getEndParam(end);
+        for (double param : {start, (start + end) / 2})
+            if (AcGePoint3d p; segment->getPointAtParam(param, p) == Acad::eOk)
+                points.push_back(p);
+    }
+    AcGeVector3d normal;
+    AcGeVector3d centre;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const AcGePoint3d& a = points[i];
+        const AcGePoint3d& b = points[(i + 1) % points.size()];
+        normal += AcGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+        centre += a.asVector();
+    }
+    if (normal.isZeroLength())
+        return false;
+    normal.normalize();
+    centre /= double(points.size());
+    for (const AcGePoint3d& p : points)
+        if (std::fabs((p.asVector() - centre).dotProduct(normal)) > 1e-6)
+            return false;
+    return true;
+}
+
+Acad::ErrorStatus checkLoop(const AcDbCurve& curve)
+{
+    if (AcDbSpline::cast(&curve) != nullptr)
+        return Acad::eNotApplicable;
+    if (!isClosedLoop(curve))
+        return Acad::eInvalidInput;
+    if (AcDbCircle::cast(&curve) != nullptr || AcDbEllipse::cast(&curve) != nullptr)
+        return Acad::eOk;
+    Segments segments;
+    if (!segmentsOf(curve, segments) || segments.size() < 2 || !loopIsPlanar(segments) || !loopIsSimple(segments))
+        return Acad::eInvalidInput;
+    return Acad::eOk;
+}
+
+}  // namespace
+
+AcDbRegion::AcDbRegion() = default;
+AcDbRegion::~AcDbRegion() = default;
+
+AcDbRegion::AcDbRegion(const AcDbRegion& other) : AcDbEntity(other)
+{
+    if (other.mLoop != nullptr)
+        mLoop.reset(AcDbCurve::cast(other.mLoop->clone()));
+}
+
+AcRxObject* AcDbRegion::clone() const
+{
+    return pfNotifyCopied(new AcDbRegion(*this));
+}
+
+Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions)
+{
+    if (curveSegments.isEmpty())
+        return Acad::eInvalidInput;
+    for (int i = 0; i < curveSegments.length(); ++i) {
+        auto* curve = AcDbCurve::cast(static_cast<AcRxObject*>(curveSegments[i]));
+        if (curve == nullptr)
+            return Acad::eInvalidInput;
+        const Acad::ErrorStatus es = checkLoop(*curve);
+        if (es != Acad::eOk)
+            return es;
+        double area = 0;
+        if (curve->getArea(area) == Acad::eOk && area <= kTol)
+            return Acad::eInvalidInput;
+    }
+    for (int i = 0; i < curveSegments.length(); ++i) {
+        auto* curve = AcDbCurve::cast(static_cast<AcRxObject*>(curveSegments[i]));
+        auto* region = new AcDbRegion;
+        region->mLoop.reset(AcDbCurve::cast(curve->clone()));
+        region->setPropertiesFrom(curve);
+        regions.append(region);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRegion::getArea(double& area) const
+{
+    if (mLoop == nullptr)
+        return Acad::eNullEntityPointer;
+    return mLoop->getArea(area);
+}
+
+Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const
+{
+    if (mLoop == nullptr)
+        return Acad::eNullEntityPointer;
+    double endParam = 0;
+    const Acad::ErrorStatus es = mLoop->getEndParam(endParam);
+    return es != Acad::eOk ? es : mLoop->getDistAtParam(endParam, perimeter);
+}
+
+Acad::ErrorStatus AcDbRegion::getGeomExtents(AcDbExtents& extents) const
+{
+    if (mLoop == nullptr)
+        return Acad::eInvalidExtents;
+    return mLoop->getGeomExtents(extents);
+}
+
+Acad::ErrorStatus AcDbRegion::transformBy(const AcGeMatrix3d& xform)
+{
+    if (!assertWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    if (mLoop == nullptr)
+        return Acad::eOk;
+    return mLoop->transformBy(xform);
+}
