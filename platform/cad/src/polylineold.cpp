@@ -456,8 +456,8 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer)
         case 40: mDefStartWidth = item.resval.rreal; break;
         case 41: mDefEndWidth = item.resval.rreal; break;
         case 75:
-            mType = item.resval.rint == 5 ? AcDb::k2dQuadSplinePoly
-                    : item.resval.rint == 6 ? AcDb::k2dCubicSplinePoly : AcDb::k2dSimplePoly;
+            if (item.resval.rint == 5 || item.resval.rint == 6)
+                mType = item.resval.rint == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly;
             break;
         case 210: mNormal = pfItemVector(item).normal(); break;
         default: break;

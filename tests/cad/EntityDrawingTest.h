@@ -1,0 +1,113 @@
+// A drawing for the entity helpers' tests: entities and layers added to it, blocks defined, and the fixture
+// drawings beside the tests loaded into it, their entities found by the layer they stand on.
+#pragma once
+
+#include <string>
+
+#include "DrawingTest.h"
+
+class EntityDrawingTest : public DrawingTest {
+ protected:
+  // Appends to model space and closes; the entity's id.
+  AcDbObjectId Add(AcDbEntity* entity) { return AddTo(db->pfModelSpaceId(), entity); }
+
+  static AcDbObjectId AddTo(AcDbObjectId spaceId, AcDbEntity* entity) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, spaceId, AcDb::kForWrite));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
+    entity->close();
+    space->close();
+    return id;
+  }
+
+  // A layer of the colour index with the linetype (which must exist) or Continuous.
+  AcDbObjectId AddLayer(const char* name, int color = 7, const char* linetype = nullptr) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
+    auto* layer = new AcDbLayerTableRecord;
+    layer->setName(name);
+    AcCmColor layerColor;
+    layerColor.setColorIndex(static_cast<Adesk::UInt16>(color));
+    layer->setColor(layerColor);
+    if (linetype) layer->setLinetypeObjectId(LinetypeId(linetype));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, table->add(id, layer));
+    layer->close();
+    table->close();
+    return id;
+  }
+
+  AcDbObjectId AddLinetype(const char* name) {
+    AcDbLinetypeTable* table = nullptr;
+    EXPECT_EQ(Acad::eOk, db->getLinetypeTable(table, AcDb::kForWrite));
+    auto* record = new AcDbLinetypeTableRecord;
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, table->add(id, record));
+    record->close();
+    table->close();
+    return id;
+  }
+
+  AcDbObjectId LinetypeId(const char* name) {
+    AcDbLinetypeTable* table = nullptr;
+    EXPECT_EQ(Acad::eOk, db->getLinetypeTable(table, AcDb::kForRead));
+    AcDbObjectId id;
+    table->getAt(name, id);
+    table->close();
+    return id;
+  }
+
+  // A new block definition of that name; entities go in with AddTo.
+  AcDbObjectId DefineBlock(const char* name) {
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
+    auto* record = new AcDbBlockTableRecord;
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, table->add(id, record));
+    record->close();
+    table->close();
+    return id;
+  }
+
+  // Replaces the drawing by a fixture DXF of tests/cad/fixtures.
+  void LoadFixture(const char* file) {
+    const std::string path = std::string(VALMO_TEST_SOURCE_DIR) + "/cad/fixtures/" + file;
+    ASSERT_EQ(Acad::eOk, db->dxfIn(path.c_str()));
+  }
+
+  // The first model-space entity on the layer; null when there is none.
+  AcDbObjectId IdOnLayer(const char* layer) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    AcDbObjectId found;
+    AcDbBlockTableRecordIterator* iter = nullptr;
+    space->newIterator(iter);
+    for (; found.isNull() && !iter->done(); iter->step()) {
+      AcDbEntity* entity = nullptr;
+      if (iter->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+      char* name = entity->layer();
+      if (name && std::string(name) == layer) found = entity->objectId();
+      acutDelString(name);
+      entity->close();
+    }
+    delete iter;
+    space->close();
+    return found;
+  }
+
+  // The number of model-space entities, erased ones left out.
+  int ModelSpaceCount() {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    int count = 0;
+    AcDbBlockTableRecordIterator* iter = nullptr;
+    space->newIterator(iter);
+    for (; !iter->done(); iter->step()) ++count;
+    delete iter;
+    space->close();
+    return count;
+  }
+};
