@@ -139,6 +139,9 @@ public:
 
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    // Simple 2D polylines cut from the outline at the parameters, bulges and widths kept.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    using AcDbCurve::getSplitCurves;
     AcRxObject* clone() const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
@@ -179,6 +182,9 @@ public:
     using AcDbCurve::getFirstDeriv;
     Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
+    // Simple 3D polylines cut at the parameters.
+    Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const override;
+    using AcDbCurve::getSplitCurves;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     AcRxObject* clone() const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;

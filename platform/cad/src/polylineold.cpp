@@ -1,5 +1,7 @@
 // The old-style polylines and their vertices: AcDb2dPolyline (OCS, bulges, widths) and AcDb3dPolyline.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "dbents.h"
 #include "dbpl.h"
@@ -419,6 +421,36 @@ Acad::ErrorStatus AcDb2dPolyline::explode(AcDbVoidPtrArray& entitySet) const
     return es;
 }
 
+Acad::ErrorStatus AcDb2dPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
+{
+    std::unique_ptr<AcDbPolyline> outline(pfAsLightweight());
+    AcDbVoidPtrArray outlinePieces;
+    const Acad::ErrorStatus es = outline->getSplitCurves(params, outlinePieces);
+    for (int k = 0; k < outlinePieces.length(); ++k) {
+        std::unique_ptr<AcDbPolyline> part(static_cast<AcDbPolyline*>(outlinePieces[k]));
+        if (es != Acad::eOk)
+            continue;
+        auto* piece = new AcDb2dPolyline;
+        piece->setPropertiesFrom(this);
+        piece->mNormal = mNormal;
+        piece->mElevation = mElevation;
+        piece->mThickness = mThickness;
+        piece->mDefStartWidth = mDefStartWidth;
+        piece->mDefEndWidth = mDefEndWidth;
+        for (unsigned int i = 0; i < part->numVerts(); ++i) {
+            AcGePoint2d p;
+            double bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
+            part->getPointAt(i, p);
+            part->getBulgeAt(i, bulge);
+            part->getWidthsAt(i, startWidth, endWidth);
+            piece->mPendingVertices.push_back(
+                new AcDb2dVertex(AcGePoint3d(p.x, p.y, mElevation), bulge, startWidth, endWidth));
+        }
+        curveSegments.append(piece);
+    }
+    return es;
+}
+
 Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const
 {
     AcDbCurve::dxfOutFields(filer);
@@ -618,6 +650,38 @@ Acad::ErrorStatus AcDb3dPolyline::explode(AcDbVoidPtrArray& entitySet) const
         auto* line = new AcDbLine(pts[i], pts[i + 1]);
         line->setPropertiesFrom(this);
         entitySet.append(line);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
+{
+    const std::vector<AcGePoint3d> pts = points();
+    if (pts.size() < 2)
+        return Acad::eInvalidInput;
+    const double end = double(pts.size() - 1);
+    std::vector<double> cuts;
+    for (int i = 0; i < params.length(); ++i)
+        if (params[i] > 1e-12 && params[i] < end - 1e-12)
+            cuts.push_back(params[i]);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.insert(cuts.begin(), 0.0);
+    cuts.push_back(end);
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double a = cuts[k], b = cuts[k + 1];
+        if (b - a <= 1e-12)
+            continue;
+        AcGePoint3dArray corners;
+        AcGePoint3d p;
+        getPointAtParam(a, p);
+        corners.append(p);
+        for (double vertex = std::floor(a + 1e-12) + 1.0; vertex < b - 1e-12; vertex += 1.0)
+            corners.append(pts[size_t(vertex)]);
+        getPointAtParam(b, p);
+        corners.append(p);
+        auto* piece = new AcDb3dPolyline(AcDb::k3dSimplePoly, corners);
+        piece->setPropertiesFrom(this);
+        curveSegments.append(piece);
     }
     return Acad::eOk;
 }

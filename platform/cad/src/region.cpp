@@ -67,15 +67,36 @@ AcGeVector3d tangentAt(const AcDbCurve& curve, bool atStart)
     return tangent.isZeroLength() ? tangent : tangent.normal();
 }
 
-// Two pieces meeting at a vertex may share only that vertex: a piece that turns straight back along the other
-// touches it along a stretch.
-bool neighboursOnlyMeet(const AcDbCurve& first, const AcDbCurve& second, const AcGePoint3d& joint)
+AcGePoint3d startOf(const AcDbCurve& curve)
 {
+    AcGePoint3d point;
+    curve.getStartPoint(point);
+    return point;
+}
+
+AcGePoint3d endOf(const AcDbCurve& curve)
+{
+    AcGePoint3d point;
+    curve.getEndPoint(point);
+    return point;
+}
+
+// Neighbouring pieces may meet only at the ends they share (both ends when the loop has two pieces); a piece
+// that turns straight back along the next touches it along a stretch.
+bool neighboursOnlyMeet(const AcDbCurve& first, const AcDbCurve& second)
+{
+    const AcGePoint3d shared[] = {endOf(first), startOf(first)};
+    const AcGePoint3d ends[] = {startOf(second), endOf(second)};
     AcGePoint3dArray points;
     first.intersectWith(&second, AcDb::kOnBothOperands, points);
-    for (int i = 0; i < points.length(); ++i)
-        if (points[i].distanceTo(joint) > 1e-7)
+    for (int i = 0; i < points.length(); ++i) {
+        bool atJoint = false;
+        for (const AcGePoint3d& joint : shared)
+            for (const AcGePoint3d& end : ends)
+                atJoint = atJoint || (points[i].distanceTo(joint) <= 1e-7 && joint.distanceTo(end) <= 1e-7);
+        if (!atJoint)
             return false;
+    }
     return tangentAt(first, false).dotProduct(tangentAt(second, true)) > -1.0 + 1e-9;
 }
 
@@ -84,16 +105,11 @@ bool loopIsSimple(const Segments& segments)
     const size_t n = segments.size();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
-            const bool follows = j == i + 1;
-            const bool closes = i == 0 && j == n - 1 && n > 2;
-            AcGePoint3d joint;
-            if (follows) {
-                segments[i]->getEndPoint(joint);
-                if (!neighboursOnlyMeet(*segments[i], *segments[j], joint))
+            if (j == i + 1) {
+                if (!neighboursOnlyMeet(*segments[i], *segments[j]))
                     return false;
-            } else if (closes) {
-                segments[j]->getEndPoint(joint);
-                if (!neighboursOnlyMeet(*segments[j], *segments[i], joint))
+            } else if (i == 0 && j == n - 1) {
+                if (!neighboursOnlyMeet(*segments[j], *segments[i]))
                     return false;
             } else {
                 AcGePoint3dArray points;
