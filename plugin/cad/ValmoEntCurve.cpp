@@ -1,23 +1,12 @@
 // CValmoEnt, curve points: the points of lines and polylines, and whether a point lies on a curve.
 #include "ValmoEnt.h"
 
+#include "PolyVertexChoice.h"
+
 #include <cstring>
 #include <memory>
 
 namespace {
-
-bool IsChosenVertex(AcDb::Poly2dType polyType, AcDb::Vertex2dType vertexType) {
-  switch (polyType) {
-    case AcDb::k2dSimplePoly: return vertexType == AcDb::k2dVertex;
-    case AcDb::k2dFitCurvePoly: return true;
-    default: return vertexType == AcDb::k2dSplineCtlVertex;
-  }
-}
-
-bool IsChosenVertex(AcDb::Poly3dType polyType, AcDb::Vertex3dType vertexType) {
-  return polyType == AcDb::k3dSimplePoly ? vertexType == AcDb::k3dSimpleVertex
-                                         : vertexType == AcDb::k3dControlVertex;
-}
 
 // The positions of the chosen vertices, each taken from the iterator when it holds it in memory or opened by id;
 // a closed polyline repeats its first position.

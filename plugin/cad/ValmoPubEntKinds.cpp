@@ -57,41 +57,9 @@ bool IsCurveOfTheKindWord(const AcDbEntity* pEnt) {
   return false;
 }
 
-// The thickness of the entity when it is of the kind's class, and whether that kind carries a thickness code.
-bool ThicknessOfKind(const AcDbEntity* pEnt, int iType, double& dThickness) {
-  dThickness = 0.0;
-  switch (iType) {
-    case 0:
-      if (auto* p = AcDbPoint::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 1:
-      if (auto* p = AcDbLine::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 2:
-      if (auto* p = AcDbArc::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 3:
-      if (auto* p = AcDbCircle::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 4:
-      if (auto* p = AcDbPolyline::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 5:
-      if (auto* p = AcDb2dPolyline::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 7:
-      if (auto* p = AcDbText::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    case 9:
-      if (auto* p = AcDbShape::cast(pEnt)) dThickness = p->thickness();
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The thickness of the entities whose code GetEntbutBlockCode reads; false for other kinds.
+// The thickness of the entities that carry one: points, lines, arcs, circles, polylines, texts and shapes.
 bool ThicknessOf(const AcDbEntity* pEnt, double& dThickness) {
+  if (auto* p = AcDbPoint::cast(pEnt)) return dThickness = p->thickness(), true;
   if (auto* p = AcDbLine::cast(pEnt)) return dThickness = p->thickness(), true;
   if (auto* p = AcDbPolyline::cast(pEnt)) return dThickness = p->thickness(), true;
   if (auto* p = AcDb2dPolyline::cast(pEnt)) return dThickness = p->thickness(), true;
@@ -100,6 +68,21 @@ bool ThicknessOf(const AcDbEntity* pEnt, double& dThickness) {
   if (auto* p = AcDbCircle::cast(pEnt)) return dThickness = p->thickness(), true;
   if (auto* p = AcDbShape::cast(pEnt)) return dThickness = p->thickness(), true;
   return false;
+}
+
+// The class in whose thickness a kind keeps its code; null for the kinds without codes.
+AcRxClass* CodeClassOfKind(int iType) {
+  switch (iType) {
+    case 0: return AcDbPoint::desc();
+    case 1: return AcDbLine::desc();
+    case 2: return AcDbArc::desc();
+    case 3: return AcDbCircle::desc();
+    case 4: return AcDbPolyline::desc();
+    case 5: return AcDb2dPolyline::desc();
+    case 7: return AcDbText::desc();
+    case 9: return AcDbShape::desc();
+    default: return nullptr;
+  }
 }
 
 // A block's code is its name read as a decimal number; a name that is none gives 0.
@@ -216,11 +199,13 @@ bool CValmoPub::GetEntCode(AcDbEntity* pEnt, int iType, long& lCode) {
     lCode = BlockNameCode(strName);
     return lCode != -1;
   }
-  double dThickness = 0.0;
-  if (pEnt == nullptr || !ThicknessOfKind(pEnt, iType, dThickness)) {
+  AcRxClass* pCodeClass = CodeClassOfKind(iType);
+  if (pEnt == nullptr || pCodeClass == nullptr) {
     lCode = -1;
     return false;
   }
+  double dThickness = 0.0;
+  if (pEnt->isKindOf(pCodeClass)) ThicknessOf(pEnt, dThickness);
   // Rounded half away from zero, so that a negative thickness rounds as a positive one does.
   lCode = std::lround(dThickness);
   return lCode != -1;
@@ -240,7 +225,7 @@ bool CValmoPub::GetEntbutBlockCode(AcDbObjectId id, CString& strCode) {
   if (acdbOpenObject(pEnt, id, AcDb::kForRead) != Acad::eOk) return false;
   double dThickness = 0.0;
   const bool bBlock = pEnt->isKindOf(AcDbBlockReference::desc());
-  if (ThicknessOf(pEnt, dThickness))
+  if (!pEnt->isKindOf(AcDbPoint::desc()) && ThicknessOf(pEnt, dThickness))
     strCode.Format("%f", dThickness);
   else if (!bBlock)
     strCode = "-1";

@@ -10,25 +10,11 @@
 #include <dbents.h>
 #include <dbpl.h>
 #include <dbpolyold.h>
+#include "PolyVertexChoice.h"
 
 namespace {
 
 constexpr double kRepeatedPointTol = 0.001;
-
-// Which vertices of an old-style polyline stand for it: the ordinary ones of a simple polyline, the control
-// vertices of a spline-fit one, every vertex of a curve-fit one.
-bool IsChosenVertex(AcDb::Poly2dType polyType, AcDb::Vertex2dType vertexType) {
-  switch (polyType) {
-    case AcDb::k2dSimplePoly: return vertexType == AcDb::k2dVertex;
-    case AcDb::k2dFitCurvePoly: return true;
-    default: return vertexType == AcDb::k2dSplineCtlVertex;
-  }
-}
-
-bool IsChosenVertex(AcDb::Poly3dType polyType, AcDb::Vertex3dType vertexType) {
-  return polyType == AcDb::k3dSimplePoly ? vertexType == AcDb::k3dSimpleVertex
-                                         : vertexType == AcDb::k3dControlVertex;
-}
 
 // Visits the chosen vertices in order, each open for read; false when there is no iterator, it yields entities
 // in memory rather than ids, or a vertex cannot be opened.
@@ -67,12 +53,20 @@ void LightweightVertices(const AcDbPolyline* pPoly, AcArray<CURVE_VERTEX>& aryVe
   }
 }
 
-void AppendToLightweight(const AcArray<CURVE_VERTEX>& aryVertices, AcDbPolyline* pTarget) {
+// Appends the source's chosen vertices at their x and y and copies its closed flag; nothing is appended when a
+// vertex cannot be read.
+template <class Poly>
+bool CopyIntoLightweight(const Poly* pSource, AcDbPolyline* pTarget,
+                         bool (*readVertices)(const Poly*, AcArray<CURVE_VERTEX>&)) {
+  AcArray<CURVE_VERTEX> aryVertices;
+  if (pSource == nullptr || pTarget == nullptr || !readVertices(pSource, aryVertices)) return false;
   for (int i = 0; i < aryVertices.length(); ++i) {
     const unsigned int index = pTarget->numVerts();
     pTarget->addVertexAt(index, AcGePoint2d(aryVertices[i].pt.x, aryVertices[i].pt.y), 0.0, -1.0, -1.0);
     pTarget->setBulgeAt(index, aryVertices[i].bulge);
   }
+  pTarget->setClosed(pSource->isClosed());
+  return true;
 }
 
 bool IsComparableCurve(const AcDbCurve* pCurve) {
@@ -148,19 +142,11 @@ int CValmoPub::GetMPolyLineVertex(ads_name ent, AcArray<AcGePoint3d>& aryPts) {
 }
 
 bool CValmoPub::Poly2dToLWPoly(AcDb2dPolyline* pSource, AcDbPolyline* pTarget) {
-  AcArray<CURVE_VERTEX> aryVertices;
-  if (pSource == nullptr || pTarget == nullptr || !Poly2dVertices(pSource, aryVertices)) return false;
-  AppendToLightweight(aryVertices, pTarget);
-  pTarget->setClosed(pSource->isClosed());
-  return true;
+  return CopyIntoLightweight(pSource, pTarget, Poly2dVertices);
 }
 
 bool CValmoPub::Poly3dToLWPoly(AcDb3dPolyline* pSource, AcDbPolyline* pTarget) {
-  AcArray<CURVE_VERTEX> aryVertices;
-  if (pSource == nullptr || pTarget == nullptr || !Poly3dVertices(pSource, aryVertices)) return false;
-  AppendToLightweight(aryVertices, pTarget);
-  pTarget->setClosed(pSource->isClosed());
-  return true;
+  return CopyIntoLightweight(pSource, pTarget, Poly3dVertices);
 }
 
 bool CValmoPub::CheckIf2CurveCompleteOverlap(AcDbCurve* pFirst, AcDbCurve* pSecond, AcArray<AcGePoint3d>& aryFirst,

@@ -2,6 +2,8 @@
 // drawings beside the tests loaded into it, their entities found by the layer they stand on.
 #pragma once
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "DrawingTest.h"
@@ -23,31 +25,16 @@ class EntityDrawingTest : public DrawingTest {
 
   // A layer of the colour index with the linetype (which must exist) or Continuous.
   AcDbObjectId AddLayer(const char* name, int color = 7, const char* linetype = nullptr) {
-    AcDbLayerTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
     auto* layer = new AcDbLayerTableRecord;
-    layer->setName(name);
     AcCmColor layerColor;
     layerColor.setColorIndex(static_cast<Adesk::UInt16>(color));
     layer->setColor(layerColor);
     if (linetype) layer->setLinetypeObjectId(LinetypeId(linetype));
-    AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, table->add(id, layer));
-    layer->close();
-    table->close();
-    return id;
+    return AddRecord<AcDbLayerTable>(&AcDbDatabase::getLayerTable, name, layer);
   }
 
   AcDbObjectId AddLinetype(const char* name) {
-    AcDbLinetypeTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db->getLinetypeTable(table, AcDb::kForWrite));
-    auto* record = new AcDbLinetypeTableRecord;
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, table->add(id, record));
-    record->close();
-    table->close();
-    return id;
+    return AddRecord<AcDbLinetypeTable>(&AcDbDatabase::getLinetypeTable, name, new AcDbLinetypeTableRecord);
   }
 
   AcDbObjectId LinetypeId(const char* name) {
@@ -61,17 +48,23 @@ class EntityDrawingTest : public DrawingTest {
 
   // A new block definition of that name; entities go in with AddTo.
   AcDbObjectId DefineBlock(const char* name) {
-    AcDbBlockTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-    auto* record = new AcDbBlockTableRecord;
-    record->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, table->add(id, record));
-    record->close();
-    table->close();
-    return id;
+    return AddRecord<AcDbBlockTable>(&AcDbDatabase::getBlockTable, name, new AcDbBlockTableRecord);
   }
 
+ public:
+  // The points as "(x,y,z)" texts, each coordinate rounded to 1e-6.
+  static std::string PointsText(const AcArray<AcGePoint3d>& points) {
+    std::string text;
+    char buffer[96];
+    for (int i = 0; i < points.length(); ++i) {
+      std::snprintf(buffer, sizeof buffer, "%s(%g,%g,%g)", i ? " " : "", Rounded(points[i].x), Rounded(points[i].y),
+                    Rounded(points[i].z));
+      text += buffer;
+    }
+    return text;
+  }
+
+ protected:
   // Replaces the drawing by a fixture DXF of tests/cad/fixtures.
   void LoadFixture(const char* file) {
     const std::string path = std::string(VALMO_TEST_SOURCE_DIR) + "/cad/fixtures/" + file;
@@ -96,6 +89,22 @@ class EntityDrawingTest : public DrawingTest {
     delete iter;
     space->close();
     return found;
+  }
+
+  static double Rounded(double value) { return std::round(value * 1e6) / 1e6 + 0.0; }
+
+  // Names the record, adds it to the table the getter opens and closes both.
+  template <class Table, class Record>
+  AcDbObjectId AddRecord(Acad::ErrorStatus (AcDbDatabase::*getTable)(Table*&, AcDb::OpenMode), const char* name,
+                         Record* record) {
+    Table* table = nullptr;
+    EXPECT_EQ(Acad::eOk, (db->*getTable)(table, AcDb::kForWrite));
+    record->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, table->add(id, record));
+    record->close();
+    table->close();
+    return id;
   }
 
   // The number of model-space entities, erased ones left out.

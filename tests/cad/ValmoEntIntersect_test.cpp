@@ -13,19 +13,13 @@
 
 namespace {
 
-// The points rounded to 1e-6, sorted, as "(x,y)" texts.
-std::string SortedPoints(const AcArray<AcGePoint3d>& points) {
-  std::vector<std::pair<double, double>> sorted;
-  for (int i = 0; i < points.length(); ++i)
-    sorted.emplace_back(std::round(points[i].x * 1e6) / 1e6 + 0.0, std::round(points[i].y * 1e6) / 1e6 + 0.0);
-  std::sort(sorted.begin(), sorted.end());
-  std::string text;
-  char buffer[64];
-  for (const auto& [x, y] : sorted) {
-    std::snprintf(buffer, sizeof buffer, "%s(%g,%g)", text.empty() ? "" : " ", x, y);
-    text += buffer;
-  }
-  return text;
+// The points on the XY plane, sorted, as "(x,y,0)" texts.
+std::string SortedPoints(AcArray<AcGePoint3d> points) {
+  for (int i = 0; i < points.length(); ++i) points[i].z = 0.0;
+  std::sort(points.begin(), points.end(), [](const AcGePoint3d& a, const AcGePoint3d& b) {
+    return a.x < b.x - 1e-9 || (a.x < b.x + 1e-9 && a.y < b.y);
+  });
+  return EntityDrawingTest::PointsText(points);
 }
 
 class Intersections : public EntityDrawingTest {
@@ -57,9 +51,9 @@ TEST_F(Intersections, SegmentsMeetEntities) {
     const char* points;
   };
   const Case cases[] = {
-      {AcGePoint3d(-10, 50, 0), AcGePoint3d(10, 50, 0), "CIRCLE", 1, "(-5,50) (5,50)"},  // through the centre
+      {AcGePoint3d(-10, 50, 0), AcGePoint3d(10, 50, 0), "CIRCLE", 1, "(-5,50,0) (5,50,0)"},  // through the centre
       {AcGePoint3d(-10, 60, 0), AcGePoint3d(10, 60, 0), "CIRCLE", 0, ""},
-      {AcGePoint3d(20, -5, 0), AcGePoint3d(20, 5, 0), "WIRE_A", 1, "(20,0)"},
+      {AcGePoint3d(20, -5, 0), AcGePoint3d(20, 5, 0), "WIRE_A", 1, "(20,0,0)"},
       {AcGePoint3d(20, 1, 0), AcGePoint3d(20, 5, 0), "WIRE_A", 0, ""},  // the segment is not extended
   };
   for (const Case& c : cases) {
@@ -79,9 +73,9 @@ TEST_F(Intersections, BlockContentsMeetAsTheReferenceShowsThem) {
   };
   const Case cases[] = {
       // scaled (2, 5, 1): the circle shows as an ellipse 4 wide and 10 high
-      {"REF_251", AcGePoint3d(200, -10, 0), AcGePoint3d(200, 10, 0), "(200,-5) (200,0) (200,5)"},
-      {"REF_251", AcGePoint3d(190, 3, 0), AcGePoint3d(210, 3, 0), "(198.4,3) (201.6,3)"},
-      {"REF_2", AcGePoint3d(300, -10, 0), AcGePoint3d(300, 10, 0), "(300,-2) (300,0) (300,2)"},
+      {"REF_251", AcGePoint3d(200, -10, 0), AcGePoint3d(200, 10, 0), "(200,-5,0) (200,0,0) (200,5,0)"},
+      {"REF_251", AcGePoint3d(190, 3, 0), AcGePoint3d(210, 3, 0), "(198.4,3,0) (201.6,3,0)"},
+      {"REF_2", AcGePoint3d(300, -10, 0), AcGePoint3d(300, 10, 0), "(300,-2,0) (300,0,0) (300,2,0)"},
       {"REF_2", AcGePoint3d(310, -10, 0), AcGePoint3d(310, 10, 0), ""},
   };
   for (const Case& c : cases) {
@@ -113,10 +107,10 @@ TEST_F(Intersections, PairsThatCannotBeIntersectedAreRefused) {
             CValmoEnt::CalIntersection(points, nullptr, wire, AcDb::kOnBothOperands, nullptr));
   EXPECT_EQ(Acad::eInvalidInput, CValmoEnt::CalIntersection(points, wire, wire, AcDb::kOnBothOperands, nullptr));
   EXPECT_EQ(Acad::eOk, CValmoEnt::CalIntersection(points, wire, crossing, AcDb::kOnBothOperands, nullptr));
-  EXPECT_EQ("(50,0)", SortedPoints(points));
+  EXPECT_EQ("(50,0,0)", SortedPoints(points));
   AcGePlane ground(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis);
   EXPECT_EQ(Acad::eOk, CValmoEnt::CalIntersection(points, wire, crossing, AcDb::kOnBothOperands, &ground));
-  EXPECT_EQ("(50,0)", SortedPoints(points));
+  EXPECT_EQ("(50,0,0)", SortedPoints(points));
   // A reference whose block cannot be read is an error, not a number of points.
   AcDbBlockReference orphan(AcGePoint3d(50, 0, 0), AcDbObjectId::kNull);
   EXPECT_EQ(CValmoEnt::kInvalidBlock, CValmoEnt::RefIntersectWith(points, &orphan, wire, nullptr));

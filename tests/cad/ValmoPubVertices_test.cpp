@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string PointsText(const AcArray<AcGePoint3d>& points) {
-  std::string text;
-  char buffer[96];
-  for (int i = 0; i < points.length(); ++i) {
-    std::snprintf(buffer, sizeof buffer, "%s(%g,%g,%g)", i ? " " : "", points[i].x, points[i].y, points[i].z);
-    text += buffer;
-  }
-  return text;
-}
-
 class CurveVertices : public EntityDrawingTest {
  protected:
   void SetUp() override {

@@ -1,6 +1,7 @@
 // AcDbPolyline: vertices in the OCS with bulges (tan of a quarter of the arc's included angle) and widths.
 #include <algorithm>
 
+#include "curvesplit.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dxfread.h"
@@ -507,13 +508,7 @@ Acad::ErrorStatus AcDbPolyline::getArea(double& area) const
 Acad::ErrorStatus AcDbPolyline::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curveSegments) const
 {
     const double end = numSegments();
-    std::vector<double> cuts;
-    for (int i = 0; i < params.length(); ++i)
-        if (params[i] > 1e-12 && params[i] < end - 1e-12)
-            cuts.push_back(params[i]);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.insert(cuts.begin(), 0.0);
-    cuts.push_back(end);
+    const std::vector<double> cuts = pfSplitCuts(params, end);
     // A piece from a to b: its start point, the whole vertices between, its end point; partial arcs keep their
     // share of the bulge's angle.
     auto pointAt = [this](double param) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "curvesplit.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dxfread.h"
@@ -660,13 +661,7 @@ Acad::ErrorStatus AcDb3dPolyline::getSplitCurves(const AcGeDoubleArray& params, 
     if (pts.size() < 2)
         return Acad::eInvalidInput;
     const double end = double(pts.size() - 1);
-    std::vector<double> cuts;
-    for (int i = 0; i < params.length(); ++i)
-        if (params[i] > 1e-12 && params[i] < end - 1e-12)
-            cuts.push_back(params[i]);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.insert(cuts.begin(), 0.0);
-    cuts.push_back(end);
+    const std::vector<double> cuts = pfSplitCuts(params, end);
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
         const double a = cuts[k], b = cuts[k + 1];
         if (b - a <= 1e-12)
