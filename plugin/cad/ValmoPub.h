@@ -189,6 +189,13 @@ class KORVEL_API CValmoPub {
   // The block name of a block reference; false, leaving the name, for any other entity.
   static bool getBlockName(AcDbObjectId idEnt, CString& strName);
 
+  // --- Map frame (ValmoPubMapFrame.cpp) ---
+  // A map frame is a square sheet of side 500 (standard) or 250 whose lower left corner is its base point.
+
+  // Empties the list, then appends the frame's corners counter-clockwise from the base point, side 500 times
+  // the factor; the base point keeps its z, the others lie at z 0.
+  static void GetFramePos(double dFactor, AcGePoint3d ptBase, AcArray<AcGePoint3d>& aryFrame);
+
   // --- Entity kinds, codes and attributes (ValmoPubEntKinds.cpp) ---
 
   // The selection type name ("LINE", "LWPOLYLINE", ...) and the class name of a JudgeType kind; empty for none.
