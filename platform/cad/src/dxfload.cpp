@@ -19,6 +19,7 @@
 #include "dbents.h"
 #include "dbgroup.h"
 #include "dbhatch.h"
+#include "dbmline.h"
 #include "dbmtext.h"
 #include "dbspline.h"
 #include "dbxrecrd.h"
@@ -307,7 +308,7 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const
         {"ATTRIB", &AcDbAttribute::desc}, {"INSERT", &AcDbBlockReference::desc}, {"SOLID", &AcDbSolid::desc},
         {"TRACE", &AcDbTrace::desc},     {"SHAPE", &AcDbShape::desc},         {"POINT", &AcDbPoint::desc},
         {"HATCH", &AcDbHatch::desc},     {"SPLINE", &AcDbSpline::desc},       {"DICTIONARY", &AcDbDictionary::desc},
-        {"GROUP", &AcDbGroup::desc},     {"XRECORD", &AcDbXrecord::desc},
+        {"GROUP", &AcDbGroup::desc},     {"XRECORD", &AcDbXrecord::desc},     {"MLINE", &AcDbMline::desc},
     };
     const auto flagsText = rec.find(70);
     long long flags = 0;

@@ -4,6 +4,7 @@
 #include "dbents.h"
 #include "dbgroup.h"
 #include "dbhatch.h"
+#include "dbmline.h"
 #include "dbmtext.h"
 #include "dbpl.h"
 #include "dbregion.h"
@@ -29,7 +30,7 @@ void pfRegisterAllBuiltinClasses()
         &AcDb3dPolylineVertex::desc, &AcDbPoint::desc, &AcDbText::desc, &AcDbAttributeDefinition::desc,
         &AcDbAttribute::desc, &AcDbBlockReference::desc, &AcDbSolid::desc, &AcDbTrace::desc, &AcDbShape::desc,
         &AcDbDimension::desc, &AcDbRotatedDimension::desc, &AcDbMText::desc, &AcDbSpline::desc, &AcDbHatch::desc,
-        &AcDbRegion::desc,
+        &AcDbRegion::desc, &AcDbMline::desc,
     };
     for (auto describe : descriptors)
         describe();
