@@ -1,4 +1,5 @@
-// AcDbRegion: a planar area bounded by a closed loop, made from curves with createFromCurves.
+// AcDbRegion: a planar area bounded by a closed loop, made from curves with createFromCurves. It holds its loop,
+// not an ACIS body: a region appended to a drawing is saved without one.
 #pragma once
 
 #include <memory>
