@@ -118,7 +118,8 @@ bool CValmoPub::getVertexStructArray(AcDbCurve* pCurve, AcArray<CURVE_VERTEX>& a
 int CValmoPub::GetMPolyLineVertex(ads_name ent, AcArray<AcGePoint3d>& aryPts) {
   resbuf* pList = acdbEntGet(ent);
   aryPts.setLogicalLength(0);
-  int iResult = 1;
+  // An entity that cannot be read is no lightweight polyline.
+  int iResult = pList != nullptr ? 1 : 0;
   for (const resbuf* pItem = pList; pItem != nullptr; pItem = pItem->rbnext) {
     if (pItem->restype == 0 && CString(pItem->resval.rstring) != "LWPOLYLINE") {
       iResult = 0;

@@ -184,6 +184,9 @@ TEST_F(CurveVertices, LightweightRingGivesEachVertexOnceCounterClockwise) {
   ads_name line;
   ASSERT_EQ(Acad::eOk, acdbGetAdsName(line, IdOnLayer("LINE")));
   EXPECT_EQ(0, pub.GetMPolyLineVertex(line, points));
+  ads_name none = {0, 0};
+  EXPECT_EQ(0, pub.GetMPolyLineVertex(none, points));
+  EXPECT_EQ(0, points.length());
 }
 
 TEST_F(CurveVertices, CurvesOverlapWhenTheyRunThroughTheSameVertices) {
