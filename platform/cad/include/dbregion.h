@@ -16,8 +16,8 @@ public:
     // One region per closed curve of the array (a closed polyline, circle or ellipse, or any curve whose ends
     // meet), appended to regions as new AcDbRegion* outside any database; the caller owns them. A loop that
     // crosses or touches itself, encloses no area or does not lie in one plane gives eInvalidInput and no
-    // regions. Open curves are not chained into loops here (eInvalidInput), and splines are not taken
-    // (eNotApplicable).
+    // regions. Open curves are not chained into loops here (eInvalidInput); a spline's loop is tested along
+    // fine chords.
     static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions);
 
     bool isNull() const { return mLoop == nullptr; }

@@ -29,11 +29,30 @@ bool isClosedLoop(const AcDbCurve& curve)
            start.distanceTo(end) <= 1e-7;
 }
 
+// A spline is tested as the chain of chords through points evenly spread over its parameters.
+void sampleSpline(const AcDbSpline& spline, AcDbVoidPtrArray& chords)
+{
+    constexpr int kChords = 256;
+    double start = 0, end = 0;
+    spline.getStartParam(start);
+    spline.getEndParam(end);
+    AcGePoint3d from;
+    spline.getPointAtParam(start, from);
+    for (int i = 1; i <= kChords; ++i) {
+        AcGePoint3d to;
+        spline.getPointAtParam(start + (end - start) * i / kChords, to);
+        chords.append(new AcDbLine(from, to));
+        from = to;
+    }
+}
+
 // The loop's straight and curved pieces in order, zero-length pieces dropped.
 bool segmentsOf(const AcDbCurve& curve, Segments& segments)
 {
     AcDbVoidPtrArray parts;
-    if (AcDbPolyline::cast(&curve) != nullptr || AcDbPolylineBase::cast(&curve) != nullptr) {
+    if (AcDbSpline::cast(&curve) != nullptr) {
+        sampleSpline(*AcDbSpline::cast(&curve), parts);
+    } else if (AcDbPolyline::cast(&curve) != nullptr || AcDbPolylineBase::cast(&curve) != nullptr) {
         if (curve.explode(parts) != Acad::eOk)
             return false;
     } else {
@@ -154,8 +173,6 @@ bool loopIsPlanar(const Segments& segments)
 
 Acad::ErrorStatus checkLoop(const AcDbCurve& curve)
 {
-    if (AcDbSpline::cast(&curve) != nullptr)
-        return Acad::eNotApplicable;
     if (!isClosedLoop(curve))
         return Acad::eInvalidInput;
     if (AcDbCircle::cast(&curve) != nullptr || AcDbEllipse::cast(&curve) != nullptr)

@@ -71,7 +71,7 @@ TEST(Regions, SimpleClosedLoopsBoundRegions)
     EXPECT_EQ(Acad::eInvalidInput, AcDbRegion::createFromCurves(none, regions));
 }
 
-TEST(Regions, NonPlanarLoopsAndSplinesMakeNone)
+TEST(Regions, NonPlanarLoopsMakeNone)
 {
     AcGePoint3dArray corners;
     for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 5),
@@ -81,10 +81,32 @@ TEST(Regions, NonPlanarLoopsAndSplinesMakeNone)
     AcDbVoidPtrArray curves, regions;
     curves.append(&twisted);
     EXPECT_EQ(Acad::eInvalidInput, AcDbRegion::createFromCurves(curves, regions));
-    AcDbSpline spline(corners);
-    curves[0] = &spline;
-    EXPECT_EQ(Acad::eNotApplicable, AcDbRegion::createFromCurves(curves, regions));
     EXPECT_EQ(0, regions.length());
+}
+
+TEST(Regions, ClosedSplinesBoundRegionsWhenTheyDoNotCrossThemselves)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<AcGePoint3d> fit;
+        Acad::ErrorStatus status;
+    };
+    const Case cases[] = {
+        {"round", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, Acad::eOk},
+        {"figure eight", {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}}, Acad::eInvalidInput},
+        {"open", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, Acad::eInvalidInput},
+    };
+    for (const Case& c : cases) {
+        AcGePoint3dArray fit;
+        for (const AcGePoint3d& p : c.fit)
+            fit.append(p);
+        AcDbSpline spline(fit);
+        AcDbVoidPtrArray curves, regions;
+        curves.append(&spline);
+        EXPECT_EQ(c.status, AcDbRegion::createFromCurves(curves, regions)) << c.what;
+        EXPECT_EQ(c.status == Acad::eOk ? 1 : 0, regions.length()) << c.what;
+        deleteAll(regions);
+    }
 }
 
 class PolylineSplits : public DbTest {};
