@@ -5,6 +5,7 @@
 #include "dbcurve.h"
 #include "dbelipse.h"
 #include "dbents.h"
+#include "dbmline.h"
 #include "dbpl.h"
 #include "dbspline.h"
 #include "gearc3d.h"
@@ -18,7 +19,8 @@ namespace {
 
 using Pieces = std::vector<std::unique_ptr<AcGeCurve3d>>;
 
-// The entity as geometric curves; extended lines are infinite and extended arcs whole circles.
+// The entity as geometric curves (a multiline as its element lines); extended lines are infinite and extended
+// arcs whole circles.
 bool piecesOf(const AcDbEntity* entity, bool extend, Pieces& pieces)
 {
     if (auto* line = AcDbLine::cast(entity)) {
@@ -46,7 +48,8 @@ bool piecesOf(const AcDbEntity* entity, bool extend, Pieces& pieces)
         pieces.emplace_back(curve);
         return true;
     }
-    if (AcDbPolyline::cast(entity) != nullptr || AcDbPolylineBase::cast(entity) != nullptr) {
+    if (AcDbPolyline::cast(entity) != nullptr || AcDbPolylineBase::cast(entity) != nullptr ||
+        AcDbMline::cast(entity) != nullptr) {
         AcDbVoidPtrArray parts;
         if (entity->explode(parts) != Acad::eOk)
             return false;

@@ -1,5 +1,7 @@
 // Multilines written by ezdxf: read with their vertices, miters and element offsets, in the plane of their normal,
 // exploded into element lines, and written back so that ezdxf reads the same multiline.
+#include <algorithm>
+
 #include "dbmline.h"
 #include "dxf_fixture.h"
 #include "geplane.h"
@@ -83,6 +85,12 @@ TEST_F(Multilines, ReadInTheirPlaneExplodedAndWrittenBackUnchanged)
     ASSERT_EQ(Acad::eOk, walls->getGeomExtents(extents));
     EXPECT_TRUE(extents.minPoint().isEqualTo(AcGePoint3d(0, -1, 0)));
     EXPECT_TRUE(extents.maxPoint().isEqualTo(AcGePoint3d(11, 10, 0)));
+    AcDbLine crossing(AcGePoint3d(5, -5, 0), AcGePoint3d(5, 5, 0));
+    AcGePoint3dArray points;
+    ASSERT_EQ(Acad::eOk, walls->intersectWith(&crossing, AcDb::kOnBothOperands, points));
+    ASSERT_EQ(2, points.length());  // both element lines
+    EXPECT_NEAR(-1.0, std::min(points[0].y, points[1].y), 1e-9);
+    EXPECT_NEAR(0.0, std::max(points[0].y, points[1].y), 1e-9);
     walls->close();
 
     AcDbMline* tilted = openOnLayer("TILTED");
