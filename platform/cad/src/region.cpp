@@ -58,10 +58,11 @@ bool segmentsOf(const AcDbCurve& curve, Segments& segments)
     } else {
         parts.append(curve.clone());
     }
-    for (int i = 0; i < parts.length(); ++i) {
-        std::unique_ptr<AcDbEntity> part(static_cast<AcDbEntity*>(parts[i]));
+    std::vector<std::unique_ptr<AcDbEntity>> owned;
+    for (int i = 0; i < parts.length(); ++i)
+        owned.emplace_back(static_cast<AcDbEntity*>(parts[i]));
+    for (auto& part : owned) {
         auto* piece = AcDbCurve::cast(part.get());
-        AcGePoint3d start, end;
         double endParam = 0, length = 0;
         if (piece == nullptr || piece->getEndParam(endParam) != Acad::eOk ||
             piece->getDistAtParam(endParam, length) != Acad::eOk)
@@ -119,11 +120,38 @@ bool neighboursOnlyMeet(const AcDbCurve& first, const AcDbCurve& second)
     return tangentAt(first, false).dotProduct(tangentAt(second, true)) > -1.0 + 1e-9;
 }
 
+// Boxes a little larger than the pieces' extents: pieces whose boxes are apart cannot meet.
+std::vector<AcDbExtents> boxesOf(const Segments& segments)
+{
+    std::vector<AcDbExtents> boxes;
+    for (const auto& segment : segments) {
+        AcDbExtents box;
+        if (segment->getGeomExtents(box) == Acad::eOk) {
+            box.expandBy(AcGeVector3d(1e-6, 1e-6, 1e-6));
+            box.expandBy(AcGeVector3d(-1e-6, -1e-6, -1e-6));
+        } else {
+            box.set(AcGePoint3d(-1e300, -1e300, -1e300), AcGePoint3d(1e300, 1e300, 1e300));
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+bool boxesApart(const AcDbExtents& a, const AcDbExtents& b)
+{
+    const AcGePoint3d aMin = a.minPoint(), aMax = a.maxPoint(), bMin = b.minPoint(), bMax = b.maxPoint();
+    return aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y || aMax.z < bMin.z ||
+           bMax.z < aMin.z;
+}
+
 bool loopIsSimple(const Segments& segments)
 {
     const size_t n = segments.size();
+    const std::vector<AcDbExtents> boxes = boxesOf(segments);
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
+            if (boxesApart(boxes[i], boxes[j]))
+                continue;
             if (j == i + 1) {
                 if (!neighboursOnlyMeet(*segments[i], *segments[j]))
                     return false;
