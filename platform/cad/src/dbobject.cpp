@@ -81,6 +81,37 @@ AcDbDatabase* AcDbObject::database() const
     return mStub != nullptr ? mStub->database : nullptr;
 }
 
+Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, bool keepExtDict)
+{
+    if (newObject == nullptr)
+        return Acad::eNullObjectPointer;
+    if (mStub == nullptr)
+        return Acad::eNotInDatabase;
+    if (!mWriter)
+        return Acad::eNotOpenForWrite;
+    if (newObject->isDBRO())
+        return Acad::eAlreadyInDb;
+    if (newObject == this)
+        return Acad::eInvalidInput;
+    AcDbStub* stub = mStub;
+    stub->object = newObject;
+    newObject->mStub = stub;
+    newObject->mDefaultsDb = stub->database;
+    newObject->mOwnerId = mOwnerId;
+    newObject->mWriter = true;
+    newObject->mReaders = 0;
+    newObject->mIsNew = false;
+    newObject->mPersistentReactors.swap(mPersistentReactors);
+    if (keepXData)
+        std::swap(newObject->mXData, mXData);
+    if (keepExtDict)
+        std::swap(newObject->mExtDict, mExtDict);
+    mStub = nullptr;
+    mWriter = false;
+    newObject->pfTookOverId();
+    return Acad::eOk;
+}
+
 void AcDbObject::pfAttach(AcDbStub* stub)
 {
     mStub = stub;
