@@ -80,4 +80,63 @@ class KORVEL_API CValmoEnt {
   // --- Entity properties (ValmoEntProp.cpp) ---
   // Millimetres to the next standard lineweight at or above them; -1, -2, -3 by layer, by block, default.
   static AcDb::LineWeight DoubleToLnWeight(double dWidth);
+
+  // --- Curve points, vertices and polyline editing (ValmoEntCurve.cpp, ValmoEntPline.cpp) ---
+  // Classes are told apart by their exact class names ("AcDbPolyline", "AcDb2dPolyline", "AcDb3dPolyline",
+  // "AcDbLine"); point tests use 0.0001. 2D and 3D polylines give their plain, fit or control vertices by kind.
+
+  // Point readers append; a closed polyline repeats its first point at the end. 0 on a read error.
+  static int GetPolylinePoints(AcDbPolyline* pPline, AcArray<AcGePoint3d>& aryPts);
+  static int Get2dPolylinePoints(AcDb2dPolyline* pPline, AcArray<AcGePoint3d>& aryPts);
+  static int Get3dPolylinePoints(AcDb3dPolyline* pPline, AcArray<AcGePoint3d>& aryPts);
+  static int GetLinePoints(AcDbLine* pLine, AcArray<AcGePoint3d>& aryPts);
+  // Empties the list, then reads a line or polyline of the four classes; 0 for anything else.
+  static int GetXLinePointArray(AcDbEntity* pEnt, AcArray<AcGePoint3d>& aryPts);
+  static int GetXLinePointArray(AcDbEntity* pEnt, AcArray<AcGePoint2d>& aryPts);
+  // Vertex readers append (point, bulge); the 2D and 3D forms need vertices held in the database.
+  static int GetPolylineVertex(AcDbPolyline* pPline, AcArray<CValmoVertex>& aryVertex);
+  static int Get2dPolylineVertex(AcDb2dPolyline* pPline, AcArray<CValmoVertex>& aryVertex);
+  static int Get3dPolylineVertex(AcDb3dPolyline* pPline, AcArray<CValmoVertex>& aryVertex);
+  static int GetPLineVertexArray(AcDbCurve* pCurve, AcArray<CValmoVertex>& aryVertex);
+  // 1 when the point lies within 0.0001 of the curve in the xy plane.
+  static int JudgePtOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  // 1 at the first end, 2 at the second, 3 between them; with iExtend, 4 beyond the second end and 5 beyond
+  // the first; 0 off the line.
+  static int JudgePointOnLine(AcGePoint3d ptFirst, AcGePoint3d ptSecond, AcGePoint3d pt, int iExtend);
+  // 1 when the middle vertex adds nothing: it repeats a neighbour or lies on the straight run between them.
+  static int JudgeIsRedundantPoint(CValmoVertex vPrev, CValmoVertex vMid, CValmoVertex vNext);
+  // bClosed: closed, or its ends within 0.0001 in the xy plane. 0 for a null curve.
+  static int JudgeCurveIsGeoClosed(AcDbCurve* pCurve, int& bClosed);
+  static int JudgeCurveIsGeoClosed(AcDbObjectId id, int& bClosed);
+  // The area of a lightweight, 2D or 3D polyline; 0 for anything else.
+  static double GetCurveArea(AcDbObjectId id);
+  // A new lightweight polyline of a line, arc or circle, with its display properties, beside it in its block;
+  // a lightweight polyline gives its own id; null id for other curves.
+  static AcDbObjectId ChangeEntToPline(AcDbObjectId id);
+  // The polyline changes class in place: the id stays.
+  static int ConvertPlineTo2dPline(AcDbObjectId id);
+  static int Convert2dPlineToPline(AcDbObjectId id);
+  // The last entity of the drawing; 0 when there is none.
+  static int GetLastEntObjectId(AcDbObjectId& id);
+  // 0 for an index past the last vertex or a curve of another class.
+  static int RemoveCurveVertexAt(AcDbObjectId id, int iIndex);
+  // Cuts the polyline in two new ones beside it, from its start to the cut point met first and from the other
+  // cut point (the same one when only one is given) to its end, keeping bulges, widths, elevation and display
+  // properties. 0, with nothing made, when a cut point is not on it. The polyline itself stays open and unchanged.
+  static int makeTwoPolyline(AcDbPolyline* pPline, AcArray<AcGePoint3d> aryCut, CString& strFirst,
+                             CString& strSecond);
+  // Joins the curves end to end (lines, arcs and circles through new polylines) where ends meet within dTol;
+  // each joint vertex is written once. The joined polylines, each listed once.
+  static AcArray<AcDbObjectId> MergerCurve(AcArray<AcDbObjectId> aryIds, double dTol);
+
+  // --- Entity extents (ValmoEntExtents.cpp) ---
+
+  // The reference's contents without texts and attributes; 0 when it is not a block reference.
+  static int GetBlkRefExtents(AcDbObjectId idRef, AcGePoint3d& ptMin, AcGePoint3d& ptMax, int iSpare);
+  // Bounding corners: a line or polyline by its points, anything else by its extents.
+  static int GetEntsExtents(AcDbEntity* pEnt, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static int GetEntsExtents(AcDbObjectId id, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  // The corners around every entity of the list that can be measured; 0, with the corners untouched, when none
+  // can. The list is left as it was.
+  static int GetEntsExtents(AcArray<AcDbObjectId>& aryIds, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
 };
