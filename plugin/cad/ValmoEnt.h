@@ -120,8 +120,8 @@ class KORVEL_API CValmoEnt {
   static int GetLastEntObjectId(AcDbObjectId& id);
   // 0 for an index past the last vertex or a curve of another class.
   static int RemoveCurveVertexAt(AcDbObjectId id, int iIndex);
-  // Cuts the polyline in two new ones beside it, from its start to the cut point met first and from the other
-  // cut point (the same one when only one is given) to its end, keeping bulges, widths, elevation and display
+  // Cuts the polyline in two new ones beside it, from its start to the cut point met first along it and from the
+  // other cut point (the same one when only one is given) to its end, keeping bulges, widths, elevation and display
   // properties. 0, with nothing made, when a cut point is not on it. The polyline itself stays open and unchanged.
   static int makeTwoPolyline(AcDbPolyline* pPline, AcArray<AcGePoint3d> aryCut, CString& strFirst,
                              CString& strSecond);

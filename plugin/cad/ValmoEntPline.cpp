@@ -84,12 +84,6 @@ bool ParamOn(const AcDbPolyline* pPline, const AcGePoint3d& pt, double& dParam) 
   return pPline->getParamAtPoint(ptOn, dParam) == Acad::eOk;
 }
 
-// The segment that a walk from the start meets the parameter on first (a vertex belongs to the segment before).
-double SegmentOf(double dParam) {
-  const double dFloor = std::floor(dParam);
-  return dParam > 0 && dParam == dFloor ? dFloor - 1 : dFloor;
-}
-
 // The part of the polyline from its start to dTo (bFromStart) or from dFrom to its end, as a new polyline with
 // the source's shape data and display properties and none of its extended data.
 AcDbPolyline* PieceOf(const AcDbPolyline* pSource, double dParam, bool bFromStart) {
@@ -200,8 +194,9 @@ int CValmoEnt::makeTwoPolyline(AcDbPolyline* pPline, AcArray<AcGePoint3d> aryCut
   const AcGePoint3d c2 = aryCut.length() > 1 ? aryCut[1] : aryCut[0];
   double dParam1 = 0.0, dParam2 = 0.0;
   if (!ParamOn(pPline, c1, dParam1) || !ParamOn(pPline, c2, dParam2)) return 0;
-  // The first piece ends at the cut point met first from the start (c1 when both share a segment).
-  const bool bC1First = SegmentOf(dParam1) <= SegmentOf(dParam2);
+  // The first piece ends at the cut point met first along the polyline, the second starts at the other, so the
+  // stretch between them (under a device block) is dropped whichever order the points come in.
+  const bool bC1First = dParam1 <= dParam2;
   AcDbPolyline* pFirst = PieceOf(pPline, bC1First ? dParam1 : dParam2, true);
   AcDbPolyline* pSecond = PieceOf(pPline, bC1First ? dParam2 : dParam1, false);
   if (pFirst == NULL || pSecond == NULL) {

@@ -23,16 +23,16 @@ const int kMinRowFields = 12;
 
 AcDbDatabase* OrWorking(AcDbDatabase* pDb) { return pDb ? pDb : acdbHostApplicationServices()->workingDatabase(); }
 
-// Visits every record of the layer table (opened for read) opened for write; records that do not open are
-// skipped. false when the table cannot be opened.
-bool ForEachLayer(AcDbDatabase* pDb, const std::function<void(AcDbLayerTableRecord*)>& visit) {
+// Visits every record of the layer table (opened for read), each opened in the mode; records that do not open
+// are skipped. false when the table cannot be opened.
+bool ForEachLayer(AcDbDatabase* pDb, AcDb::OpenMode mode, const std::function<void(AcDbLayerTableRecord*)>& visit) {
   AcDbLayerTable* pTable = NULL;
   if (pDb == NULL || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return false;
   AcDbLayerTableIterator* pIter = NULL;
   pTable->newIterator(pIter);
   for (; pIter && !pIter->done(); pIter->step()) {
     AcDbLayerTableRecord* pLayer = NULL;
-    if (pIter->getRecord(pLayer, AcDb::kForWrite) != Acad::eOk) continue;
+    if (pIter->getRecord(pLayer, mode) != Acad::eOk) continue;
     visit(pLayer);
     pLayer->close();
   }
@@ -239,19 +239,19 @@ int CValmoLayerOpr::SetAllLayersVisibleOfClayer(bool bVisible) {
 }
 
 int CValmoLayerOpr::SetAllLayersLock(AcDbObjectId idExcept, bool bLock, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, [&](AcDbLayerTableRecord* p) {
+  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
     if (p->objectId() != idExcept) p->setIsLocked(bLock);
   }) ? 1 : 0;
 }
 
 int CValmoLayerOpr::SetAllLayersFrozen(AcDbObjectId idExcept, bool bFreeze, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, [&](AcDbLayerTableRecord* p) {
+  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
     if (p->objectId() != idExcept) p->setIsFrozen(bFreeze);
   }) ? 1 : 0;
 }
 
 int CValmoLayerOpr::SetAllLayersVisible(AcDbObjectId idExcept, bool bVisible, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, [&](AcDbLayerTableRecord* p) {
+  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
     if (p->objectId() != idExcept) p->setIsOff(!bVisible);
   }) ? 1 : 0;
 }
@@ -379,21 +379,12 @@ int CValmoLayerOpr::EraseLayer(CString strName, AcDbDatabase* pDb) {
 }
 
 int CValmoLayerOpr::GetAllLayerName(CStringArray& aryNames, AcDbDatabase* pDb) {
-  AcDbLayerTable* pTable = NULL;
-  if (pDb == NULL || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return -1;
-  AcDbLayerTableIterator* pIter = NULL;
-  pTable->newIterator(pIter);
-  for (; pIter && !pIter->done(); pIter->step()) {
-    AcDbLayerTableRecord* pLayer = NULL;
-    if (pIter->getRecord(pLayer, AcDb::kForRead) != Acad::eOk) continue;
+  const bool bRead = ForEachLayer(pDb, AcDb::kForRead, [&](AcDbLayerTableRecord* pLayer) {
     const char* szName = NULL;
     pLayer->getName(szName);
     aryNames.Add(szName);
-    pLayer->close();
-  }
-  delete pIter;
-  pTable->close();
-  return int(aryNames.GetSize());
+  });
+  return bRead ? int(aryNames.GetSize()) : -1;
 }
 
 int CValmoLayerOpr::GetAllLayersName(CStringArray& aryNames, AcDbDatabase* pDb) {
@@ -404,47 +395,26 @@ int CValmoLayerOpr::GetAllLayersName(CStringArray& aryNames, AcDbDatabase* pDb) 
 int CValmoLayerOpr::GetAllLayersNameAndId(CStringArray& aryNames, AcDbObjectIdArray& aryIds, AcDbDatabase* pDb) {
   aryNames.RemoveAll();
   aryIds.setLogicalLength(0);
-  AcDbLayerTable* pTable = NULL;
-  if (pDb == NULL || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return 0;
-  AcDbLayerTableIterator* pIter = NULL;
-  pTable->newIterator(pIter);
-  for (; pIter && !pIter->done(); pIter->step()) {
-    AcDbLayerTableRecord* pLayer = NULL;
-    if (pIter->getRecord(pLayer, AcDb::kForRead) != Acad::eOk) continue;
+  return ForEachLayer(pDb, AcDb::kForRead, [&](AcDbLayerTableRecord* pLayer) {
     const char* szName = NULL;
     pLayer->getName(szName);
-    if (szName && *szName) {
-      aryNames.Add(szName);
-      aryIds.append(pLayer->objectId());
-    }
-    pLayer->close();
-  }
-  delete pIter;
-  pTable->close();
-  return 1;
+    if (szName == NULL || *szName == '\0') return;
+    aryNames.Add(szName);
+    aryIds.append(pLayer->objectId());
+  }) ? 1 : 0;
 }
 
 CString CValmoLayerOpr::GetVisibleLayersName(AcDbDatabase* pDb) {
   CString strNames;
-  AcDbLayerTable* pTable = NULL;
-  if (pDb == NULL || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return strNames;
-  AcDbLayerTableIterator* pIter = NULL;
-  pTable->newIterator(pIter);
-  for (; pIter && !pIter->done(); pIter->step()) {
-    AcDbLayerTableRecord* pLayer = NULL;
-    if (pIter->getRecord(pLayer, AcDb::kForRead) != Acad::eOk) continue;
-    if (!pLayer->isFrozen() && !pLayer->isLocked() && !pLayer->isOff()) {
-      const char* szName = NULL;
-      pLayer->getName(szName);
-      CString strOne;
-      strOne.Format(",%s,", szName);
-      strOne.MakeLower();
-      strNames += strOne;
-    }
-    pLayer->close();
-  }
-  delete pIter;
-  pTable->close();
+  ForEachLayer(pDb, AcDb::kForRead, [&](AcDbLayerTableRecord* pLayer) {
+    if (pLayer->isFrozen() || pLayer->isLocked() || pLayer->isOff()) return;
+    const char* szName = NULL;
+    pLayer->getName(szName);
+    CString strOne;
+    strOne.Format(",%s,", szName);
+    strOne.MakeLower();
+    strNames += strOne;
+  });
   return strNames;
 }
 

@@ -15,6 +15,7 @@
 #include "DrawingTest.h"
 #include "TempDir.h"
 #include "ValmoEnt.h"
+#include "ValmoLayerOpr.h"
 #include "ValmoPub.h"
 
 namespace {
@@ -27,18 +28,6 @@ class EntCreate : public DrawingTest {
     PfEditorClearInput();
     PfEditorStopCapture();
     DrawingTest::TearDown();
-  }
-
-  AcDbObjectId AddLayer(const char* name) {
-    AcDbLayerTable* table = nullptr;
-    EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
-    AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
-    layer->setName(name);
-    AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, table->add(id, layer));
-    layer->close();
-    table->close();
-    return id;
   }
 
   template <class T>
@@ -72,7 +61,7 @@ class EntCreate : public DrawingTest {
 };
 
 TEST_F(EntCreate, SimpleEntitiesTakeTheirDisplaySettings) {
-  AddLayer("WIRE");
+  CValmoLayerOpr::CreateLayer("WIRE", 7, db);
   const AcDbObjectId line =
       CValmoEnt::CreateLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 0.3, 2.0, 1, "WIRE", nullptr);
   AcDbLine* pLine = Open<AcDbLine>(line);

@@ -204,8 +204,8 @@ TEST_F(EntCurve, CuttingAPolylineInTwo) {
     const char* second;
   } cases[] = {
       {"in order", {AcGePoint3d(4, 0, 0), AcGePoint3d(6, 0, 0)}, "(0,0)(4,0)", "(6,0)(10,0)(10,10)"},
-      {"reversed on one segment", {AcGePoint3d(6, 0, 0), AcGePoint3d(4, 0, 0)}, "(0,0)(6,0)",
-       "(4,0)(10,0)(10,10)"},
+      {"reversed on one segment", {AcGePoint3d(6, 0, 0), AcGePoint3d(4, 0, 0)}, "(0,0)(4,0)",
+       "(6,0)(10,0)(10,10)"},
       {"on two segments, later first", {AcGePoint3d(10, 5, 0), AcGePoint3d(5, 0, 0)}, "(0,0)(5,0)", "(10,5)(10,10)"},
       {"one cut point", {AcGePoint3d(10, 5, 0)}, "(0,0)(10,0)(10,5)", "(10,5)(10,10)"},
   };
