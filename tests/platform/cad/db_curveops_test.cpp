@@ -1,15 +1,19 @@
 // Curve operations the drawing helpers stand on: acdbInters, intersections through block references, splitting
 // bulged polylines, 2D polyline conversion in place, and hatch loops built from boundary edges.
 #include <cmath>
+#include <initializer_list>
 
 #include "acedads.h"
 #include "adscodes.h"
 #include "db_fixture.h"
+#include "dbelipse.h"
 #include "dbhatch.h"
 #include "dbpl.h"
 #include "dbpolyold.h"
+#include "dbspline.h"
 #include "gearc2d.h"
 #include "gelnsg2d.h"
+#include "geplane.h"
 
 namespace {
 
@@ -52,6 +56,98 @@ TEST(AcdbInters, SegmentsAndLines)
     const ads_point a = {0, 0, 0};
     ads_point result;
     EXPECT_EQ(RTERROR, acdbInters(a, a, a, a, 1, result)) << "a segment of no length has no direction";
+}
+
+AcGePoint3dArray Points(std::initializer_list<AcGePoint3d> pts)
+{
+    AcGePoint3dArray out;
+    for (const AcGePoint3d& p : pts)
+        out.append(p);
+    return out;
+}
+
+TEST(IntersectWith, EveryKindOfCurveMeetsEveryOther)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    AcDbArc arc(AcGePoint3d(5, 0, 0), 3, 0, kPi);  // the upper half, ending on the line
+    AcDbCircle circle(AcGePoint3d(5, 2, 0), AcGeVector3d(0, 0, 1), 5);
+    AcDbEllipse ellipse(AcGePoint3d(5, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5);
+    AcDbPolyline bulged;  // a half circle below (0,-2)-(10,-2), lowest at (5,-7)
+    bulged.addVertexAt(0, AcGePoint2d(0, -2), 1.0);
+    bulged.addVertexAt(1, AcGePoint2d(10, -2));
+    AcGePoint3dArray p2Points = Points({AcGePoint3d(2, -5, 0), AcGePoint3d(2, 5, 0)});
+    AcDb2dPolyline twoD(AcDb::k2dSimplePoly, p2Points);
+    AcGePoint3dArray p3Points = Points({AcGePoint3d(8, -5, 0), AcGePoint3d(8, 5, 0)});
+    AcDb3dPolyline threeD(AcDb::k3dSimplePoly, p3Points);
+    AcDbSpline spline(Points({AcGePoint3d(0, 3, 0), AcGePoint3d(5, -3, 0), AcGePoint3d(10, 3, 0)}));
+    AcDbLine vertical(AcGePoint3d(5, -10, 0), AcGePoint3d(5, 10, 0));
+    struct Case {
+        const char* what;
+        const AcDbEntity* a;
+        const AcDbEntity* b;
+        int count;
+    } cases[] = {
+        {"line and arc", &line, &arc, 2},
+        {"line and circle", &line, &circle, 2},
+        {"line and ellipse", &line, &ellipse, 2},
+        {"line and 2D polyline", &line, &twoD, 1},
+        {"line and 3D polyline", &line, &threeD, 1},
+        {"line and spline", &line, &spline, 2},
+        {"arc and 2D polyline", &arc, &twoD, 1},
+        {"ellipse and 3D polyline", &ellipse, &threeD, 2},
+        {"2D and 3D polylines side by side", &twoD, &threeD, 0},
+        {"bulged polyline and a vertical", &bulged, &vertical, 1},
+        {"bulged polyline and circle", &bulged, &circle, 0},
+        {"spline and 3D polyline", &spline, &threeD, 1},
+    };
+    for (const Case& c : cases) {
+        AcGePoint3dArray points;
+        ASSERT_EQ(Acad::eOk, c.a->intersectWith(c.b, AcDb::kOnBothOperands, points)) << c.what;
+        EXPECT_EQ(c.count, points.length()) << c.what;
+        points.removeAll();
+        ASSERT_EQ(Acad::eOk, c.b->intersectWith(c.a, AcDb::kOnBothOperands, points)) << c.what;
+        EXPECT_EQ(c.count, points.length()) << c.what << ", the other way";
+    }
+    AcGePoint3dArray low;
+    bulged.intersectWith(&vertical, AcDb::kOnBothOperands, low);
+    ASSERT_EQ(1, low.length());
+    expectPoint(AcGePoint3d(5, -7, 0), low[0], "the bottom of the half circle");
+
+    AcDbLine stub(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    AcGePoint3dArray points;
+    stub.intersectWith(&twoD, AcDb::kOnBothOperands, points);
+    EXPECT_EQ(0, points.length());
+    stub.intersectWith(&twoD, AcDb::kExtendThis, points);
+    ASSERT_EQ(1, points.length()) << "the line extended reaches the polyline";
+    expectPoint(AcGePoint3d(2, 0, 0), points[0], "extended");
+
+    AcDbLine raised(AcGePoint3d(0, 1, 5), AcGePoint3d(10, 1, 5));
+    points.removeAll();
+    raised.intersectWith(&twoD, AcDb::kOnBothOperands, points);
+    EXPECT_EQ(0, points.length()) << "apart in space";
+    raised.intersectWith(&twoD, AcDb::kOnBothOperands, AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1)),
+                         points);
+    ASSERT_EQ(1, points.length()) << "seen from above";
+    expectPoint(AcGePoint3d(2, 1, 5), points[0], "on the raised line");
+}
+
+TEST(CurveDistances, TwoDimensionalPolylinesMeasureAlongArcs)
+{
+    AcGePoint3dArray vertices = Points({AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0)});
+    AcGeDoubleArray bulges;
+    bulges.append(0);
+    bulges.append(1);
+    bulges.append(0);
+    AcDb2dPolyline hook(AcDb::k2dSimplePoly, vertices, 0, false, 0, 0, &bulges);
+    double dist = 0, param = 0;
+    ASSERT_EQ(Acad::eOk, hook.getDistAtPoint(AcGePoint3d(15, 5, 0), dist));
+    EXPECT_NEAR(10 + 2.5 * kPi, dist, 1e-9);
+    AcGePoint3d pt;
+    ASSERT_EQ(Acad::eOk, hook.getPointAtDist(10 + 5 * kPi, pt));
+    expectPoint(AcGePoint3d(10, 10, 0), pt, "the end");
+    ASSERT_EQ(Acad::eOk, hook.getParamAtDist(5, param));
+    EXPECT_NEAR(0.5, param, 1e-9);
+    EXPECT_EQ(Acad::eInvalidInput, hook.getDistAtPoint(AcGePoint3d(5, 5, 0), dist));
 }
 
 class BlockCurves : public DbTest {
