@@ -56,6 +56,22 @@ TEST_F(DeviceOnWire, WireIsCutUnderTheSymbolAndTheDrawingSaves) {
   AcDbObjectId again;
   ASSERT_EQ(1, CValmoBlk::GetBlockId("接入交换机", again, &loaded));
   EXPECT_EQ(2, CValmoLayerOpr::GetEntByLayer("TW-数据线", &loaded).length());
+  int hatches = 0;
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, loaded.pfModelSpaceId(), AcDb::kForRead));
+  for (const AcDbObjectId& id : space->pfEntities()) {
+    AcDbHatch* hatch = nullptr;
+    if (acdbOpenObject(hatch, id, AcDb::kForRead) != Acad::eOk) continue;
+    ++hatches;
+    ASSERT_EQ(1, hatch->numLoops());
+    EXPECT_EQ(2u, hatch->pfLoops()[0].edges.size()) << "the ring's two arcs come back";
+    double area = 0;
+    hatch->getArea(area);
+    EXPECT_NEAR(75 * 3.141592653589793, area, 1e-6);
+    hatch->close();
+  }
+  space->close();
+  EXPECT_EQ(1, hatches);
 
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   const std::string out = pfRunPython(dir,

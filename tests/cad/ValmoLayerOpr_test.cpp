@@ -187,6 +187,15 @@ TEST_F(Layers, EntitiesByLayerInTheDatabaseGiven) {
   EXPECT_TRUE(star.isErased());
   EXPECT_FALSE(here.isErased());
 
+  // Two double-byte names whose trail bytes differ only as ASCII letters would: different layers.
+  const char upper[] = {char(0x81), 'A', 0}, lower[] = {char(0x81), 'a', 0};
+  CValmoLayerOpr::CreateLayer(upper, 1, &side);
+  CValmoLayerOpr::CreateLayer(lower, 2, &side);
+  Line(&side, upper);
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerHasEnt(upper, &side));
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerHasEnt(lower, &side));
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerHasEnt("a1", &side)) << "ASCII letters compare without case";
+
   EXPECT_EQ(1, CValmoLayerOpr::SetEntLayer(here, CValmoLayerOpr::GetId("TW-数据线", 1, db)));
   EXPECT_EQ("TW-数据线", LayerOf(here));
   EXPECT_EQ(0, CValmoLayerOpr::SetEntLayer(here, AcDbObjectId::kNull));
