@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <pfeditorinput.h>
+#include <pfpath.h>
 #include <pftext.h>
 
 #include "DrawingTest.h"
@@ -170,6 +171,14 @@ TEST_F(Blocks, LookupsAndNewDefinitions) {
   EXPECT_EQ(made, found);
 
   EXPECT_EQ(made, CValmoBlk::InsertBlockFromDb(db, made, "", 0)) << "an existing definition is kept";
+
+  const std::string templates = PfWindowsPath(VALMO_PROGRAM_DIR "/support/Template") + "\\综合布线设备.dwg";
+  EXPECT_EQ(made, CValmoBlk::InsertBlockFromDwg(db, templates.c_str(), "单口信息插座", "自定义", 0));
+  EXPECT_EQ(1, CValmoBlk::GetAllEnt(made).length()) << "kept as it was";
+  EXPECT_EQ(made, CValmoBlk::InsertBlockFromDwg(db, templates.c_str(), "单口信息插座", "自定义", 1));
+  EXPECT_EQ(3, CValmoBlk::GetAllEnt(made).length()) << "redefined from the template's socket";
+  EXPECT_TRUE(CValmoBlk::InsertBlockFromDwg(db, templates.c_str(), "无此块", "", 0).isNull());
+  EXPECT_TRUE(CValmoBlk::InsertBlockFromDwg(db, "Z:\\no\\such.dwg", "单口信息插座", "", 0).isNull());
 }
 
 TEST_F(Blocks, RecentringOnTheGraphics) {
