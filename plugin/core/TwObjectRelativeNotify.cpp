@@ -2,7 +2,6 @@
 #include "TwObjectRelativeNotify.h"
 
 #include <acutads.h>
-#include <adscodes.h>
 #include <dbfiler.h>
 
 namespace {
@@ -123,13 +122,13 @@ Acad::ErrorStatus TwObjectRelativeNotify::dxfInFields(AcDbDxfFiler* filer) {
 
 void TwObjectRelativeNotify::modified(const AcDbObject* dbObj) {
   if (dbObj == NULL) return;
+  // The old position would be the point that leads the object's extended data under the application named by
+  // its handle. A chain read for an application always begins with the application's name, never with a point,
+  // so no position is ever found and nothing related is moved.
   AcDbHandle handle;
   dbObj->getAcDbHandle(handle);
   char appName[32] = {0};
-  handle.getIntoAsciiBuffer(appName);
+  handle.getIntoAsciiBuffer(appName, sizeof appName);
   resbuf* chain = dbObj->xData(appName);
-  // A chain read for an application begins with the application's name, never with a point: nothing is moved.
-  const bool startsWithPoint = chain != NULL && (chain->restype == RT3DPOINT || chain->restype == 1010);
   acutRelRb(chain);
-  if (!startsWithPoint) return;
 }
