@@ -404,19 +404,18 @@ struct EdgeReader {
     int edgeType = 0;
     double startAngle = 0.0, endAngle = 0.0;
 
+    // A clockwise arc is stored in the mirrored sense: its angles are negated.
     void finishArc(AcDbHatch::Edge& edge, bool ccw) const
     {
         const double toRad = 3.141592653589793 / 180.0;
         double sweep = (endAngle - startAngle) * toRad;
         if (sweep <= 0.0)
             sweep += kTwoPi;
-        const AcGeVector2d a(std::cos(startAngle * toRad), std::sin(startAngle * toRad));
-        const AcGeVector2d b(std::cos(endAngle * toRad), std::sin(endAngle * toRad));
-        edge.start = edge.center + a * edge.radius;
-        edge.end = edge.center + b * edge.radius;
-        edge.sweep = sweep;
-        if (!ccw)
-            edge = reversed(edge);
+        const double sign = ccw ? 1.0 : -1.0;
+        const double a = sign * startAngle * toRad, b = sign * endAngle * toRad;
+        edge.start = edge.center + AcGeVector2d(std::cos(a), std::sin(a)) * edge.radius;
+        edge.end = edge.center + AcGeVector2d(std::cos(b), std::sin(b)) * edge.radius;
+        edge.sweep = sign * sweep;
     }
 };
 
@@ -469,8 +468,12 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer)
         return es;
     mLoops.clear();
     EdgeReader edges;
+    bool seedPoints = false;  // the points after (98 . count) seed the fill; they are no boundary
     auto inEdgeLoop = [&]() { return !mLoops.empty() && (mLoops.back().type & kPolyline) == 0; };
     return pfReadSubclass(filer, "AcDbHatch", [&](const resbuf& item) {
+        seedPoints = seedPoints || item.restype == 98;
+        if (seedPoints)
+            return;
         if (inEdgeLoop() && readEdgeItem(item, mLoops.back().edges, edges))
             return;
         switch (item.restype) {

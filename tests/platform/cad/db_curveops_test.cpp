@@ -5,7 +5,7 @@
 
 #include "acedads.h"
 #include "adscodes.h"
-#include "db_fixture.h"
+#include "dxf_fixture.h"
 #include "dbelipse.h"
 #include "dbhatch.h"
 #include "dbpl.h"
@@ -365,6 +365,45 @@ TEST(HatchEdges, RingSectorAndWholeRing)
     EXPECT_NEAR(2, static_cast<AcGeCircArc2d*>(back[1])->radius(), 1e-12);
     for (int i = 0; i < back.length(); ++i)
         delete static_cast<AcGeEntity2d*>(back[i]);
+}
+
+TEST_F(DbTest, HatchEdgesWrittenByAnotherProgramReadBack)
+{
+    if (!pfHaveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+    // The quarter ring between radii 1 and 2, its outer arc clockwise (stored with negated angles).
+    TempDir dir;
+    const std::string out = pfRunPython(dir,
+                                        "import sys, ezdxf\n"
+                                        "doc = ezdxf.new('R2004')\n"
+                                        "h = doc.modelspace().add_hatch()\n"
+                                        "p = h.paths.add_edge_path()\n"
+                                        "p.add_line((2, 0), (1, 0))\n"
+                                        "p.add_arc((0, 0), 1, 0, 90, ccw=True)\n"
+                                        "p.add_line((0, 1), (0, 2))\n"
+                                        "p.add_arc((0, 0), 2, 0, 90, ccw=False)\n"
+                                        "h.set_seed_points([(1.5, 0.5)])\n"
+                                        "doc.saveas(sys.argv[1])\n",
+                                        dir.HostFile("ring.dxf"));
+    ASSERT_TRUE(dir.Exists("ring.dxf")) << out;
+    ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("ring.dxf").c_str()));
+    AcDbBlockTableRecord* model = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
+    const std::vector<AcDbObjectId> ids = model->pfEntities();
+    model->close();
+    ASSERT_EQ(1u, ids.size());
+    AcDbHatch* hatch = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(hatch, ids[0], AcDb::kForRead));
+    ASSERT_EQ(1, hatch->numLoops());
+    const AcDbHatch::Loop& loop = hatch->pfLoops()[0];
+    ASSERT_EQ(4u, loop.edges.size());
+    EXPECT_TRUE(loop.vertices.empty()) << "the seed point is no vertex";
+    EXPECT_TRUE(loop.edges[3].start.isEqualTo(AcGePoint2d(0, 2)));
+    EXPECT_TRUE(loop.edges[3].end.isEqualTo(AcGePoint2d(2, 0)));
+    double area = 0;
+    ASSERT_EQ(Acad::eOk, hatch->getArea(area));
+    EXPECT_NEAR(3 * kPi / 4, area, 1e-9);
+    hatch->close();
 }
 
 }  // namespace
