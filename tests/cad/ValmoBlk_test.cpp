@@ -14,6 +14,7 @@
 #include <pfpath.h>
 #include <pftext.h>
 
+#include "../platform/cad/dxf_fixture.h"
 #include "DrawingTest.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
@@ -91,6 +92,25 @@ TEST_F(Blocks, EveryDeviceKindLoadsFromTheShippedTemplates) {
   CValmoBlk::GetBlockId(names[0].c_str(), first, db);
   EXPECT_EQ(first, CValmoBlk::loadBlk(current, names[0].c_str(), 0));
   EXPECT_TRUE(CValmoBlk::loadBlk(current, names[0].c_str(), 0).isNull()) << "the block the caller already has";
+}
+
+TEST_F(Blocks, TemplateDrawingsOpenInAnotherReader) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  TempDir dir;
+  const std::string out = pfRunPython(dir,
+                                      "import sys, glob, ezdxf\n"
+                                      "for f in sorted(glob.glob(sys.argv[1] + '/*.dwg')):\n"
+                                      "    doc = ezdxf.readfile(f)\n"
+                                      "    print('errors', len(doc.audit().errors))\n"
+                                      "    for b in doc.blocks:\n"
+                                      "        if not b.name.startswith('*'): print('block', b.name, len(b))\n",
+                                      VALMO_PROGRAM_DIR "/support/Template");
+  size_t clean = 0;
+  for (size_t at = out.find("errors 0\n"); at != std::string::npos; at = out.find("errors 0\n", at + 1)) ++clean;
+  EXPECT_EQ(2u, clean) << "both template drawings audit clean\n" << out;
+  for (const std::string& name : SampleDeviceNames())
+    EXPECT_NE(std::string::npos, out.find("block " + PfGbkToUtf8(name) + " ")) << PfGbkToUtf8(name) << "\n" << out;
+  EXPECT_NE(std::string::npos, out.find(u8"block 房间 3")) << out;
 }
 
 TEST_F(Blocks, RoomBlockKeepsItsAttributeDefinitionUnlessAskedToDrop) {

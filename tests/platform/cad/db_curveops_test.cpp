@@ -216,6 +216,22 @@ TEST_F(BlockCurves, WireMeetsASymbolWhereItsTransformPlacesIt)
     }
 }
 
+TEST_F(BlockCurves, BestFitExtentsFollowTheContentsAsPlaced)
+{
+    const AcDbObjectId symbol = makeSymbol();
+    AcDbBlockReference ref(AcGePoint3d(10, 10, 0), symbol);
+    ref.setRotation(kPi / 4);
+    AcDbExtents extents;
+    ASSERT_EQ(Acad::eOk, ref.geomExtentsBestFit(extents));
+    // The square turned into a diamond reaches sqrt(2) from the insertion point; the circle's centre goes to
+    // (10 + 3 / sqrt(2), 10 + 3 / sqrt(2)) and it reaches 1 beyond.
+    const double c = 3 / std::sqrt(2.0);
+    EXPECT_NEAR(10 - std::sqrt(2.0), extents.minPoint().x, 1e-9);
+    EXPECT_NEAR(10 - std::sqrt(2.0), extents.minPoint().y, 1e-9);
+    EXPECT_NEAR(10 + c + 1, extents.maxPoint().x, 1e-9);
+    EXPECT_NEAR(10 + c + 1, extents.maxPoint().y, 1e-9);
+}
+
 TEST(SplitCurves, BulgedSegmentsSplitIntoArcs)
 {
     // (0,0) -> (10,0), then a half circle bulging down to (20,0), with widths on the arc.
