@@ -1,4 +1,5 @@
 // AcDbObject: the open rules, close with its notifications, erase and un-erase, reactors, filing and cloning.
+#include <vector>
 #include <algorithm>
 
 #include "acutads.h"
@@ -529,10 +530,10 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = dxfInFields(filer);
     if (es != Acad::eOk)
         return es;
-    // Extended data follows the fields: an optional -3, then (1001 . app) groups.
+    // Extended data follows the fields: an optional -3, then (1001 . app) groups. The items are linked where
+    // they lie, since setXData copies them anyway.
+    std::vector<resbuf> items;
     resbuf item;
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
     while (filer->readItem(&item) == Acad::eOk) {
         if (item.restype == AcDb::kDxfXDataStart)
             continue;
@@ -540,14 +541,13 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer)
             filer->pushBackItem();
             break;
         }
-        resbuf* copy = pfCopyRbNode(&item);
-        if (copy != nullptr)
-            tail = pfAppendRb(head, tail, copy);
+        items.push_back(item);
     }
-    if (head != nullptr)
-        es = setXData(head);
-    acutRelRb(head);
-    return es;
+    if (items.empty())
+        return es;
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].rbnext = i + 1 < items.size() ? &items[i + 1] : nullptr;
+    return setXData(items.data());
 }
 
 AcRxObject* AcDbObject::clone() const
