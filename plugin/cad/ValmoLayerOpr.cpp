@@ -41,17 +41,22 @@ bool ForEachLayer(AcDbDatabase* pDb, AcDb::OpenMode mode, const std::function<vo
   return true;
 }
 
-// Opens the named layer for write and hands it to the change; 0 when it cannot be found or opened.
-int ChangeLayer(const CString& strName, AcDbDatabase* pDb, const std::function<void(AcDbLayerTableRecord*)>& change) {
+// Opens the named layer in the mode and hands it to the visitor; 0 when it cannot be found or opened.
+int VisitLayer(const CString& strName, AcDbDatabase* pDb, AcDb::OpenMode mode,
+               const std::function<void(AcDbLayerTableRecord*)>& visit) {
   AcDbLayerTable* pTable = NULL;
   if (pDb == NULL || strName.IsEmpty() || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return 0;
   AcDbLayerTableRecord* pLayer = NULL;
-  const Acad::ErrorStatus es = pTable->getAt(strName, pLayer, AcDb::kForWrite);
+  const Acad::ErrorStatus es = pTable->getAt(strName, pLayer, mode);
   pTable->close();
   if (es != Acad::eOk) return 0;
-  change(pLayer);
+  visit(pLayer);
   pLayer->close();
   return 1;
+}
+
+int ChangeLayer(const CString& strName, AcDbDatabase* pDb, const std::function<void(AcDbLayerTableRecord*)>& change) {
+  return VisitLayer(strName, pDb, AcDb::kForWrite, change);
 }
 
 // The current layer of the working database, opened for write.
@@ -298,15 +303,10 @@ int CValmoLayerOpr::CheckLayerExist(CString strName, AcDbDatabase* pDb) {
 }
 
 int CValmoLayerOpr::checkLayerFrozLock(CString strName, AcDbDatabase* pDb) {
-  AcDbLayerTable* pTable = NULL;
-  if (pDb == NULL || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return 1;
-  AcDbLayerTableRecord* pLayer = NULL;
-  const Acad::ErrorStatus es = strName.IsEmpty() ? Acad::eKeyNotFound : pTable->getAt(strName, pLayer, AcDb::kForRead);
-  pTable->close();
-  if (es != Acad::eOk) return 1;
-  const bool bBlocked = pLayer->isFrozen() || pLayer->isLocked();
-  pLayer->close();
-  return bBlocked ? 1 : 0;
+  bool bFree = false;
+  VisitLayer(strName, pDb, AcDb::kForRead,
+             [&bFree](AcDbLayerTableRecord* pLayer) { bFree = !pLayer->isFrozen() && !pLayer->isLocked(); });
+  return bFree ? 0 : 1;
 }
 
 int CValmoLayerOpr::SetLayerLock(CString strName, bool bLock, AcDbDatabase* pDb) {
@@ -339,23 +339,16 @@ int CValmoLayerOpr::SetLayerLineStyle(CString strName, AcDbObjectId idLineType, 
 }
 
 int CValmoLayerOpr::GetLayerAttribute(CString strName, CValmoEntAtt& att, AcDbDatabase* pDb) {
-  AcDbLayerTable* pTable = NULL;
-  if (pDb == NULL || strName.IsEmpty() || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return 0;
-  AcDbLayerTableRecord* pLayer = NULL;
-  const Acad::ErrorStatus es = pTable->getAt(strName, pLayer, AcDb::kForRead);
-  pTable->close();
-  if (es != Acad::eOk) return 0;
-  att.m_uColor = pLayer->color().colorIndex();
-  att.m_lineWeight = pLayer->lineWeight();
-  AcDbLinetypeTableRecord* pLinetype = NULL;
-  if (acdbOpenObject(pLinetype, pLayer->linetypeObjectId(), AcDb::kForRead) == Acad::eOk) {
+  return VisitLayer(strName, pDb, AcDb::kForRead, [&att](AcDbLayerTableRecord* pLayer) {
+    att.m_uColor = pLayer->color().colorIndex();
+    att.m_lineWeight = pLayer->lineWeight();
+    AcDbLinetypeTableRecord* pLinetype = NULL;
+    if (acdbOpenObject(pLinetype, pLayer->linetypeObjectId(), AcDb::kForRead) != Acad::eOk) return;
     const char* szName = NULL;
     pLinetype->getName(szName);
     att.m_strLineType = szName;
     pLinetype->close();
-  }
-  pLayer->close();
-  return 1;
+  });
 }
 
 Acad::ErrorStatus CValmoLayerOpr::DeleteLayer(CString strName) {
