@@ -135,6 +135,17 @@ TEST_F(Layers, LayersComeFromTheShippedScheme) {
   EXPECT_EQ(2, att.m_uColor) << "an existing layer is never changed by the scheme";
 }
 
+TEST_F(Layers, AMissingLinetypeFallsBackToContinuous) {
+  acdbHostApplicationServices()->pfSetSupportPath({});  // no linetype file to be found
+  PfEditorStartCapture();
+  EXPECT_EQ("TW-语音线", std::string(CValmoLayerOpr::GetName("TW-语音线", 1, db)));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"找不到HIDDEN线型，现使用Continuous"));
+  CValmoEntAtt att;
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("TW-语音线", att, db));
+  EXPECT_EQ("Continuous", std::string(att.m_strLineType));
+  EXPECT_EQ(2, att.m_uColor);
+}
+
 TEST_F(Layers, SwitchesOnTheCurrentAndTheOtherLayers) {
   CValmoLayerOpr::CreateLayer("Wall", 1, db);
   CValmoLayerOpr::CreateLayer("Door", 2, db);
