@@ -74,8 +74,6 @@ void AppendPath(std::vector<PlineVertex>& head, const std::vector<PlineVertex>& 
   head.insert(head.end(), tail.begin() + 1, tail.end());
 }
 
-double PlaneDistance(const AcGePoint2d& a, const AcGePoint2d& b) { return a.distanceTo(b); }
-
 // The parameter of a point within 0.0001 of the polyline; false when it is off it.
 bool ParamOn(const AcDbPolyline* pPline, const AcGePoint3d& pt, double& dParam) {
   AcGePoint3d ptOn;
@@ -140,15 +138,15 @@ void EraseEntity(AcDbObjectId id) {
 bool JoinInto(std::vector<PlineVertex>& a, const std::vector<PlineVertex>& b, double dTol) {
   if (a.empty() || b.empty()) return false;
   const AcGePoint2d as = a.front().pt, ae = a.back().pt, bs = b.front().pt, be = b.back().pt;
-  if (PlaneDistance(bs, as) <= dTol) {
+  if (bs.distanceTo(as) <= dTol) {
     a = Reversed(a);
     AppendPath(a, b);
-  } else if (PlaneDistance(bs, ae) <= dTol) {
+  } else if (bs.distanceTo(ae) <= dTol) {
     AppendPath(a, b);
-  } else if (PlaneDistance(be, as) <= dTol) {
+  } else if (be.distanceTo(as) <= dTol) {
     a = Reversed(a);
     AppendPath(a, Reversed(b));
-  } else if (PlaneDistance(be, ae) <= dTol) {
+  } else if (be.distanceTo(ae) <= dTol) {
     AppendPath(a, Reversed(b));
   } else {
     return false;

@@ -212,7 +212,7 @@ TEST_F(EntCurve, CuttingAPolylineInTwo) {
   for (Case& c : cases) {
     AcDbPolyline* pl = Pline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
     pl->setColorIndex(3);
-    const AcDbObjectId id = CValmoEnt::AddEntityToModelSpace(pl, 0);
+    CValmoEnt::AddEntityToModelSpace(pl, 0);
     AcArray<AcGePoint3d> cuts;
     for (const AcGePoint3d& pt : c.cuts) cuts.append(pt);
     CString first, second;
@@ -227,7 +227,6 @@ TEST_F(EntCurve, CuttingAPolylineInTwo) {
     ASSERT_EQ(Acad::eOk, acdbOpenObject(piece, pieceId, AcDb::kForRead));
     EXPECT_EQ(3, piece->colorIndex()) << c.what;
     piece->close();
-    (void)id;
   }
 }
 
