@@ -7,6 +7,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "spatialindex.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObjectReactor, AcRxObject)
@@ -90,6 +91,7 @@ void AcDbObject::pfAttach(AcDbStub* stub)
         mReaders = 0;
         mIsNew = true;
         mDefaultsDb = stub->database;
+        pfSpatialTouch(stub);
     }
 }
 
@@ -113,6 +115,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode)
         mWriter = true;
         mModified = false;
         mModifiedXData = false;
+        pfSpatialTouch(mStub);
         for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
             reactor->openedForModify(this);
         notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });

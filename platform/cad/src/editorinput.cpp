@@ -10,16 +10,12 @@
 
 #include "acedads.h"
 #include "dbxutil.h"
+#include "editorqueue.h"
 #include "pfeditorinput.h"
 
 namespace {
 
-struct Item {
-    enum Kind { Text, Pick, Cancel } kind = Text;
-    std::string text;
-    AcDbObjectId id;
-    AcGePoint3d point;
-};
+using Item = PfInputItem;
 
 struct InputState {
     std::deque<Item> queue;
@@ -46,7 +42,9 @@ struct Request {
     }
 };
 
-bool next(const char* prompt, Item& item)
+}  // namespace
+
+bool pfEditorNext(const char* prompt, PfInputItem& item)
 {
     if (prompt != nullptr)
         PfEditorWrite(prompt);
@@ -60,6 +58,8 @@ bool next(const char* prompt, Item& item)
     state().queue.pop_front();
     return item.kind != Item::Cancel;
 }
+
+namespace {
 
 std::string upper(std::string text)
 {
@@ -100,7 +100,9 @@ bool parseNumber(const std::string& text, double& value)
     return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
-bool parsePoint(const std::string& text, ads_point result)
+}  // namespace
+
+bool pfParsePoint(const std::string& text, ads_point result)
 {
     double xyz[3] = {0, 0, 0};
     size_t start = 0;
@@ -119,6 +121,22 @@ bool parsePoint(const std::string& text, ads_point result)
     result[0] = xyz[0], result[1] = xyz[1], result[2] = xyz[2];
     return true;
 }
+
+bool pfItemPoint(const PfInputItem& item, AcGePoint3d& world)
+{
+    if (item.kind == PfInputItem::Pick) {
+        world = item.point;
+        return true;
+    }
+    ads_point ucs, wcs;
+    if (item.kind != PfInputItem::Text || !pfParsePoint(item.text, ucs))
+        return false;
+    acdbUcs2Wcs(ucs, wcs, false);
+    world.set(wcs[0], wcs[1], wcs[2]);
+    return true;
+}
+
+namespace {
 
 // Checks the RSG bits on a number; false with the host's message when it is refused.
 bool acceptNumber(int flags, double value)
@@ -151,7 +169,7 @@ int getNumber(const char* prompt, double& value, bool integer)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         if (item.kind == Item::Pick) {
             PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
@@ -186,7 +204,7 @@ int getPointLike(const char* prompt, ads_point result)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         if (item.kind == Item::Pick) {
             const ads_point world = {item.point.x, item.point.y, item.point.z};
@@ -203,7 +221,7 @@ int getPointLike(const char* prompt, ads_point result)
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (parsePoint(item.text, result))
+        if (pfParsePoint(item.text, result))
             return RTNORM;
         PfEditorWrite(request.keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
     }
@@ -276,7 +294,7 @@ int acedGetString(int cronly, const char* prompt, char* result)
 {
     const Request request;
     Item item;
-    if (!next(prompt, item))
+    if (!pfEditorNext(prompt, item))
         return RTCAN;
     std::string text = item.kind == Item::Text ? item.text : std::string();
     if (!cronly) {
@@ -313,7 +331,7 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         ads_point other;
         double value = 0.0;
@@ -328,7 +346,7 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
             return RTKWORD;
         }
         if (item.kind == Item::Text && parseNumber(item.text, value)) {
-        } else if (pt != nullptr && (item.kind == Item::Pick || parsePoint(item.text, other))) {
+        } else if (pt != nullptr && (item.kind == Item::Pick || pfParsePoint(item.text, other))) {
             if (item.kind == Item::Pick) {
                 const ads_point world = {item.point.x, item.point.y, item.point.z};
                 acdbWcs2Ucs(world, other, false);
@@ -351,7 +369,7 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         ads_point other;
         double degrees = 0.0;
@@ -369,7 +387,7 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
         }
-        if (pt != nullptr && item.kind == Item::Text && parsePoint(item.text, other)) {
+        if (pt != nullptr && item.kind == Item::Text && pfParsePoint(item.text, other)) {
             *result = std::atan2(other[1] - pt[1], other[0] - pt[0]);
             if (*result < 0)
                 *result += 2 * 3.14159265358979323846;
@@ -396,7 +414,7 @@ int acedGetKword(const char* prompt, char* result)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         const std::string text = item.kind == Item::Text ? item.text : std::string();
         if (text.empty()) {
@@ -431,7 +449,7 @@ int acedEntSel(const char* str, ads_name entres, ads_point ptres)
 {
     const Request request;
     Item item;
-    if (!next(str != nullptr ? str : "\nSelect object: ", item))
+    if (!pfEditorNext(str != nullptr ? str : "\nSelect object: ", item))
         return RTCAN;
     if (item.kind == Item::Text) {
         std::string keyword;

@@ -3,6 +3,8 @@
 
 #include <deque>
 
+#include "spatialindex.h"
+
 namespace {
 
 // Every stub of the process, kept so that old ids stay answerable (and the memory stays reachable).
@@ -39,6 +41,7 @@ AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const
 
 void PfObjectTable::clear()
 {
+    pfSpatialForget(mDb);
     // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
     for (auto& [handle, stub] : mByHandle)
         if (stub->object != nullptr)

@@ -1,0 +1,15 @@
+// The system variables of the host as the stand-in itself reads them.
+#pragma once
+
+#include "adsdef.h"
+#include "gepnt3d.h"
+#include "gevec3d.h"
+
+// RTNORM and the value, RTERROR for an unknown name or one of another type.
+int pfSysVarReal(const char* name, double& value);
+int pfSysVarShort(const char* name, short& value);
+// The pick box's half size in drawing units (PICKBOX pixels at the current view's scale).
+double pfPickTolerance();
+// The current view as VIEWCTR, VIEWSIZE, VIEWDIR, TARGET and VIEWTWIST show it.
+void pfSetViewVars(const AcGePoint3d& centre, double height, const AcGeVector3d& direction, const AcGePoint3d& target,
+                   double twist);
