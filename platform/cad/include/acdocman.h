@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "dbmain.h"
+#include "windef.h"
 
 struct AcAp {
     enum DocLockMode {
@@ -42,6 +43,7 @@ private:
 
 class PF_API AcApDocManagerReactor : public AcRxObject {
 public:
+    ACRX_DECLARE_MEMBERS(AcApDocManagerReactor);
     ~AcApDocManagerReactor() override;
     virtual void documentCreated(AcApDocument* pDocCreating);
     virtual void documentToBeDestroyed(AcApDocument* pDocToDestroy);
@@ -95,6 +97,18 @@ public:
     void addReactor(AcApDocManagerReactor* pReactor);
     void removeReactor(AcApDocManagerReactor* pReactor);
 
+    // Types the text on the document's command line (Esc cancels, blanks and line ends enter); the document
+    // becomes current first. eInvalidInput for no document or text.
+    Acad::ErrorStatus sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute,
+                                          bool bActivate = true, bool bWrapUpInactiveDoc = false,
+                                          bool bEchoString = true);
+    // Commands of this host run in the document's context; the application context is never current.
+    bool isApplicationContext() const { return false; }
+    // The module whose resources dialogs and strings are loaded from, nested; pop gives back the one before.
+    void pushResourceHandle(HINSTANCE hNewResourceHandle);
+    void pushAcadResourceHandle();
+    void popResourceHandle();
+
     // The host's side: a drawing opened (the manager keeps the document, not the database) and closed.
     AcApDocument* pfOpenDocument(AcDbDatabase* pDb, const char* fileName);
     Acad::ErrorStatus pfCloseDocument(AcApDocument* pDoc);
@@ -103,6 +117,7 @@ private:
     std::vector<AcApDocument*> mDocuments;
     AcApDocument* mCurrent = nullptr;
     std::vector<AcApDocManagerReactor*> mReactors;
+    std::vector<HINSTANCE> mResourceHandles;
 };
 
 PF_API AcApDocManager* acDocManagerPtr();

@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "acdocman.h"
+#include "afxwin.h"
 #include "dbapserv.h"
+#include "pfcommandline.h"
+#include "rxbuiltin.h"
 
 namespace {
 
@@ -164,4 +167,48 @@ AcApDocManager* acDocManagerPtr()
 AcApDocument* curDoc()
 {
     return acDocManagerPtr()->document(acdbHostApplicationServices()->workingDatabase());
+}
+
+PF_DEFINE_BUILTIN_NO_CONS(AcApDocManagerReactor, AcRxObject)
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute, bool,
+                                                      bool, bool)
+{
+    if (pAcTargetDocument == nullptr || pszExecute == nullptr ||
+        std::find(mDocuments.begin(), mDocuments.end(), pAcTargetDocument) == mDocuments.end())
+        return Acad::eInvalidInput;
+    if (pAcTargetDocument != mCurrent)
+        setCurDocument(pAcTargetDocument);
+    PfCommandLineType(pszExecute);
+    return Acad::eOk;
+}
+
+namespace {
+
+// The program's module state: the host's resources are looked up there.
+AFX_MODULE_STATE* hostModuleState()
+{
+    return AfxModuleStateOf(::GetModuleHandle(nullptr));
+}
+
+}  // namespace
+
+void AcApDocManager::pushResourceHandle(HINSTANCE hNewResourceHandle)
+{
+    AFX_MODULE_STATE* state = hostModuleState();
+    mResourceHandles.push_back(state->m_hCurrentResourceHandle);
+    state->m_hCurrentResourceHandle = hNewResourceHandle;
+}
+
+void AcApDocManager::pushAcadResourceHandle()
+{
+    pushResourceHandle(::GetModuleHandle(nullptr));
+}
+
+void AcApDocManager::popResourceHandle()
+{
+    if (mResourceHandles.empty())
+        return;
+    hostModuleState()->m_hCurrentResourceHandle = mResourceHandles.back();
+    mResourceHandles.pop_back();
 }

@@ -1,0 +1,29 @@
+// The host's own commands (LINE, MOVE, ZOOM, SAVE, ...): shared helpers and their registration.
+#pragma once
+
+#include <vector>
+#include "accmd.h"
+#include "dbents.h"
+
+// Registers the host's commands in the group "ACAD_MAIN" (at the bottom of the search order).
+void pfRegisterHostCommands(AcEdCommandStack* stack);
+
+// Each table gives the host's commands of one area.
+struct HostCommand {
+    const char* name;
+    AcRxFunctionPtr function;
+};
+extern const std::vector<HostCommand> kDrawCommands;
+extern const std::vector<HostCommand> kEditCommands;
+extern const std::vector<HostCommand> kFileCommands;
+
+namespace hostcmd {
+
+// A point in world coordinates: RTNORM, RTNONE (Enter), RTKWORD or RTCAN (the command is then cancelled).
+int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point);
+// Appends the entity to the working database's model space with the drawing's current settings and closes it.
+AcDbObjectId append(AcDbEntity* entity);
+// Ends the command as cancelled when the status is RTCAN; true when it is.
+bool cancelled(int status);
+
+}  // namespace hostcmd

@@ -1,0 +1,85 @@
+// acad.exe, the CAD host: opens a drawing, loads the plug-ins that acad.rx lists, runs a script or the terminal's
+// commands on the command line, and ends by unloading the plug-ins.
+#include <string>
+#include <vector>
+
+#include "aced.h"
+#include "acestext.h"
+#include "dbapserv.h"
+#include "hoststartup.h"
+#include "pfcommandline.h"
+#include "pfeditorinput.h"
+#include "pfhostview.h"
+#include "pftext.h"
+#include "rxdlinkr.h"
+#include "pfwindow.h"
+#include "windows.h"
+
+namespace {
+
+// The drawing named on the command line, else a new one; a drawing that cannot be read is reported and a new
+// drawing takes its place, the file left as it was.
+AcDbDatabase* openDrawing(const std::string& name)
+{
+    if (!name.empty()) {
+        auto* db = new AcDbDatabase(false, false);
+        const Acad::ErrorStatus es = db->readDwgFile(name.c_str());
+        if (es == Acad::eOk)
+            return db;
+        delete db;
+        PfEditorWrite("\nThe drawing " + name + " cannot be opened: " + acadErrorStatusText(es) + ".\n");
+    }
+    return new AcDbDatabase(true, false);
+}
+
+// Runs what the window queue holds (posted messages, requests of other processes) between commands.
+void pumpMessages()
+{
+    PfDrainWindowRequests();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(PfUtf8ToGbk(argv[i]));
+    const HostOptions options = parseHostOptions(arguments);
+    for (const std::string& error : options.errors)
+        PfEditorWrite(error + "\n");
+
+    const std::string folder = hostFolder();
+    registerHost(folder);
+    setSupportPath(options, folder);
+    acedGetAcadFrame();
+
+    AcDbDatabase* db = openDrawing(options.drawing);
+    AcApDocument* doc = acDocManager->pfOpenDocument(db, options.drawing.c_str());
+    PfViewZoomExtents(db);
+    loadListedPlugins();
+
+    int result = 0;
+    if (!options.script.empty() && !readScript(options.script)) {
+        PfEditorWrite("\nThe script " + options.script + " cannot be read.\n");
+        result = 1;
+    } else {
+        if (options.script.empty())
+            readTerminal();
+        do
+            pumpMessages();
+        while (PfCommandLineStep());
+    }
+
+    acrxDynamicLinker->pfBroadcast(AcRx::kQuitMsg);
+    acrxDynamicLinker->pfUnloadAll();
+    acDocManager->pfCloseDocument(doc);
+    delete db;
+    PfDestroyHostWindows();
+    return result;
+}
