@@ -1,0 +1,219 @@
+// Running commands from the command line: the prompt, reactors and locks around a command, Esc, acedCommand,
+// typed input from the host's windows and sendStringToExecute.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AcApDMgr.h"
+#include "accmd.h"
+#include "aced.h"
+#include "acedads.h"
+#include "acutads.h"
+#include "afxwin.h"
+#include "db_fixture.h"
+#include "pfcommandline.h"
+#include "pfeditorinput.h"
+
+namespace {
+
+// Records the notifications it gets, as "willStart LINE".
+class RecordingReactor : public AcEditorReactor {
+public:
+    void commandWillStart(const char* cmd) override { events.push_back(std::string("willStart ") + cmd); }
+    void commandEnded(const char* cmd) override { events.push_back(std::string("ended ") + cmd); }
+    void commandCancelled(const char* cmd) override { events.push_back(std::string("cancelled ") + cmd); }
+    void unknownCommand(const char* cmd, void*) override { events.push_back(std::string("unknown ") + cmd); }
+    std::vector<std::string> events;
+};
+
+// What a plug-in command sees while it runs.
+struct Seen {
+    std::string command;
+    AcAp::DocLockMode lock = AcAp::kNotLocked;
+    int pointStatus = 0;
+};
+Seen seen;
+
+void probeCommand()
+{
+    char* name = nullptr;
+    if (acedGetCommandForDocument(curDoc(), name) == Acad::eOk) {
+        seen.command = name;
+        acutDelString(name);
+    }
+    seen.lock = curDoc()->lockMode();
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
+class CommandLineTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        PfEditorClearInput();
+        PfCommandLineSetReader(nullptr);
+        PfEditorStartCapture();
+        acedEditor->addReactor(&reactor);
+        seen = Seen();
+        acedRegCmds->addCommand("TESTGROUP", "probe", "probe", 0, probeCommand);
+    }
+    void TearDown() override
+    {
+        acedRegCmds->removeGroup("TESTGROUP");
+        acedEditor->removeReactor(&reactor);
+        PfEditorStopCapture();
+        PfEditorClearInput();
+        DbTest::TearDown();
+    }
+
+    // Runs every command that stands typed.
+    void runTyped()
+    {
+        while (PfCommandLineStep()) {
+        }
+    }
+
+    std::vector<AcDbObjectId> modelSpace()
+    {
+        std::vector<AcDbObjectId> ids;
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        delete it;
+        space->close();
+        return ids;
+    }
+
+    RecordingReactor reactor;
+};
+
+TEST_F(CommandLineTest, ACommandRunsUnderTheDocumentLockBetweenItsReactorCalls)
+{
+    PfCommandLineType("PROBE 3,4 ");
+    runTyped();
+    EXPECT_EQ("probe", seen.command);
+    EXPECT_EQ(AcAp::kWrite, seen.lock);
+    EXPECT_EQ(RTNORM, seen.pointStatus);
+    EXPECT_EQ((std::vector<std::string>{"willStart probe", "ended probe"}), reactor.events);
+    EXPECT_EQ(AcAp::kNotLocked, doc->lockMode());
+    char* name = nullptr;
+    EXPECT_EQ(Acad::eNotApplicable, acedGetCommandForDocument(doc, name));
+    EXPECT_EQ(nullptr, name);
+}
+
+TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
+{
+    PfCommandLineType("_line 0,0 10,0 \x1b");
+    runTyped();
+    EXPECT_EQ((std::vector<std::string>{"willStart LINE", "cancelled LINE"}), reactor.events);
+    ASSERT_EQ(1u, modelSpace().size());
+    const std::string out = PfEditorTakeCapture();
+    EXPECT_NE(std::string::npos, out.find("Specify next point or [Undo]: ")) << out;
+    EXPECT_NE(std::string::npos, out.find("*Cancel*")) << out;
+}
+
+TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns)
+{
+    PfCommandLineType("NOSUCH\n");
+    runTyped();
+    EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Unknown command \"NOSUCH\".  Press F1 for help."));
+    EXPECT_EQ((std::vector<std::string>{"unknown NOSUCH"}), reactor.events);
+}
+
+TEST_F(CommandLineTest, AcedCommandRunsACommandWithItsAnswers)
+{
+    const ads_point a = {0, 0, 0}, b = {5, 5, 0};
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, a, RTPOINT, b, RTSTR, "", 0));
+    ASSERT_EQ(1u, modelSpace().size());
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, modelSpace()[0], AcDb::kForRead));
+    EXPECT_EQ(AcGePoint3d(5, 5, 0), line->endPoint());
+    line->close();
+    // Answers that run out leave the command cancelled; a wrong name or value type fails.
+    EXPECT_EQ(RTCAN, acedCommand(RTSTR, "CIRCLE", RTPOINT, a, 0));
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, "NOSUCH", 0));
+    EXPECT_EQ(RTERROR, acedCommand(RTENAME, a, 0));
+    EXPECT_EQ((std::vector<std::string>{"willStart LINE", "ended LINE", "willStart CIRCLE", "cancelled CIRCLE",
+                                        "unknown NOSUCH"}),
+              reactor.events);
+}
+
+TEST_F(CommandLineTest, TextSentToTheMainWindowOrTypedOnTheCommandLineRuns)
+{
+    const char text[] = "CIRCLE 0,0 5 ";
+    COPYDATASTRUCT data{1, sizeof text, const_cast<char*>(text)};
+    EXPECT_TRUE(::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&data));
+    COPYDATASTRUCT other{2, sizeof text, const_cast<char*>(text)};
+    EXPECT_FALSE(::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&other));  // not typed text
+    for (const char c : std::string("circle 20,0 2\r"))
+        acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)c, 0);
+    runTyped();
+    EXPECT_EQ(2u, modelSpace().size());
+    EXPECT_EQ((std::vector<std::string>{"willStart CIRCLE", "ended CIRCLE", "willStart CIRCLE", "ended CIRCLE"}),
+              reactor.events);
+}
+
+TEST_F(CommandLineTest, SendStringToExecuteTypesOnTheDocumentsCommandLine)
+{
+    EXPECT_EQ(Acad::eInvalidInput, acDocManager->sendStringToExecute(nullptr, "LINE "));
+    ASSERT_EQ(Acad::eOk, acDocManager->sendStringToExecute(doc, "probe \x1b\x1b", false, true, true));
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
+    EXPECT_EQ((std::vector<std::string>{"willStart probe", "cancelled probe"}), reactor.events);
+}
+
+TEST_F(CommandLineTest, TheFrameHasTheDrawingWindowAsItsActiveChildWithItsView)
+{
+    CMDIFrameWnd* frame = acedGetAcadFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(frame->GetSafeHwnd(), adsw_acadMainWnd());
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(acedGetAcadDwgView(), child->GetActiveView());
+    EXPECT_EQ(frame, child->GetMDIFrame());
+    EXPECT_TRUE(::IsChild(frame->GetSafeHwnd(), acedGetAcadDockCmdLine()->GetSafeHwnd()));
+}
+
+struct DocRecord {
+    int uses = 0;
+};
+
+TEST_F(CommandLineTest, DataManagersKeepOneRecordPerDocumentUntilItCloses)
+{
+    AcApDataManager<DocRecord> manager;
+    manager.docData().uses = 3;
+    auto* otherDb = new AcDbDatabase;
+    AcApDocument* other = acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg");
+    EXPECT_EQ(0, manager.docData().uses);  // the new document is current
+    EXPECT_EQ(3, manager.docData(doc).uses);
+    acDocManager->pfCloseDocument(other);
+    delete otherDb;
+    acDocManager->setCurDocument(doc);
+    EXPECT_EQ(3, manager.docData().uses);
+}
+
+TEST_F(CommandLineTest, ResourceHandlesNestAndComeBack)
+{
+    AFX_MODULE_STATE* host = AfxModuleStateOf(::GetModuleHandle(nullptr));
+    const HINSTANCE before = host->m_hCurrentResourceHandle;
+    const HINSTANCE mine = PfThisModuleHandle();
+    acDocManager->pushResourceHandle(mine);
+    EXPECT_EQ(mine, host->m_hCurrentResourceHandle);
+    acDocManager->pushAcadResourceHandle();
+    EXPECT_EQ(::GetModuleHandle(nullptr), host->m_hCurrentResourceHandle);
+    acDocManager->popResourceHandle();
+    acDocManager->popResourceHandle();
+    EXPECT_EQ(before, host->m_hCurrentResourceHandle);
+    acDocManager->popResourceHandle();  // one pop too many changes nothing
+    EXPECT_EQ(before, host->m_hCurrentResourceHandle);
+}
+
+}  // namespace
