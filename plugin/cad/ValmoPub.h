@@ -3,7 +3,24 @@
 #pragma once
 
 #include <afx.h>
+#include <afxcoll.h>
+#include <acarray.h>
+#include <adsdef.h>
+#include <dbid.h>
+#include <gepnt2d.h>
+#include <gepnt3d.h>
+#include <gevec3d.h>
 #include "KorvelExport.h"
+
+class AcDbCurve;
+class AcDbEntity;
+class AcDbPolyline;
+
+// One vertex of a curve: its point and the bulge of the segment that starts there.
+struct CURVE_VERTEX {
+  AcGePoint3d pt;
+  double bulge;
+};
 
 class KORVEL_API CValmoPub {
  public:
@@ -48,4 +65,107 @@ class KORVEL_API CValmoPub {
   static int BrowseFolder(CString& strFolder);
   // Kept for the callers that expect it; it starts nothing. Always 1.
   static int CleanupAcadMem();
+
+  // --- Points, tolerances and closest points (ValmoPubPoints.cpp) ---
+  // Comparisons look at x and y only.
+
+  static void adsPtToPt3d(const double adsPt[3], AcGePoint3d& pt);
+  static void adsPtToPt2d(const double adsPt[3], AcGePoint2d& pt);
+  static void pt3dToadsPt(AcGePoint3d pt, double (&adsPt)[3]);
+  // Writes x and y; z keeps its value.
+  static void pt2dToadsPt(AcGePoint2d pt, double (&adsPt)[3]);
+  static void pt3dTopt2d(AcGePoint3d pt, AcGePoint2d& pt2d);
+  static void pt2dTopt3d(AcGePoint2d pt2d, AcGePoint3d& pt);
+  static void CopyAdsPoint(const double src[3], double dst[3]);
+  // The id of an entity name; null when it does not resolve.
+  static AcDbObjectId AdsNameToObjId(const ads_name name);
+  // Equal within the geometry library's global tolerance.
+  static bool Is2PtEqual(AcGePoint3d pt1, AcGePoint3d pt2);
+  // 1 when the distance is strictly less than the tolerance.
+  static int Is2PtEqualEx(AcGePoint3d pt1, AcGePoint3d pt2, double dTol);
+  static int Is2PtEqualEx(const double pt1[3], const double pt2[3], double dTol);
+  // x and y each within 1e-7.
+  static bool PointEq(const double pt1[3], const double pt2[3]);
+  static double PtDistanceToPt(AcGePoint3d pt1, AcGePoint3d pt2);
+  // Closest point of the curve (not extended) within 1e-7 (IsPointOnCurve) or 0.0001 (isPointOnCurve).
+  static int IsPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool isPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  // Distance to the curve extended beyond its ends.
+  static double PtDistanceToCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool IsZeroLowPrecision(double dValue);
+  // The smallest or largest of iCount values: dFirst and the iCount - 1 doubles after it.
+  static double MinValue(int iCount, double dFirst, ...);
+  static double MaxValue(int iCount, double dFirst, ...);
+  // Moves the point by dDist along the normalised direction; 1.
+  static int movePoint3d(AcGeVector3d vecDir, double dDist, AcGePoint3d& pt);
+
+  // --- Point lists, polygons and curve queries (ValmoPubPolygons.cpp) ---
+
+  // The infinite lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4): 1 and their meeting point, 0 when parallel.
+  static int JudgeCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                        double& x, double& y);
+  // 1 when the two segments meet (collinear ones never do).
+  static int JudgeIntersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                            double& x, double& y);
+  static double CalcMPtArea(const AcArray<AcGePoint3d>& aryPts);
+  // p at a or b, or between them on the segment.
+  static bool IsPointAsLine(AcGePoint3d ptA, AcGePoint3d ptB, AcGePoint3d pt);
+  static bool Is2AcGePoint3dArrayEqual(AcArray<AcGePoint3d>& ary1, AcArray<AcGePoint3d>& ary2, double dTol);
+  static bool AcGePoint3dArrayFindEx(AcArray<AcGePoint3d>& aryPts, AcGePoint3d& pt, int& iIndex, double dTol,
+                                     int iStart);
+  static void clear3dPtArrayZValue(AcArray<AcGePoint3d>& aryPts);
+  // Removes every point lying within 1e-7 of the one before it.
+  static void DelRedundancyPt(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<CURVE_VERTEX>& aryVertices);
+  // Reverses the ring when its orientation is not the one asked for (iClockwise non-zero: clockwise).
+  static void MPointSort(AcArray<AcGePoint3d>& aryPts, int iClockwise);
+  // Orders the points by their distance along the curve; 1.
+  static int SortPtsOnCurve(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts);
+  // A new lightweight polyline outside any database, closed by repeating the first point when iClose is set.
+  static AcDbPolyline* CreatePline(AcArray<AcGePoint3d> aryPts, int iClose);
+  // Whether a point lies on an edge of the frame (its first four points); iEdge is the edge's number 1-4. A
+  // frame of fewer than four points touches nothing.
+  static bool IsCurveTouchFrame(AcGePoint3d pt1, AcGePoint3d pt2, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  static bool IsCurveTouchFrame(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  // The entity's kind code (0 point, 1 line, 2 arc, 3 circle, 4 lightweight polyline, 5 2D polyline,
+  // 6 3D polyline, 7 text, 9 shape, 12 block reference, -1 other).
+  static int JudgeType(AcDbEntity* pEnt);
+  static void GetMinMaxPt(AcDbEntity* pEnt, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static bool GetMinMaxPt(AcDbObjectId id, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static void GetPlineWidth(AcDbCurve* pCurve, double& dStart, double& dEnd);
+  static void GetPlineElevation(AcDbCurve* pCurve, double& dElevation);
+  static void getEntLayerColor(AcDbEntity* pEnt, int& iColor);
+  static void DelSubIdArray(AcArray<AcDbObjectId>& aryIds, AcArray<AcDbObjectId>& aryRemove);
+
+  // --- Handle strings, object ids and selections (ValmoPubHandles.cpp, ValmoPubSelect.cpp) ---
+
+  // 1 and the id when the working database knows the handle written in the text (hexadecimal, up to 16 digits).
+  static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
+  // The handle text of the object, empty when it cannot be opened.
+  static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
+  static void OldIdToString(Adesk::IntDbId lId, CString& strHandle);
+  // One handle text per id, in order (empty for an id that cannot be opened).
+  static void ChangeObjIdArrayToCStringArray(AcArray<AcDbObjectId>& aryIds, CStringArray& aryHandles);
+  // Empties the array first; 1 when at least one id was collected.
+  static int AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the set's ids; stops with a message box at a member that cannot be read.
+  static void ChangeSSNameToObjId(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the ids of every entity of the drawing matching the filter; true when the selection ran (an empty
+  // drawing or no match included), false when the filter is malformed.
+  static bool getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds);
+  // Interactive selection of entities of a type on a layer ("*": any), or of all others (bSelect false);
+  // Enter selects every match of the drawing. false on cancel or when the filter cannot be built.
+  static bool GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect);
+  static bool GetEntNotOnLayer(CString strType, CString strLayer, ads_name ss);
+  // Entities of the type with (bWith) or without the code in their thickness, in or crossing the window; the
+  // number of entities in the set. The corners may come in any order.
+  static Adesk::Int32 ConstructFilterByCode(Adesk::Int32 lCode, CString strType, AcGePoint3d pt1, AcGePoint3d pt2,
+                                            ads_name ss, bool bWith);
+  // Entities inside or crossing the polygon that carry extended data of the application; 1 when selected.
+  static int getEntInWindow(AcArray<AcGePoint3d> aryPts, AcArray<AcDbObjectId>& aryIds, const char* pszApp);
+  // The corners as a chain of RTPOINT items (z 0), coincident neighbours collapsed; null for no points.
+  static resbuf* PtArrayToRb(const AcArray<AcGePoint3d>& aryPts);
+  // One (1000 . text) item, the default when the text is empty; 0 when there is neither.
+  static int str2Rebuf(CString strText, resbuf*& pRb, const char* pszDefault);
 };

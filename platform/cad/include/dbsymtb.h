@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "acarray.h"
 #include "dbmain.h"
 
 class AcDbSymbolTableIterator;
@@ -154,7 +155,12 @@ public:
     bool isAnonymous() const;
     bool isLayout() const;
     bool isFromExternalReference() const { return !mPathName.empty(); }
-    bool hasPreviewIcon() const { return false; }
+    // The block's preview icon as the host keeps it (a bitmap information header, a 256-colour palette and the
+    // pixels; DXF group 310); a block without one has none.
+    typedef AcArray<Adesk::UInt8> PreviewIcon;
+    bool hasPreviewIcon() const { return !mPreviewIcon.empty(); }
+    Acad::ErrorStatus getPreviewIcon(PreviewIcon& previewIcon) const;
+    Acad::ErrorStatus setPreviewIcon(const PreviewIcon& previewIcon);
     // The block references whose block is this record (erased ones left out).
     Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
                                            bool forceValidity = false) const;
@@ -171,6 +177,7 @@ private:
     AcGePoint3d mOrigin;
     std::string mComments;
     std::string mPathName;
+    std::vector<Adesk::UInt8> mPreviewIcon;
 };
 
 class PF_API AcDbBlockTableRecordIterator {

@@ -270,10 +270,23 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
         return Acad::eWasErased;
     if (!erasing && !mStub->erased)
         return Acad::eWasNotErased;
+    if (erasing && !pfErasable())
+        return Acad::eCannotBeErasedByCaller;
     mStub->erased = erasing;
     mModified = true;
     pfNotifyErased(erasing);
     return Acad::eOk;
+}
+
+// The host keeps the layouts and every block definition that a block reference still uses.
+bool AcDbObject::pfErasable() const
+{
+    const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(this);
+    if (block == nullptr)
+        return true;
+    AcDbObjectIdArray references;
+    block->getBlockReferenceIds(references);
+    return !block->isLayout() && references.isEmpty();
 }
 
 void AcDbObject::pfNotifyErased(bool erasing)
