@@ -26,3 +26,6 @@ PF_API std::string PfEditorTakeCapture();
 PF_API void PfEditorStopCapture();
 // Writes GBK text to the command line (converted to UTF-8).
 PF_API void PfEditorWrite(const std::string& gbk);
+// Shows input read from a script after its prompt and ends the line, as pressing Enter does: a prompt that follows
+// does not open another line.
+PF_API void PfEditorEcho(const std::string& gbk);

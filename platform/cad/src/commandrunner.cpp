@@ -108,7 +108,7 @@ bool sourceLine(std::string& text)
         return false;
     }
     if (cl.echo)
-        PfEditorWrite(item.text);
+        PfEditorEcho(item.text);
     text = item.text;
     return true;
 }
@@ -185,7 +185,7 @@ int runCommand(AcEdCommand& cmd, Frame frame)
     const bool cancelled = cl.frames.back().cancelled;
     cl.frames.pop_back();
     if (cancelled) {
-        PfEditorWrite("*Cancel*\n");
+        PfEditorWrite("*Cancel*");
         notifyEditorReactors([&](AcEditorReactor* r) { r->commandCancelled(name.c_str()); });
         return RTCAN;
     }
@@ -268,9 +268,9 @@ bool PfCommandLineStep()
         return false;
     }
     if (line().echo)
-        PfEditorWrite(item.text);
+        PfEditorEcho(item.text);
     if (item.cancel)
-        PfEditorWrite("*Cancel*\n");
+        PfEditorWrite("*Cancel*");
     else if (!item.text.empty())
         PfRunCommand(item.text.c_str());
     return true;

@@ -61,7 +61,8 @@ COLORREF rgbOfIndex(Adesk::UInt16 index)
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-COLORREF entityColour(const AcDbEntity& ent, COLORREF byBlock)
+// Inside a block, by-block colours and entities on layer "0" take the colour of the insert.
+COLORREF entityColour(const AcDbEntity& ent, COLORREF byBlock, bool inBlock)
 {
     const AcCmColor color = ent.color();
     if (color.isByColor())
@@ -73,7 +74,11 @@ COLORREF entityColour(const AcDbEntity& ent, COLORREF byBlock)
         if (acdbOpenObject(layer, ent.layerId(), AcDb::kForRead) != Acad::eOk)
             return rgbOfIndex(7);
         const AcCmColor layerColor = layer->color();
+        const char* name = nullptr;
+        const bool layerZero = layer->getName(name) == Acad::eOk && std::string(name) == "0";
         layer->close();
+        if (inBlock && layerZero)
+            return byBlock;
         return layerColor.isByColor() ? RGB(layerColor.red(), layerColor.green(), layerColor.blue())
                                       : rgbOfIndex(layerColor.colorIndex());
     }
@@ -110,7 +115,7 @@ private:
         AcDbEntity* ent = nullptr;
         if (acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk)
             return;
-        const COLORREF colour = entityColour(*ent, byBlock);
+        const COLORREF colour = entityColour(*ent, byBlock, depth > 0);
         if (auto* ref = AcDbBlockReference::cast(ent)) {
             const AcDbObjectId blockId = ref->blockTableRecord();
             const AcGeMatrix3d inner = xform * ref->blockTransform();

@@ -1,0 +1,246 @@
+// End-to-end runs of the host program acad.exe: scripts that draw with the host's commands or edit fixture
+// drawings, selections by window and by filter, MOVE and ERASE, the saved DXF (read back here and by ezdxf), the
+// command-line output, the picture of model space, the plug-ins' load and unload, and bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TempDir.h"
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbsymtb.h"
+#include "pftext.h"
+#include "windows.h"
+
+namespace {
+
+std::string runShell(const std::string& command, int* status = nullptr)
+{
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status != nullptr)
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+bool haveEzdxf()
+{
+    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+}
+
+class HostRun : public ::testing::Test {
+protected:
+    // Runs acad.exe with the script (UTF-8) and the arguments after it; the probe plug-in is the only one loaded
+    // unless the deliverables are asked for. The output is what the command line showed (UTF-8).
+    std::string run(const std::string& script, const std::string& drawing = "", bool deliverables = false,
+                    const std::string& piped = "")
+    {
+        std::string args;
+        if (!deliverables) {
+            dir.Write("acad.rx", std::string(VALMO_PROBE) + "\n");
+            args += " /s '" + dir.WindowsPath() + ";'";
+        }
+        if (!script.empty()) {
+            dir.Write("run.scr", PfGbkToUtf8(script));  // scripts are UTF-8 on disk
+            args += " /b '" + dir.WindowsFile("run.scr") + "'";
+        }
+        if (!drawing.empty())
+            args += " '" + drawing + "'";
+        const char* registry = std::getenv("PLATFORM_REGISTRY_FILE");
+        std::string command = "cd " + dir.HostPath() + " && env PLATFORM_RUNTIME_DIR=" + dir.HostFile("run") +
+                              " PLATFORM_LOG_FILE=" + dir.HostFile("platform.log") +
+                              " PLATFORM_REGISTRY_FILE=" + (registry != nullptr ? registry : dir.HostFile("reg")) +
+                              " " VALMO_PROGRAM_DIR "/acad.exe" + args;
+        if (!piped.empty()) {
+            dir.Write("stdin.txt", PfGbkToUtf8(piped));
+            command += " < " + dir.HostFile("stdin.txt");
+        } else {
+            command += " < /dev/null";
+        }
+        return runShell(command, &status);
+    }
+
+    std::string ezdxf(const std::string& python)
+    {
+        dir.Write("check.py", "import ezdxf\n" + python);
+        return runShell("/usr/bin/python3 " + dir.HostFile("check.py"));
+    }
+
+    std::string pngStats(const std::string& png, const std::string& rects)
+    {
+        return runShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " + dir.HostFile(png) + " " +
+                        rects);
+    }
+
+    // The number of live entities in model space of a saved drawing, read back by the drawing stand-in.
+    int entitiesInSavedDrawing(const std::string& name)
+    {
+        AcDbDatabase db(false, true);
+        if (db.readDwgFile(dir.WindowsFile(name).c_str()) != Acad::eOk)
+            return -1;
+        AcDbBlockTableRecord* space = nullptr;
+        if (acdbOpenObject(space, db.pfModelSpaceId(), AcDb::kForRead) != Acad::eOk)
+            return -1;
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        int count = 0;
+        for (; !it->done(); it->step())
+            ++count;
+        delete it;
+        space->close();
+        return count;
+    }
+
+    TempDir dir;
+    int status = -1;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(HostRun, DrawsSelectsByWindowMovesErasesAndSaves)
+{
+    const std::string out = run(
+        "LINE 0,0 100,0 100,50 \n"
+        "CIRCLE 50,25 10\n"
+        "TEXT 10,10 5 0 配线架\n\n"
+        "MOVE W 40,10 60,40  0,0 0,100\n"
+        "ERASE C 99,10 101,20 \n"
+        "ZOOM E\n"
+        "SAVEAS " + dir.WindowsFile("drawn.dxf") + "\n"
+        "PNGOUT " + dir.WindowsFile("drawn.png") + "\n");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "[probe loaded]")) << out;
+    EXPECT_TRUE(contains(out, "Command: MOVE\n[willStart MOVE]\nSelect objects: W\nSpecify first corner: 40,10\n"
+                              "Specify opposite corner: 60,40\n1 found")) << out;
+    EXPECT_TRUE(contains(out, "Specify second point of displacement or <use first point as displacement>: 0,100\n"
+                              "[ended MOVE]")) << out;
+    EXPECT_TRUE(contains(out, PfGbkToUtf8("Enter text: 配线架\n"))) << out;
+    EXPECT_TRUE(contains(out, "[probe quit]")) << out;
+    EXPECT_TRUE(contains(out, "[probe unloaded]")) << out;
+    EXPECT_EQ(3, entitiesInSavedDrawing("drawn.dxf"));  // two lines, less the erased one; circle; text
+
+    if (haveEzdxf()) {
+        const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("drawn.dxf") + "')\n"
+                                       "for e in doc.modelspace():\n"
+                                       "    if e.dxftype() == 'CIRCLE': print('circle', tuple(e.dxf.center), e.dxf.radius)\n"
+                                       "    if e.dxftype() == 'LINE': print('line', tuple(e.dxf.start), tuple(e.dxf.end))\n"
+                                       "    if e.dxftype() == 'TEXT': print('text', e.dxf.text)\n");
+        EXPECT_TRUE(contains(read, "circle (50.0, 125.0, 0.0) 10.0")) << read;
+        EXPECT_TRUE(contains(read, "line (0.0, 0.0, 0.0) (100.0, 0.0, 0.0)")) << read;
+        EXPECT_FALSE(contains(read, "(100.0, 50.0, 0.0)")) << read;
+        EXPECT_TRUE(contains(read, PfGbkToUtf8("text 配线架"))) << read;
+    }
+    // Zoomed to the extents (0,0)-(100,135): the circle's top is in the upper part of the picture, the line at
+    // the bottom, and the middle band between them is empty.
+    const std::string stats = pngStats("drawn.png", "0,0,800,600 0,560,800,600 0,230,800,270");
+    EXPECT_TRUE(contains(stats, "size 800 600")) << stats;
+    EXPECT_FALSE(contains(stats, "0,0,800,600 white 0 ")) << stats;
+    EXPECT_FALSE(contains(stats, "0,560,800,600 white 0 ")) << stats;
+    EXPECT_TRUE(contains(stats, "0,230,800,270 white 0 red 0 other 0")) << stats;
+}
+
+TEST_F(HostRun, EditsAFixtureDrawingSelectedByFilterAndSavesItInPlace)
+{
+    const std::string fixture = VALMO_TEST_SOURCE_DIR "/host/fixtures/floor.dxf";
+    dir.Write("floor.dxf", runShell("cat " + fixture));
+    const std::string out = run("PICKLAYER DEVICE\n"
+                                "MOVE 0,0 0,-30\n"
+                                "ERASE W 5,85 40,99 \n"
+                                "QSAVE\n"
+                                "ZOOM E\n"
+                                "PNGOUT " + dir.WindowsFile("floor.png") + "\n",
+                                dir.WindowsFile("floor.dxf"));
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "3 picked on layer DEVICE.")) << out;
+    // The pickfirst set answers MOVE: no selection prompt.
+    EXPECT_TRUE(contains(out, "[willStart MOVE]\nSpecify base point or displacement: 0,0")) << out;
+    EXPECT_TRUE(contains(out, "Select objects: W\nSpecify first corner: 5,85\nSpecify opposite corner: 40,99\n"
+                              "1 found")) << out;
+    EXPECT_EQ(4, entitiesInSavedDrawing("floor.dxf"));
+    if (haveEzdxf()) {
+        const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("floor.dxf") + "')\n"
+                                       "print(sorted(l.dxf.name for l in doc.layers))\n"
+                                       "print('SOCKET' in doc.blocks)\n"
+                                       "for e in doc.modelspace():\n"
+                                       "    if e.dxftype() == 'INSERT': print('insert', tuple(e.dxf.insert))\n"
+                                       "    if e.dxftype() == 'LINE': print('line', tuple(e.dxf.start))\n"
+                                       "    if e.dxftype() == 'TEXT': print('text')\n");
+        EXPECT_TRUE(contains(read, "'DEVICE'")) << read;
+        EXPECT_TRUE(contains(read, "True")) << read;
+        EXPECT_TRUE(contains(read, "insert (50.0, 20.0, 0.0)")) << read;
+        EXPECT_TRUE(contains(read, "insert (150.0, 20.0, 0.0)")) << read;
+        EXPECT_TRUE(contains(read, "line (20.0, -10.0, 0.0)")) << read;
+        EXPECT_FALSE(contains(read, "text")) << read;
+    }
+    // Walls white; the socket moved to (50,20) drawn in its insert's layer colour (red), as entities on layer 0
+    // inside a block are.
+    const std::string stats = pngStats("floor.png", "0,0,800,600 195,380,225,410");
+    EXPECT_FALSE(contains(stats, "0,0,800,600 white 0 ")) << stats;
+    EXPECT_FALSE(contains(stats, "195,380,225,410 white 0 red 0 ")) << stats;
+    EXPECT_TRUE(contains(stats, "195,380,225,410 white 0 ")) << stats;
+}
+
+TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)
+{
+    const std::string out = run("", "", false, "circle 0,0 5\nFOO\n");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "Command: circle\n[willStart CIRCLE]\nSpecify center point for circle: 0,0")) << out;
+    EXPECT_TRUE(contains(out, "Unknown command \"FOO\".")) << out;
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Autodesk\\AutoCAD\\R16.0\\ACAD-201:804", 0,
+                                           KEY_READ, &key));
+    char value[512] = "";
+    DWORD size = sizeof value;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "AcadLocation", nullptr, nullptr, (LPBYTE)value, &size));
+    RegCloseKey(key);
+    std::string program = VALMO_PROGRAM_DIR;
+    for (char& c : program)
+        if (c == '/')
+            c = '\\';
+    EXPECT_EQ("Z:" + program, value);
+}
+
+TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere)
+{
+    dir.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
+    std::string out = run("CIRCLE 0,0 5\nQSAVE " + dir.WindowsFile("new.dxf") + "\n", dir.WindowsFile("broken.dxf"));
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "cannot be opened")) << out;
+    EXPECT_EQ("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n", dir.Read("broken.dxf"));
+    EXPECT_EQ(1, entitiesInSavedDrawing("new.dxf"));  // a new drawing took its place and was saved by name
+
+    out = run("", dir.WindowsFile("missing.dxf"), false, "LINE 0,0 1,1 \n");
+    EXPECT_TRUE(contains(out, "cannot be opened")) << out;
+    EXPECT_FALSE(dir.Exists("missing.dxf"));
+
+    dir.Write("acad.rx", "");
+    out = runShell(std::string(VALMO_PROGRAM_DIR "/acad.exe /b ") + dir.WindowsFile("nosuch.scr") + " < /dev/null",
+                   &status);
+    EXPECT_EQ(1, status) << out;
+    EXPECT_TRUE(contains(out, "cannot be read")) << out;
+}
+
+TEST_F(HostRun, LoadsTheDeliverablesListedInAcadRx)
+{
+    const std::string out = run("LINE 0,0 10,0 \nSAVEAS " + dir.WindowsFile("d.dxf") + "\n", "", true);
+    EXPECT_EQ(0, status) << out;
+    EXPECT_FALSE(contains(out, "Cannot find")) << out;
+    EXPECT_FALSE(contains(out, "failed to load")) << out;
+    EXPECT_EQ(1, entitiesInSavedDrawing("d.dxf"));
+}
+
+}  // namespace
