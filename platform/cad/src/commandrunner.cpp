@@ -10,6 +10,7 @@
 #include "aced.h"
 #include "acedads.h"
 #include "acutads.h"
+#include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 
@@ -271,7 +272,7 @@ bool PfCommandLineStep()
         PfEditorEcho(item.text);
     if (item.cancel)
         PfEditorWrite("*Cancel*");
-    else if (!item.text.empty())
+    else if (!item.text.empty() && !pfCommandPromptPoint(item.text))
         PfRunCommand(item.text.c_str());
     return true;
 }
@@ -282,6 +283,11 @@ int PfRunCommand(const char* name)
     if (cmd == nullptr || cmd->functionAddr() == nullptr)
         return unknownCommand(name != nullptr ? name : "");
     return runCommand(*cmd, Frame());
+}
+
+int pfRunCommandObject(AcEdCommand& cmd)
+{
+    return runCommand(cmd, Frame());
 }
 
 void PfCommandCancelled()

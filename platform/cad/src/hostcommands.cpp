@@ -9,7 +9,7 @@
 
 void pfRegisterHostCommands(AcEdCommandStack* stack)
 {
-    for (const auto* table : {&kDrawCommands, &kEditCommands, &kFileCommands})
+    for (const auto* table : {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands})
         for (const HostCommand& cmd : *table)
             stack->addCommand("ACAD_MAIN", cmd.name, cmd.name, ACRX_CMD_MODAL, cmd.function);
 }
@@ -34,7 +34,7 @@ int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point)
     return status;
 }
 
-AcDbObjectId append(AcDbEntity* entity)
+AcDbObjectId append(AcDbEntity* entity, bool currentSettings)
 {
     AcDbObjectId id;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
@@ -43,7 +43,8 @@ AcDbObjectId append(AcDbEntity* entity)
         delete entity;
         return id;
     }
-    entity->setDatabaseDefaults(db);
+    if (currentSettings)
+        entity->setDatabaseDefaults(db);
     if (space->appendAcDbEntity(id, entity) == Acad::eOk)
         entity->close();
     else
