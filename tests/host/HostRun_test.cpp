@@ -3,6 +3,7 @@
 // command-line output, the picture of model space, the plug-ins' load and unload, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -192,6 +193,49 @@ TEST_F(HostRun, EditsAFixtureDrawingSelectedByFilterAndSavesItInPlace)
     EXPECT_FALSE(contains(stats, "0,0,800,600 white 0 ")) << stats;
     EXPECT_FALSE(contains(stats, "195,380,225,410 white 0 red 0 ")) << stats;
     EXPECT_TRUE(contains(stats, "195,380,225,410 white 0 ")) << stats;
+}
+
+TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor)
+{
+    const std::string out = run("LINE 0,0 10,0 \nLINE 10,0 10,10 \nLINE 10,10 0,10 \n"
+                                "PEDIT 5,0 Y J W -1,-1 11,11  \n"
+                                "LINE 20,0 20,5 \nLINE 0,20 40,20 \nEXTEND L  20,4.5 \n"
+                                "CIRCLE 100,100 5\nCOPY L  0,0 10,0\nROTATE L  100,100 90\nSCALE L  110,100 2\n"
+                                "ARC 200,0 210,10 220,0\n"
+                                "LINETYPE L DASHED  \n"
+                                "LINE 300,0 310,0 \n299,-1 311,1\n310,0 320,5\n"
+                                "LINE 400,0 410,0 \nSTRETCH 405,-1 415,1 0,0 0,10\n"
+                                "SAVEAS " + dir.WindowsFile("edited.dxf") + "\n");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "2 segments added to polyline")) << out;
+    EXPECT_TRUE(contains(out, "[willStart EXTEND]")) << out;
+    EXPECT_TRUE(contains(out, "Command: 310,0\n[willStart GRIP_STRETCH]\n** STRETCH **\nSpecify stretch point: 320,5"))
+        << out;
+    EXPECT_TRUE(contains(out, "Linetype DASHED loaded.")) << out;
+    if (!haveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+    const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("edited.dxf") + "')\n"
+                                   "r = lambda p: tuple(round(v, 6) for v in p)\n"
+                                   "for e in doc.modelspace():\n"
+                                   "    t = e.dxftype()\n"
+                                   "    if t == 'LWPOLYLINE': print(t, [r(p) for p in e.get_points('xy')])\n"
+                                   "    if t == 'LINE': print(t, r(e.dxf.start), r(e.dxf.end))\n"
+                                   "    if t == 'CIRCLE': print(t, r(e.dxf.center), e.dxf.radius)\n"
+                                   "    if t == 'ARC': print(t, r(e.dxf.center), e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle)\n"
+                                   "print('DASHED' in doc.linetypes)\n");
+    const char* expected[] = {
+        "LWPOLYLINE [(0.0, 0.0), (10.0, 0.0), (10.0, 10.0), (0.0, 10.0)]",
+        "LINE (20.0, 0.0, 0.0) (20.0, 20.0, 0.0)",          // extended to the boundary
+        "CIRCLE (100.0, 100.0, 0.0) 5.0",                   // the original
+        "CIRCLE (90.0, 120.0, 0.0) 10.0",                   // the copy, rotated and scaled
+        "ARC (210.0, 0.0, 0.0) 10.0 0.0 180.0",
+        "LINE (300.0, 0.0, 0.0) (320.0, 5.0, 0.0)",         // grip stretched
+        "LINE (400.0, 0.0, 0.0) (410.0, 10.0, 0.0)",        // stretched in its crossing window
+        "True",
+    };
+    for (const char* line : expected)
+        EXPECT_TRUE(contains(read, line)) << line << "\n" << read;
+    EXPECT_EQ(9, std::count(read.begin(), read.end(), '\\n')) << read;  // with the boundary; the joined lines are gone
 }
 
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)
