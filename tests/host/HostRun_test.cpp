@@ -235,7 +235,7 @@ TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor)
     };
     for (const char* line : expected)
         EXPECT_TRUE(contains(read, line)) << line << "\n" << read;
-    EXPECT_EQ(9, std::count(read.begin(), read.end(), '\\n')) << read;  // with the boundary; the joined lines are gone
+    EXPECT_EQ(9, std::count(read.begin(), read.end(), '\n')) << read;  // with the boundary; the joined lines are gone
 }
 
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)
