@@ -5,6 +5,7 @@
 #include <afx.h>
 #include <afxcoll.h>
 #include <acarray.h>
+#include <acdb.h>
 #include <adsdef.h>
 #include <dbid.h>
 #include <gepnt2d.h>
@@ -168,4 +169,43 @@ class KORVEL_API CValmoPub {
   static resbuf* PtArrayToRb(const AcArray<AcGePoint3d>& aryPts);
   // One (1000 . text) item, the default when the text is empty; 0 when there is neither.
   static int str2Rebuf(CString strText, resbuf*& pRb, const char* pszDefault);
+
+  // --- Commands, keywords, views, lineweights and entities of the editor (ValmoPubEditor.cpp) ---
+
+  // Asks for one of the keywords (separated by blanks); Enter keeps the default. 1 with the keyword (at most
+  // 63 bytes) in pszResult, 0 on cancel or error with the default there.
+  static int GetKword(char* pszResult, const char* pszPrompt, const char* pszKeywords, char* pszDefault);
+  // "All" or "Window" (iWindow 1); Enter is All. 0 on cancel or error.
+  static int IsWinSelection(int& iWindow, char* pszPrompt);
+  // Types the text on the host's command line (a copy-data message of code 1 to its main window).
+  static void SendAcadCommand(const char* pszText);
+  static void SendAcadCommand(int iChar);
+  // Shows a square of size x 1.2 around the centre (current UCS).
+  static void ArxZoom(double ptCenter[3], double dSize);
+  // Shows the box of the two corners enlarged 1.5 times, or the centre with the size; 0 when the host refuses
+  // (a box of no width or height).
+  static int SetCurrentView(AcGePoint3d pt1, AcGePoint3d pt2);
+  static int SetCurrentView(AcGePoint3d ptCenter, double dWidth, double dHeight);
+  // The shown centre (world) and size; the width follows the drawing window's shape.
+  void GetViewVars(double ptCenter[3], double& dHeight, double& dWidth);
+  static void SetUcsShow(int iOn);
+  static void SetUiDlgShow(int iOn);
+  // Standard weights in millimetres, 0 for 0 and the default, -1 for by layer, by block and unknown codes.
+  static void lineWeightTypeToDouble(AcDb::LineWeight lineWeight, double& dMillimetres);
+  // Exactly a standard weight's millimetres gives its code; anything else 0.
+  static void DoubleTolineWeightType(double dMillimetres, AcDb::LineWeight& lineWeight);
+  static int EarseEntity(AcDbObjectId id);
+  // 0 when any id could not be opened (the others are erased all the same).
+  static int EarseEntity(AcArray<AcDbObjectId>& aryIds);
+  static void highlightEntity(AcDbObjectId id);
+  // Does nothing; 0.
+  static int SetEntDrawOrder(AcDbObjectId id, int iOrder);
+  // An arrowhead of length 2 pointing at ptTip, on to pt2 and pt3, in model space.
+  static void DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3);
+  // Gives the host's frame the focus, enabled and active.
+  static void EnableCAD();
+  static void EnableCadFrame();
+  static void printInfo(CUIntArray& aryCodes, CStringArray& aryTexts);
+  // Calls the module's exported "Init"; false, after a message box, when it is missing or fails.
+  static bool DllInit(HINSTANCE hModule);
 };

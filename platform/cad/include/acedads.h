@@ -66,6 +66,12 @@ PF_API int acedSSSetFirst(const ads_name pset, const ads_name unused);
 // The objects selected by the running command (for reactors at commandWillStart); empty when none.
 PF_API Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset);
 
+class AcDbViewTableRecord;
+class AcDbViewport;
+// Makes the view current in the drawing window (pVP must be null: the model-space window is the only viewport);
+// eInvalidInput for a view without a positive finite size, a perspective or a paper-space view.
+PF_API Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP);
+
 // System variables with their types (RTSHORT, RTREAL, RTPOINT, RT3DPOINT, RTSTR); a text result is allocated
 // with the host's allocator. RTERROR for an unknown or read-only variable or a value of another type.
 PF_API int acedGetVar(const char* sym, struct resbuf* result);

@@ -333,8 +333,26 @@ public:
     void setViewDirection(const AcGeVector3d& dir) { assertWriteEnabled(); mViewDirection = dir; }
     double viewTwist() const { return mViewTwist; }
     void setViewTwist(double angle) { assertWriteEnabled(); mViewTwist = angle; }
+    double lensLength() const { return mLensLength; }
+    void setLensLength(double length) { assertWriteEnabled(); mLensLength = length; }
+    double frontClipDistance() const { return mFrontClip; }
+    void setFrontClipDistance(double distance) { assertWriteEnabled(); mFrontClip = distance; }
+    double backClipDistance() const { return mBackClip; }
+    void setBackClipDistance(double distance) { assertWriteEnabled(); mBackClip = distance; }
+    bool perspectiveEnabled() const { return mPerspective; }
+    void setPerspectiveEnabled(bool enabled) { assertWriteEnabled(); mPerspective = enabled; }
+    bool frontClipEnabled() const { return mFrontClipOn; }
+    void setFrontClipEnabled(bool enabled) { assertWriteEnabled(); mFrontClipOn = enabled; }
+    bool backClipEnabled() const { return mBackClipOn; }
+    void setBackClipEnabled(bool enabled) { assertWriteEnabled(); mBackClipOn = enabled; }
+    bool frontClipAtEye() const { return mFrontClipAtEye; }
+    void setFrontClipAtEye(bool atEye) { assertWriteEnabled(); mFrontClipAtEye = atEye; }
+    bool isPaperspaceView() const { return mPaperspace; }
+    void setIsPaperspaceView(bool paperspace) { assertWriteEnabled(); mPaperspace = paperspace; }
 
 private:
+    double mLensLength = 50.0, mFrontClip = 0.0, mBackClip = 0.0;
+    bool mPerspective = false, mFrontClipOn = false, mBackClipOn = false, mFrontClipAtEye = true, mPaperspace = false;
     AcGePoint2d mCenter;
     double mHeight = 1.0;
     double mWidth = 1.0;

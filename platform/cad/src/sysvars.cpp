@@ -1,12 +1,16 @@
 // acedGetVar and acedSetVar: the host's system variables with their types. Variables kept in the drawing are read
 // from and written to the working database; the others are the session's, with the values a headless host shows
 // (a 1024 x 768 drawing window, the plan view of the world).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "acdocman.h"
+#include "aced.h"
+#include "afxwin.h"
+#include "pfhostview.h"
 #include "acedads.h"
 #include "acutads.h"
 #include "dbapserv.h"
@@ -80,26 +84,24 @@ std::map<std::string, Value>& session()
     static std::map<std::string, Value> vars = {
         {"ACADVER", textValue("16.2", true)},      {"APERTURE", shortValue(10)},
         {"ATTDIA", shortValue(0)},                 {"ATTREQ", shortValue(1)},
-        {"BACKZ", realValue(0.0)},                 {"BLIPMODE", shortValue(0)},
+        {"BACKZ", readOnly(realValue(0.0))},                {"BLIPMODE", shortValue(0)},
         {"CMDACTIVE", shortValue(0, true)},        {"CMDECHO", shortValue(1)},
         {"CVPORT", shortValue(2)},                 {"DBMOD", shortValue(0, true)},
         {"DELOBJ", shortValue(1)},                 {"DIMSCALE", realValue(1.0)},
         {"DRAGMODE", shortValue(2)},               {"ERRNO", shortValue(0)},
         {"EXPERT", shortValue(0)},                 {"FILEDIA", shortValue(1)},
-        {"FRONTZ", realValue(0.0)},                {"GRIDMODE", shortValue(0)},
+        {"FRONTZ", readOnly(realValue(0.0))},               {"GRIDMODE", shortValue(0)},
         {"HIGHLIGHT", shortValue(1)},              {"LASTPOINT", pointValue(RT3DPOINT, 0, 0)},
-        {"LENSLENGTH", realValue(50.0)},           {"LWDISPLAY", shortValue(0)},
+        {"LENSLENGTH", readOnly(realValue(50.0))},          {"LWDISPLAY", shortValue(0)},
         {"MIRRTEXT", shortValue(0)},               {"NOMUTT", shortValue(0)},
         {"ORTHOMODE", shortValue(0)},              {"OSMODE", shortValue(4133)},
         {"PEDITACCEPT", shortValue(0)},            {"PICKADD", shortValue(1)},
         {"PICKAUTO", shortValue(1)},               {"PICKBOX", shortValue(3)},
         {"PICKFIRST", shortValue(1)},              {"PROXYNOTICE", shortValue(1)},
-        {"QAFLAGS", shortValue(0)},                {"SCREENSIZE", pointValue(RTPOINT, 1024, 768, 0, true)},
+        {"QAFLAGS", shortValue(0)},
         {"SNAPMODE", shortValue(0)},               {"TARGET", pointValue(RT3DPOINT, 0, 0, 0, true)},
         {"TILEMODE", shortValue(1)},               {"UCSICON", shortValue(1)},
-        {"VIEWCTR", pointValue(RT3DPOINT, 210, 148.5, 0, true)},
-        {"VIEWDIR", pointValue(RT3DPOINT, 0, 0, 1, true)},
-        {"VIEWSIZE", readOnly(realValue(297.0))},            {"VIEWTWIST", realValue(0.0)},
+        {"VIEWDIR", pointValue(RT3DPOINT, 0, 0, 1, true)}, {"VIEWTWIST", readOnly(realValue(0.0))},
         {"WORLDUCS", shortValue(1, true)},
     };
     return vars;
@@ -252,12 +254,31 @@ resbuf toResbuf(const Value& value)
     return rb;
 }
 
+// The drawing window's size in pixels and the part of the drawing it shows.
+bool readView(const std::string& name, Value& value)
+{
+    if (name == "SCREENSIZE") {
+        RECT client{0, 0, 800, 600};
+        if (CView* view = acedGetAcadDwgView())
+            ::GetClientRect(view->GetSafeHwnd(), &client);
+        value = pointValue(RTPOINT, client.right, client.bottom, 0, true);
+    } else if (name == "VIEWCTR") {
+        const AcGePoint3d centre = PfViewCenter();
+        value = pointValue(RT3DPOINT, centre.x, centre.y, centre.z, true);
+    } else if (name == "VIEWSIZE") {
+        value = readOnly(realValue(PfViewHeight()));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool lookUp(const char* sym, Value& value)
 {
     if (sym == nullptr)
         return false;
     const std::string name = upper(sym);
-    if (readDrawing(name, value))
+    if (readDrawing(name, value) || readView(name, value))
         return true;
     auto it = session().find(name);
     if (it == session().end())
@@ -334,18 +355,19 @@ int pfSysVarShort(const char* name, short& number)
 double pfPickTolerance()
 {
     short pickbox = 3;
-    double viewSize = 297.0;
     pfSysVarShort("PICKBOX", pickbox);
-    pfSysVarReal("VIEWSIZE", viewSize);
-    return pickbox * viewSize / session()["SCREENSIZE"].number[1];
+    Value screen;
+    readView("SCREENSIZE", screen);
+    return pickbox * PfViewHeight() / std::max(1.0, screen.number[1]);
 }
 
-void pfSetViewVars(const AcGePoint3d& centre, double height, const AcGeVector3d& direction, const AcGePoint3d& target,
-                   double twist)
+void pfSetViewVars(const AcGeVector3d& direction, const AcGePoint3d& target, double twist, double lensLength,
+                   double frontZ, double backZ)
 {
-    session()["VIEWCTR"] = pointValue(RT3DPOINT, centre.x, centre.y, centre.z, true);
-    session()["VIEWSIZE"] = readOnly(realValue(height));
+    session()["LENSLENGTH"] = readOnly(realValue(lensLength));
+    session()["FRONTZ"] = readOnly(realValue(frontZ));
+    session()["BACKZ"] = readOnly(realValue(backZ));
     session()["VIEWDIR"] = pointValue(RT3DPOINT, direction.x, direction.y, direction.z, true);
     session()["TARGET"] = pointValue(RT3DPOINT, target.x, target.y, target.z, true);
-    session()["VIEWTWIST"] = realValue(twist);
+    session()["VIEWTWIST"] = readOnly(realValue(twist));
 }

@@ -10,6 +10,7 @@ int pfSysVarReal(const char* name, double& value);
 int pfSysVarShort(const char* name, short& value);
 // The pick box's half size in drawing units (PICKBOX pixels at the current view's scale).
 double pfPickTolerance();
-// The current view as VIEWCTR, VIEWSIZE, VIEWDIR, TARGET and VIEWTWIST show it.
-void pfSetViewVars(const AcGePoint3d& centre, double height, const AcGeVector3d& direction, const AcGePoint3d& target,
-                   double twist);
+// The current view's direction, target, twist, lens and clipping as VIEWDIR, TARGET, VIEWTWIST, LENSLENGTH,
+// FRONTZ and BACKZ show them (VIEWCTR and VIEWSIZE follow the drawing window's view).
+void pfSetViewVars(const AcGeVector3d& direction, const AcGePoint3d& target, double twist, double lensLength,
+                   double frontZ, double backZ);
