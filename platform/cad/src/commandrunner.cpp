@@ -13,6 +13,7 @@
 #include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
+#include "pfselection.h"
 
 namespace {
 
@@ -178,6 +179,9 @@ int runCommand(AcEdCommand& cmd, Frame frame)
     const std::string name = cmd.globalName();
     frame.globalName = name;
     cl.frames.push_back(std::move(frame));
+    // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go.
+    if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW)) && !pfPickfirst().empty())
+        pfSetPickfirst({});
     notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
     {
         CommandLock lock(cmd);

@@ -221,7 +221,9 @@ void cmdSelect()
 
 }  // namespace
 
+// The commands that work on selected objects take the pickfirst set.
 const std::vector<HostCommand> kEditCommands = {
-    {"ERASE", cmdErase}, {"MOVE", cmdMove},       {"COPY", cmdCopy},     {"ROTATE", cmdRotate},
-    {"SCALE", cmdScale}, {"STRETCH", cmdStretch}, {"SELECT", cmdSelect},
+    {"ERASE", cmdErase, ACRX_CMD_USEPICKSET}, {"MOVE", cmdMove, ACRX_CMD_USEPICKSET},
+    {"COPY", cmdCopy, ACRX_CMD_USEPICKSET},   {"ROTATE", cmdRotate, ACRX_CMD_USEPICKSET},
+    {"SCALE", cmdScale, ACRX_CMD_USEPICKSET}, {"STRETCH", cmdStretch}, {"SELECT", cmdSelect, ACRX_CMD_USEPICKSET},
 };

@@ -147,8 +147,8 @@ bool pfCommandPromptPoint(const std::string& item)
     if (!parsePoint(item, point))
         return false;
     if (findGrip(point, gGrip)) {
-        static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_MODAL, cmdGripStretch,
-                                       nullptr, -1, nullptr);
+        static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET,
+                                       cmdGripStretch, nullptr, -1, nullptr);
         pfRunCommandObject(gripStretch);
     } else {
         impliedWindow(point);

@@ -11,7 +11,7 @@ void pfRegisterHostCommands(AcEdCommandStack* stack)
 {
     for (const auto* table : {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands})
         for (const HostCommand& cmd : *table)
-            stack->addCommand("ACAD_MAIN", cmd.name, cmd.name, ACRX_CMD_MODAL, cmd.function);
+            stack->addCommand("ACAD_MAIN", cmd.name, cmd.name, cmd.flags, cmd.function);
 }
 
 namespace hostcmd {

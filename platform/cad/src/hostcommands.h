@@ -13,6 +13,7 @@ void pfRegisterHostCommands(AcEdCommandStack* stack);
 struct HostCommand {
     const char* name;
     AcRxFunctionPtr function;
+    Adesk::Int32 flags = ACRX_CMD_MODAL;
 };
 extern const std::vector<HostCommand> kDrawCommands;
 extern const std::vector<HostCommand> kEditCommands;

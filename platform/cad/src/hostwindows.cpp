@@ -3,6 +3,7 @@
 #include <string>
 
 #include "aced.h"
+#include "actrans.h"
 #include "afxwin.h"
 #include "pfcommandline.h"
 #include "pfhostview.h"
@@ -130,4 +131,21 @@ void PfDestroyHostWindows()
     w.view.DestroyWindow();
     w.child.DestroyWindow();
     w.frame.DestroyWindow();
+}
+
+void AcTransactionManager::queueForGraphicsFlush()
+{
+    ::InvalidateRect(windows().view.m_hWnd, nullptr, FALSE);
+}
+
+void AcTransactionManager::flushGraphics()
+{
+    if (mEnabled)
+        acedUpdateDisplay();
+}
+
+AcTransactionManager* pfTransactionManager()
+{
+    static AcTransactionManager manager;
+    return &manager;
 }

@@ -14,6 +14,7 @@
 #include "db_fixture.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
+#include "pfselection.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ public:
 // What a plug-in command sees while it runs.
 struct Seen {
     std::string command;
+    size_t pickfirst = 0;
     AcAp::DocLockMode lock = AcAp::kNotLocked;
     int pointStatus = 0;
 };
@@ -43,6 +45,7 @@ void probeCommand()
         acutDelString(name);
     }
     seen.lock = curDoc()->lockMode();
+    seen.pickfirst = pfPickfirst().size();
     ads_point p;
     seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
 }
@@ -58,6 +61,7 @@ protected:
         acedEditor->addReactor(&reactor);
         seen = Seen();
         acedRegCmds->addCommand("TESTGROUP", "probe", "probe", 0, probeCommand);
+        acedRegCmds->addCommand("TESTGROUP", "pickprobe", "pickprobe", ACRX_CMD_USEPICKSET, probeCommand);
     }
     void TearDown() override
     {
@@ -107,6 +111,19 @@ TEST_F(CommandLineTest, ACommandRunsUnderTheDocumentLockBetweenItsReactorCalls)
     char* name = nullptr;
     EXPECT_EQ(Acad::eNotApplicable, acedGetCommandForDocument(doc, name));
     EXPECT_EQ(nullptr, name);
+}
+
+TEST_F(CommandLineTest, OnlyACommandThatUsesThePickfirstSetFindsIt)
+{
+    const AcDbObjectId line = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    pfSetPickfirst({line});
+    PfCommandLineType("pickprobe 0,0 ");
+    runTyped();
+    EXPECT_EQ(1u, seen.pickfirst);
+    PfCommandLineType("probe 0,0 ");
+    runTyped();
+    EXPECT_EQ(0u, seen.pickfirst);
+    EXPECT_TRUE(pfPickfirst().empty());
 }
 
 TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
