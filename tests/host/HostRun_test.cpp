@@ -72,10 +72,27 @@ protected:
         return runShell(command, &status);
     }
 
-    std::string ezdxf(const std::string& python)
+    // What ezdxf reads in a saved drawing: one line per entity of model space ("LINE (0.0, 0.0, 0.0) (1.0, 0.0,
+    // 0.0)", "INSERT SOCKET (50.0, 20.0, 0.0)", "TEXT ..."), then the names of layers, blocks and linetypes.
+    std::string ezdxfView(const std::string& name)
     {
-        dir.Write("check.py", "import ezdxf\n" + python);
-        return runShell("/usr/bin/python3 " + dir.HostFile("check.py"));
+        dir.Write("view.py", "import ezdxf, sys\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "r = lambda p: tuple(round(v, 6) for v in p)\n"
+                             "for e in doc.modelspace():\n"
+                             "    t = e.dxftype()\n"
+                             "    if t == 'LWPOLYLINE': print(t, [r(p) for p in e.get_points('xy')])\n"
+                             "    elif t == 'LINE': print(t, r(e.dxf.start), r(e.dxf.end))\n"
+                             "    elif t == 'CIRCLE': print(t, r(e.dxf.center), e.dxf.radius)\n"
+                             "    elif t == 'ARC': print(t, r(e.dxf.center), e.dxf.radius, e.dxf.start_angle,\n"
+                             "                           e.dxf.end_angle)\n"
+                             "    elif t == 'INSERT': print(t, e.dxf.name, r(e.dxf.insert))\n"
+                             "    elif t == 'TEXT': print(t, e.dxf.text)\n"
+                             "    else: print(t)\n"
+                             "print('layers', sorted(l.dxf.name for l in doc.layers))\n"
+                             "print('blocks', sorted(b.name for b in doc.blocks if not b.name.startswith('*')))\n"
+                             "print('linetypes', sorted(l.dxf.name for l in doc.linetypes))\n");
+        return runShell("/usr/bin/python3 " + dir.HostFile("view.py") + " " + dir.HostFile(name));
     }
 
     std::string pngStats(const std::string& png, const std::string& rects)
@@ -135,15 +152,11 @@ TEST_F(HostRun, DrawsSelectsByWindowMovesErasesAndSaves)
     EXPECT_EQ(3, entitiesInSavedDrawing("drawn.dxf"));  // two lines, less the erased one; circle; text
 
     if (haveEzdxf()) {
-        const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("drawn.dxf") + "')\n"
-                                       "for e in doc.modelspace():\n"
-                                       "    if e.dxftype() == 'CIRCLE': print('circle', tuple(e.dxf.center), e.dxf.radius)\n"
-                                       "    if e.dxftype() == 'LINE': print('line', tuple(e.dxf.start), tuple(e.dxf.end))\n"
-                                       "    if e.dxftype() == 'TEXT': print('text', e.dxf.text)\n");
-        EXPECT_TRUE(contains(read, "circle (50.0, 125.0, 0.0) 10.0")) << read;
-        EXPECT_TRUE(contains(read, "line (0.0, 0.0, 0.0) (100.0, 0.0, 0.0)")) << read;
+        const std::string read = ezdxfView("drawn.dxf");
+        EXPECT_TRUE(contains(read, "CIRCLE (50.0, 125.0, 0.0) 10.0")) << read;
+        EXPECT_TRUE(contains(read, "LINE (0.0, 0.0, 0.0) (100.0, 0.0, 0.0)")) << read;
         EXPECT_FALSE(contains(read, "(100.0, 50.0, 0.0)")) << read;
-        EXPECT_TRUE(contains(read, PfGbkToUtf8("text 配线架"))) << read;
+        EXPECT_TRUE(contains(read, PfGbkToUtf8("TEXT 配线架"))) << read;
     }
     // Zoomed to the extents (0,0)-(100,135): the circle's top is in the upper part of the picture, the line at
     // the bottom, and the middle band between them is empty.
@@ -173,19 +186,13 @@ TEST_F(HostRun, EditsAFixtureDrawingSelectedByFilterAndSavesItInPlace)
                               "1 found")) << out;
     EXPECT_EQ(4, entitiesInSavedDrawing("floor.dxf"));
     if (haveEzdxf()) {
-        const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("floor.dxf") + "')\n"
-                                       "print(sorted(l.dxf.name for l in doc.layers))\n"
-                                       "print('SOCKET' in doc.blocks)\n"
-                                       "for e in doc.modelspace():\n"
-                                       "    if e.dxftype() == 'INSERT': print('insert', tuple(e.dxf.insert))\n"
-                                       "    if e.dxftype() == 'LINE': print('line', tuple(e.dxf.start))\n"
-                                       "    if e.dxftype() == 'TEXT': print('text')\n");
+        const std::string read = ezdxfView("floor.dxf");
         EXPECT_TRUE(contains(read, "'DEVICE'")) << read;
-        EXPECT_TRUE(contains(read, "True")) << read;
-        EXPECT_TRUE(contains(read, "insert (50.0, 20.0, 0.0)")) << read;
-        EXPECT_TRUE(contains(read, "insert (150.0, 20.0, 0.0)")) << read;
-        EXPECT_TRUE(contains(read, "line (20.0, -10.0, 0.0)")) << read;
-        EXPECT_FALSE(contains(read, "text")) << read;
+        EXPECT_TRUE(contains(read, "blocks ['SOCKET']")) << read;
+        EXPECT_TRUE(contains(read, "INSERT SOCKET (50.0, 20.0, 0.0)")) << read;
+        EXPECT_TRUE(contains(read, "INSERT SOCKET (150.0, 20.0, 0.0)")) << read;
+        EXPECT_TRUE(contains(read, "LINE (20.0, -10.0, 0.0) (40.0, -10.0, 0.0)")) << read;
+        EXPECT_FALSE(contains(read, "TEXT")) << read;
     }
     // Walls white; the socket moved to (50,20) drawn in its insert's layer colour (red), as entities on layer 0
     // inside a block are.
@@ -214,15 +221,7 @@ TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor)
     EXPECT_TRUE(contains(out, "Linetype DASHED loaded.")) << out;
     if (!haveEzdxf())
         GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
-    const std::string read = ezdxf("doc = ezdxf.readfile('" + dir.HostFile("edited.dxf") + "')\n"
-                                   "r = lambda p: tuple(round(v, 6) for v in p)\n"
-                                   "for e in doc.modelspace():\n"
-                                   "    t = e.dxftype()\n"
-                                   "    if t == 'LWPOLYLINE': print(t, [r(p) for p in e.get_points('xy')])\n"
-                                   "    if t == 'LINE': print(t, r(e.dxf.start), r(e.dxf.end))\n"
-                                   "    if t == 'CIRCLE': print(t, r(e.dxf.center), e.dxf.radius)\n"
-                                   "    if t == 'ARC': print(t, r(e.dxf.center), e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle)\n"
-                                   "print('DASHED' in doc.linetypes)\n");
+    const std::string read = ezdxfView("edited.dxf");
     const char* expected[] = {
         "LWPOLYLINE [(0.0, 0.0), (10.0, 0.0), (10.0, 10.0), (0.0, 10.0)]",
         "LINE (20.0, 0.0, 0.0) (20.0, 20.0, 0.0)",          // extended to the boundary
@@ -231,11 +230,12 @@ TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor)
         "ARC (210.0, 0.0, 0.0) 10.0 0.0 180.0",
         "LINE (300.0, 0.0, 0.0) (320.0, 5.0, 0.0)",         // grip stretched
         "LINE (400.0, 0.0, 0.0) (410.0, 10.0, 0.0)",        // stretched in its crossing window
-        "True",
+        "'DASHED'",
     };
     for (const char* line : expected)
         EXPECT_TRUE(contains(read, line)) << line << "\n" << read;
-    EXPECT_EQ(9, std::count(read.begin(), read.end(), '\n')) << read;  // with the boundary; the joined lines are gone
+    // With the boundary line; the joined lines are gone. Three lines name the tables.
+    EXPECT_EQ(8 + 3, std::count(read.begin(), read.end(), '\n')) << read;
 }
 
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)

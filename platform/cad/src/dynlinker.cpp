@@ -125,22 +125,28 @@ bool AcRxDynamicLinker::unloadModule(const char* fileName, bool printit, bool)
     return true;
 }
 
-bool AcRxDynamicLinker::lockApplication(void* appId) const
+namespace {
+
+// Sets a flag of the module with that application id; false for an unknown one.
+bool setModuleFlag(const void* appId, bool Module::*flag, bool value)
 {
     Module* module = byHandle(appId);
     if (module == nullptr)
         return false;
-    module->locked = true;
+    module->*flag = value;
     return true;
+}
+
+}  // namespace
+
+bool AcRxDynamicLinker::lockApplication(void* appId) const
+{
+    return setModuleFlag(appId, &Module::locked, true);
 }
 
 bool AcRxDynamicLinker::unlockApplication(void* appId) const
 {
-    Module* module = byHandle(appId);
-    if (module == nullptr)
-        return false;
-    module->locked = false;
-    return true;
+    return setModuleFlag(appId, &Module::locked, false);
 }
 
 bool AcRxDynamicLinker::isApplicationLocked(const char* name) const
@@ -151,20 +157,12 @@ bool AcRxDynamicLinker::isApplicationLocked(const char* name) const
 
 bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const
 {
-    Module* module = byHandle(appId);
-    if (module == nullptr)
-        return false;
-    module->mdiAware = true;
-    return true;
+    return setModuleFlag(appId, &Module::mdiAware, true);
 }
 
 bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId) const
 {
-    Module* module = byHandle(appId);
-    if (module == nullptr)
-        return false;
-    module->mdiAware = false;
-    return true;
+    return setModuleFlag(appId, &Module::mdiAware, false);
 }
 
 std::vector<std::string> AcRxDynamicLinker::pfLoadedModules() const

@@ -16,6 +16,14 @@ using hostcmd::getPoint;
 
 namespace {
 
+// The next point of a chain of segments, or its options Close (once it can close) and Undo.
+int nextPoint(const AcGePoint3d& last, bool canClose, AcGePoint3d& next)
+{
+    acedInitGet(0, canClose ? "Close Undo" : "Undo");
+    return getPoint(&last, canClose ? "\nSpecify next point or [Close/Undo]: " : "\nSpecify next point or [Undo]: ",
+                    next);
+}
+
 void cmdLine()
 {
     AcGePoint3d first;
@@ -24,11 +32,8 @@ void cmdLine()
     std::vector<AcGePoint3d> points{first};
     std::vector<AcDbObjectId> segments;
     for (;;) {
-        const bool canClose = segments.size() >= 2;
-        acedInitGet(0, canClose ? "Close Undo" : "Undo");
         AcGePoint3d next;
-        const int status = getPoint(&points.back(), canClose ? "\nSpecify next point or [Close/Undo]: "
-                                                              : "\nSpecify next point or [Undo]: ", next);
+        const int status = nextPoint(points.back(), segments.size() >= 2, next);
         if (status != RTNORM && status != RTKWORD)
             return;
         if (status == RTKWORD) {
@@ -63,11 +68,8 @@ void cmdPline()
     std::vector<AcGePoint3d> points{start};
     bool closed = false;
     for (;;) {
-        const bool canClose = points.size() >= 3;
-        acedInitGet(0, canClose ? "Close Undo" : "Undo");
         AcGePoint3d next;
-        const int status = getPoint(&points.back(), canClose ? "\nSpecify next point or [Close/Undo]: "
-                                                              : "\nSpecify next point or [Undo]: ", next);
+        const int status = nextPoint(points.back(), points.size() >= 3, next);
         if (status == RTCAN)
             break;  // what was drawn stays, as the host keeps it
         if (status == RTNONE)

@@ -117,13 +117,17 @@ void cmdCopy()
     transformAll(copies, AcGeMatrix3d::translation(offset));
 }
 
+// The selected objects and the base point of a rotation or scaling; false when either was not given.
+bool objectsAndBase(std::vector<AcDbObjectId>& ids, AcGePoint3d& base)
+{
+    return selectObjects(ids) && getPoint(nullptr, "\nSpecify base point: ", base) == RTNORM;
+}
+
 void cmdRotate()
 {
     std::vector<AcDbObjectId> ids;
-    if (!selectObjects(ids))
-        return;
     AcGePoint3d base;
-    if (getPoint(nullptr, "\nSpecify base point: ", base) != RTNORM)
+    if (!objectsAndBase(ids, base))
         return;
     ads_point from = {base.x, base.y, base.z};
     double angle = 0.0;
@@ -137,10 +141,8 @@ void cmdRotate()
 void cmdScale()
 {
     std::vector<AcDbObjectId> ids;
-    if (!selectObjects(ids))
-        return;
     AcGePoint3d base;
-    if (getPoint(nullptr, "\nSpecify base point: ", base) != RTNORM)
+    if (!objectsAndBase(ids, base))
         return;
     ads_point from = {base.x, base.y, base.z};
     double factor = 1.0;
