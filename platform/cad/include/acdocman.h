@@ -18,10 +18,15 @@ struct AcAp {
     };
 };
 
+class AcEdInputPointManager;
+
 class PF_API AcApDocument : public AcRxObject {
 public:
     AcApDocument(AcDbDatabase* db, const char* fileName);
     ~AcApDocument() override;
+
+    // The monitors of points input in this document (acedinpt.h).
+    AcEdInputPointManager* inputPointManager() const;
 
     AcDbDatabase* database() const { return mDb; }
     const char* fileName() const { return mFileName.c_str(); }

@@ -72,6 +72,11 @@ class AcDbViewport;
 // eInvalidInput for a view without a positive finite size, a perspective or a paper-space view.
 PF_API Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP);
 
+// Drags the selection set: at each cursor sample scnf gives the transform the set is shown with (the set is not
+// changed); RTNORM with the picked point, RTNONE for Enter, RTCAN on cancel.
+PF_API int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_point pt, ads_matrix mt),
+                       ads_point p);
+
 // System variables with their types (RTSHORT, RTREAL, RTPOINT, RT3DPOINT, RTSTR); a text result is allocated
 // with the host's allocator. RTERROR for an unknown or read-only variable or a value of another type.
 PF_API int acedGetVar(const char* sym, struct resbuf* result);

@@ -1,6 +1,7 @@
 // User input of the aced functions, answered from the command line's queue: texts, numbers, points, keywords and
 // picks. An empty queue in a scripted run is the user cancelling (RTCAN).
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,10 @@
 #include "acedads.h"
 #include "dbxutil.h"
 #include "editorqueue.h"
+#include "inputpoints.h"
+#include "selectregion.h"
+#include "sysvars.h"
+#include "dbapserv.h"
 #include "pfeditorinput.h"
 
 namespace {
@@ -40,22 +45,32 @@ struct Request {
         state().initFlags = 0;
         state().keywords.clear();
     }
+    // A request of the stand-in's own (a jig's keywords), leaving acedInitGet's pending values alone.
+    explicit Request(std::vector<std::string> own) : flags(0), keywords(std::move(own)) {}
 };
 
 }  // namespace
 
-bool pfEditorNext(const char* prompt, PfInputItem& item)
+bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples)
 {
     if (prompt != nullptr)
         PfEditorWrite(prompt);
-    if (state().queue.empty()) {
-        std::string line;
-        if (state().source == nullptr || !state().source(line))
-            return false;
-        PfEditorPushInput(line.c_str());
+    for (;;) {
+        if (state().queue.empty()) {
+            std::string line;
+            if (state().source == nullptr || !state().source(line))
+                return false;
+            PfEditorPushInput(line.c_str());
+        }
+        item = state().queue.front();
+        state().queue.pop_front();
+        AcGePoint3d sample;
+        if (!pfIsSample(item, sample))
+            break;
+        pfMonitorInputPoint(sample);
+        if (wantSamples)
+            break;
     }
-    item = state().queue.front();
-    state().queue.pop_front();
     return item.kind != Item::Cancel;
 }
 
@@ -119,6 +134,18 @@ bool pfParsePoint(const std::string& text, ads_point result)
     if (count < 2)
         return false;
     result[0] = xyz[0], result[1] = xyz[1], result[2] = xyz[2];
+    return true;
+}
+
+bool pfIsSample(const PfInputItem& item, AcGePoint3d& world)
+{
+    if (item.kind != PfInputItem::Text || item.text.size() < 2 || item.text[0] != '~')
+        return false;
+    ads_point ucs, wcs;
+    if (!pfParsePoint(item.text.substr(1), ucs))
+        return false;
+    acdbUcs2Wcs(ucs, wcs, false);
+    world.set(wcs[0], wcs[1], wcs[2]);
     return true;
 }
 
@@ -206,23 +233,24 @@ int getPointLike(const char* prompt, ads_point result)
     for (;;) {
         if (!pfEditorNext(prompt, item))
             return RTCAN;
-        if (item.kind == Item::Pick) {
-            const ads_point world = {item.point.x, item.point.y, item.point.z};
-            acdbWcs2Ucs(world, result, false);
-            return RTNORM;
-        }
-        if (item.text.empty()) {
+        if (item.kind == Item::Text && item.text.empty()) {
             if (request.flags & RSG_NONULL)
                 continue;
             return RTNONE;
         }
         std::string keyword;
-        if (matchKeyword(request, item.text, keyword)) {
+        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (pfParsePoint(item.text, result))
+        AcGePoint3d point;
+        if (pfItemPoint(item, point)) {
+            // The point the cursor reached is shown to the monitors before it is answered.
+            pfMonitorInputPoint(point);
+            const ads_point world = {point.x, point.y, point.z};
+            acdbWcs2Ucs(world, result, false);
             return RTNORM;
+        }
         PfEditorWrite(request.keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
     }
 }
@@ -243,6 +271,13 @@ void PfEditorPushPick(AcDbObjectId id, const AcGePoint3d& point)
     item.id = id;
     item.point = point;
     state().queue.push_back(item);
+}
+
+void PfEditorPushSample(const AcGePoint3d& point)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "~%.17g,%.17g,%.17g", point.x, point.y, point.z);
+    PfEditorPushInput(text);
 }
 
 void PfEditorPushCancel()
@@ -269,17 +304,18 @@ size_t PfEditorPendingInput()
     return state().queue.size();
 }
 
-int acedInitGet(int val, const char* kwl)
+namespace {
+
+// The keywords of a list as acedInitGet takes it ("Local_Global" answers the global name).
+std::vector<std::string> keywordsOf(const char* kwl)
 {
-    state().initFlags = val;
-    state().keywords.clear();
+    std::vector<std::string> keywords;
     std::string word;
-    for (const char* p = kwl != nullptr ? kwl : ""; ; ++p) {
+    for (const char* p = kwl != nullptr ? kwl : "";; ++p) {
         if (*p == ' ' || *p == '\0') {
-            // "Local_Global" keywords answer the global name.
             const size_t underscore = word.find('_');
             if (!word.empty())
-                state().keywords.push_back(underscore == std::string::npos ? word : word.substr(underscore + 1));
+                keywords.push_back(underscore == std::string::npos ? word : word.substr(underscore + 1));
             word.clear();
             if (*p == '\0')
                 break;
@@ -287,6 +323,26 @@ int acedInitGet(int val, const char* kwl)
             word += *p;
         }
     }
+    return keywords;
+}
+
+}  // namespace
+
+int pfMatchKeyword(const char* keywordList, const std::string& input, std::string& keyword)
+{
+    const Request request(keywordsOf(keywordList));
+    if (!matchKeyword(request, input, keyword))
+        return -1;
+    for (size_t i = 0; i < request.keywords.size(); ++i)
+        if (request.keywords[i] == keyword)
+            return int(i);
+    return -1;
+}
+
+int acedInitGet(int val, const char* kwl)
+{
+    state().initFlags = val;
+    state().keywords = keywordsOf(kwl);
     return RTNORM;
 }
 
@@ -451,19 +507,23 @@ int acedEntSel(const char* str, ads_name entres, ads_point ptres)
     Item item;
     if (!pfEditorNext(str != nullptr ? str : "\nSelect object: ", item))
         return RTCAN;
-    if (item.kind == Item::Text) {
-        std::string keyword;
-        if (matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
-        return RTERROR;  // Enter or a typed point that picks nothing
+    std::string keyword;
+    if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
+        keepKeyword(keyword, nullptr);
+        return RTKWORD;
     }
-    if (item.id.isNull() || !item.id.isValid() || item.id.isErased())
+    AcGePoint3d point;
+    if (!pfItemPoint(item, point))
+        return RTERROR;  // Enter, or text that is no point
+    // A typed point, or a pick that names no entity, takes what lies under the pick box.
+    AcDbObjectId id = item.kind == Item::Pick ? item.id : AcDbObjectId();
+    if (id.isNull())
+        id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), point, pfPickTolerance());
+    if (id.isNull() || !id.isValid() || id.isErased())
         return RTERROR;
-    entres[0] = item.id.asOldId();
+    entres[0] = id.asOldId();
     entres[1] = 0;
-    const ads_point world = {item.point.x, item.point.y, item.point.z};
+    const ads_point world = {point.x, point.y, point.z};
     acdbWcs2Ucs(world, ptres, false);
     return RTNORM;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "aced.h"
 #include "acedads.h"
 #include "acutads.h"
 #include "dbapserv.h"
@@ -444,6 +445,8 @@ Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset)
 void pfSetPickfirst(const std::vector<AcDbObjectId>& ids)
 {
     sets().pickfirst = ids;
+    for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors()))
+        reactor->pickfirstModified();
 }
 
 const std::vector<AcDbObjectId>& pfPickfirst()
