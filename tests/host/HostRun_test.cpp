@@ -86,7 +86,8 @@ protected:
                              "    elif t == 'CIRCLE': print(t, r(e.dxf.center), e.dxf.radius)\n"
                              "    elif t == 'ARC': print(t, r(e.dxf.center), e.dxf.radius, e.dxf.start_angle,\n"
                              "                           e.dxf.end_angle)\n"
-                             "    elif t == 'INSERT': print(t, e.dxf.name, r(e.dxf.insert))\n"
+                             "    elif t == 'INSERT': print(t, e.dxf.name, r(e.dxf.insert),\n"
+                             "                              [(a.dxf.tag, a.dxf.text, r(a.dxf.insert)) for a in e.attribs])\n"
                              "    elif t == 'TEXT': print(t, e.dxf.text)\n"
                              "    else: print(t)\n"
                              "print('layers', sorted(l.dxf.name for l in doc.layers))\n"
@@ -236,6 +237,22 @@ TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor)
         EXPECT_TRUE(contains(read, line)) << line << "\n" << read;
     // With the boundary line; the joined lines are gone. Three lines name the tables.
     EXPECT_EQ(8 + 3, std::count(read.begin(), read.end(), '\n')) << read;
+}
+
+TEST_F(HostRun, InsertsADrawingOnTheSupportPathAsABlockWithItsAttributes)
+{
+    dir.Write("device.dwg", runShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/device.dxf"));
+    const std::string out = run("INSERT device 10,10 2  90 8\nINSERT DEVICE 30,10   0 \n"
+                                "SAVEAS " + dir.WindowsFile("inserted.dxf") + "\n");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "Specify rotation angle <0>: 90\nEnter attribute values\nPort count <4>: 8")) << out;
+    if (!haveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+    const std::string read = ezdxfView("inserted.dxf");
+    // The attribute stands where the definition stood, turned and scaled with the insert.
+    EXPECT_TRUE(contains(read, "INSERT device (10.0, 10.0, 0.0) [('PORT', '8', (16.0, 10.0, 0.0))]")) << read;
+    EXPECT_TRUE(contains(read, "INSERT device (30.0, 10.0, 0.0) [('PORT', '4', (30.0, 7.0, 0.0))]")) << read;
+    EXPECT_TRUE(contains(read, "blocks ['device']")) << read;
 }
 
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)

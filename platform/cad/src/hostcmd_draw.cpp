@@ -225,6 +225,58 @@ AcDbObjectId findOrLoadBlock(AcDbDatabase* db, const std::string& name)
     return id;
 }
 
+// The attributes of a new insert, each asked for with its definition's prompt and default.
+void addAttributes(const AcDbObjectId& refId, const AcDbObjectId& blockId)
+{
+    AcDbBlockTableRecord* block = nullptr;
+    if (refId.isNull() || acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return;
+    std::vector<AcDbObjectId> definitions;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) == Acad::eOk) {
+        for (; !it->done(); it->step()) {
+            AcDbEntity* ent = nullptr;
+            if (it->getEntity(ent) != Acad::eOk)
+                continue;
+            const auto* definition = AcDbAttributeDefinition::cast(ent);
+            if (definition != nullptr && !definition->isConstant())
+                definitions.push_back(ent->objectId());
+            ent->close();
+        }
+        delete it;
+    }
+    block->close();
+    if (!definitions.empty())
+        PfEditorWrite("\nEnter attribute values");
+    for (const AcDbObjectId& id : definitions) {
+        AcDbAttributeDefinition* definition = nullptr;
+        if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        char* prompt = definition->prompt();
+        const std::string value = definition->textStringConst();
+        char answer[256] = "";
+        const int status = acedGetString(1, ("\n" + std::string(prompt != nullptr ? prompt : "") + " <" + value +
+                                             ">: ").c_str(), answer);
+        delete[] prompt;
+        AcDbBlockReference* ref = nullptr;
+        if (status == RTCAN || acdbOpenObject(ref, refId, AcDb::kForWrite) != Acad::eOk) {
+            definition->close();
+            cancelled(status);
+            return;
+        }
+        auto* attribute = new AcDbAttribute;
+        attribute->setPropertiesFrom(ref);
+        attribute->setAttributeFromBlock(definition, ref->blockTransform());
+        attribute->setTextString(answer[0] != '\0' ? answer : value.c_str());
+        if (ref->appendAttribute(attribute) == Acad::eOk)
+            attribute->close();
+        else
+            delete attribute;
+        ref->close();
+        definition->close();
+    }
+}
+
 void cmdInsert()
 {
     char name[256] = "";
@@ -258,7 +310,7 @@ void cmdInsert()
     auto* ref = new AcDbBlockReference(at, blockId);
     ref->setScaleFactors(AcGeScale3d(xScale, yScale, xScale));
     ref->setRotation(rotation);
-    append(ref);
+    addAttributes(append(ref), blockId);
 }
 
 }  // namespace

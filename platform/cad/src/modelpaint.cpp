@@ -119,8 +119,19 @@ private:
         if (auto* ref = AcDbBlockReference::cast(ent)) {
             const AcDbObjectId blockId = ref->blockTableRecord();
             const AcGeMatrix3d inner = xform * ref->blockTransform();
+            const std::vector<AcDbObjectId> attributes = ref->pfAttributes();
             ent->close();
             paintBlock(blockId, inner, colour, depth + 1);
+            for (const AcDbObjectId& attribute : attributes)  // they stand where the insert put them
+                paintEntity(attribute, xform, colour, depth + 1);
+            return;
+        }
+        // Inside a block, attribute definitions only give the inserts their attributes; invisible ones never show.
+        const auto* definition = AcDbAttributeDefinition::cast(ent);
+        const auto* attribute = AcDbAttribute::cast(ent);
+        if ((definition != nullptr && (depth > 0 || definition->isInvisible())) ||
+            (attribute != nullptr && attribute->isInvisible())) {
+            ent->close();
             return;
         }
         HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
