@@ -148,8 +148,15 @@ TEST_F(HostRun, DrawsSelectsByWindowMovesErasesAndSaves)
     EXPECT_TRUE(contains(out, "Specify second point of displacement or <use first point as displacement>: 0,100\n"
                               "[ended MOVE]")) << out;
     EXPECT_TRUE(contains(out, PfGbkToUtf8("Enter text: 配线架\n"))) << out;
-    EXPECT_TRUE(contains(out, "[probe quit]")) << out;
-    EXPECT_TRUE(contains(out, "[probe unloaded]")) << out;
+    // The application messages in the host's order, each once.
+    const size_t loaded = out.find("[probe loaded]");
+    const size_t drawing = out.find("[probe drawing loaded]");
+    const size_t closing = out.find("[probe drawing unloaded]");
+    const size_t quit = out.find("[probe quit]");
+    const size_t unloaded = out.find("[probe unloaded]");
+    EXPECT_TRUE(loaded < drawing && drawing < closing && closing < quit && quit < unloaded &&
+                unloaded != std::string::npos) << out;
+    EXPECT_EQ(std::string::npos, out.find("[probe loaded]", loaded + 1)) << out;
     EXPECT_EQ(3, entitiesInSavedDrawing("drawn.dxf"));  // two lines, less the erased one; circle; text
 
     if (haveEzdxf()) {

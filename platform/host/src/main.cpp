@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     AcApDocument* doc = acDocManager->pfOpenDocument(db, options.drawing.c_str());
     PfViewZoomExtents(db);
     loadListedPlugins();
+    acrxDynamicLinker->pfBroadcast(AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
 
     int result = 0;
     if (!options.script.empty() && !readScript(options.script)) {
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         while (PfCommandLineStep());
     }
 
+    acrxDynamicLinker->pfBroadcast(AcRx::kUnloadDwgMsg);
     acrxDynamicLinker->pfBroadcast(AcRx::kQuitMsg);
     acrxDynamicLinker->pfUnloadAll();
     acDocManager->pfCloseDocument(doc);

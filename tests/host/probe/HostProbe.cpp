@@ -58,6 +58,12 @@ extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCod
         reactor = nullptr;
         acutPrintf("\n[probe unloaded]\n");
         break;
+    case AcRx::kLoadDwgMsg:
+        acutPrintf("\n[probe drawing loaded]");
+        break;
+    case AcRx::kUnloadDwgMsg:
+        acutPrintf("\n[probe drawing unloaded]");
+        break;
     case AcRx::kQuitMsg:
         acutPrintf("\n[probe quit]");
         break;
