@@ -146,8 +146,10 @@ class KORVEL_API CValmoPub {
   // The handle text of the object, empty when it cannot be opened.
   static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
   static void OldIdToString(Adesk::IntDbId lId, CString& strHandle);
-  // One handle text per id, in order (empty for an id that cannot be opened).
+  // One handle text per id, in order (empty for an id that cannot be opened); the ids may come in their
+  // integer form.
   static void ChangeObjIdArrayToCStringArray(AcArray<AcDbObjectId>& aryIds, CStringArray& aryHandles);
+  static void ChangeObjIdArrayToCStringArray(CUIntArray& aryIds, CStringArray& aryHandles);
   // Empties the array first; 1 when at least one id was collected.
   static int AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
   // Appends the set's ids; stops with a message box at a member that cannot be read.
@@ -200,6 +202,8 @@ class KORVEL_API CValmoPub {
   static void highlightEntity(AcDbObjectId id);
   // Does nothing; 0.
   static int SetEntDrawOrder(AcDbObjectId id, int iOrder);
+  // The ids' integer forms, in order (the values are emptied first).
+  static void ChangeObjIdArrayToUIntArray(AcArray<AcDbObjectId>& aryIds, CUIntArray& aryValues);
   // An arrowhead of length 2 pointing at ptTip, on to pt2 and pt3, in model space.
   static void DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3);
   // Gives the host's frame the focus, enabled and active.

@@ -203,6 +203,11 @@ void CValmoPub::highlightEntity(AcDbObjectId id) {
 
 int CValmoPub::SetEntDrawOrder(AcDbObjectId, int) { return 0; }
 
+void CValmoPub::ChangeObjIdArrayToUIntArray(AcArray<AcDbObjectId>& aryIds, CUIntArray& aryValues) {
+  aryValues.SetSize(0);
+  for (int i = 0; i < aryIds.length(); ++i) aryValues.Add(UINT(aryIds[i].asOldId()));
+}
+
 void CValmoPub::DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3) {
   AcGeVector3d vecDir = pt2 - ptTip;
   const AcGePoint3d ptBase = ptTip + vecDir.normalize() * 2.0;

@@ -92,6 +92,15 @@ void CValmoPub::ChangeObjIdArrayToCStringArray(AcArray<AcDbObjectId>& aryIds, CS
   }
 }
 
+void CValmoPub::ChangeObjIdArrayToCStringArray(CUIntArray& aryIds, CStringArray& aryHandles) {
+  aryHandles.SetSize(0);
+  for (int i = 0; i < aryIds.GetSize(); ++i) {
+    CString strHandle;
+    OldIdToString(Adesk::IntDbId(aryIds[i]), strHandle);
+    aryHandles.Add(strHandle);
+  }
+}
+
 int CValmoPub::AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds) {
   aryIds.setLogicalLength(0);
   Adesk::Int32 lLength = 0;

@@ -70,6 +70,17 @@ TEST_F(ValmoPubHandles, HandleStringsRoundTripAndRefuseNonsense) {
   ASSERT_EQ(2, handles.GetSize());
   EXPECT_FALSE(handles[0].IsEmpty());
   EXPECT_TRUE(handles[1].IsEmpty());
+
+  // The integer forms name the same objects; one that names nothing gives an empty text.
+  CUIntArray values;
+  CValmoPub::ChangeObjIdArrayToUIntArray(ids, values);
+  values.Add(0xFFFFFFF0u);
+  CStringArray fromValues;
+  CValmoPub::ChangeObjIdArrayToCStringArray(values, fromValues);
+  ASSERT_EQ(3, fromValues.GetSize());
+  EXPECT_EQ(std::string(handles[0]), std::string(fromValues[0]));
+  EXPECT_TRUE(fromValues[1].IsEmpty());
+  EXPECT_TRUE(fromValues[2].IsEmpty());
 }
 
 TEST_F(ValmoPubHandles, SelectionsByFilterAndByCode) {
