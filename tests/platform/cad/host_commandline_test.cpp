@@ -37,6 +37,14 @@ struct Seen {
 };
 Seen seen;
 
+// A command that presses Esc on the docked command line before it asks for a point.
+void escapingCommand()
+{
+    acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, 27, 0);
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
 void probeCommand()
 {
     char* name = nullptr;
@@ -62,6 +70,7 @@ protected:
         seen = Seen();
         acedRegCmds->addCommand("TESTGROUP", "probe", "probe", 0, probeCommand);
         acedRegCmds->addCommand("TESTGROUP", "pickprobe", "pickprobe", ACRX_CMD_USEPICKSET, probeCommand);
+        acedRegCmds->addCommand("TESTGROUP", "escaping", "escaping", 0, escapingCommand);
     }
     void TearDown() override
     {
@@ -135,6 +144,18 @@ TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
     const std::string out = PfEditorTakeCapture();
     EXPECT_NE(std::string::npos, out.find("Specify next point or [Undo]: ")) << out;
     EXPECT_NE(std::string::npos, out.find("*Cancel*")) << out;
+}
+
+TEST_F(CommandLineTest, EscOnTheDockedCommandLineCancelsTheCommandButNotWhatFollows)
+{
+    PfCommandLineType("escaping ");
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
+    PfCommandLineType("CIRCLE 0,0 3 ");
+    runTyped();
+    EXPECT_EQ((std::vector<std::string>{"willStart escaping", "cancelled escaping", "willStart CIRCLE",
+                                        "ended CIRCLE"}),
+              reactor.events);
 }
 
 TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns)
