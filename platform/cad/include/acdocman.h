@@ -107,8 +107,13 @@ public:
     Acad::ErrorStatus sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute,
                                           bool bActivate = true, bool bWrapUpInactiveDoc = false,
                                           bool bEchoString = true);
-    // Commands of this host run in the document's context; the application context is never current.
-    bool isApplicationContext() const { return false; }
+    // Commands run in their document's context; code runs in the application context only while
+    // executeInApplicationContext calls it.
+    bool isApplicationContext() const { return mApplicationContext > 0; }
+    void executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const;
+    // Opens a drawing as a new document, which becomes current; only in the application context (else
+    // eNotApplicable). The document manager owns the drawing's database and deletes it with the document.
+    Acad::ErrorStatus appContextOpenDocument(const char* pszDrawingName);
     // The module whose resources dialogs and strings are loaded from, nested; pop gives back the one before.
     void pushResourceHandle(HINSTANCE hNewResourceHandle);
     void pushAcadResourceHandle();
@@ -123,6 +128,8 @@ private:
     AcApDocument* mCurrent = nullptr;
     std::vector<AcApDocManagerReactor*> mReactors;
     std::vector<HINSTANCE> mResourceHandles;
+    mutable int mApplicationContext = 0;
+    std::vector<AcDbDatabase*> mOwnedDatabases;
 };
 
 PF_API AcApDocManager* acDocManagerPtr();

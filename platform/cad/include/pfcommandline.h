@@ -13,7 +13,7 @@ PF_API void PfCommandLineSetReader(PfCommandLineReader reader);
 // Whether items read at a prompt are written after it (a script run shows its input, a terminal shows it itself).
 PF_API void PfCommandLineSetEcho(bool echo);
 // Types text on the command line: blanks, carriage returns and line feeds enter the item typed so far (an empty
-// item is Enter); Esc (27) cancels the running command, or clears the line when none runs.
+// item is Enter); Esc (27) or Ctrl-C (3) cancels the running command, or clears the line when none runs.
 PF_API void PfCommandLineType(const char* textGbk);
 // One turn of the command prompt: shows "Command: ", reads an item and runs it as a command. False at the end of
 // input.

@@ -55,7 +55,7 @@ void typeText(const char* text)
 {
     CommandLine& cl = line();
     for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == 27) {
+        if (*p == 27 || *p == 3) {  // Esc, or Ctrl-C as menus and dialogs send it
             cl.partial.clear();
             if (!cl.frames.empty())
                 cl.typed.push_back(Item{true, std::string()});

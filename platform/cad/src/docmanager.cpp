@@ -62,6 +62,8 @@ AcApDocManager::~AcApDocManager()
 {
     for (AcApDocument* doc : mDocuments)
         delete doc;
+    for (AcDbDatabase* db : mOwnedDatabases)
+        delete db;
 }
 
 AcApDocument* AcApDocManager::document(const AcDbDatabase* pDb) const
@@ -154,7 +156,13 @@ Acad::ErrorStatus AcApDocManager::pfCloseDocument(AcApDocument* pDoc)
         if (!mDocuments.empty())
             setCurDocument(mDocuments.back());
     }
+    AcDbDatabase* db = pDoc->database();
     delete pDoc;
+    auto owned = std::find(mOwnedDatabases.begin(), mOwnedDatabases.end(), db);
+    if (owned != mOwnedDatabases.end()) {
+        mOwnedDatabases.erase(owned);
+        delete db;
+    }
     return Acad::eOk;
 }
 
@@ -211,4 +219,30 @@ void AcApDocManager::popResourceHandle()
         return;
     hostModuleState()->m_hCurrentResourceHandle = mResourceHandles.back();
     mResourceHandles.pop_back();
+}
+
+void AcApDocManager::executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const
+{
+    if (procAddr == nullptr)
+        return;
+    ++mApplicationContext;
+    procAddr(pData);
+    --mApplicationContext;
+}
+
+Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const char* pszDrawingName)
+{
+    if (!isApplicationContext())
+        return Acad::eNotApplicable;
+    if (pszDrawingName == nullptr || *pszDrawingName == '\0')
+        return Acad::eInvalidInput;
+    auto* db = new AcDbDatabase(false, false);
+    const Acad::ErrorStatus es = db->readDwgFile(pszDrawingName);
+    if (es != Acad::eOk) {
+        delete db;
+        return es;
+    }
+    mOwnedDatabases.push_back(db);
+    pfOpenDocument(db, pszDrawingName);
+    return Acad::eOk;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcApDMgr.h"
+#include "TempDir.h"
 #include "accmd.h"
 #include "aced.h"
 #include "acedads.h"
@@ -45,6 +46,16 @@ void escapingCommand()
     seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
 }
 
+// The same with Ctrl-C sent to the main window as the plug-in's dialogs send it (the character and its zero).
+void ctrlCCommand()
+{
+    const char text[] = "\x03";
+    COPYDATASTRUCT data{1, 2, const_cast<char*>(text)};
+    ::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&data);
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
 void probeCommand()
 {
     char* name = nullptr;
@@ -71,6 +82,7 @@ protected:
         acedRegCmds->addCommand("TESTGROUP", "probe", "probe", 0, probeCommand);
         acedRegCmds->addCommand("TESTGROUP", "pickprobe", "pickprobe", ACRX_CMD_USEPICKSET, probeCommand);
         acedRegCmds->addCommand("TESTGROUP", "escaping", "escaping", 0, escapingCommand);
+        acedRegCmds->addCommand("TESTGROUP", "ctrlc", "ctrlc", 0, ctrlCCommand);
     }
     void TearDown() override
     {
@@ -153,9 +165,62 @@ TEST_F(CommandLineTest, EscOnTheDockedCommandLineCancelsTheCommandButNotWhatFoll
     EXPECT_EQ(RTCAN, seen.pointStatus);
     PfCommandLineType("CIRCLE 0,0 3 ");
     runTyped();
+    seen = Seen();
+    PfCommandLineType("ctrlc ");
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
     EXPECT_EQ((std::vector<std::string>{"willStart escaping", "cancelled escaping", "willStart CIRCLE",
-                                        "ended CIRCLE"}),
+                                        "ended CIRCLE", "willStart ctrlc", "cancelled ctrlc"}),
               reactor.events);
+}
+
+// Opens a drawing saved by a side database from the application context.
+struct OpenRequest {
+    std::string path;
+    bool inContext = false;
+    Acad::ErrorStatus result = Acad::eOk;
+};
+
+void openInApplicationContext(void* data)
+{
+    auto* request = static_cast<OpenRequest*>(data);
+    request->inContext = acDocManager->isApplicationContext();
+    request->result = acDocManager->appContextOpenDocument(request->path.c_str());
+}
+
+TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
+{
+    TempDir dir;
+    {
+        AcDbDatabase side;
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(space, side.pfModelSpaceId(), AcDb::kForWrite));
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
+        line->close();
+        space->close();
+        ASSERT_EQ(Acad::eOk, side.saveAs(dir.WindowsFile("other.dwg").c_str()));
+    }
+    EXPECT_FALSE(acDocManager->isApplicationContext());
+    EXPECT_EQ(Acad::eNotApplicable, acDocManager->appContextOpenDocument(dir.WindowsFile("other.dwg").c_str()));
+
+    OpenRequest missing{dir.WindowsFile("missing.dwg")};
+    acDocManager->executeInApplicationContext(openInApplicationContext, &missing);
+    EXPECT_EQ(Acad::eFileNotFound, missing.result);
+    EXPECT_EQ(1, acDocManager->documentCount());
+
+    OpenRequest request{dir.WindowsFile("other.dwg")};
+    acDocManager->executeInApplicationContext(openInApplicationContext, &request);
+    EXPECT_TRUE(request.inContext);
+    ASSERT_EQ(Acad::eOk, request.result);
+    EXPECT_FALSE(acDocManager->isApplicationContext());
+    ASSERT_EQ(2, acDocManager->documentCount());
+    AcApDocument* opened = acDocManager->curDocument();
+    ASSERT_NE(doc, opened);
+    EXPECT_EQ(opened->database(), acdbHostApplicationServices()->workingDatabase());
+    EXPECT_STREQ("other.dwg", opened->docTitle());
+    EXPECT_EQ(Acad::eOk, acDocManager->pfCloseDocument(opened));  // its database goes with it
+    EXPECT_EQ(doc, acDocManager->curDocument());
 }
 
 TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns)
