@@ -142,6 +142,10 @@ private:
             paintMText(*mtext, xform, colour);
         else if (auto* curve = AcDbCurve::cast(ent))
             paintCurve(*curve, xform);
+        else if (auto* solid = AcDbSolid::cast(ent))
+            paintSolid(*solid, xform);
+        else if (auto* point = AcDbPoint::cast(ent))
+            paintPoint(point->position(), xform, colour);
         ::SelectObject(mDc, oldPen);
         ::DeleteObject(pen);
         ent->close();
@@ -164,6 +168,25 @@ private:
         }
         if (points.size() >= 2)
             ::Polyline(mDc, points.data(), int(points.size()));
+    }
+
+    // The outline of a filled triangle or quadrilateral (corners in the order 1, 2, 4, 3).
+    void paintSolid(const AcDbSolid& solid, const AcGeMatrix3d& xform)
+    {
+        std::vector<POINT> points;
+        for (Adesk::UInt16 index : {0, 1, 3, 2, 0}) {
+            AcGePoint3d p;
+            if (solid.getPointAt(index, p) == Acad::eOk)
+                points.push_back(mMap.toPixel(p.transformBy(xform)));
+        }
+        if (points.size() == 5)
+            ::Polyline(mDc, points.data(), int(points.size()));
+    }
+
+    void paintPoint(AcGePoint3d position, const AcGeMatrix3d& xform, COLORREF colour)
+    {
+        const POINT p = mMap.toPixel(position.transformBy(xform));
+        ::SetPixel(mDc, p.x, p.y, colour);
     }
 
     void paintText(const std::string& text, const AcGePoint3d& position, double height, double rotation,

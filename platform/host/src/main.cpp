@@ -17,15 +17,18 @@
 
 namespace {
 
-// The drawing named on the command line, else a new one; a drawing that cannot be read is reported and a new
-// drawing takes its place, the file left as it was.
-AcDbDatabase* openDrawing(const std::string& name)
+// The drawing named on the command line, else a new one (without a name); a drawing that cannot be read is
+// reported and a new drawing takes its place, the file left as it was.
+AcDbDatabase* openDrawing(const std::string& name, std::string& opened)
 {
+    opened.clear();
     if (!name.empty()) {
         auto* db = new AcDbDatabase(false, false);
         const Acad::ErrorStatus es = db->readDwgFile(name.c_str());
-        if (es == Acad::eOk)
+        if (es == Acad::eOk) {
+            opened = name;
             return db;
+        }
         delete db;
         PfEditorWrite("\nThe drawing " + name + " cannot be opened: " + acadErrorStatusText(es) + ".\n");
     }
@@ -59,8 +62,9 @@ int main(int argc, char** argv)
     setSupportPath(options, folder);
     acedGetAcadFrame();
 
-    AcDbDatabase* db = openDrawing(options.drawing);
-    AcApDocument* doc = acDocManager->pfOpenDocument(db, options.drawing.c_str());
+    std::string opened;
+    AcDbDatabase* db = openDrawing(options.drawing, opened);
+    AcApDocument* doc = acDocManager->pfOpenDocument(db, opened.c_str());
     PfViewZoomExtents(db);
     loadListedPlugins();
     acrxDynamicLinker->pfBroadcast(AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
