@@ -18,6 +18,7 @@ class AcDb2dPolyline;
 class AcDbCurve;
 class AcDbDatabase;
 class AcDbEntity;
+class CImageList;
 
 class KORVEL_API CValmoEnt {
  public:
@@ -89,6 +90,11 @@ class KORVEL_API CValmoEnt {
   static int GetBlockName(AcDbObjectId id, CString& strName);
   static int CheckBlockIsExist(CString strName);
   static int GetBlockId(CString strName, AcDbObjectId& id);
-  // Writes the block's preview icon as a bitmap file; 1 when written or when the block has no icon (no file).
+  // Writes the block's preview icon as a bitmap file; 0 when the block has no icon (no file is written) or the
+  // file cannot be written whole (nothing is left behind).
   static int getBlkPrewBmp(const char* pszBlockName, CString strPath, AcDbDatabase* pDb);
+  // Writes the icon of every block of the drawing (null: the working one) into the folder as "<name>.bmp", or
+  // each in turn into one temporary file that is removed at the end, adding each to the image list when one is
+  // given. 0, with nothing left open or behind, when the drawing cannot be read or a bitmap cannot be written.
+  static int getAllBlkPrewBmp(const char* pszDrawing, CString strFolder, int iUseTemp, CImageList* pImages);
 };

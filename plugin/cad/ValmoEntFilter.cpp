@@ -7,11 +7,13 @@
 
 #include <acdocman.h>
 #include <acedads.h>
+#include <afxcmn.h>
 #include <acutads.h>
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbsymtb.h>
 #include <rxregsvc.h>
+#include <share.h>
 #include "ValmoXData.h"
 
 namespace {
@@ -278,4 +280,76 @@ int CValmoEnt::getBlkPrewBmp(const char* pszBlockName, CString strPath, AcDbData
   pRecord->close();
   // A block without an icon leaves no file: the caller must not read one.
   return bHasIcon && WriteBitmap(strPath, icon) ? 1 : 0;
+}
+
+namespace {
+
+// Adds the bitmap file to the image list, black standing for transparent.
+void AddToImages(CImageList* pImages, const CString& strPath) {
+  HBITMAP hLoaded = (HBITMAP)::LoadImage(NULL, strPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  if (hLoaded == NULL) return;
+  CBitmap bitmap;
+  bitmap.Attach(hLoaded);
+  pImages->Add(&bitmap, RGB(0, 0, 0));
+}
+
+// What getAllBlkPrewBmp holds open: released on every way out.
+struct PreviewRun {
+  AcDbDatabase* pSideDb = nullptr;
+  AcDbBlockTable* pTable = nullptr;
+  CString strTempFile;
+  ~PreviewRun() {
+    if (pTable) pTable->close();
+    delete pSideDb;
+    if (!strTempFile.IsEmpty()) DeleteFile(strTempFile);
+  }
+};
+
+}  // namespace
+
+int CValmoEnt::getAllBlkPrewBmp(const char* pszDrawing, CString strFolder, int iUseTemp, CImageList* pImages) {
+  if (pImages != nullptr) pImages->Create(32, 32, ILC_COLOR, 0, 1);
+  PreviewRun run;
+  if (iUseTemp != 0) {
+    char szTemp[MAX_PATH] = {0};
+    if (GetTempPath(MAX_PATH, szTemp) == 0) return 0;
+    run.strTempFile = CString(szTemp) + "ValmoTemp.bmp";
+  }
+  AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+  if (pszDrawing != nullptr) {
+    run.pSideDb = new AcDbDatabase(false, true);
+    if (run.pSideDb->readDwgFile(pszDrawing, _SH_DENYWR) != Acad::eOk) return 0;
+    pDb = run.pSideDb;
+  }
+  if (pDb == nullptr || pDb->getBlockTable(run.pTable, AcDb::kForRead) != Acad::eOk) return 0;
+  AcDbBlockTableIterator* pIter = nullptr;
+  if (run.pTable->newIterator(pIter) != Acad::eOk) return 0;
+  int iResult = 1;
+  for (; !pIter->done() && iResult; pIter->step()) {
+    AcDbBlockTableRecord* pRecord = nullptr;
+    if (pIter->getRecord(pRecord, AcDb::kForRead) != Acad::eOk) {
+      iResult = 0;
+      break;
+    }
+    const char* pszName = nullptr;
+    AcDbBlockTableRecord::PreviewIcon icon;
+    const bool bHasIcon = pRecord->getName(pszName) == Acad::eOk && pRecord->hasPreviewIcon() &&
+                          pRecord->getPreviewIcon(icon) == Acad::eOk;
+    CString strPath;
+    if (bHasIcon) {
+      if (iUseTemp != 0)
+        strPath = run.strTempFile;
+      else
+        strPath.Format("%s\\%s.bmp", (LPCSTR)strFolder, pszName);
+    }
+    pRecord->close();
+    if (!bHasIcon) continue;
+    if (!WriteBitmap(strPath, icon)) {
+      iResult = 0;
+      break;
+    }
+    if (pImages != nullptr) AddToImages(pImages, strPath);
+  }
+  delete pIter;
+  return iResult;
 }

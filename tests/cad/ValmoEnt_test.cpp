@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <afxcmn.h>
 #include <dbelipse.h>
 #include <dbents.h>
 #include <dbpl.h>
@@ -232,6 +233,34 @@ TEST_F(ValmoEntTest, PreviewBitmapsOfBlocks) {
 
   // A path that cannot be created leaves nothing behind and reports failure.
   EXPECT_EQ(0, CValmoEnt::getBlkPrewBmp("DEV", dir.WindowsFile("missing\\dev.bmp").c_str(), nullptr));
+}
+
+TEST_F(ValmoEntTest, PreviewBitmapsOfEveryBlockOfADrawing) {
+  AcDbObjectId blockId;
+  AddBlockWithReference(&blockId);
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, pfUpdateBlockIcon(block));
+  block->close();
+  TempDir dir;
+  dir.MakeFolder("icons");
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("blocks.dwg").c_str()));
+
+  CImageList images;
+  ASSERT_EQ(1, CValmoEnt::getAllBlkPrewBmp(dir.WindowsFile("blocks.dwg").c_str(), dir.WindowsFile("icons").c_str(), 0,
+                                           &images));
+  EXPECT_TRUE(dir.Exists("icons/DEV.bmp"));
+  EXPECT_EQ(1, images.GetImageCount());
+
+  char szTemp[MAX_PATH] = {0};
+  GetTempPath(MAX_PATH, szTemp);
+  const std::string strTemp = std::string(szTemp) + "ValmoTemp.bmp";
+  EXPECT_EQ(1, CValmoEnt::getAllBlkPrewBmp(nullptr, "", 1, nullptr));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributes(strTemp.c_str()));  // the temporary file is gone
+
+  // A folder that does not exist: the write fails and is reported.
+  EXPECT_EQ(0, CValmoEnt::getAllBlkPrewBmp(nullptr, dir.WindowsFile("none").c_str(), 0, nullptr));
+  EXPECT_EQ(0, CValmoEnt::getAllBlkPrewBmp(dir.WindowsFile("nofile.dwg").c_str(), "", 1, nullptr));
 }
 
 }  // namespace
