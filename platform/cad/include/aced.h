@@ -3,7 +3,7 @@
 #pragma once
 
 #include "acdocman.h"
-#include "windef.h"
+#include "windows.h"
 
 class CMDIFrameWnd;
 class CView;
@@ -58,3 +58,16 @@ PF_API void acedPostCommandPrompt();
 // The global name of the command running in the document (the innermost one), copied into a text that the caller
 // frees with acutDelString; eNotApplicable (and null) when no command runs, eInvalidInput for no document.
 PF_API Acad::ErrorStatus acedGetCommandForDocument(const AcApDocument* pDoc, char*& pGlobalCmdName);
+
+// Hooks on the messages of the host's message loop: a filter sees each message first and takes it (it is then not
+// dispatched) by answering TRUE; a watcher sees each message that is dispatched. FALSE when the hook is null or
+// already registered (register) or not registered (remove).
+typedef BOOL (*AcedFilterWinMsgFn)(MSG* pMsg);
+typedef void (*AcedWatchWinMsgFn)(const MSG* pMsg);
+PF_API BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn);
+PF_API BOOL acedRemoveFilterWinMsg(const AcedFilterWinMsgFn pfn);
+PF_API BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn);
+PF_API BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn);
+// The host's message loop: what the hooks let through is translated and dispatched, until the queue is empty.
+PF_API void PfPumpHostMessages();
+

@@ -12,7 +12,6 @@
 #include "pfhostview.h"
 #include "pftext.h"
 #include "rxdlinkr.h"
-#include "pfwindow.h"
 #include "windows.h"
 
 namespace {
@@ -33,17 +32,6 @@ AcDbDatabase* openDrawing(const std::string& name, std::string& opened)
         PfEditorWrite("\nThe drawing " + name + " cannot be opened: " + acadErrorStatusText(es) + ".\n");
     }
     return new AcDbDatabase(true, false);
-}
-
-// Runs what the window queue holds (posted messages, requests of other processes) between commands.
-void pumpMessages()
-{
-    PfDrainWindowRequests();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ int main(int argc, char** argv)
         if (options.script.empty())
             readTerminal();
         do
-            pumpMessages();
+            PfPumpHostMessages();  // posted messages and other processes' requests, between commands
         while (PfCommandLineStep());
     }
 

@@ -285,6 +285,36 @@ TEST_F(CommandLineTest, TheFrameHasTheDrawingWindowAsItsActiveChildWithItsView)
     EXPECT_TRUE(::IsChild(frame->GetSafeHwnd(), acedGetAcadDockCmdLine()->GetSafeHwnd()));
 }
 
+int watched = 0;
+BOOL takeTheLetterX(MSG* msg)
+{
+    return msg->message == WM_CHAR && msg->wParam == 'X';
+}
+void countMessages(const MSG* msg)
+{
+    if (msg->message == WM_CHAR)
+        ++watched;
+}
+
+TEST_F(CommandLineTest, MessageHooksSeeTheHostsMessageLoop)
+{
+    ASSERT_TRUE(acedRegisterFilterWinMsg(takeTheLetterX));
+    EXPECT_FALSE(acedRegisterFilterWinMsg(takeTheLetterX));
+    ASSERT_TRUE(acedRegisterWatchWinMsg(countMessages));
+    watched = 0;
+    const std::string typed = "CIRCLE 0,0 1 X ";
+    for (const char c : typed)
+        acedGetAcadDockCmdLine()->PostMessage(WM_CHAR, (unsigned char)c, 0);
+    PfPumpHostMessages();
+    runTyped();
+    EXPECT_EQ(int(typed.size()) - 1, watched);  // every character but the X that the filter took
+    EXPECT_EQ(1u, modelSpace().size());
+    EXPECT_EQ(std::string::npos, PfEditorTakeCapture().find("Unknown command"));
+    EXPECT_TRUE(acedRemoveFilterWinMsg(takeTheLetterX));
+    EXPECT_TRUE(acedRemoveWatchWinMsg(countMessages));
+    EXPECT_FALSE(acedRemoveWatchWinMsg(countMessages));
+}
+
 struct DocRecord {
     int uses = 0;
 };
