@@ -7,7 +7,7 @@
 #include "adesk.h"
 
 // Where typed text comes from once everything typed so far is used: one chunk of text (GBK) per call, false at the
-// end of input. Null: there is no more input.
+// end of input. Null: there is no more input. A new reader has no last command for Enter to repeat.
 typedef bool (*PfCommandLineReader)(std::string& chunkGbk);
 PF_API void PfCommandLineSetReader(PfCommandLineReader reader);
 // Whether items read at a prompt are written after it (a script run shows its input, a terminal shows it itself).

@@ -38,6 +38,7 @@ struct CommandLine {
     bool echo = false;
     bool atEnd = false;
     std::vector<Frame> frames;
+    std::string lastCommand;  // the last command started at the prompt, which Enter there repeats
 };
 
 CommandLine& line()
@@ -248,6 +249,7 @@ void PfCommandLineSetReader(PfCommandLineReader reader)
 {
     line().reader = reader;
     line().atEnd = false;
+    line().lastCommand.clear();
     installSource();
 }
 
@@ -274,10 +276,14 @@ bool PfCommandLineStep()
     }
     if (line().echo)
         PfEditorEcho(item.text);
-    if (item.cancel)
+    if (item.cancel) {
         PfEditorWrite("*Cancel*");
-    else if (!item.text.empty() && !pfCommandPromptPoint(item.text))
-        PfRunCommand(item.text.c_str());
+    } else if (item.text.empty()) {
+        if (!line().lastCommand.empty())
+            PfRunCommand(line().lastCommand.c_str());
+    } else if (!pfCommandPromptPoint(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {
+        line().lastCommand = item.text;
+    }
     return true;
 }
 

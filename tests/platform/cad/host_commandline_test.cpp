@@ -223,6 +223,13 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
     EXPECT_EQ(doc, acDocManager->curDocument());
 }
 
+TEST_F(CommandLineTest, EnterAtThePromptRepeatsTheLastCommand)
+{
+    PfCommandLineType("\nCIRCLE 0,0 1\n\n5,5 2\nNOSUCH\n\n9,9 3\n");
+    runTyped();
+    EXPECT_EQ(3u, modelSpace().size());  // Enter before any command does nothing; an unknown name is not repeated
+}
+
 TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns)
 {
     PfCommandLineType("NOSUCH\n");
