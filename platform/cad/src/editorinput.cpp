@@ -348,6 +348,8 @@ int acedInitGet(int val, const char* kwl)
 
 int acedGetString(int cronly, const char* prompt, char* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     if (!pfEditorNext(prompt, item))
@@ -366,6 +368,8 @@ int acedGetString(int cronly, const char* prompt, char* result)
 
 int acedGetInt(const char* prompt, int* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     double value = 0.0;
     const int status = getNumber(prompt, value, true);
     if (status == RTNORM)
@@ -375,6 +379,8 @@ int acedGetInt(const char* prompt, int* result)
 
 int acedGetReal(const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     double value = 0.0;
     const int status = getNumber(prompt, value, false);
     if (status == RTNORM)
@@ -384,6 +390,8 @@ int acedGetReal(const char* prompt, ads_real* result)
 
 int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     for (;;) {
@@ -422,6 +430,8 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
 
 int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     for (;;) {
@@ -443,7 +453,10 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
         }
-        if (pt != nullptr && item.kind == Item::Text && pfParsePoint(item.text, other)) {
+        AcGePoint3d world;
+        if (pt != nullptr && pfItemPoint(item, world)) {
+            const ads_point wcs = {world.x, world.y, world.z};
+            acdbWcs2Ucs(wcs, other, false);
             *result = std::atan2(other[1] - pt[1], other[0] - pt[0]);
             if (*result < 0)
                 *result += 2 * 3.14159265358979323846;
@@ -455,12 +468,14 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
 
 int acedGetPoint(const ads_point, const char* prompt, ads_point result)
 {
+    if (result == nullptr)
+        return RTERROR;
     return getPointLike(prompt, result);
 }
 
 int acedGetCorner(const ads_point pt, const char* prompt, ads_point result)
 {
-    if (pt == nullptr)
+    if (pt == nullptr || result == nullptr)
         return RTERROR;
     return getPointLike(prompt, result);
 }
@@ -503,6 +518,8 @@ int acedGetInput(char* str)
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres)
 {
+    if (entres == nullptr || ptres == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     if (!pfEditorNext(str != nullptr ? str : "\nSelect object: ", item))

@@ -352,6 +352,16 @@ int pfSysVarShort(const char* name, short& number)
     return RTNORM;
 }
 
+int pfSysVarPoint(const char* name, double (&point)[3])
+{
+    Value value;
+    if (!lookUp(name, value) || (value.type != RTPOINT && value.type != RT3DPOINT))
+        return RTERROR;
+    for (int i = 0; i < 3; ++i)
+        point[i] = value.number[i];
+    return RTNORM;
+}
+
 double pfPickTolerance()
 {
     short pickbox = 3;

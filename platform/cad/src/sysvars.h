@@ -8,6 +8,7 @@
 // RTNORM and the value, RTERROR for an unknown name or one of another type.
 int pfSysVarReal(const char* name, double& value);
 int pfSysVarShort(const char* name, short& value);
+int pfSysVarPoint(const char* name, double (&value)[3]);
 // The pick box's half size in drawing units (PICKBOX pixels at the current view's scale).
 double pfPickTolerance();
 // The current view's direction, target, twist, lens and clipping as VIEWDIR, TARGET, VIEWTWIST, LENSLENGTH,

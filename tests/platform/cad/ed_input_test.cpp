@@ -2,6 +2,7 @@
 // monitors, picking by a typed point, system variables and views.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "acedads.h"
@@ -218,6 +219,28 @@ TEST_F(InputTest, SystemVariablesKeepTheirTypes)
     EXPECT_EQ(40.0, rb.resval.rreal);
     view.setHeight(0);
     EXPECT_EQ(Acad::eInvalidInput, acedSetCurrentView(&view, nullptr));
+
+    // The display system has its origin at the view's target and turns with its twist.
+    view.setHeight(40);
+    view.setTarget(AcGePoint3d(10, 0, 0));
+    view.setViewTwist(M_PI / 2);
+    ASSERT_EQ(Acad::eOk, acedSetCurrentView(&view, nullptr));
+    resbuf world, display;
+    world.restype = display.restype = RTSHORT;
+    world.resval.rint = 0;
+    display.resval.rint = 2;
+    world.rbnext = display.rbnext = nullptr;
+    const ads_point wcs = {10, 5, 0};
+    ads_point dcs;
+    ASSERT_EQ(RTNORM, acedTrans(wcs, &world, &display, 0, dcs));
+    EXPECT_NEAR(-5.0, dcs[0], 1e-9);  // the picture turns counter-clockwise: north goes left
+    EXPECT_NEAR(0.0, dcs[1], 1e-9);
+    ads_point back;
+    ASSERT_EQ(RTNORM, acedTrans(dcs, &display, &world, 0, back));
+    EXPECT_NEAR(5.0, back[1], 1e-9);
+    view.setTarget(AcGePoint3d(0, 0, 0));
+    view.setViewTwist(0);
+    acedSetCurrentView(&view, nullptr);
 }
 
 }  // namespace
