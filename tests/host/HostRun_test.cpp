@@ -302,13 +302,27 @@ TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere)
     EXPECT_TRUE(contains(out, "cannot be read")) << out;
 }
 
-TEST_F(HostRun, LoadsTheDeliverablesListedInAcadRx)
+TEST_F(HostRun, LoadsTheDeliverablesListedInAcadRxInTheirOrder)
 {
-    const std::string out = run("LINE 0,0 10,0 \nSAVEAS " + dir.WindowsFile("d.dxf") + "\n", "", true);
+    const std::string out = run("ARX ?\nLINE 0,0 10,0 \nSAVEAS " + dir.WindowsFile("d.dxf") + "\n", "", true);
     EXPECT_EQ(0, status) << out;
     EXPECT_FALSE(contains(out, "Cannot find")) << out;
     EXPECT_FALSE(contains(out, "failed to load")) << out;
+    std::string program = VALMO_PROGRAM_DIR;
+    for (char& c : program)
+        if (c == '/')
+            c = '\\';
+    EXPECT_TRUE(contains(out, "Loaded ObjectARX applications:\nZ:" + program + "\\Sabrin.arx\nZ:" + program +
+                                  "\\Korvel.arx\n")) << out;
     EXPECT_EQ(1, entitiesInSavedDrawing("d.dxf"));
+}
+
+TEST_F(HostRun, UnloadsAPluginThatUnlockedItself)
+{
+    const std::string out = run("ARX U HostProbe.arx\nPICKLAYER\nARX ?\n");
+    EXPECT_TRUE(contains(out, "[probe unloaded]\n\nHostProbe.arx successfully unloaded.")) << out;
+    EXPECT_TRUE(contains(out, "Unknown command \"PICKLAYER\".")) << out;
+    EXPECT_TRUE(contains(out, "Loaded ObjectARX applications:\nCommand:")) << out;
 }
 
 }  // namespace

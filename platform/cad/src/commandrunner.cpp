@@ -201,7 +201,7 @@ int runCommand(AcEdCommand& cmd, Frame frame)
 
 int unknownCommand(const std::string& name)
 {
-    PfEditorWrite("Unknown command \"" + upper(name) + "\".  Press F1 for help.\n");
+    PfEditorWrite("Unknown command \"" + upper(name) + "\".  Press F1 for help.");
     notifyEditorReactors([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
     return RTERROR;
 }

@@ -1,5 +1,5 @@
-// The host's view and file commands: ZOOM, REDRAW, LINETYPE (load), SAVE, SAVEAS, QSAVE and PNGOUT (a picture of
-// model space).
+// The host's view, file and application commands: ZOOM, REDRAW, LINETYPE (load), SAVE, SAVEAS, QSAVE, PNGOUT (a
+// picture of model space) and ARX (plug-ins).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +13,7 @@
 #include "pfeditorinput.h"
 #include "pfhostview.h"
 #include "pfpath.h"
+#include "rxdlinkr.h"
 
 using hostcmd::cancelled;
 using hostcmd::getPoint;
@@ -158,9 +159,36 @@ void cmdPngout()
     PfViewSavePng(host.c_str());
 }
 
+// ARX: lists, loads and unloads plug-in applications.
+void cmdArx()
+{
+    acedInitGet(0, "? Load Unload");
+    char option[16] = "";
+    int status = acedGetKword("\nEnter an option [?/Load/Unload]: ", option);
+    if (cancelled(status) || status != RTNORM)
+        return;
+    if (std::string(option) == "?") {
+        PfEditorWrite("\nLoaded ObjectARX applications:");
+        for (const std::string& name : acrxDynamicLinker->pfLoadedModules())
+            PfEditorWrite("\n" + name);
+        return;
+    }
+    char name[512] = "";
+    status = acedGetString(1, "\nEnter ObjectARX file name: ", name);
+    if (cancelled(status) || status != RTNORM || name[0] == '\0')
+        return;
+    if (std::string(option) == "Load") {
+        if (acrxDynamicLinker->loadModule(name, true))
+            PfEditorWrite(std::string("\n") + name + " successfully loaded.");
+    } else if (acrxDynamicLinker->unloadModule(name, true)) {
+        PfEditorWrite(std::string("\n") + name + " successfully unloaded.");
+    }
+}
+
 }  // namespace
 
 const std::vector<HostCommand> kFileCommands = {
+    {"ARX", cmdArx},
     {"ZOOM", cmdZoom},     {"REDRAW", cmdRedraw}, {"LINETYPE", cmdLinetype}, {"SAVE", cmdSaveAs},
     {"SAVEAS", cmdSaveAs}, {"QSAVE", cmdQsave},   {"PNGOUT", cmdPngout},
 };
