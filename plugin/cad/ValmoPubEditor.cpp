@@ -13,6 +13,7 @@
 #include <dbapserv.h>
 #include <dbpl.h>
 #include <dbsymtb.h>
+#include "ValmoEnt.h"
 
 namespace {
 
@@ -179,13 +180,7 @@ void CValmoPub::DoubleTolineWeightType(double dMillimetres, AcDb::LineWeight& li
     if (dMillimetres == iCode / 100.0) lineWeight = AcDb::LineWeight(iCode);
 }
 
-int CValmoPub::EarseEntity(AcDbObjectId id) {
-  AcDbEntity* pEnt = nullptr;
-  if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForWrite) != Acad::eOk) return 0;
-  pEnt->erase();
-  pEnt->close();
-  return 1;
-}
+int CValmoPub::EarseEntity(AcDbObjectId id) { return CValmoEnt::DelObj(id); }
 
 int CValmoPub::EarseEntity(AcArray<AcDbObjectId>& aryIds) {
   int iResult = 1;

@@ -14,19 +14,7 @@
 
 namespace {
 
-class ValmoPubEditor : public DrawingTest {
- protected:
-  void SetUp() override {
-    DrawingTest::SetUp();
-    PfEditorClearInput();
-    PfEditorStartCapture();
-  }
-  void TearDown() override {
-    PfEditorStopCapture();
-    PfEditorClearInput();
-    DrawingTest::TearDown();
-  }
-};
+using ValmoPubEditor = CommandLineDrawingTest;
 
 TEST_F(ValmoPubEditor, KeywordPromptsKeepTheDefaultAndStayBounded) {
   char szResult[64];

@@ -9,19 +9,8 @@
 
 namespace {
 
-class ValmoPubHandles : public DrawingTest {
+class ValmoPubHandles : public CommandLineDrawingTest {
  protected:
-  void SetUp() override {
-    DrawingTest::SetUp();
-    PfEditorClearInput();
-    PfEditorStartCapture();
-  }
-  void TearDown() override {
-    PfEditorStopCapture();
-    PfEditorClearInput();
-    DrawingTest::TearDown();
-  }
-
   AcDbObjectId AddLine(double x, double thickness = 0.0) {
     AcDbBlockTableRecord* space = nullptr;
     EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));

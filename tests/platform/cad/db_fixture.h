@@ -7,6 +7,7 @@
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "pfeditorinput.h"
 
 class DbTest : public ::testing::Test {
 protected:
@@ -59,4 +60,21 @@ protected:
 
     AcDbDatabase* db = nullptr;
     AcApDocument* doc = nullptr;
+};
+
+// A drawing with the command line's input queue emptied and its output captured.
+class CommandLineTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        PfEditorClearInput();
+        PfEditorStartCapture();
+    }
+    void TearDown() override
+    {
+        PfEditorStopCapture();
+        PfEditorClearInput();
+        DbTest::TearDown();
+    }
 };

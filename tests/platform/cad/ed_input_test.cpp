@@ -14,21 +14,7 @@
 
 namespace {
 
-class InputTest : public DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        PfEditorClearInput();
-        PfEditorStartCapture();
-    }
-    void TearDown() override
-    {
-        PfEditorStopCapture();
-        PfEditorClearInput();
-        DbTest::TearDown();
-    }
-};
+using InputTest = CommandLineTest;
 
 // A jig that drags a circle's centre, as the plug-in's placement jigs drag their previews.
 class CircleJig : public AcEdJig {

@@ -13,13 +13,11 @@
 
 namespace {
 
-class SelectionTest : public DbTest {
+class SelectionTest : public CommandLineTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        PfEditorClearInput();
-        PfEditorStartCapture();
+        CommandLineTest::SetUp();
         addLayer("WIRE");
         inside = add(new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
         crossing = add(new AcDbLine(AcGePoint3d(5, 0, 0), AcGePoint3d(15, 0, 0)));
@@ -30,13 +28,6 @@ protected:
         // A diagonal line whose extents overlap the window but whose geometry does not.
         diagonal = add(new AcDbLine(AcGePoint3d(8, 30, 0), AcGePoint3d(30, 8, 0)));
     }
-    void TearDown() override
-    {
-        PfEditorStopCapture();
-        PfEditorClearInput();
-        DbTest::TearDown();
-    }
-
     // The ids of a selection, freeing the set; empty when acedSSGet did not answer RTNORM.
     std::set<AcDbObjectId> select(const char* mode, const void* p1, const void* p2, const resbuf* filter = nullptr,
                                   int* status = nullptr)
