@@ -209,6 +209,9 @@ class KORVEL_API CValmoPub {
   // Gives the host's frame the focus, enabled and active.
   static void EnableCAD();
   static void EnableCadFrame();
+  // Opens the drawing (a const char* path) when run in the application context; otherwise, or when it cannot be
+  // opened, says why on the command line.
+  static void openDocHelper(void* pPath);
   static void printInfo(CUIntArray& aryCodes, CStringArray& aryTexts);
   // Calls the module's exported "Init"; false, after a message box, when it is missing or fails.
   static bool DllInit(HINSTANCE hModule);

@@ -8,6 +8,7 @@
 
 #include <aced.h>
 #include <acedads.h>
+#include <acestext.h>
 #include <acutads.h>
 #include <afxwin.h>
 #include <dbapserv.h>
@@ -240,6 +241,17 @@ void CValmoPub::EnableCAD() {
 }
 
 void CValmoPub::EnableCadFrame() { EnableCAD(); }
+
+void CValmoPub::openDocHelper(void* pPath) {
+  AcApDocManager* pManager = acDocManager;
+  if (pManager->isApplicationContext()) {
+    const Acad::ErrorStatus es = pManager->appContextOpenDocument(static_cast<const char*>(pPath));
+    if (es != Acad::eOk) acutPrintf("\nERROR: %s\n", acadErrorStatusText(es));
+    return;
+  }
+  AcApDocument* pDoc = pManager->curDocument();
+  acutPrintf("\nERROR: in Document context :%s\n", pDoc ? pDoc->fileName() : "");
+}
 
 void CValmoPub::printInfo(CUIntArray& aryCodes, CStringArray& aryTexts) {
   for (int i = 0; i < aryCodes.GetSize(); ++i)

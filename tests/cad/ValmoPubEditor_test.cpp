@@ -10,6 +10,7 @@
 #include <pfeditorinput.h>
 #include <pfselection.h>
 #include "DrawingTest.h"
+#include "TempDir.h"
 #include "ValmoPub.h"
 
 namespace {
@@ -54,6 +55,24 @@ TEST_F(ValmoPubEditor, TextSentToTheMainWindowIsTypedOnTheCommandLine) {
   int iValue = 0;
   ASSERT_EQ(RTNORM, acedGetInt("\nNumber: ", &iValue));
   EXPECT_EQ(42, iValue);
+}
+
+TEST_F(ValmoPubEditor, DrawingsOpenOnlyInTheApplicationContext) {
+  TempDir dir;
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("other.dwg").c_str()));
+  const std::string strPath = dir.WindowsFile("other.dwg");
+  CValmoPub::openDocHelper(const_cast<char*>(strPath.c_str()));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("ERROR: in Document context :Z:\\tmp\\helpers.dwg"));
+  const int iBefore = acDocManager->documentCount();
+  acDocManager->executeInApplicationContext(CValmoPub::openDocHelper, const_cast<char*>(strPath.c_str()));
+  ASSERT_EQ(iBefore + 1, acDocManager->documentCount());
+  AcApDocument* pOpened = acDocManager->curDocument();
+  EXPECT_NE(doc, pOpened);
+  const std::string strMissing = dir.WindowsFile("missing.dwg");
+  acDocManager->executeInApplicationContext(CValmoPub::openDocHelper, const_cast<char*>(strMissing.c_str()));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("\nERROR: "));
+  acDocManager->pfCloseDocument(pOpened);
+  acDocManager->setCurDocument(doc);
 }
 
 TEST_F(ValmoPubEditor, ViewsNeverDivideByZero) {

@@ -101,7 +101,7 @@ std::map<std::string, Value>& session()
         {"QAFLAGS", shortValue(0)},
         {"SNAPMODE", shortValue(0)},               {"TARGET", pointValue(RT3DPOINT, 0, 0, 0, true)},
         {"TILEMODE", shortValue(1)},               {"UCSICON", shortValue(1)},
-        {"VIEWDIR", pointValue(RT3DPOINT, 0, 0, 1, true)}, {"VIEWTWIST", readOnly(realValue(0.0))},
+        {"VIEWDIR", pointValue(RT3DPOINT, 0, 0, 1, true)}, {"VIEWMODE", shortValue(0, true)}, {"VIEWTWIST", readOnly(realValue(0.0))},
         {"WORLDUCS", shortValue(1, true)},
     };
     return vars;
