@@ -282,6 +282,38 @@ TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)
     EXPECT_EQ("Z:" + program, value);
 }
 
+// The launcher finds the host's frame from another process; text sent there is typed on the command line even while
+// the host waits for its terminal.
+TEST_F(HostRun, TheFrameTakesTextFromOtherProcessesWhileTheHostWaits)
+{
+    const char* runtime = std::getenv("PLATFORM_RUNTIME_DIR");
+    const char* registry = std::getenv("PLATFORM_REGISTRY_FILE");
+    ASSERT_TRUE(runtime != nullptr && registry != nullptr);
+    dir.Write("acad.rx", "");
+    const std::string title = "AutoCAD 2004";
+    // The host's terminal stays open for two seconds without a line.
+    std::system(("( (sleep 2) | env PLATFORM_RUNTIME_DIR=" + std::string(runtime) + " PLATFORM_REGISTRY_FILE=" +
+                 registry + " PLATFORM_LOG_FILE=" + dir.HostFile("platform.log") + " " VALMO_PROGRAM_DIR
+                 "/acad.exe /s '" + dir.WindowsPath() + ";' > " + dir.HostFile("out.txt") + " 2>&1; touch " +
+                 dir.HostFile("ended") + ") &")
+                    .c_str());
+    HWND frame = nullptr;
+    for (int i = 0; i < 200 && frame == nullptr; ++i) {
+        ::Sleep(10);
+        frame = ::FindWindowA(nullptr, title.c_str());
+    }
+    ASSERT_NE(nullptr, frame);
+    const std::string text = "CIRCLE 0,0 5 QSAVE " + dir.WindowsFile("sent.dxf") + "\n";
+    COPYDATASTRUCT data{1, DWORD(text.size() + 1), const_cast<char*>(text.c_str())};
+    EXPECT_TRUE(::SendMessage(frame, WM_COPYDATA, 0, (LPARAM)&data));
+    for (int i = 0; i < 500 && !dir.Exists("sent.dxf"); ++i)
+        ::Sleep(10);
+    EXPECT_EQ(1, entitiesInSavedDrawing("sent.dxf")) << dir.Read("out.txt");
+    for (int i = 0; i < 500 && !dir.Exists("ended"); ++i)
+        ::Sleep(10);
+    EXPECT_TRUE(dir.Exists("ended"));
+}
+
 TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere)
 {
     dir.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");

@@ -1,10 +1,12 @@
 // What feeds the host's command line: a script file (UTF-8 on disk, read whole) or the terminal, line by line.
+#include <poll.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "aced.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfpath.h"
@@ -27,8 +29,17 @@ bool readScriptOnce(std::string& chunk)
     return true;
 }
 
+// A line of input; while none comes the host's windows answer posted messages and other processes (a launcher
+// raising the frame, text sent to it) as its message loop would, and an empty chunk lets the command line take
+// what they typed.
 bool readTerminalLine(std::string& chunk)
 {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (std::cin.rdbuf()->in_avail() <= 0 && ::poll(&input, 1, 100) == 0) {
+        PfPumpHostMessages();
+        chunk.clear();
+        return true;
+    }
     std::string line;
     if (!std::getline(std::cin, line))
         return false;
