@@ -109,6 +109,19 @@ TEST_F(ValmoPubHandles, InteractiveSelectionByTypeAndLayer) {
   EXPECT_EQ(line, ids[0]);
   acedSSFree(ss);
 
+  // Enter takes every match of the drawing (after zooming to its extents).
+  const AcDbObjectId far = AddLine(500);
+  PfEditorPushInput("");
+  ASSERT_TRUE(CValmoPub::GetEnt("LINE", ss, "*", true));
+  EXPECT_EQ(2, Ids(ss).length());
+  acedSSFree(ss);
+  // All but the lines: the point.
+  PfEditorPushInput("");
+  ASSERT_TRUE(CValmoPub::GetEnt("LINE", ss, "*", false));
+  ASSERT_EQ(1, Ids(ss).length());
+  EXPECT_NE(far, Ids(ss)[0]);
+  acedSSFree(ss);
+
   PfEditorPushCancel();
   EXPECT_FALSE(CValmoPub::GetEnt("LINE", ss, "0", true));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"** 取消 **"));

@@ -10,6 +10,7 @@
 #include "db_fixture.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -123,6 +124,27 @@ TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities)
     entity->close();
     const AcDbObjectId added = add(new AcDbPoint(AcGePoint3d(95, 95, 0)));
     EXPECT_EQ((std::set<AcDbObjectId>{inside, added}), select("W", a, b));
+}
+
+TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase)
+{
+    const ads_point a = {-1, -2, 0}, b = {20, 20, 0};
+    EXPECT_EQ(2u, select("W", a, b).size());
+    TempDir dir;
+    AcDbDatabase other;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, other.pfModelSpaceId(), AcDb::kForWrite));
+    auto* point = new AcDbPoint(AcGePoint3d(3, 3, 0));
+    space->appendAcDbEntity(point);
+    point->close();
+    space->close();
+    ASSERT_EQ(Acad::eOk, other.saveAs(dir.WindowsFile("other.dxf").c_str()));
+    ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("other.dxf").c_str()));
+    const std::set<AcDbObjectId> found = select("W", a, b);
+    ASSERT_EQ(1u, found.size());
+    AcDbPoint* loaded = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(loaded, *found.begin(), AcDb::kForRead));
+    loaded->close();
 }
 
 TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter)
