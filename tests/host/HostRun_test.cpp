@@ -323,9 +323,12 @@ TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere)
     EXPECT_EQ("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n", dir.Read("broken.dxf"));
     EXPECT_EQ(1, entitiesInSavedDrawing("new.dxf"));  // a new drawing took its place and was saved by name
 
-    out = run("", dir.WindowsFile("missing.dxf"), false, "LINE 0,0 1,1 \n");
+    out = run("", dir.WindowsFile("missing.dxf"), false,
+              "LINE 0,0 1,1 \nSAVEAS " + dir.WindowsFile(std::string(200, 'n') + ".dxf") + "\n");
     EXPECT_TRUE(contains(out, "cannot be opened")) << out;
+    EXPECT_TRUE(contains(out, "The file name is too long.")) << out;  // more than the command line takes
     EXPECT_FALSE(dir.Exists("missing.dxf"));
+    EXPECT_FALSE(dir.Exists(std::string(200, 'n') + ".dxf"));
 
     dir.Write("acad.rx", "");
     out = runShell(std::string(VALMO_PROGRAM_DIR "/acad.exe /b ") + dir.WindowsFile("nosuch.scr") + " < /dev/null",

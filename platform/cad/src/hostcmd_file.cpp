@@ -25,6 +25,17 @@ AcDbDatabase* drawing()
     return acdbHostApplicationServices()->workingDatabase();
 }
 
+// A file name typed at the prompt: RTNORM, RTNONE (Enter) or a failure, reported when the name is too long for the
+// command line.
+int getFileName(const std::string& prompt, char* name)
+{
+    const int status = acedGetString(1, prompt.c_str(), name);
+    if (status == RTINPUTTRUNCATED)
+        PfEditorWrite("\nThe file name is too long.");
+    cancelled(status);
+    return status;
+}
+
 void zoomWindow(const AcGePoint3d& a, const AcGePoint3d& b)
 {
     const double width = std::fabs(b.x - a.x), height = std::fabs(b.y - a.y);
@@ -89,8 +100,8 @@ void cmdLinetype()
         if (cancelled(status) || status != RTNORM)
             return;
         char file[256] = "";
-        status = acedGetString(1, "\nEnter name of linetype file <acad.lin>: ", file);
-        if (cancelled(status) || (status != RTNORM && status != RTNONE))
+        status = getFileName("\nEnter name of linetype file <acad.lin>: ", file);
+        if (status != RTNORM && status != RTNONE)
             return;
         const std::string fileName = file[0] != '\0' ? file : "acad.lin";
         const Acad::ErrorStatus es = drawing()->loadLineTypeFile(names, fileName.c_str());
@@ -123,8 +134,8 @@ void cmdSaveAs()
     drawing()->getFilename(current);
     const std::string shown = current;
     char name[512] = "";
-    const int status = acedGetString(1, ("\nSave drawing as <" + shown + ">: ").c_str(), name);
-    if (cancelled(status) || (status != RTNORM && status != RTNONE))
+    const int status = getFileName("\nSave drawing as <" + shown + ">: ", name);
+    if (status != RTNORM && status != RTNONE)
         return;
     const std::string target = name[0] != '\0' ? name : shown;
     if (target.empty()) {
@@ -148,8 +159,8 @@ void cmdQsave()
 void cmdPngout()
 {
     char name[512] = "";
-    const int status = acedGetString(1, "\nEnter file name: ", name);
-    if (cancelled(status) || status != RTNORM || name[0] == '\0')
+    const int status = getFileName("\nEnter file name: ", name);
+    if (status != RTNORM || name[0] == '\0')
         return;
     std::string host;
     if (!PfHostPath(name, host)) {
@@ -174,8 +185,8 @@ void cmdArx()
         return;
     }
     char name[512] = "";
-    status = acedGetString(1, "\nEnter ObjectARX file name: ", name);
-    if (cancelled(status) || status != RTNORM || name[0] == '\0')
+    status = getFileName("\nEnter ObjectARX file name: ", name);
+    if (status != RTNORM || name[0] == '\0')
         return;
     if (std::string(option) == "Load") {
         if (acrxDynamicLinker->loadModule(name, true))
