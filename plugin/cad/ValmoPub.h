@@ -154,11 +154,12 @@ class KORVEL_API CValmoPub {
   static int AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
   // Appends the set's ids; stops with a message box at a member that cannot be read.
   static void ChangeSSNameToObjId(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
-  // Appends the ids of every entity of the drawing matching the filter; true when the selection ran (an empty
-  // drawing or no match included), false when the filter is malformed.
+  // Appends the ids of every entity of the drawing matching the filter; true when the selection ran (no match
+  // included), false without a drawing or when the host rejects the filter.
   static bool getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds);
   // Interactive selection of entities of a type on a layer ("*": any), or of all others (bSelect false);
-  // Enter selects every match of the drawing. false on cancel or when the filter cannot be built.
+  // Enter selects every match of the drawing. false on cancel, when the filter cannot be built or is rejected,
+  // and when even the whole drawing holds no match.
   static bool GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect);
   static bool GetEntNotOnLayer(CString strType, CString strLayer, ads_name ss);
   // Entities of the type with (bWith) or without the code in their thickness, in or crossing the window; the

@@ -133,10 +133,12 @@ void CValmoPub::ChangeSSNameToObjId(const ads_name ss, AcArray<AcDbObjectId>& ar
 }
 
 bool CValmoPub::getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds) {
-  // Without a drawing there is nothing to select from: that is a failure, not an empty result.
+  // Without a drawing, or with a filter the host rejects, the selection failed: that is no empty result.
   if (acdbHostApplicationServices()->workingDatabase() == nullptr) return false;
   ads_name ss;
-  if (acedSSGet("X", nullptr, nullptr, pFilter, ss) != RTNORM) return true;  // nothing matched
+  const int iStatus = acedSSGet("X", nullptr, nullptr, pFilter, ss);
+  if (iStatus == RTERROR) return true;  // nothing matched
+  if (iStatus != RTNORM) return false;
   Adesk::Int32 lLength = 0;
   acedSSLength(ss, &lLength);
   for (Adesk::Int32 i = 0; i < lLength; ++i) {
@@ -166,6 +168,10 @@ bool CValmoPub::GetEnt(CString strType, ads_name ss, CString strLayer, bool bSel
   const int iStatus = acedSSGet(nullptr, nullptr, nullptr, pFilter, ss);
   if (iStatus == RTCAN) {
     acutPrintf("  ** 取消 **  ");
+    acutRelRb(pFilter);
+    return false;
+  }
+  if (iStatus == RTREJ) {
     acutRelRb(pFilter);
     return false;
   }

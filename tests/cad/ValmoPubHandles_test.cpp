@@ -83,6 +83,10 @@ TEST_F(ValmoPubHandles, SelectionsByFilterAndByCode) {
   EXPECT_TRUE(CValmoPub::getSelection(circles, ids));  // nothing matches: nothing appended, still a success
   EXPECT_EQ(3, ids.length());
   acutRelRb(circles);
+  resbuf* broken = acutBuildList(-4, "<NOT", RTDXF0, "LINE", 0);
+  EXPECT_FALSE(CValmoPub::getSelection(broken, ids));  // a failed selection is reported
+  EXPECT_EQ(3, ids.length());
+  acutRelRb(broken);
 
   // The corners come upper right first: the window is still the one they span.
   ads_name ss;

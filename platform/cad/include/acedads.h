@@ -50,7 +50,7 @@ PF_API int acedEntSel(const char* str, ads_name entres, ads_point ptres);
 // drawing; "W"/"C" window and crossing between the corners pt1 and pt2; "WP"/"CP"/"F" polygons and fences given
 // as a chain of RTPOINT items in pt1; "L" the last entity; "P" the previous set; "I" the pickfirst set; "." the
 // entity at pt1. The filter holds (group . value) items, -3 with 1001 names and -4 logic; names match as
-// wildcards without regard to case. RTERROR when nothing is found or the filter is malformed, RTCAN on cancel.
+// wildcards without regard to case. RTERROR when nothing is found, RTREJ for a malformed filter, RTCAN on cancel.
 PF_API int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);
 PF_API int acedSSFree(const ads_name sname);
 PF_API int acedSSLength(const ads_name sname, Adesk::Int32* len);

@@ -304,8 +304,10 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
         return RTERROR;
     AcDbDatabase* db = working();
     PfSelectionFilter compiled;
-    if (db == nullptr || !compiled.parse(filter))
+    if (db == nullptr)
         return RTERROR;
+    if (!compiled.parse(filter))
+        return RTREJ;  // the request itself is invalid, unlike a selection that finds nothing
     std::string mode = str != nullptr ? str : "";
     std::vector<AcDbObjectId> ids;
     int status;

@@ -103,7 +103,7 @@ TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData)
     int status = 0;
     resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
     EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
-    EXPECT_EQ(RTERROR, status);
+    EXPECT_EQ(RTREJ, status);
     acutRelRb(broken);
     resbuf* none = acutBuildList(RTDXF0, "ARC", 0);
     EXPECT_TRUE(select("X", nullptr, nullptr, none, &status).empty());
