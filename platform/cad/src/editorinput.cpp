@@ -183,11 +183,14 @@ bool acceptNumber(int flags, double value)
     return true;
 }
 
+// The host answers at most 132 bytes (and the terminator) into a caller's buffer.
+const size_t kMaxAnswer = 132;
+
 void keepKeyword(const std::string& keyword, char* result)
 {
-    state().lastKeyword = keyword;
+    state().lastKeyword = keyword.substr(0, kMaxAnswer);
     if (result != nullptr)
-        std::strcpy(result, keyword.c_str());
+        std::strcpy(result, state().lastKeyword.c_str());
 }
 
 // Reads until a number is accepted; RTNONE for Enter (unless refused), RTKWORD for a keyword.
@@ -360,7 +363,7 @@ int acedGetString(int cronly, const char* prompt, char* result)
         if (space != std::string::npos)
             text.resize(space);
     }
-    if (text.size() > 132)
+    if (text.size() > kMaxAnswer)
         return RTINPUTTRUNCATED;
     std::strcpy(result, text.c_str());
     return RTNORM;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "acedads.h"
@@ -165,6 +167,19 @@ TEST_F(InputTest, EntSelTakesWhatLiesUnderATypedPoint)
     EXPECT_EQ(line, id);
     PfEditorPushInput("4,40");
     EXPECT_EQ(RTERROR, acedEntSel("\nPick: ", ent, pt));
+}
+
+TEST_F(InputTest, AnswersStayWithinTheHostsLimit)
+{
+    char result[133 + 8];
+    std::memset(result, 'x', sizeof result);
+    acedInitGet(RSG_OTHER, "Yes No");
+    PfEditorPushInput(std::string(300, 'A').c_str());
+    EXPECT_EQ(RTKWORD, acedGetKword("\n? ", result));
+    EXPECT_EQ(132u, std::strlen(result));
+    EXPECT_EQ('x', result[134]);
+    PfEditorPushInput(std::string(140, 'B').c_str());
+    EXPECT_EQ(RTINPUTTRUNCATED, acedGetString(1, "\n? ", result));
 }
 
 TEST_F(InputTest, SystemVariablesKeepTheirTypes)
