@@ -180,9 +180,11 @@ int runCommand(AcEdCommand& cmd, Frame frame)
     const std::string name = cmd.globalName();
     frame.globalName = name;
     cl.frames.push_back(std::move(frame));
-    // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go.
+    // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go. The
+    // current selection is what this command selects.
     if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW)) && !pfPickfirst().empty())
         pfSetPickfirst({});
+    pfSetCurrentSelection({});
     notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
     {
         CommandLock lock(cmd);

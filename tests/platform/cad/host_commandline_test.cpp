@@ -13,6 +13,7 @@
 #include "acutads.h"
 #include "afxwin.h"
 #include "db_fixture.h"
+#include "dbidar.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
@@ -145,6 +146,38 @@ TEST_F(CommandLineTest, OnlyACommandThatUsesThePickfirstSetFindsIt)
     runTyped();
     EXPECT_EQ(0u, seen.pickfirst);
     EXPECT_TRUE(pfPickfirst().empty());
+}
+
+// What reactors find selected when a command starts and ends.
+class SelectionReactor : public AcEditorReactor {
+public:
+    void commandWillStart(const char*) override { atStart = current(); }
+    void commandEnded(const char*) override { atEnd = current(); }
+    static int current()
+    {
+        AcDbObjectIdArray ids;
+        acedGetCurrentSelectionSet(ids);
+        return ids.length();
+    }
+    int atStart = -1;
+    int atEnd = -1;
+};
+
+TEST_F(CommandLineTest, TheCurrentSelectionIsWhatTheRunningCommandSelected)
+{
+    add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    add(new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0)));
+    SelectionReactor watcher;
+    acedEditor->addReactor(&watcher);
+    PfCommandLineType("MOVE W -1,-1 2,2  0,0 1,0\n");
+    runTyped();
+    EXPECT_EQ(0, watcher.atStart);
+    EXPECT_EQ(1, watcher.atEnd);
+    PfCommandLineType("COPY W -1,-1 10,10  0,0 0,20\n");
+    runTyped();
+    EXPECT_EQ(0, watcher.atStart);  // not the set of the command before
+    EXPECT_EQ(2, watcher.atEnd);
+    acedEditor->removeReactor(&watcher);
 }
 
 TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
