@@ -8,12 +8,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dbidar.h"
 #include "dbsymtb.h"
 #include "objecttable.h"
 
 namespace {
 
 constexpr size_t kFanOut = 16;
+constexpr int kNestingLimit = 16;  // a block that inserts itself ends here
 
 struct Node {
     PfBox box;
@@ -164,12 +166,9 @@ private:
     void refresh()
     {
         std::unordered_set<AcDbStub*> stillOpen;
+        std::unordered_set<AcDbStub*> placed;
         for (AcDbStub* stub : mDirty) {
-            if (stub->database != mDb)
-                mCurrent.erase(stub);
-            else
-                place(AcDbObjectId(stub));
-            mMoved.insert(stub);
+            replace(stub, placed, 0);
             // An entity still open for write may change again without being opened anew.
             if (stub->object != nullptr && stub->object->pfWriter())
                 stillOpen.insert(stub);
@@ -177,6 +176,36 @@ private:
         mDirty.swap(stillOpen);
         if (mMoved.size() > 256 + mTree.size() / 8)
             rebuild();
+    }
+
+    // Places the object again, and what its extents are part of: the entity owning it (a vertex's polyline, an
+    // attribute's reference) and the references of a block it belongs to, through nested blocks.
+    void replace(AcDbStub* stub, std::unordered_set<AcDbStub*>& placed, int depth)
+    {
+        if (stub == nullptr || depth > kNestingLimit || !placed.insert(stub).second)
+            return;
+        if (stub->database != mDb) {
+            mCurrent.erase(stub);
+            mMoved.insert(stub);
+            return;
+        }
+        place(AcDbObjectId(stub));
+        mMoved.insert(stub);
+        const AcDbObject* object = stub->object;
+        if (object == nullptr)
+            return;
+        const AcDbObjectId owner = object->ownerId();
+        if (pfPeek<AcDbEntity>(owner) != nullptr)
+            replace(owner, placed, depth + 1);
+        const auto* block = AcDbBlockTableRecord::cast(object);
+        if (block == nullptr)
+            block = pfPeek<AcDbBlockTableRecord>(owner);
+        if (block == nullptr || block->isLayout())
+            return;
+        AcDbObjectIdArray references;
+        block->getBlockReferenceIds(references);
+        for (int i = 0; i < references.length(); ++i)
+            replace(references[i], placed, depth + 1);
     }
 
     void rebuild()

@@ -11,6 +11,7 @@
 #include "pfeditorinput.h"
 #include "pfselection.h"
 #include "TempDir.h"
+#include "dbpolyold.h"
 
 namespace {
 
@@ -124,6 +125,51 @@ TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities)
     entity->close();
     const AcDbObjectId added = add(new AcDbPoint(AcGePoint3d(95, 95, 0)));
     EXPECT_EQ((std::set<AcDbObjectId>{inside, added}), select("W", a, b));
+}
+
+TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions)
+{
+    // A block whose reference lies in the window until the block's line is lengthened.
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
+    auto* block = new AcDbBlockTableRecord;
+    block->setName("B");
+    AcDbObjectId blockId;
+    ASSERT_EQ(Acad::eOk, table->add(blockId, block));
+    auto* inBlock = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    AcDbObjectId inBlockId;
+    block->appendAcDbEntity(inBlockId, inBlock);
+    inBlock->close();
+    block->close();
+    table->close();
+    const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
+    AcGePoint3dArray corners;
+    corners.append(AcGePoint3d(300, 0, 0));
+    corners.append(AcGePoint3d(301, 0, 0));
+    const AcDbObjectId pline = add(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners));
+    const ads_point a = {190, -10, 0}, b = {210, 10, 0}, c = {290, -10, 0}, d = {310, 10, 0};
+    EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b));
+    EXPECT_EQ((std::set<AcDbObjectId>{pline}), select("W", c, d));
+
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, inBlockId, AcDb::kForWrite));
+    line->setEndPoint(AcGePoint3d(50, 0, 0));
+    line->close();
+    AcDb2dPolyline* poly = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(poly, pline, AcDb::kForRead));
+    AcDbObjectIterator* vertices = poly->vertexIterator();
+    const AcDbObjectId vertexId = vertices->objectId();
+    delete vertices;
+    poly->close();
+    AcDb2dVertex* vertex = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(vertex, vertexId, AcDb::kForWrite));
+    vertex->setPosition(AcGePoint3d(250, 0, 0));
+    vertex->close();
+    int status = 0;
+    EXPECT_TRUE(select("W", a, b, nullptr, &status).empty());
+    EXPECT_TRUE(select("W", c, d, nullptr, &status).empty());
+    const ads_point wide1 = {190, -10, 0}, wide2 = {320, 10, 0};
+    EXPECT_EQ((std::set<AcDbObjectId>{reference, pline}), select("W", wide1, wide2));
 }
 
 TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase)
