@@ -63,7 +63,7 @@ protected:
 };
 
 // A drawing with the command line's input queue emptied and its output captured.
-class CommandLineTest : public DbTest {
+class EditorTest : public DbTest {
 protected:
     void SetUp() override
     {

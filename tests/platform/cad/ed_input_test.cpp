@@ -16,7 +16,7 @@
 
 namespace {
 
-using InputTest = CommandLineTest;
+using InputTest = EditorTest;
 
 // A jig that drags a circle's centre, as the plug-in's placement jigs drag their previews.
 class CircleJig : public AcEdJig {

@@ -15,11 +15,11 @@
 
 namespace {
 
-class SelectionTest : public CommandLineTest {
+class SelectionTest : public EditorTest {
 protected:
     void SetUp() override
     {
-        CommandLineTest::SetUp();
+        EditorTest::SetUp();
         addLayer("WIRE");
         inside = add(new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
         crossing = add(new AcDbLine(AcGePoint3d(5, 0, 0), AcGePoint3d(15, 0, 0)));
