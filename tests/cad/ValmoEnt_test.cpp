@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -230,6 +231,20 @@ TEST_F(ValmoEntTest, PreviewBitmapsOfBlocks) {
   size_t drawn = 0;
   for (size_t i = 1078; i < bytes.size(); ++i) drawn += bytes[i] != 0;
   EXPECT_GT(drawn, 20u);  // the line and the circle left pixels
+
+  // The header follows the icon it is written with: a 16 x 16 icon of 256 colours.
+  AcDbBlockTableRecord::PreviewIcon small;
+  const uint8_t info[40] = {40, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 1, 0, 8, 0};
+  for (uint8_t byte : info) small.append(byte);
+  for (int i = 0; i < 1024 + 256; ++i) small.append(uint8_t(i & 0x7F));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, block->setPreviewIcon(small));
+  block->close();
+  ASSERT_EQ(1, CValmoEnt::getBlkPrewBmp("DEV", strPath, nullptr));
+  const std::string smallBytes = dir.Read("dev.bmp");
+  EXPECT_EQ(14u + 40u + 1024u + 256u, smallBytes.size());
+  EXPECT_EQ(0, std::memcmp(smallBytes.data() + 2, "\x36\x05\x00\x00", 4));   // 1334
+  EXPECT_EQ(0, std::memcmp(smallBytes.data() + 10, "\x36\x04\x00\x00", 4));  // 1078
 
   // A path that cannot be created leaves nothing behind and reports failure.
   EXPECT_EQ(0, CValmoEnt::getBlkPrewBmp("DEV", dir.WindowsFile("missing\\dev.bmp").c_str(), nullptr));

@@ -126,6 +126,9 @@ TEST_F(ValmoPubHandles, InteractiveSelectionByTypeAndLayer) {
   EXPECT_NE(far, Ids(ss)[0]);
   acedSSFree(ss);
 
+  PfEditorPushInput("");
+  EXPECT_FALSE(CValmoPub::GetEnt("CIRCLE", ss, "*", true));  // nothing to take, even from the whole drawing
+
   PfEditorPushCancel();
   EXPECT_FALSE(CValmoPub::GetEnt("LINE", ss, "0", true));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"** 取消 **"));
