@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acedads.h"
+#include "acutads.h"
 #include "dbxutil.h"
 #include "editorqueue.h"
 #include "inputpoints.h"
@@ -229,6 +230,34 @@ int getNumber(const char* prompt, double& value, bool integer)
     }
 }
 
+// The two points a distance or angle is measured between, in the current UCS: the base point and the point
+// given, or without a base point the point given and a second one asked for. RTNORM, RTCAN, or RTREJ when the
+// item is no point.
+int twoPoints(const ads_point pt, const Item& item, ads_point from, ads_point to)
+{
+    AcGePoint3d world;
+    if (!pfItemPoint(item, world))
+        return RTREJ;
+    const ads_point given = {world.x, world.y, world.z};
+    acdbWcs2Ucs(given, to, false);
+    if (pt != nullptr) {
+        ads_point_set(pt, from);
+        return RTNORM;
+    }
+    ads_point_set(to, from);
+    for (;;) {
+        Item second;
+        if (!pfEditorNext("\nSpecify second point: ", second))
+            return RTCAN;
+        if (pfItemPoint(second, world)) {
+            const ads_point next = {world.x, world.y, world.z};
+            acdbWcs2Ucs(next, to, false);
+            return RTNORM;
+        }
+        PfEditorWrite("\nInvalid point.");
+    }
+}
+
 int getPointLike(const char* prompt, ads_point result)
 {
     const Request request;
@@ -400,7 +429,6 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
     for (;;) {
         if (!pfEditorNext(prompt, item))
             return RTCAN;
-        ads_point other;
         double value = 0.0;
         if (item.kind == Item::Text && item.text.empty()) {
             if (request.flags & RSG_NONULL)
@@ -412,17 +440,17 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (item.kind == Item::Text && parseNumber(item.text, value)) {
-        } else if (pt != nullptr && (item.kind == Item::Pick || pfParsePoint(item.text, other))) {
-            if (item.kind == Item::Pick) {
-                const ads_point world = {item.point.x, item.point.y, item.point.z};
-                acdbWcs2Ucs(world, other, false);
+        ads_point from, to;
+        if (!(item.kind == Item::Text && parseNumber(item.text, value))) {
+            const int status = twoPoints(pt, item, from, to);
+            if (status == RTCAN)
+                return RTCAN;
+            if (status != RTNORM) {
+                PfEditorWrite("\nRequires numeric distance or two points.");
+                continue;
             }
-            value = std::sqrt((other[0] - pt[0]) * (other[0] - pt[0]) + (other[1] - pt[1]) * (other[1] - pt[1]) +
-                              ((request.flags & RSG_2D) ? 0.0 : (other[2] - pt[2]) * (other[2] - pt[2])));
-        } else {
-            PfEditorWrite("\nRequires numeric distance or two points.");
-            continue;
+            value = std::sqrt((to[0] - from[0]) * (to[0] - from[0]) + (to[1] - from[1]) * (to[1] - from[1]) +
+                              ((request.flags & RSG_2D) ? 0.0 : (to[2] - from[2]) * (to[2] - from[2])));
         }
         if (!acceptNumber(request.flags, value))
             continue;
@@ -456,11 +484,12 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
         }
-        AcGePoint3d world;
-        if (pt != nullptr && pfItemPoint(item, world)) {
-            const ads_point wcs = {world.x, world.y, world.z};
-            acdbWcs2Ucs(wcs, other, false);
-            *result = std::atan2(other[1] - pt[1], other[0] - pt[0]);
+        ads_point from;
+        const int status = twoPoints(pt, item, from, other);
+        if (status == RTCAN)
+            return RTCAN;
+        if (status == RTNORM) {
+            *result = std::atan2(other[1] - from[1], other[0] - from[0]);
             if (*result < 0)
                 *result += 2 * 3.14159265358979323846;
             return RTNORM;

@@ -169,6 +169,40 @@ TEST_F(InputTest, EntSelTakesWhatLiesUnderATypedPoint)
     EXPECT_EQ(RTERROR, acedEntSel("\nPick: ", ent, pt));
 }
 
+TEST_F(InputTest, DistancesAndAnglesFromNumbersOrTwoPoints)
+{
+    double value = 0;
+    PfEditorPushInput("0,0");
+    PfEditorPushInput("3,4");
+    ASSERT_EQ(RTNORM, acedGetDist(nullptr, "\nDistance: ", &value));
+    EXPECT_DOUBLE_EQ(5.0, value);
+    EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Specify second point: "));
+    const ads_point base = {1, 1, 0};
+    PfEditorPushPick(AcDbObjectId(), AcGePoint3d(1, 3, 0));
+    ASSERT_EQ(RTNORM, acedGetDist(base, "\nDistance: ", &value));
+    EXPECT_DOUBLE_EQ(2.0, value);
+    acedInitGet(RSG_NONEG, nullptr);
+    PfEditorPushInput("-2");
+    PfEditorPushInput("7.5");
+    ASSERT_EQ(RTNORM, acedGetDist(nullptr, "\nDistance: ", &value));
+    EXPECT_EQ(7.5, value);
+    EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Value must be positive."));
+
+    PfEditorPushInput("1,2");
+    ASSERT_EQ(RTNORM, acedGetAngle(base, "\nAngle: ", &value));
+    EXPECT_NEAR(M_PI / 2, value, 1e-12);
+    PfEditorPushInput("0,0");
+    PfEditorPushInput("-1,0");
+    ASSERT_EQ(RTNORM, acedGetAngle(nullptr, "\nAngle: ", &value));
+    EXPECT_NEAR(M_PI, value, 1e-12);
+    PfEditorPushInput("45");
+    ASSERT_EQ(RTNORM, acedGetAngle(nullptr, "\nAngle: ", &value));
+    EXPECT_NEAR(M_PI / 4, value, 1e-12);
+    PfEditorPushInput("0,0");
+    PfEditorPushCancel();
+    EXPECT_EQ(RTCAN, acedGetAngle(nullptr, "\nAngle: ", &value));
+}
+
 TEST_F(InputTest, AnswersStayWithinTheHostsLimit)
 {
     char result[133 + 8];
