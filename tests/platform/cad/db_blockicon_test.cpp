@@ -89,8 +89,11 @@ for i, tag in enumerate(tags):
     elif inside and tag.code == 310:
         data += bytes.fromhex(tag.value)
 print("bytes", len(data), data[:4].hex())
+import ezdxf
+print("audit errors", len(ezdxf.readfile(sys.argv[1]).audit().errors))
 )PY", dir.HostFile("icons.dxf"));
     EXPECT_NE(std::string::npos, out.find("bytes 2088 28000000")) << out;
+    EXPECT_NE(std::string::npos, out.find("audit errors 0")) << out;
 }
 
 }  // namespace
