@@ -9,22 +9,17 @@ namespace {
 
 class BlockIconTest : public DxfTest {
 protected:
-    AcDbObjectId addBlock(const char* name, bool withEntities)
+    // A block holding a diagonal in colour 1, or nothing.
+    AcDbObjectId addIconBlock(const char* name, bool withEntities)
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(name);
-        AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, block));
-        if (withEntities) {
-            auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 100, 0));
-            block->appendAcDbEntity(line);
-            line->setColorIndex(1);
-            line->close();
-        }
-        block->close();
-        table->close();
+        if (!withEntities)
+            return addBlock(name);
+        std::vector<AcDbObjectId> lines;
+        const AcDbObjectId id = addBlock(name, {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 100, 0))}, &lines);
+        AcDbLine* placed = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(placed, lines[0], AcDb::kForWrite));
+        placed->setColorIndex(1);
+        placed->close();
         return id;
     }
     AcDbBlockTableRecord::PreviewIcon iconOf(AcDbDatabase* pDb, const char* name)
@@ -45,8 +40,8 @@ protected:
 
 TEST_F(BlockIconTest, IconsAreDrawnKeptAndFiledAsGroup310)
 {
-    const AcDbObjectId drawn = addBlock("DEV", true);
-    const AcDbObjectId empty = addBlock("EMPTY", false);
+    const AcDbObjectId drawn = addIconBlock("DEV", true);
+    const AcDbObjectId empty = addIconBlock("EMPTY", false);
     AcDbBlockTableRecord* block = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(block, drawn, AcDb::kForWrite));
     ASSERT_EQ(Acad::eOk, pfUpdateBlockIcon(block));

@@ -130,18 +130,9 @@ TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities)
 TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions)
 {
     // A block whose reference lies in the window until the block's line is lengthened.
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-    auto* block = new AcDbBlockTableRecord;
-    block->setName("B");
-    AcDbObjectId blockId;
-    ASSERT_EQ(Acad::eOk, table->add(blockId, block));
-    auto* inBlock = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    AcDbObjectId inBlockId;
-    block->appendAcDbEntity(inBlockId, inBlock);
-    inBlock->close();
-    block->close();
-    table->close();
+    std::vector<AcDbObjectId> inBlock;
+    const AcDbObjectId blockId = addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))}, &inBlock);
+    const AcDbObjectId inBlockId = inBlock[0];
     const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
     AcGePoint3dArray corners;
     corners.append(AcGePoint3d(300, 0, 0));
