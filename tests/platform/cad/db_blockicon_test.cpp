@@ -91,4 +91,24 @@ print("audit errors", len(ezdxf.readfile(sys.argv[1]).audit().errors))
     EXPECT_NE(std::string::npos, out.find("audit errors 0")) << out;
 }
 
+TEST_F(BlockIconTest, IconsComeAlongWhenBlocksAreCloned)
+{
+    const AcDbObjectId blockId = addIconBlock("DEV", true);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pfUpdateBlockIcon(block));
+    block->close();
+    const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId));
+    AcDbDatabase other;
+    AcDbObjectIdArray ids;
+    ids.append(reference);
+    AcDbObjectId owner = other.pfModelSpaceId();
+    AcDbIdMapping mapping;
+    ASSERT_EQ(Acad::eOk, db->wblockCloneObjects(ids, owner, mapping, AcDb::kDrcIgnore));
+    const AcDbBlockTableRecord::PreviewIcon original = iconOf(db, "DEV");
+    const AcDbBlockTableRecord::PreviewIcon cloned = iconOf(&other, "DEV");
+    ASSERT_EQ(original.length(), cloned.length());
+    EXPECT_EQ(0, std::memcmp(original.asArrayPtr(), cloned.asArrayPtr(), size_t(original.length())));
+}
+
 }  // namespace
