@@ -50,6 +50,8 @@ void addOutline(const AcDbEntity* entity, int colour, std::vector<Stroke>& strok
     if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty())
         return;
     const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y))
+        return;
     strokes.push_back({{lo, AcGePoint3d(hi.x, lo.y, 0), hi, AcGePoint3d(lo.x, hi.y, 0), lo}, colour});
 }
 
@@ -62,7 +64,8 @@ void collect(const AcDbEntity* entity, int blockColour, int depth, std::vector<S
         if (curve->getStartParam(start) == Acad::eOk && curve->getEndParam(end) == Acad::eOk) {
             for (int i = 0; i <= kSamplesPerCurve; ++i) {
                 AcGePoint3d point;
-                if (curve->getPointAtParam(start + (end - start) * i / kSamplesPerCurve, point) == Acad::eOk)
+                if (curve->getPointAtParam(start + (end - start) * i / kSamplesPerCurve, point) == Acad::eOk &&
+                    std::isfinite(point.x) && std::isfinite(point.y))
                     stroke.points.push_back(point);
             }
         }
