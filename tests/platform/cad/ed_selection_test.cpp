@@ -209,6 +209,20 @@ TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter)
     EXPECT_EQ(1u, PfEditorPendingInput());
 }
 
+TEST_F(SelectionTest, LastEntityAndOwnPrompts)
+{
+    EXPECT_EQ((std::set<AcDbObjectId>{diagonal}), select("L", nullptr, nullptr));
+    const char* prompts[] = {"\nPick devices: ", "\nDrop devices: "};
+    PfEditorPushInput("ALL");
+    PfEditorPushInput("R");
+    PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+    PfEditorPushInput("");
+    EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing, diagonal}), select(":$", prompts, nullptr));
+    const std::string shown = PfEditorTakeCapture();
+    EXPECT_NE(std::string::npos, shown.find("Pick devices: "));
+    EXPECT_NE(std::string::npos, shown.find("Drop devices: "));
+}
+
 TEST_F(SelectionTest, SetFunctionsAndPickfirst)
 {
     ads_name ss, ent, result;
