@@ -3,13 +3,25 @@
 #pragma once
 
 #include <afx.h>
+#include <afxcoll.h>
 #include <acarray.h>
+#include <acdb.h>
+#include <adsdef.h>
 #include <dbid.h>
 #include <gepnt2d.h>
 #include <gepnt3d.h>
+#include <gevec3d.h>
 #include "KorvelExport.h"
 
+class AcDbCurve;
+class AcDbEntity;
 class AcDbPolyline;
+
+// One vertex of a curve: its point and the bulge of the segment that starts there.
+struct CURVE_VERTEX {
+  AcGePoint3d pt;
+  double bulge;
+};
 
 class KORVEL_API CValmoPub {
  public:
@@ -55,21 +67,155 @@ class KORVEL_API CValmoPub {
   // Kept for the callers that expect it; it starts nothing. Always 1.
   static int CleanupAcadMem();
 
-  // --- Handle strings (ValmoPubHandles.cpp) ---
-  // Entities refer to each other by the hexadecimal text of their handles, always in the working database.
+  // --- Points, tolerances and closest points (ValmoPubPoints.cpp) ---
+  // Comparisons look at x and y only.
 
-  // 1 when the working database knows the handle; the id is null otherwise.
-  static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
-  // The handle text of an object that opens (not erased); empty otherwise.
-  static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
+  static void adsPtToPt3d(const double adsPt[3], AcGePoint3d& pt);
+  static void adsPtToPt2d(const double adsPt[3], AcGePoint2d& pt);
+  static void pt3dToadsPt(AcGePoint3d pt, double (&adsPt)[3]);
+  // Writes x and y; z keeps its value.
+  static void pt2dToadsPt(AcGePoint2d pt, double (&adsPt)[3]);
+  static void pt3dTopt2d(AcGePoint3d pt, AcGePoint2d& pt2d);
+  static void pt2dTopt3d(AcGePoint2d pt2d, AcGePoint3d& pt);
+  static void CopyAdsPoint(const double src[3], double dst[3]);
+  // The id of an entity name; null when it does not resolve.
+  static AcDbObjectId AdsNameToObjId(const ads_name name);
+  // Equal within the geometry library's global tolerance.
+  static bool Is2PtEqual(AcGePoint3d pt1, AcGePoint3d pt2);
+  // 1 when the distance is strictly less than the tolerance.
+  static int Is2PtEqualEx(AcGePoint3d pt1, AcGePoint3d pt2, double dTol);
+  static int Is2PtEqualEx(const double pt1[3], const double pt2[3], double dTol);
+  // x and y each within 1e-7.
+  static bool PointEq(const double pt1[3], const double pt2[3]);
+  static double PtDistanceToPt(AcGePoint3d pt1, AcGePoint3d pt2);
+  // Closest point of the curve (not extended) within 1e-7 (IsPointOnCurve) or 0.0001 (isPointOnCurve).
+  static int IsPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool isPointOnCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  // Distance to the curve extended beyond its ends.
+  static double PtDistanceToCurve(AcGePoint3d pt, AcDbCurve* pCurve);
+  static bool IsZeroLowPrecision(double dValue);
+  // The smallest or largest of iCount values: dFirst and the iCount - 1 doubles after it.
+  static double MinValue(int iCount, double dFirst, ...);
+  static double MaxValue(int iCount, double dFirst, ...);
+  // Moves the point by dDist along the normalised direction; 1.
+  static int movePoint3d(AcGeVector3d vecDir, double dDist, AcGePoint3d& pt);
 
-  // --- Point lists (ValmoPubPoints.cpp) ---
+  // --- Point lists, polygons and curve queries (ValmoPubPolygons.cpp) ---
 
-  // The absolute shoelace area of the list as a closed ring; 0 for fewer than 3 points.
+  // The infinite lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4): 1 and their meeting point, 0 when parallel.
+  static int JudgeCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                        double& x, double& y);
+  // 1 when the two segments meet (collinear ones never do).
+  static int JudgeIntersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                            double& x, double& y);
   static double CalcMPtArea(const AcArray<AcGePoint3d>& aryPts);
-  // A lightweight polyline through the points (owned by the caller, in no database); with bClose the first point
-  // is repeated at the end unless the last lies within 0.01 of it.
-  static AcDbPolyline* CreatePline(AcArray<AcGePoint3d> aryPts, int bClose);
+  // p at a or b, or between them on the segment.
+  static bool IsPointAsLine(AcGePoint3d ptA, AcGePoint3d ptB, AcGePoint3d pt);
+  static bool Is2AcGePoint3dArrayEqual(AcArray<AcGePoint3d>& ary1, AcArray<AcGePoint3d>& ary2, double dTol);
+  static bool AcGePoint3dArrayFindEx(AcArray<AcGePoint3d>& aryPts, AcGePoint3d& pt, int& iIndex, double dTol,
+                                     int iStart);
+  static void clear3dPtArrayZValue(AcArray<AcGePoint3d>& aryPts);
+  // Removes every point lying within 1e-7 of the one before it.
+  static void DelRedundancyPt(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<AcGePoint3d>& aryPts);
+  static void SwapHAndE(AcArray<CURVE_VERTEX>& aryVertices);
+  // Reverses the ring when its orientation is not the one asked for (iClockwise non-zero: clockwise).
+  static void MPointSort(AcArray<AcGePoint3d>& aryPts, int iClockwise);
+  // Orders the points by their distance along the curve; 1.
+  static int SortPtsOnCurve(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts);
+  // A new lightweight polyline outside any database, closed by repeating the first point when iClose is set.
+  static AcDbPolyline* CreatePline(AcArray<AcGePoint3d> aryPts, int iClose);
+  // Whether a point lies on an edge of the frame (its first four points); iEdge is the edge's number 1-4. A
+  // frame of fewer than four points touches nothing.
+  static bool IsCurveTouchFrame(AcGePoint3d pt1, AcGePoint3d pt2, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  static bool IsCurveTouchFrame(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryFrame, int& iEdge);
+  // The entity's kind code (0 point, 1 line, 2 arc, 3 circle, 4 lightweight polyline, 5 2D polyline,
+  // 6 3D polyline, 7 text, 9 shape, 12 block reference, -1 other).
+  static int JudgeType(AcDbEntity* pEnt);
+  static void GetMinMaxPt(AcDbEntity* pEnt, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static bool GetMinMaxPt(AcDbObjectId id, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  static void GetPlineWidth(AcDbCurve* pCurve, double& dStart, double& dEnd);
+  static void GetPlineElevation(AcDbCurve* pCurve, double& dElevation);
+  static void getEntLayerColor(AcDbEntity* pEnt, int& iColor);
+  static void DelSubIdArray(AcArray<AcDbObjectId>& aryIds, AcArray<AcDbObjectId>& aryRemove);
+
+  // --- Handle strings, object ids and selections (ValmoPubHandles.cpp, ValmoPubSelect.cpp) ---
+
+  // 1 and the id when the working database knows the handle written in the text (hexadecimal, up to 16 digits).
+  static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
+  // The handle text of the object, empty when it cannot be opened.
+  static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
+  static void OldIdToString(Adesk::IntDbId lId, CString& strHandle);
+  // One handle text per id, in order (empty for an id that cannot be opened); the ids may come in their
+  // integer form.
+  static void ChangeObjIdArrayToCStringArray(AcArray<AcDbObjectId>& aryIds, CStringArray& aryHandles);
+  static void ChangeObjIdArrayToCStringArray(CUIntArray& aryIds, CStringArray& aryHandles);
+  // Empties the array first; 1 when at least one id was collected.
+  static int AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the set's ids; stops with a message box at a member that cannot be read.
+  static void ChangeSSNameToObjId(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the ids of every entity of the drawing matching the filter; true when the selection ran (no match
+  // included), false without a drawing or when the host rejects the filter.
+  static bool getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds);
+  // Interactive selection of entities of a type on a layer ("*": any), or of all others (bSelect false);
+  // Enter selects every match of the drawing. false on cancel, when the filter cannot be built or is rejected,
+  // and when even the whole drawing holds no match.
+  static bool GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect);
+  static bool GetEntNotOnLayer(CString strType, CString strLayer, ads_name ss);
+  // Entities of the type with (bWith) or without the code in their thickness, in or crossing the window; the
+  // number of entities in the set. The corners may come in any order.
+  static Adesk::Int32 ConstructFilterByCode(Adesk::Int32 lCode, CString strType, AcGePoint3d pt1, AcGePoint3d pt2,
+                                            ads_name ss, bool bWith);
+  // Entities inside or crossing the polygon that carry extended data of the application; 1 when selected.
+  static int getEntInWindow(AcArray<AcGePoint3d> aryPts, AcArray<AcDbObjectId>& aryIds, const char* pszApp);
+  // The corners as a chain of RTPOINT items (z 0), coincident neighbours collapsed; null for no points.
+  static resbuf* PtArrayToRb(const AcArray<AcGePoint3d>& aryPts);
+  // One (1000 . text) item, the default when the text is empty; 0 when there is neither.
+  static int str2Rebuf(CString strText, resbuf*& pRb, const char* pszDefault);
+
+  // --- Commands, keywords, views, lineweights and entities of the editor (ValmoPubEditor.cpp) ---
+
+  // Asks for one of the keywords (separated by blanks); Enter keeps the default. 1 with the keyword (at most
+  // 63 bytes) in pszResult, 0 on cancel or error with the default there.
+  static int GetKword(char* pszResult, const char* pszPrompt, const char* pszKeywords, char* pszDefault);
+  // "All" or "Window" (iWindow 1); Enter is All. 0 on cancel or error.
+  static int IsWinSelection(int& iWindow, char* pszPrompt);
+  // Types the text on the host's command line (a copy-data message of code 1 to its main window).
+  static void SendAcadCommand(const char* pszText);
+  static void SendAcadCommand(int iChar);
+  // Shows a square of size x 1.2 around the centre (current UCS).
+  static void ArxZoom(double ptCenter[3], double dSize);
+  // Shows the box of the two corners enlarged 1.5 times, or the centre with the size; 0 when the host refuses
+  // (a box of no width or height).
+  static int SetCurrentView(AcGePoint3d pt1, AcGePoint3d pt2);
+  static int SetCurrentView(AcGePoint3d ptCenter, double dWidth, double dHeight);
+  // The shown centre (world) and size; the width follows the drawing window's shape.
+  void GetViewVars(double ptCenter[3], double& dHeight, double& dWidth);
+  static void SetUcsShow(int iOn);
+  static void SetUiDlgShow(int iOn);
+  // Standard weights in millimetres, 0 for 0 and the default, -1 for by layer, by block and unknown codes.
+  static void lineWeightTypeToDouble(AcDb::LineWeight lineWeight, double& dMillimetres);
+  // Exactly a standard weight's millimetres gives its code; anything else 0.
+  static void DoubleTolineWeightType(double dMillimetres, AcDb::LineWeight& lineWeight);
+  static int EarseEntity(AcDbObjectId id);
+  // 0 when any id could not be opened (the others are erased all the same).
+  static int EarseEntity(AcArray<AcDbObjectId>& aryIds);
+  static void highlightEntity(AcDbObjectId id);
+  // Does nothing; 0.
+  static int SetEntDrawOrder(AcDbObjectId id, int iOrder);
+  // The ids' integer forms, in order (the values are emptied first).
+  static void ChangeObjIdArrayToUIntArray(AcArray<AcDbObjectId>& aryIds, CUIntArray& aryValues);
+  // An arrowhead of length 2 pointing at ptTip, on to pt2 and pt3, in model space.
+  static void DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3);
+  // Gives the host's frame the focus, enabled and active.
+  static void EnableCAD();
+  static void EnableCadFrame();
+  // Opens the drawing (a const char* path) when run in the application context; otherwise, or when it cannot be
+  // opened, says why on the command line.
+  static void openDocHelper(void* pPath);
+  static void printInfo(CUIntArray& aryCodes, CStringArray& aryTexts);
+  // Calls the module's exported "Init"; false, after a message box, when it is missing or fails.
+  static bool DllInit(HINSTANCE hModule);
 
   // --- Points in polygons and polyline ends (ValmoPubPolygon.cpp) ---
   // Polygons are closed rings of points in the xy plane; the first point need not be repeated.

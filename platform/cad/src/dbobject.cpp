@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "spatialindex.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObjectReactor, AcRxObject)
@@ -122,6 +123,7 @@ void AcDbObject::pfAttach(AcDbStub* stub)
         mReaders = 0;
         mIsNew = true;
         mDefaultsDb = stub->database;
+        pfSpatialTouch(stub);
     }
 }
 
@@ -145,6 +147,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode)
         mWriter = true;
         mModified = false;
         mModifiedXData = false;
+        pfSpatialTouch(mStub);
         for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
             reactor->openedForModify(this);
         notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
@@ -299,10 +302,23 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
         return Acad::eWasErased;
     if (!erasing && !mStub->erased)
         return Acad::eWasNotErased;
+    if (erasing && !pfErasable())
+        return Acad::eCannotBeErasedByCaller;
     mStub->erased = erasing;
     mModified = true;
     pfNotifyErased(erasing);
     return Acad::eOk;
+}
+
+// The host keeps the layouts and every block definition that a block reference still uses.
+bool AcDbObject::pfErasable() const
+{
+    const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(this);
+    if (block == nullptr)
+        return true;
+    AcDbObjectIdArray references;
+    block->getBlockReferenceIds(references);
+    return !block->isLayout() && references.isEmpty();
 }
 
 void AcDbObject::pfNotifyErased(bool erasing)

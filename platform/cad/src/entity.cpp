@@ -1,9 +1,12 @@
 // AcDbEntity: the common properties (layer, colour, linetype, lineweight, visibility) and the geometric defaults.
+#include <map>
+#include <set>
 #include "acutads.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "dxfread.h"
 #include "objecttable.h"
+#include "pfselection.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 
@@ -248,20 +251,58 @@ Acad::ErrorStatus AcDbEntity::getPlane(AcGePlane&, AcDb::Planarity& type) const
     return Acad::eNotApplicable;
 }
 
-// There is no display to highlight on; the entity only has to be readable, as the host requires.
+namespace {
+
+// The display state the host keeps for entities of the drawings: which are highlighted, how often each was
+// drawn on request.
+struct DisplayState {
+    std::set<const AcDbStub*> highlighted;
+    std::map<const AcDbStub*, int> draws;
+};
+
+DisplayState& display()
+{
+    static DisplayState state;
+    return state;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbEntity::highlight() const
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    if (pfStub() != nullptr)
+        display().highlighted.insert(pfStub());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::unhighlight() const
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    display().highlighted.erase(pfStub());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::draw()
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    if (pfStub() != nullptr)
+        ++display().draws[pfStub()];
+    return Acad::eOk;
+}
+
+bool pfIsHighlighted(const AcDbObjectId& id)
+{
+    return display().highlighted.count(static_cast<const AcDbStub*>(id)) != 0;
+}
+
+int pfDrawCount(const AcDbObjectId& id)
+{
+    auto it = display().draws.find(static_cast<const AcDbStub*>(id));
+    return it == display().draws.end() ? 0 : it->second;
 }
 
 void AcDbEntity::recordGraphicsModified(bool setModified)

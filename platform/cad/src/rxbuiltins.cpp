@@ -1,4 +1,7 @@
 // The host's own run-time classes, registered together before the class dictionary is first searched.
+#include "accmd.h"
+#include "aced.h"
+#include "acedinpt.h"
 #include "dbdict.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -28,6 +31,8 @@ void pfRegisterAllBuiltinClasses()
         &AcDb3dPolylineVertex::desc, &AcDbPoint::desc, &AcDbText::desc, &AcDbAttributeDefinition::desc,
         &AcDbAttribute::desc, &AcDbBlockReference::desc, &AcDbSolid::desc, &AcDbTrace::desc, &AcDbShape::desc,
         &AcDbDimension::desc, &AcDbRotatedDimension::desc, &AcDbMText::desc, &AcDbSpline::desc, &AcDbHatch::desc,
+        &AcEdCommandStack::desc, &AcRxEventReactor::desc, &AcEditorReactor::desc, &AcApDocManagerReactor::desc,
+        &AcEdInputPointMonitor::desc,
     };
     for (auto describe : descriptors)
         describe();
