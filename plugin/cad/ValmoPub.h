@@ -223,4 +223,105 @@ class KORVEL_API CValmoPub {
   static void getEntAttribute(AcDbEntity* pEnt, ENT_ATTRIBUTE& attribute);
   // The true colour as a Windows COLORREF (red in the lowest byte).
   static void turnAcDmColorToCOLORREF(AcCmEntityColor color, unsigned long& ulColor);
+
+  // --- Handle strings, object ids and selections (ValmoPubHandles.cpp, ValmoPubSelect.cpp) ---
+
+  // 1 and the id when the working database knows the handle written in the text (hexadecimal, up to 16 digits).
+  static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
+  // The handle text of the object, empty when it cannot be opened.
+  static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
+  static void OldIdToString(Adesk::IntDbId lId, CString& strHandle);
+  // One handle text per id, in order (empty for an id that cannot be opened); the ids may come in their
+  // integer form.
+  static void ChangeObjIdArrayToCStringArray(AcArray<AcDbObjectId>& aryIds, CStringArray& aryHandles);
+  static void ChangeObjIdArrayToCStringArray(CUIntArray& aryIds, CStringArray& aryHandles);
+  // Empties the array first; 1 when at least one id was collected.
+  static int AdsNameToObjIdArray(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the set's ids; stops with a message box at a member that cannot be read.
+  static void ChangeSSNameToObjId(const ads_name ss, AcArray<AcDbObjectId>& aryIds);
+  // Appends the ids of every entity of the drawing matching the filter; true when the selection ran (no match
+  // included), false without a drawing or when the host rejects the filter.
+  static bool getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds);
+  // Interactive selection of entities of a type on a layer ("*": any), or of all others (bSelect false);
+  // Enter selects every match of the drawing. false on cancel, when the filter cannot be built or is rejected,
+  // and when even the whole drawing holds no match.
+  static bool GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect);
+  static bool GetEntNotOnLayer(CString strType, CString strLayer, ads_name ss);
+  // Entities of the type with (bWith) or without the code in their thickness, in or crossing the window; the
+  // number of entities in the set. The corners may come in any order.
+  static Adesk::Int32 ConstructFilterByCode(Adesk::Int32 lCode, CString strType, AcGePoint3d pt1, AcGePoint3d pt2,
+                                            ads_name ss, bool bWith);
+  // Entities inside or crossing the polygon that carry extended data of the application; 1 when selected.
+  static int getEntInWindow(AcArray<AcGePoint3d> aryPts, AcArray<AcDbObjectId>& aryIds, const char* pszApp);
+  // The corners as a chain of RTPOINT items (z 0), coincident neighbours collapsed; null for no points.
+  static resbuf* PtArrayToRb(const AcArray<AcGePoint3d>& aryPts);
+  // One (1000 . text) item, the default when the text is empty; 0 when there is neither.
+  static int str2Rebuf(CString strText, resbuf*& pRb, const char* pszDefault);
+
+  // --- Commands, keywords, views, lineweights and entities of the editor (ValmoPubEditor.cpp) ---
+
+  // Asks for one of the keywords (separated by blanks); Enter keeps the default. 1 with the keyword (at most
+  // 63 bytes) in pszResult, 0 on cancel or error with the default there.
+  static int GetKword(char* pszResult, const char* pszPrompt, const char* pszKeywords, char* pszDefault);
+  // "All" or "Window" (iWindow 1); Enter is All. 0 on cancel or error.
+  static int IsWinSelection(int& iWindow, char* pszPrompt);
+  // Types the text on the host's command line (a copy-data message of code 1 to its main window).
+  static void SendAcadCommand(const char* pszText);
+  static void SendAcadCommand(int iChar);
+  // Shows a square of size x 1.2 around the centre (current UCS).
+  static void ArxZoom(double ptCenter[3], double dSize);
+  // Shows the box of the two corners enlarged 1.5 times, or the centre with the size; 0 when the host refuses
+  // (a box of no width or height).
+  static int SetCurrentView(AcGePoint3d pt1, AcGePoint3d pt2);
+  static int SetCurrentView(AcGePoint3d ptCenter, double dWidth, double dHeight);
+  // The shown centre (world) and size; the width follows the drawing window's shape.
+  void GetViewVars(double ptCenter[3], double& dHeight, double& dWidth);
+  static void SetUcsShow(int iOn);
+  static void SetUiDlgShow(int iOn);
+  // Standard weights in millimetres, 0 for 0 and the default, -1 for by layer, by block and unknown codes.
+  static void lineWeightTypeToDouble(AcDb::LineWeight lineWeight, double& dMillimetres);
+  // Exactly a standard weight's millimetres gives its code; anything else 0.
+  static void DoubleTolineWeightType(double dMillimetres, AcDb::LineWeight& lineWeight);
+  static int EarseEntity(AcDbObjectId id);
+  // 0 when any id could not be opened (the others are erased all the same).
+  static int EarseEntity(AcArray<AcDbObjectId>& aryIds);
+  static void highlightEntity(AcDbObjectId id);
+  // Does nothing; 0.
+  static int SetEntDrawOrder(AcDbObjectId id, int iOrder);
+  // The ids' integer forms, in order (the values are emptied first).
+  static void ChangeObjIdArrayToUIntArray(AcArray<AcDbObjectId>& aryIds, CUIntArray& aryValues);
+  // An arrowhead of length 2 pointing at ptTip, on to pt2 and pt3, in model space.
+  static void DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3);
+  // Gives the host's frame the focus, enabled and active.
+  static void EnableCAD();
+  static void EnableCadFrame();
+  // Opens the drawing (a const char* path) when run in the application context; otherwise, or when it cannot be
+  // opened, says why on the command line.
+  static void openDocHelper(void* pPath);
+  static void printInfo(CUIntArray& aryCodes, CStringArray& aryTexts);
+  // Calls the module's exported "Init"; false, after a message box, when it is missing or fails.
+  static bool DllInit(HINSTANCE hModule);
+
+  // --- Points in polygons and polyline ends (ValmoPubPolygon.cpp) ---
+  // Polygons are closed rings of points in the xy plane; the first point need not be repeated.
+
+  // 1 outside, -1 inside, 0 on the border (a vertex too). dArea <= 0 has the polygon's area computed.
+  static int PtInPolyline(AcArray<AcGePoint3d>& aryPolygon, AcGePoint3d pt, double dArea = -1.0);
+  // 1 when a point of either list lies in or on the other (aryA counts as a polygon from 3 points) or, with
+  // iEdges, when their edges cross.
+  static int MPtVSMPolyInters(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB, int iEdges);
+  // -2 apart, 2 A within B, 3 each within the other, 1 a point strictly inside the other, 0 crossing or one
+  // partly outside, -1 both partly outside.
+  static int MPtVSMPolyIntersEx(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB);
+  // Appends the corners of the rectangle of half sizes dx, dy around the centre, unless mode is 1 to 4. 1.
+  static int makeExtentPoint(AcGePoint3d ptCenter, AcArray<AcGePoint3d>& aryPts, double dx, double dy, int iMode);
+  // Replaces the end of the wire nearer to ptRef by ptNew: 1 moved, 0 failure, 3 not a lightweight polyline.
+  static int movePolyLinePoint(CString strHandle, AcGePoint3d ptNew, AcGePoint3d ptRef);
+  static int movePolyLinePoint(CString strHandle, AcGePoint3d pt);
+  // Append to the output list.
+  static void Tran3dPointListTo2d(const AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint2d>& aryOut);
+  static void Tran2dPointListTo3d(const AcArray<AcGePoint2d>& aryIn, AcArray<AcGePoint3d>& aryOut);
+  // Empty the output list first.
+  static void PtArray3dTo2d(AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint2d>& aryOut);
+  static void PtArray2dTo3d(AcArray<AcGePoint2d>& aryIn, AcArray<AcGePoint3d>& aryOut);
 };

@@ -90,20 +90,32 @@ double CValmoPub::PtDistanceToCurve(AcGePoint3d pt, AcDbCurve* pCurve) {
 
 bool CValmoPub::IsZeroLowPrecision(double dValue) { return dValue >= -0.0001 && dValue <= 0.0001; }
 
+namespace {
+
+// The smallest (or largest) of first and the count - 1 doubles of the list.
+double Extreme(int iCount, double dFirst, va_list args, bool bLargest) {
+  double dResult = dFirst;
+  for (int i = 1; i < iCount; ++i) {
+    const double dNext = va_arg(args, double);
+    dResult = bLargest ? std::max(dResult, dNext) : std::min(dResult, dNext);
+  }
+  return dResult;
+}
+
+}  // namespace
+
 double CValmoPub::MinValue(int iCount, double dFirst, ...) {
-  double dMin = dFirst;
   va_list args;
   va_start(args, dFirst);
-  for (int i = 1; i < iCount; ++i) dMin = std::min(dMin, va_arg(args, double));
+  const double dMin = Extreme(iCount, dFirst, args, false);
   va_end(args);
   return dMin;
 }
 
 double CValmoPub::MaxValue(int iCount, double dFirst, ...) {
-  double dMax = dFirst;
   va_list args;
   va_start(args, dFirst);
-  for (int i = 1; i < iCount; ++i) dMax = std::max(dMax, va_arg(args, double));
+  const double dMax = Extreme(iCount, dFirst, args, true);
   va_end(args);
   return dMax;
 }

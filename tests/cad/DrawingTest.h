@@ -11,6 +11,7 @@
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbsymtb.h>
+#include <pfeditorinput.h>
 
 class DrawingTest : public ::testing::Test {
  public:
@@ -70,4 +71,19 @@ class DrawingTest : public ::testing::Test {
 
   AcDbDatabase* db = nullptr;
   AcApDocument* doc = nullptr;
+};
+
+// A drawing with the command line's input queue emptied and its output captured.
+class CommandLineDrawingTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    PfEditorClearInput();
+    PfEditorStartCapture();
+  }
+  void TearDown() override {
+    PfEditorStopCapture();
+    PfEditorClearInput();
+    DrawingTest::TearDown();
+  }
 };

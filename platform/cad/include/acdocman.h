@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "dbmain.h"
+#include "windef.h"
 
 struct AcAp {
     enum DocLockMode {
@@ -17,10 +18,15 @@ struct AcAp {
     };
 };
 
+class AcEdInputPointManager;
+
 class PF_API AcApDocument : public AcRxObject {
 public:
     AcApDocument(AcDbDatabase* db, const char* fileName);
     ~AcApDocument() override;
+
+    // The monitors of points input in this document (acedinpt.h).
+    AcEdInputPointManager* inputPointManager() const;
 
     AcDbDatabase* database() const { return mDb; }
     const char* fileName() const { return mFileName.c_str(); }
@@ -42,6 +48,7 @@ private:
 
 class PF_API AcApDocManagerReactor : public AcRxObject {
 public:
+    ACRX_DECLARE_MEMBERS(AcApDocManagerReactor);
     ~AcApDocManagerReactor() override;
     virtual void documentCreated(AcApDocument* pDocCreating);
     virtual void documentToBeDestroyed(AcApDocument* pDocToDestroy);
@@ -95,6 +102,23 @@ public:
     void addReactor(AcApDocManagerReactor* pReactor);
     void removeReactor(AcApDocManagerReactor* pReactor);
 
+    // Types the text on the document's command line (Esc cancels, blanks and line ends enter); the document
+    // becomes current first. eInvalidInput for no document or text.
+    Acad::ErrorStatus sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute,
+                                          bool bActivate = true, bool bWrapUpInactiveDoc = false,
+                                          bool bEchoString = true);
+    // Commands run in their document's context; code runs in the application context only while
+    // executeInApplicationContext calls it.
+    bool isApplicationContext() const { return mApplicationContext > 0; }
+    void executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const;
+    // Opens a drawing as a new document, which becomes current; only in the application context (else
+    // eNotApplicable). The document manager owns the drawing's database and deletes it with the document.
+    Acad::ErrorStatus appContextOpenDocument(const char* pszDrawingName);
+    // The module whose resources dialogs and strings are loaded from, nested; pop gives back the one before.
+    void pushResourceHandle(HINSTANCE hNewResourceHandle);
+    void pushAcadResourceHandle();
+    void popResourceHandle();
+
     // The host's side: a drawing opened (the manager keeps the document, not the database) and closed.
     AcApDocument* pfOpenDocument(AcDbDatabase* pDb, const char* fileName);
     Acad::ErrorStatus pfCloseDocument(AcApDocument* pDoc);
@@ -103,6 +127,9 @@ private:
     std::vector<AcApDocument*> mDocuments;
     AcApDocument* mCurrent = nullptr;
     std::vector<AcApDocManagerReactor*> mReactors;
+    std::vector<HINSTANCE> mResourceHandles;
+    mutable int mApplicationContext = 0;
+    std::vector<AcDbDatabase*> mOwnedDatabases;
 };
 
 PF_API AcApDocManager* acDocManagerPtr();

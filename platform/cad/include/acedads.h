@@ -2,7 +2,9 @@
 // user input (answered from the command line: a script, standard input or the queue that tests fill).
 #pragma once
 
+#include "acadstrc.h"
 #include "adsdef.h"
+#include "dbidar.h"
 
 // Entity lists: (-1 . name) (0 . type) then the entity's DXF items (ids as entity names).
 PF_API struct resbuf* acdbEntGet(const ads_name ent);
@@ -10,6 +12,10 @@ PF_API struct resbuf* acdbEntGet(const ads_name ent);
 PF_API struct resbuf* acdbEntGetX(const ads_name ent, const struct resbuf* apps);
 // Sets the entity named by the list's -1 item from the list's items and extended data; RTNORM or RTERROR.
 PF_API int acdbEntMod(const struct resbuf* ent);
+// Where the line from1-to1 meets the line from2-to2 (in space); with teston set both are bounded segments.
+// RTNORM with the point, RTNONE when they do not meet (parallel, skew or, with teston, outside a segment).
+PF_API int acdbInters(const ads_point from1, const ads_point to1, const ads_point from2, const ads_point to2,
+                      int teston, ads_point result);
 // Erases the entity, or restores it when it was erased.
 PF_API int acdbEntDel(const ads_name ent);
 PF_API int acdbEntLast(ads_name result);
@@ -43,3 +49,44 @@ PF_API int acedGetKword(const char* prompt, char* result);
 PF_API int acedGetInput(char* str);
 // A picked entity and the point it was picked at; RTERROR when nothing was picked, RTCAN on cancel.
 PF_API int acedEntSel(const char* str, ads_name entres, ads_point ptres);
+
+// Selection sets. Modes: null or ":S" (single) / ":$" (prompts in pt1 as two texts) interactive; "X" the whole
+// drawing; "W"/"C" window and crossing between the corners pt1 and pt2; "WP"/"CP"/"F" polygons and fences given
+// as a chain of RTPOINT items in pt1; "L" the last entity; "P" the previous set; "I" the pickfirst set; "." the
+// entity at pt1. The filter holds (group . value) items, -3 with 1001 names and -4 logic; names match as
+// wildcards without regard to case. RTERROR when nothing is found, RTREJ for a malformed filter, RTCAN on cancel.
+PF_API int acedSSGet(const char* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);
+PF_API int acedSSFree(const ads_name sname);
+PF_API int acedSSLength(const ads_name sname, Adesk::Int32* len);
+PF_API int acedSSName(const ads_name ss, Adesk::Int32 i, ads_name entres);
+// Adds ename to sname (result names the same set); with sname null a new set of ename (or an empty one).
+PF_API int acedSSAdd(const ads_name ename, const ads_name sname, ads_name result);
+PF_API int acedSSDel(const ads_name ename, const ads_name ss);
+PF_API int acedSSMemb(const ads_name ename, const ads_name ss);
+// The gripped and pickfirst sets as new RTPICKS nodes (null when empty); the caller frees nodes and sets.
+PF_API int acedSSGetFirst(struct resbuf** gset, struct resbuf** pset);
+// Replaces the pickfirst set (null clears it); RTERROR while PICKFIRST is 0.
+PF_API int acedSSSetFirst(const ads_name pset, const ads_name unused);
+// The objects selected by the running command (for reactors at commandWillStart); empty when none.
+PF_API Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset);
+
+class AcDbViewTableRecord;
+class AcDbViewport;
+// Makes the view current in the drawing window (pVP must be null: the model-space window is the only viewport);
+// eInvalidInput for a view without a positive finite size, a perspective or a paper-space view.
+PF_API Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* pVwRec, AcDbViewport* pVP);
+
+// Drags the selection set: at each cursor sample scnf gives the transform the set is shown with (the set is not
+// changed); RTNORM with the picked point, RTNONE for Enter, RTCAN on cancel.
+PF_API int acedDragGen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_point pt, ads_matrix mt),
+                       ads_point p);
+
+// System variables with their types (RTSHORT, RTREAL, RTPOINT, RT3DPOINT, RTSTR); a text result is allocated
+// with the host's allocator. RTERROR for an unknown or read-only variable or a value of another type.
+PF_API int acedGetVar(const char* sym, struct resbuf* result);
+PF_API int acedSetVar(const char* sym, const struct resbuf* val);
+
+// Runs a command with its answers: pairs of a value type (RTSTR, RTREAL, RTSHORT, RTLONG, RTANG, RTPOINT,
+// RT3DPOINT) and a value, ended by 0 or RTNONE; the first value names the command. RTNORM when it ended, RTCAN when
+// it was cancelled or its answers ran out before it ended, RTERROR for an unknown command or value type.
+PF_API int acedCommand(int rtype, ...);

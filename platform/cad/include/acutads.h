@@ -25,6 +25,10 @@ PF_API int acutPrintfV(const char* format, va_list args);
 PF_API double acutDistance(const ads_point p1, const ads_point p2);
 PF_API double acutAngle(const ads_point p1, const ads_point p2);
 PF_API void acutPolar(const ads_point pt, double angle, double dist, ads_point result);
+// RTNORM when the text matches the pattern (# digit, @ letter, . other, * any run, ? any character,
+// ~ not, [...] one of, "," alternatives, ` takes the next character literally), else RTERROR. Case counts.
+PF_API int acutWcMatch(const char* string, const char* pattern);
+PF_API int acutWcMatchEx(const char* string, const char* pattern, bool ignoreCase);
 PF_API int acutCvUnit(double value, const char* oldUnit, const char* newUnit, double* result);
 
 inline void ads_name_set(const ads_name from, ads_name to) { to[0] = from[0]; to[1] = from[1]; }

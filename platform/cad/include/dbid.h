@@ -24,7 +24,9 @@ public:
     AcDbDatabase* originalDatabase() const { return database(); }
     AcDbHandle handle() const;
     // The id as an integer (ads_name's first word, old-style ids) and back.
-    Adesk::IntDbId asOldId() const { return reinterpret_cast<Adesk::IntDbId>(mStub); }
+    // The integer form of the id (fits in 32 bits); setFromOldId gives the null id for an integer that names no
+    // object.
+    Adesk::IntDbId asOldId() const;
     AcDbObjectId& setFromOldId(Adesk::IntDbId oldId);
     bool objectLeftOnDisk() const { return false; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "acarray.h"
 #include "dbmain.h"
 
 class AcDbSymbolTableIterator;
@@ -154,7 +155,12 @@ public:
     bool isAnonymous() const;
     bool isLayout() const;
     bool isFromExternalReference() const { return !mPathName.empty(); }
-    bool hasPreviewIcon() const { return false; }
+    // The block's preview icon as the host keeps it (a bitmap information header, a 256-colour palette and the
+    // pixels; DXF group 310); a block without one has none.
+    typedef AcArray<Adesk::UInt8> PreviewIcon;
+    bool hasPreviewIcon() const { return !mPreviewIcon.empty(); }
+    Acad::ErrorStatus getPreviewIcon(PreviewIcon& previewIcon) const;
+    Acad::ErrorStatus setPreviewIcon(const PreviewIcon& previewIcon);
     // The block references whose block is this record (erased ones left out).
     Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
                                            bool forceValidity = false) const;
@@ -171,6 +177,7 @@ private:
     AcGePoint3d mOrigin;
     std::string mComments;
     std::string mPathName;
+    std::vector<Adesk::UInt8> mPreviewIcon;
 };
 
 class PF_API AcDbBlockTableRecordIterator {
@@ -326,8 +333,26 @@ public:
     void setViewDirection(const AcGeVector3d& dir) { assertWriteEnabled(); mViewDirection = dir; }
     double viewTwist() const { return mViewTwist; }
     void setViewTwist(double angle) { assertWriteEnabled(); mViewTwist = angle; }
+    double lensLength() const { return mLensLength; }
+    void setLensLength(double length) { assertWriteEnabled(); mLensLength = length; }
+    double frontClipDistance() const { return mFrontClip; }
+    void setFrontClipDistance(double distance) { assertWriteEnabled(); mFrontClip = distance; }
+    double backClipDistance() const { return mBackClip; }
+    void setBackClipDistance(double distance) { assertWriteEnabled(); mBackClip = distance; }
+    bool perspectiveEnabled() const { return mPerspective; }
+    void setPerspectiveEnabled(bool enabled) { assertWriteEnabled(); mPerspective = enabled; }
+    bool frontClipEnabled() const { return mFrontClipOn; }
+    void setFrontClipEnabled(bool enabled) { assertWriteEnabled(); mFrontClipOn = enabled; }
+    bool backClipEnabled() const { return mBackClipOn; }
+    void setBackClipEnabled(bool enabled) { assertWriteEnabled(); mBackClipOn = enabled; }
+    bool frontClipAtEye() const { return mFrontClipAtEye; }
+    void setFrontClipAtEye(bool atEye) { assertWriteEnabled(); mFrontClipAtEye = atEye; }
+    bool isPaperspaceView() const { return mPaperspace; }
+    void setIsPaperspaceView(bool paperspace) { assertWriteEnabled(); mPaperspace = paperspace; }
 
 private:
+    double mLensLength = 50.0, mFrontClip = 0.0, mBackClip = 0.0;
+    bool mPerspective = false, mFrontClipOn = false, mBackClipOn = false, mFrontClipAtEye = true, mPaperspace = false;
     AcGePoint2d mCenter;
     double mHeight = 1.0;
     double mWidth = 1.0;

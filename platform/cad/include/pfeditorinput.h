@@ -10,6 +10,9 @@
 PF_API void PfEditorPushInput(const char* lineGbk);
 // An entity picked at a point (world coordinates); a null id is a pick that missed.
 PF_API void PfEditorPushPick(AcDbObjectId id, const AcGePoint3d& point);
+// The cursor moving to a point (world coordinates) while a point is asked for: a drag sample for jigs, seen by
+// the input point monitors; scripts write it "~x,y".
+PF_API void PfEditorPushSample(const AcGePoint3d& point);
 // The user pressing Esc.
 PF_API void PfEditorPushCancel();
 PF_API void PfEditorClearInput();
@@ -26,3 +29,6 @@ PF_API std::string PfEditorTakeCapture();
 PF_API void PfEditorStopCapture();
 // Writes GBK text to the command line (converted to UTF-8).
 PF_API void PfEditorWrite(const std::string& gbk);
+// Shows input read from a script after its prompt and ends the line, as pressing Enter does: a prompt that follows
+// does not open another line.
+PF_API void PfEditorEcho(const std::string& gbk);

@@ -18,6 +18,7 @@ public:
 
 private:
     friend PF_API AcRxDictionary* pfClassDictionary();
+    friend PF_API AcRxDictionary* acrxSysRegistry();
     AcRxDictionary() = default;
     struct Entries;
     Entries* mEntries = nullptr;
@@ -27,6 +28,9 @@ private:
 PF_API AcRxDictionary* pfClassDictionary();
 #define acrxClassDictionary (pfClassDictionary())
 #define ACRX_CLASS_DICTIONARY "ClassDictionary"
+// The system registry: the class dictionary under ACRX_CLASS_DICTIONARY and the command stack under
+// "ACAD_REGISTERED_COMMANDS".
+PF_API AcRxDictionary* acrxSysRegistry();
 
 // Links every registered class to its parent (classes may be registered before their parents).
 PF_API void acrxBuildClassHierarchy();

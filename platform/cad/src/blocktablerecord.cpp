@@ -33,27 +33,15 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database())
         return Acad::eWrongDatabase;
     if (!pEntity->pfHasDatabaseDefaults())
-        pEntity->setDatabaseDefaults(database());
+        pEntity->pfFillDatabaseDefaults(database());
     pEntity->setOwnerId(objectId());
     const Acad::ErrorStatus es = database()->addAcDbObject(pOutputId, pEntity);
     if (es != Acad::eOk)
         return es;
     mEntities.push_back(pOutputId);
     // Vertices appended while the polyline was outside the database enter it with the polyline.
-    if (auto* polyline = AcDbPolylineBase::cast(pEntity)) {
-        for (AcDbEntity* vertex : polyline->mPendingVertices) {
-            AcDbObjectId vertexId;
-            vertex->setPropertiesFrom(pEntity);
-            vertex->setOwnerId(pOutputId);
-            if (database()->addAcDbObject(vertexId, vertex) == Acad::eOk) {
-                polyline->mVertices.push_back(vertexId);
-                vertex->close();
-            } else {
-                delete vertex;
-            }
-        }
-        polyline->mPendingVertices.clear();
-    }
+    if (auto* polyline = AcDbPolylineBase::cast(pEntity))
+        polyline->pfAddPendingVertices();
     assertWriteEnabled();
     return Acad::eOk;
 }
@@ -159,7 +147,30 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const
     AcDbSymbolTableRecord::dxfOutFields(filer);
     filer->writeString(AcDb::kDxfSubclass, "AcDbBlockTableRecord");
     filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+    // The icon in chunks of 127 bytes, as the host writes binary groups.
+    for (size_t at = 0; at < mPreviewIcon.size(); at += 127) {
+        ads_binary chunk;
+        chunk.clen = short(std::min<size_t>(127, mPreviewIcon.size() - at));
+        chunk.buf = reinterpret_cast<char*>(const_cast<Adesk::UInt8*>(mPreviewIcon.data() + at));
+        filer->writeBChunk(AcDb::DxfCode(310), chunk);
+    }
     return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::getPreviewIcon(PreviewIcon& previewIcon) const
+{
+    previewIcon.setLogicalLength(0);
+    for (Adesk::UInt8 byte : mPreviewIcon)
+        previewIcon.append(byte);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setPreviewIcon(const PreviewIcon& previewIcon)
+{
+    if (!assertWriteEnabled())
+        return Acad::eNotOpenForWrite;
+    mPreviewIcon.assign(previewIcon.asArrayPtr(), previewIcon.asArrayPtr() + previewIcon.length());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer)
@@ -170,6 +181,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDbBlockTableRecord", [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfSymbolTableName)
             setName(item.resval.rstring);
+        else if (item.restype == 310 && item.resval.rbinary.buf != nullptr)
+            mPreviewIcon.insert(mPreviewIcon.end(), item.resval.rbinary.buf,
+                                item.resval.rbinary.buf + item.resval.rbinary.clen);
     });
 }
 

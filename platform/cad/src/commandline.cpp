@@ -14,6 +14,7 @@ namespace {
 struct Output {
     bool capturing = false;
     std::string captured;
+    bool afterEcho = false;  // the line was just ended by echoed input
 };
 
 Output& output()
@@ -26,13 +27,22 @@ Output& output()
 
 void PfEditorWrite(const std::string& gbk)
 {
-    const std::string utf8 = PfGbkToUtf8(gbk);
+    // A prompt opens a new line; after echoed input the line is new already.
+    const bool dropNewline = output().afterEcho && !gbk.empty() && gbk[0] == '\n';
+    output().afterEcho = false;
+    const std::string utf8 = PfGbkToUtf8(dropNewline ? gbk.substr(1) : gbk);
     if (output().capturing) {
         output().captured += utf8;
         return;
     }
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
+}
+
+void PfEditorEcho(const std::string& gbk)
+{
+    PfEditorWrite(gbk + "\n");
+    output().afterEcho = true;
 }
 
 void PfEditorStartCapture()

@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "spatialindex.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObjectReactor, AcRxObject)
@@ -82,6 +83,37 @@ AcDbDatabase* AcDbObject::database() const
     return mStub != nullptr ? mStub->database : nullptr;
 }
 
+Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, bool keepExtDict)
+{
+    if (newObject == nullptr)
+        return Acad::eNullObjectPointer;
+    if (mStub == nullptr)
+        return Acad::eNotInDatabase;
+    if (!mWriter)
+        return Acad::eNotOpenForWrite;
+    if (newObject->isDBRO())
+        return Acad::eAlreadyInDb;
+    if (newObject == this)
+        return Acad::eInvalidInput;
+    AcDbStub* stub = mStub;
+    stub->object = newObject;
+    newObject->mStub = stub;
+    newObject->mDefaultsDb = stub->database;
+    newObject->mOwnerId = mOwnerId;
+    newObject->mWriter = true;
+    newObject->mReaders = 0;
+    newObject->mIsNew = false;
+    newObject->mPersistentReactors.swap(mPersistentReactors);
+    if (keepXData)
+        std::swap(newObject->mXData, mXData);
+    if (keepExtDict)
+        std::swap(newObject->mExtDict, mExtDict);
+    mStub = nullptr;
+    mWriter = false;
+    newObject->pfTookOverId();
+    return Acad::eOk;
+}
+
 void AcDbObject::pfAttach(AcDbStub* stub)
 {
     mStub = stub;
@@ -91,6 +123,7 @@ void AcDbObject::pfAttach(AcDbStub* stub)
         mReaders = 0;
         mIsNew = true;
         mDefaultsDb = stub->database;
+        pfSpatialTouch(stub);
     }
 }
 
@@ -114,6 +147,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode)
         mWriter = true;
         mModified = false;
         mModifiedXData = false;
+        pfSpatialTouch(mStub);
         for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
             reactor->openedForModify(this);
         notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
@@ -268,10 +302,23 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
         return Acad::eWasErased;
     if (!erasing && !mStub->erased)
         return Acad::eWasNotErased;
+    if (erasing && !pfErasable())
+        return Acad::eCannotBeErasedByCaller;
     mStub->erased = erasing;
     mModified = true;
     pfNotifyErased(erasing);
     return Acad::eOk;
+}
+
+// The host keeps the layouts and every block definition that a block reference still uses.
+bool AcDbObject::pfErasable() const
+{
+    const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(this);
+    if (block == nullptr)
+        return true;
+    AcDbObjectIdArray references;
+    block->getBlockReferenceIds(references);
+    return !block->isLayout() && references.isEmpty();
 }
 
 void AcDbObject::pfNotifyErased(bool erasing)

@@ -117,7 +117,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* srchKey, AcDbObject* newValu
         return Acad::eNotOpenForWrite;
     if (newValue->isDBRO() && newValue->database() != database())
         return Acad::eWrongDatabase;
-    const std::string key = std::string(srchKey) == "*" ? anonymousKey() : std::string(srchKey);
+    // "*" and "*A" ask for the next anonymous key, as the host numbers anonymous groups.
+    const bool anonymous = std::string(srchKey) == "*" || pfSameName(srchKey, "*A");
+    const std::string key = anonymous ? anonymousKey() : std::string(srchKey);
 
     auto existing = find(key.c_str());
     if (existing != mEntries.end() && existing->id == newValue->objectId())

@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "acdocman.h"
+#include "afxwin.h"
 #include "dbapserv.h"
+#include "pfcommandline.h"
+#include "rxbuiltin.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ AcApDocManager::~AcApDocManager()
 {
     for (AcApDocument* doc : mDocuments)
         delete doc;
+    for (AcDbDatabase* db : mOwnedDatabases)
+        delete db;
 }
 
 AcApDocument* AcApDocManager::document(const AcDbDatabase* pDb) const
@@ -151,7 +156,13 @@ Acad::ErrorStatus AcApDocManager::pfCloseDocument(AcApDocument* pDoc)
         if (!mDocuments.empty())
             setCurDocument(mDocuments.back());
     }
+    AcDbDatabase* db = pDoc->database();
     delete pDoc;
+    auto owned = std::find(mOwnedDatabases.begin(), mOwnedDatabases.end(), db);
+    if (owned != mOwnedDatabases.end()) {
+        mOwnedDatabases.erase(owned);
+        delete db;
+    }
     return Acad::eOk;
 }
 
@@ -164,4 +175,74 @@ AcApDocManager* acDocManagerPtr()
 AcApDocument* curDoc()
 {
     return acDocManagerPtr()->document(acdbHostApplicationServices()->workingDatabase());
+}
+
+PF_DEFINE_BUILTIN_NO_CONS(AcApDocManagerReactor, AcRxObject)
+
+Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute, bool,
+                                                      bool, bool)
+{
+    if (pAcTargetDocument == nullptr || pszExecute == nullptr ||
+        std::find(mDocuments.begin(), mDocuments.end(), pAcTargetDocument) == mDocuments.end())
+        return Acad::eInvalidInput;
+    if (pAcTargetDocument != mCurrent)
+        setCurDocument(pAcTargetDocument);
+    PfCommandLineType(pszExecute);
+    return Acad::eOk;
+}
+
+namespace {
+
+// The program's module state: the host's resources are looked up there.
+AFX_MODULE_STATE* hostModuleState()
+{
+    return AfxModuleStateOf(::GetModuleHandle(nullptr));
+}
+
+}  // namespace
+
+void AcApDocManager::pushResourceHandle(HINSTANCE hNewResourceHandle)
+{
+    AFX_MODULE_STATE* state = hostModuleState();
+    mResourceHandles.push_back(state->m_hCurrentResourceHandle);
+    state->m_hCurrentResourceHandle = hNewResourceHandle;
+}
+
+void AcApDocManager::pushAcadResourceHandle()
+{
+    pushResourceHandle(::GetModuleHandle(nullptr));
+}
+
+void AcApDocManager::popResourceHandle()
+{
+    if (mResourceHandles.empty())
+        return;
+    hostModuleState()->m_hCurrentResourceHandle = mResourceHandles.back();
+    mResourceHandles.pop_back();
+}
+
+void AcApDocManager::executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const
+{
+    if (procAddr == nullptr)
+        return;
+    ++mApplicationContext;
+    procAddr(pData);
+    --mApplicationContext;
+}
+
+Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const char* pszDrawingName)
+{
+    if (!isApplicationContext())
+        return Acad::eNotApplicable;
+    if (pszDrawingName == nullptr || *pszDrawingName == '\0')
+        return Acad::eInvalidInput;
+    auto* db = new AcDbDatabase(false, false);
+    const Acad::ErrorStatus es = db->readDwgFile(pszDrawingName);
+    if (es != Acad::eOk) {
+        delete db;
+        return es;
+    }
+    mOwnedDatabases.push_back(db);
+    pfOpenDocument(db, pszDrawingName);
+    return Acad::eOk;
 }

@@ -31,6 +31,7 @@
 #include "objecttable.h"
 #include "pfpath.h"
 #include "pftext.h"
+#include "spatialindex.h"
 
 namespace {
 
@@ -834,6 +835,8 @@ void PfDxfLoader::swapContents(AcDbDatabase& a, AcDbDatabase& b)
 
 void PfObjectTable::pfSwap(PfObjectTable& other)
 {
+    pfSpatialForget(mDb);
+    pfSpatialForget(other.mDb);
     std::swap(mNextHandle, other.mNextHandle);
     std::swap(mByHandle, other.mByHandle);
     for (auto& [handle, stub] : mByHandle)

@@ -1,6 +1,7 @@
 // User input of the aced functions, answered from the command line's queue: texts, numbers, points, keywords and
 // picks. An empty queue in a scripted run is the user cancelling (RTCAN).
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,17 +10,18 @@
 #include <vector>
 
 #include "acedads.h"
+#include "acutads.h"
 #include "dbxutil.h"
+#include "editorqueue.h"
+#include "inputpoints.h"
+#include "selectregion.h"
+#include "sysvars.h"
+#include "dbapserv.h"
 #include "pfeditorinput.h"
 
 namespace {
 
-struct Item {
-    enum Kind { Text, Pick, Cancel } kind = Text;
-    std::string text;
-    AcDbObjectId id;
-    AcGePoint3d point;
-};
+using Item = PfInputItem;
 
 struct InputState {
     std::deque<Item> queue;
@@ -44,22 +46,36 @@ struct Request {
         state().initFlags = 0;
         state().keywords.clear();
     }
+    // A request of the stand-in's own (a jig's keywords), leaving acedInitGet's pending values alone.
+    explicit Request(std::vector<std::string> own) : flags(0), keywords(std::move(own)) {}
 };
 
-bool next(const char* prompt, Item& item)
+}  // namespace
+
+bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples)
 {
     if (prompt != nullptr)
         PfEditorWrite(prompt);
-    if (state().queue.empty()) {
-        std::string line;
-        if (state().source == nullptr || !state().source(line))
-            return false;
-        PfEditorPushInput(line.c_str());
+    for (;;) {
+        if (state().queue.empty()) {
+            std::string line;
+            if (state().source == nullptr || !state().source(line))
+                return false;
+            PfEditorPushInput(line.c_str());
+        }
+        item = state().queue.front();
+        state().queue.pop_front();
+        AcGePoint3d sample;
+        if (!pfIsSample(item, sample))
+            break;
+        pfMonitorInputPoint(sample);
+        if (wantSamples)
+            break;
     }
-    item = state().queue.front();
-    state().queue.pop_front();
     return item.kind != Item::Cancel;
 }
+
+namespace {
 
 std::string upper(std::string text)
 {
@@ -100,7 +116,9 @@ bool parseNumber(const std::string& text, double& value)
     return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
-bool parsePoint(const std::string& text, ads_point result)
+}  // namespace
+
+bool pfParsePoint(const std::string& text, ads_point result)
 {
     double xyz[3] = {0, 0, 0};
     size_t start = 0;
@@ -120,6 +138,34 @@ bool parsePoint(const std::string& text, ads_point result)
     return true;
 }
 
+bool pfIsSample(const PfInputItem& item, AcGePoint3d& world)
+{
+    if (item.kind != PfInputItem::Text || item.text.size() < 2 || item.text[0] != '~')
+        return false;
+    ads_point ucs, wcs;
+    if (!pfParsePoint(item.text.substr(1), ucs))
+        return false;
+    acdbUcs2Wcs(ucs, wcs, false);
+    world.set(wcs[0], wcs[1], wcs[2]);
+    return true;
+}
+
+bool pfItemPoint(const PfInputItem& item, AcGePoint3d& world)
+{
+    if (item.kind == PfInputItem::Pick) {
+        world = item.point;
+        return true;
+    }
+    ads_point ucs, wcs;
+    if (item.kind != PfInputItem::Text || !pfParsePoint(item.text, ucs))
+        return false;
+    acdbUcs2Wcs(ucs, wcs, false);
+    world.set(wcs[0], wcs[1], wcs[2]);
+    return true;
+}
+
+namespace {
+
 // Checks the RSG bits on a number; false with the host's message when it is refused.
 bool acceptNumber(int flags, double value)
 {
@@ -138,11 +184,14 @@ bool acceptNumber(int flags, double value)
     return true;
 }
 
+// The host answers at most 132 bytes (and the terminator) into a caller's buffer.
+const size_t kMaxAnswer = 132;
+
 void keepKeyword(const std::string& keyword, char* result)
 {
-    state().lastKeyword = keyword;
+    state().lastKeyword = keyword.substr(0, kMaxAnswer);
     if (result != nullptr)
-        std::strcpy(result, keyword.c_str());
+        std::strcpy(result, state().lastKeyword.c_str());
 }
 
 // Reads until a number is accepted; RTNONE for Enter (unless refused), RTKWORD for a keyword.
@@ -151,7 +200,7 @@ int getNumber(const char* prompt, double& value, bool integer)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         if (item.kind == Item::Pick) {
             PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
@@ -181,30 +230,59 @@ int getNumber(const char* prompt, double& value, bool integer)
     }
 }
 
+// The two points a distance or angle is measured between, in the current UCS: the base point and the point
+// given, or without a base point the point given and a second one asked for. RTNORM, RTCAN, or RTREJ when the
+// item is no point.
+int twoPoints(const ads_point pt, const Item& item, ads_point from, ads_point to)
+{
+    AcGePoint3d world;
+    if (!pfItemPoint(item, world))
+        return RTREJ;
+    const ads_point given = {world.x, world.y, world.z};
+    acdbWcs2Ucs(given, to, false);
+    if (pt != nullptr) {
+        ads_point_set(pt, from);
+        return RTNORM;
+    }
+    ads_point_set(to, from);
+    for (;;) {
+        Item second;
+        if (!pfEditorNext("\nSpecify second point: ", second))
+            return RTCAN;
+        if (pfItemPoint(second, world)) {
+            const ads_point next = {world.x, world.y, world.z};
+            acdbWcs2Ucs(next, to, false);
+            return RTNORM;
+        }
+        PfEditorWrite("\nInvalid point.");
+    }
+}
+
 int getPointLike(const char* prompt, ads_point result)
 {
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
-        if (item.kind == Item::Pick) {
-            const ads_point world = {item.point.x, item.point.y, item.point.z};
-            acdbWcs2Ucs(world, result, false);
-            return RTNORM;
-        }
-        if (item.text.empty()) {
+        if (item.kind == Item::Text && item.text.empty()) {
             if (request.flags & RSG_NONULL)
                 continue;
             return RTNONE;
         }
         std::string keyword;
-        if (matchKeyword(request, item.text, keyword)) {
+        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (parsePoint(item.text, result))
+        AcGePoint3d point;
+        if (pfItemPoint(item, point)) {
+            // The point the cursor reached is shown to the monitors before it is answered.
+            pfMonitorInputPoint(point);
+            const ads_point world = {point.x, point.y, point.z};
+            acdbWcs2Ucs(world, result, false);
             return RTNORM;
+        }
         PfEditorWrite(request.keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.");
     }
 }
@@ -225,6 +303,13 @@ void PfEditorPushPick(AcDbObjectId id, const AcGePoint3d& point)
     item.id = id;
     item.point = point;
     state().queue.push_back(item);
+}
+
+void PfEditorPushSample(const AcGePoint3d& point)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "~%.17g,%.17g,%.17g", point.x, point.y, point.z);
+    PfEditorPushInput(text);
 }
 
 void PfEditorPushCancel()
@@ -251,17 +336,18 @@ size_t PfEditorPendingInput()
     return state().queue.size();
 }
 
-int acedInitGet(int val, const char* kwl)
+namespace {
+
+// The keywords of a list as acedInitGet takes it ("Local_Global" answers the global name).
+std::vector<std::string> keywordsOf(const char* kwl)
 {
-    state().initFlags = val;
-    state().keywords.clear();
+    std::vector<std::string> keywords;
     std::string word;
-    for (const char* p = kwl != nullptr ? kwl : ""; ; ++p) {
+    for (const char* p = kwl != nullptr ? kwl : "";; ++p) {
         if (*p == ' ' || *p == '\0') {
-            // "Local_Global" keywords answer the global name.
             const size_t underscore = word.find('_');
             if (!word.empty())
-                state().keywords.push_back(underscore == std::string::npos ? word : word.substr(underscore + 1));
+                keywords.push_back(underscore == std::string::npos ? word : word.substr(underscore + 1));
             word.clear();
             if (*p == '\0')
                 break;
@@ -269,14 +355,36 @@ int acedInitGet(int val, const char* kwl)
             word += *p;
         }
     }
+    return keywords;
+}
+
+}  // namespace
+
+int pfMatchKeyword(const char* keywordList, const std::string& input, std::string& keyword)
+{
+    const Request request(keywordsOf(keywordList));
+    if (!matchKeyword(request, input, keyword))
+        return -1;
+    for (size_t i = 0; i < request.keywords.size(); ++i)
+        if (request.keywords[i] == keyword)
+            return int(i);
+    return -1;
+}
+
+int acedInitGet(int val, const char* kwl)
+{
+    state().initFlags = val;
+    state().keywords = keywordsOf(kwl);
     return RTNORM;
 }
 
 int acedGetString(int cronly, const char* prompt, char* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
-    if (!next(prompt, item))
+    if (!pfEditorNext(prompt, item))
         return RTCAN;
     std::string text = item.kind == Item::Text ? item.text : std::string();
     if (!cronly) {
@@ -284,7 +392,7 @@ int acedGetString(int cronly, const char* prompt, char* result)
         if (space != std::string::npos)
             text.resize(space);
     }
-    if (text.size() > 132)
+    if (text.size() > kMaxAnswer)
         return RTINPUTTRUNCATED;
     std::strcpy(result, text.c_str());
     return RTNORM;
@@ -292,6 +400,8 @@ int acedGetString(int cronly, const char* prompt, char* result)
 
 int acedGetInt(const char* prompt, int* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     double value = 0.0;
     const int status = getNumber(prompt, value, true);
     if (status == RTNORM)
@@ -301,6 +411,8 @@ int acedGetInt(const char* prompt, int* result)
 
 int acedGetReal(const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     double value = 0.0;
     const int status = getNumber(prompt, value, false);
     if (status == RTNORM)
@@ -310,12 +422,13 @@ int acedGetReal(const char* prompt, ads_real* result)
 
 int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
-        ads_point other;
         double value = 0.0;
         if (item.kind == Item::Text && item.text.empty()) {
             if (request.flags & RSG_NONULL)
@@ -327,17 +440,17 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (item.kind == Item::Text && parseNumber(item.text, value)) {
-        } else if (pt != nullptr && (item.kind == Item::Pick || parsePoint(item.text, other))) {
-            if (item.kind == Item::Pick) {
-                const ads_point world = {item.point.x, item.point.y, item.point.z};
-                acdbWcs2Ucs(world, other, false);
+        ads_point from, to;
+        if (!(item.kind == Item::Text && parseNumber(item.text, value))) {
+            const int status = twoPoints(pt, item, from, to);
+            if (status == RTCAN)
+                return RTCAN;
+            if (status != RTNORM) {
+                PfEditorWrite("\nRequires numeric distance or two points.");
+                continue;
             }
-            value = std::sqrt((other[0] - pt[0]) * (other[0] - pt[0]) + (other[1] - pt[1]) * (other[1] - pt[1]) +
-                              ((request.flags & RSG_2D) ? 0.0 : (other[2] - pt[2]) * (other[2] - pt[2])));
-        } else {
-            PfEditorWrite("\nRequires numeric distance or two points.");
-            continue;
+            value = std::sqrt((to[0] - from[0]) * (to[0] - from[0]) + (to[1] - from[1]) * (to[1] - from[1]) +
+                              ((request.flags & RSG_2D) ? 0.0 : (to[2] - from[2]) * (to[2] - from[2])));
         }
         if (!acceptNumber(request.flags, value))
             continue;
@@ -348,10 +461,12 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
 
 int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
 {
+    if (result == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         ads_point other;
         double degrees = 0.0;
@@ -369,8 +484,12 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
         }
-        if (pt != nullptr && item.kind == Item::Text && parsePoint(item.text, other)) {
-            *result = std::atan2(other[1] - pt[1], other[0] - pt[0]);
+        ads_point from;
+        const int status = twoPoints(pt, item, from, other);
+        if (status == RTCAN)
+            return RTCAN;
+        if (status == RTNORM) {
+            *result = std::atan2(other[1] - from[1], other[0] - from[0]);
             if (*result < 0)
                 *result += 2 * 3.14159265358979323846;
             return RTNORM;
@@ -381,12 +500,14 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
 
 int acedGetPoint(const ads_point, const char* prompt, ads_point result)
 {
+    if (result == nullptr)
+        return RTERROR;
     return getPointLike(prompt, result);
 }
 
 int acedGetCorner(const ads_point pt, const char* prompt, ads_point result)
 {
-    if (pt == nullptr)
+    if (pt == nullptr || result == nullptr)
         return RTERROR;
     return getPointLike(prompt, result);
 }
@@ -396,7 +517,7 @@ int acedGetKword(const char* prompt, char* result)
     const Request request;
     Item item;
     for (;;) {
-        if (!next(prompt, item))
+        if (!pfEditorNext(prompt, item))
             return RTCAN;
         const std::string text = item.kind == Item::Text ? item.text : std::string();
         if (text.empty()) {
@@ -429,23 +550,29 @@ int acedGetInput(char* str)
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres)
 {
+    if (entres == nullptr || ptres == nullptr)
+        return RTERROR;
     const Request request;
     Item item;
-    if (!next(str != nullptr ? str : "\nSelect object: ", item))
+    if (!pfEditorNext(str != nullptr ? str : "\nSelect object: ", item))
         return RTCAN;
-    if (item.kind == Item::Text) {
-        std::string keyword;
-        if (matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
-        return RTERROR;  // Enter or a typed point that picks nothing
+    std::string keyword;
+    if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
+        keepKeyword(keyword, nullptr);
+        return RTKWORD;
     }
-    if (item.id.isNull() || !item.id.isValid() || item.id.isErased())
+    AcGePoint3d point;
+    if (!pfItemPoint(item, point))
+        return RTERROR;  // Enter, or text that is no point
+    // A typed point, or a pick that names no entity, takes what lies under the pick box.
+    AcDbObjectId id = item.kind == Item::Pick ? item.id : AcDbObjectId();
+    if (id.isNull())
+        id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), point, pfPickTolerance());
+    if (id.isNull() || !id.isValid() || id.isErased())
         return RTERROR;
-    entres[0] = item.id.asOldId();
+    entres[0] = id.asOldId();
     entres[1] = 0;
-    const ads_point world = {item.point.x, item.point.y, item.point.z};
+    const ads_point world = {point.x, point.y, point.z};
     acdbWcs2Ucs(world, ptres, false);
     return RTNORM;
 }

@@ -1,9 +1,12 @@
 // AcDbEntity: the common properties (layer, colour, linetype, lineweight, visibility) and the geometric defaults.
+#include <map>
+#include <set>
 #include "acutads.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "dxfread.h"
 #include "objecttable.h"
+#include "pfselection.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 
@@ -61,6 +64,7 @@ Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mColor = color;
+    mSetByCaller |= kColorSet;
     return Acad::eOk;
 }
 
@@ -71,6 +75,7 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mColor.setColorIndex(color);
+    mSetByCaller |= kColorSet;
     return Acad::eOk;
 }
 
@@ -123,6 +128,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLinetypeId = newVal;
+    mSetByCaller |= kLinetypeSet;
     return Acad::eOk;
 }
 
@@ -133,6 +139,7 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLinetypeScale = newVal;
+    mSetByCaller |= kLinetypeScaleSet;
     return Acad::eOk;
 }
 
@@ -149,6 +156,7 @@ Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLineWeight = newVal;
+    mSetByCaller |= kLineWeightSet;
     return Acad::eOk;
 }
 
@@ -164,6 +172,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     mLinetypeScale = pEntity->mLinetypeScale;
     mVisibility = pEntity->mVisibility;
     mLineWeight = pEntity->mLineWeight;
+    mSetByCaller = kColorSet | kLinetypeSet | kLinetypeScaleSet | kLineWeightSet;
     if (!isDBRO() && pfDatabaseForDefaults() == nullptr)
         pfSetDefaultsDatabase(databaseOf(pEntity));
     return Acad::eOk;
@@ -186,6 +195,24 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
     mLinetypeScale = pDb->celtscale();
     mLineWeight = pDb->celweight();
     mVisibility = AcDb::kVisible;
+}
+
+void AcDbEntity::pfFillDatabaseDefaults(AcDbDatabase* pDb)
+{
+    const unsigned keep = mSetByCaller;
+    const AcCmColor color = mColor;
+    const AcDbObjectId linetype = mLinetypeId;
+    const double linetypeScale = mLinetypeScale;
+    const AcDb::LineWeight lineWeight = mLineWeight;
+    setDatabaseDefaults(pDb);
+    if (keep & kColorSet)
+        mColor = color;
+    if (keep & kLinetypeSet)
+        mLinetypeId = linetype;
+    if (keep & kLinetypeScaleSet)
+        mLinetypeScale = linetypeScale;
+    if (keep & kLineWeightSet)
+        mLineWeight = lineWeight;
 }
 
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&)
@@ -224,20 +251,58 @@ Acad::ErrorStatus AcDbEntity::getPlane(AcGePlane&, AcDb::Planarity& type) const
     return Acad::eNotApplicable;
 }
 
-// There is no display to highlight on; the entity only has to be readable, as the host requires.
+namespace {
+
+// The display state the host keeps for entities of the drawings: which are highlighted, how often each was
+// drawn on request.
+struct DisplayState {
+    std::set<const AcDbStub*> highlighted;
+    std::map<const AcDbStub*, int> draws;
+};
+
+DisplayState& display()
+{
+    static DisplayState state;
+    return state;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbEntity::highlight() const
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    if (pfStub() != nullptr)
+        display().highlighted.insert(pfStub());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::unhighlight() const
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    display().highlighted.erase(pfStub());
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::draw()
 {
-    return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+    if (!isReadEnabled())
+        return Acad::eNotOpenForRead;
+    if (pfStub() != nullptr)
+        ++display().draws[pfStub()];
+    return Acad::eOk;
+}
+
+bool pfIsHighlighted(const AcDbObjectId& id)
+{
+    return display().highlighted.count(static_cast<const AcDbStub*>(id)) != 0;
+}
+
+int pfDrawCount(const AcDbObjectId& id)
+{
+    auto it = display().draws.find(static_cast<const AcDbStub*>(id));
+    return it == display().draws.end() ? 0 : it->second;
 }
 
 void AcDbEntity::recordGraphicsModified(bool setModified)

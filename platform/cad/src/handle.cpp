@@ -81,8 +81,13 @@ AcDbHandle AcDbObjectId::handle() const
     return mStub != nullptr ? mStub->handle : AcDbHandle();
 }
 
+Adesk::IntDbId AcDbObjectId::asOldId() const
+{
+    return mStub != nullptr ? Adesk::IntDbId(mStub->serial) : 0;
+}
+
 AcDbObjectId& AcDbObjectId::setFromOldId(Adesk::IntDbId oldId)
 {
-    mStub = reinterpret_cast<AcDbStub*>(oldId);
+    mStub = pfStubOfSerial(oldId);
     return *this;
 }

@@ -3,14 +3,23 @@
 
 #include <deque>
 
+#include "spatialindex.h"
+
 namespace {
 
-// Every stub of the process, kept so that old ids stay answerable (and the memory stays reachable).
+// Every stub of the process, kept so that old ids stay answerable (and the memory stays reachable); a stub's
+// serial number is its place in the arena, counted from 1.
+std::deque<AcDbStub>& arena()
+{
+    static auto* stubs = new std::deque<AcDbStub>;
+    return *stubs;
+}
+
 AcDbStub* newStub()
 {
-    static auto* arena = new std::deque<AcDbStub>;
-    arena->emplace_back();
-    return &arena->back();
+    arena().emplace_back();
+    arena().back().serial = uint32_t(arena().size());
+    return &arena().back();
 }
 
 }  // namespace
@@ -39,6 +48,7 @@ AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const
 
 void PfObjectTable::clear()
 {
+    pfSpatialForget(mDb);
     // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
     for (auto& [handle, stub] : mByHandle)
         if (stub->object != nullptr)
@@ -53,6 +63,13 @@ void PfObjectTable::clear()
         }
     }
     mByHandle.clear();
+}
+
+AcDbStub* pfStubOfSerial(Adesk::IntDbId serial)
+{
+    if (serial <= 0 || uint64_t(serial) > arena().size())
+        return nullptr;
+    return &arena()[size_t(serial - 1)];
 }
 
 AcDbStub* pfLiveStub(const AcDbObjectId& id)

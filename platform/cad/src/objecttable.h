@@ -13,7 +13,13 @@ public:
     AcDbHandle handle;
     AcDbObject* object = nullptr;
     bool erased = false;
+    // The id's integer form: a number given out once per process (32 bits, as the original's ids are), so that
+    // an integer that names no object is recognised instead of being taken for an address.
+    uint32_t serial = 0;
 };
+
+// The stub with that serial number, or null.
+AcDbStub* pfStubOfSerial(Adesk::IntDbId serial);
 
 class PfObjectTable {
 public:

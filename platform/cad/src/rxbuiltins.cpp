@@ -1,4 +1,7 @@
 // The host's own run-time classes, registered together before the class dictionary is first searched.
+#include "accmd.h"
+#include "aced.h"
+#include "acedinpt.h"
 #include "dbdict.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -31,6 +34,8 @@ void pfRegisterAllBuiltinClasses()
         &AcDbAttribute::desc, &AcDbBlockReference::desc, &AcDbSolid::desc, &AcDbTrace::desc, &AcDbShape::desc,
         &AcDbDimension::desc, &AcDbRotatedDimension::desc, &AcDbMText::desc, &AcDbSpline::desc, &AcDbHatch::desc,
         &AcDbRegion::desc, &AcDbMline::desc,
+        &AcEdCommandStack::desc, &AcRxEventReactor::desc, &AcEditorReactor::desc, &AcApDocManagerReactor::desc,
+        &AcEdInputPointMonitor::desc,
     };
     for (auto describe : descriptors)
         describe();

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "accmd.h"
 #include "acdb.h"
 #include "pflog.h"
 #include "rxbuiltin.h"
@@ -190,6 +191,18 @@ AcRxDictionary* pfClassDictionary()
         pfRegisterAllBuiltinClasses();
     }
     return dictionary;
+}
+
+AcRxDictionary* acrxSysRegistry()
+{
+    static AcRxDictionary* registry = nullptr;
+    if (registry == nullptr) {
+        registry = new AcRxDictionary;
+        registry->mEntries = new AcRxDictionary::Entries;
+        registry->atPut(ACRX_CLASS_DICTIONARY, pfClassDictionary());
+        registry->atPut(ACRX_COMMAND_DOCK, AcEdCommandStack::pfInstance());
+    }
+    return registry;
 }
 
 AcRxClass* pfLookupRxClass(const char* className)

@@ -112,6 +112,10 @@ Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen)
 {
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
+    // The host never freezes the current layer.
+    AcDbDatabase* db = database();
+    if (frozen && db != nullptr && db->clayer() == objectId())
+        return Acad::eInvalidInput;
     mFrozen = frozen;
     return Acad::eOk;
 }

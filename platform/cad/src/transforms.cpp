@@ -6,6 +6,7 @@
 #include "dbxutil.h"
 #include "objecttable.h"
 #include "ocs.h"
+#include "sysvars.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ bool entityNormal(const ads_name ent, AcGeVector3d& normal)
     return true;
 }
 
+// The display system: its origin at the view's target, its Z axis along the view direction, its X axis the
+// screen's right, turned by the view's twist.
+AcGeMatrix3d displayToWorld()
+{
+    double direction[3] = {0, 0, 1}, target[3] = {0, 0, 0}, twist = 0.0;
+    pfSysVarPoint("VIEWDIR", direction);
+    pfSysVarPoint("TARGET", target);
+    pfSysVarReal("VIEWTWIST", twist);
+    AcGeVector3d normal(direction[0], direction[1], direction[2]);
+    if (normal.isZeroLength())
+        normal = AcGeVector3d(0, 0, 1);
+    return AcGeMatrix3d::translation(AcGeVector3d(target[0], target[1], target[2])) * pfOcsToWorld(normal) *
+           AcGeMatrix3d::rotation(-twist, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
+}
+
 // The matrix from the system a resbuf names to the world; false when it names none.
 bool toWorld(const resbuf* system, AcGeMatrix3d& m)
 {
@@ -55,8 +71,9 @@ bool toWorld(const resbuf* system, AcGeMatrix3d& m)
     switch (system->restype) {
     case RTSHORT:
         switch (system->resval.rint) {
-        case 0: case 2: m = AcGeMatrix3d(); return true;  // the display is the plan view of the world
+        case 0: m = AcGeMatrix3d(); return true;
         case 1: m = ucsToWorld(); return true;
+        case 2: m = displayToWorld(); return true;
         default: return false;
         }
     case RTENAME: {

@@ -777,3 +777,6 @@ class PF_API CWinApp : public CWinThread {
 
 // ActiveX control containment: there are no ActiveX controls here, so there is nothing to enable.
 static inline void AfxEnableControlContainer() {}
+
+// Frame windows and views.
+#include "afxframe_.h"

@@ -175,21 +175,8 @@ protected:
     // Block "B": a unit line along x and a circle of radius 1 at (2, 0).
     AcDbObjectId makeBlock()
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-        auto* block = new AcDbBlockTableRecord;
-        block->setName("B");
-        AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, block));
-        table->close();
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        auto* circle = new AcDbCircle(AcGePoint3d(2, 0, 0), AcGeVector3d(0, 0, 1), 1.0);
-        EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(line));
-        EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(circle));
-        line->close();
-        circle->close();
-        block->close();
-        return id;
+        return addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)),
+                              new AcDbCircle(AcGePoint3d(2, 0, 0), AcGeVector3d(0, 0, 1), 1.0)});
     }
 };
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "acdocman.h"
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "pfeditorinput.h"
 
 class DbTest : public ::testing::Test {
 protected:
@@ -30,6 +33,29 @@ protected:
         EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
         entity->close();
         space->close();
+        return id;
+    }
+
+    // A new block definition holding the entities (appended and closed, their ids into ids when given); the
+    // block's id.
+    AcDbObjectId addBlock(const char* name, std::initializer_list<AcDbEntity*> entities = {},
+                          std::vector<AcDbObjectId>* ids = nullptr)
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, table->add(id, block));
+        table->close();
+        for (AcDbEntity* entity : entities) {
+            AcDbObjectId entityId;
+            EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(entityId, entity));
+            entity->close();
+            if (ids != nullptr)
+                ids->push_back(entityId);
+        }
+        block->close();
         return id;
     }
 
@@ -59,4 +85,21 @@ protected:
 
     AcDbDatabase* db = nullptr;
     AcApDocument* doc = nullptr;
+};
+
+// A drawing with the command line's input queue emptied and its output captured.
+class EditorTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        PfEditorClearInput();
+        PfEditorStartCapture();
+    }
+    void TearDown() override
+    {
+        PfEditorStopCapture();
+        PfEditorClearInput();
+        DbTest::TearDown();
+    }
 };

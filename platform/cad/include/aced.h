@@ -1,0 +1,73 @@
+// The editor: editor reactors told of commands and saves, the host's windows (main frame, drawing view, docked
+// command line), the display and the command prompt.
+#pragma once
+
+#include "acdocman.h"
+#include "windows.h"
+
+class CMDIFrameWnd;
+class CView;
+class CWnd;
+
+class PF_API AcRxEventReactor : public AcRxObject {
+public:
+    ACRX_DECLARE_MEMBERS(AcRxEventReactor);
+};
+
+// Notifications of the editor; each does nothing unless overridden. Names are the commands' global names.
+class PF_API AcEditorReactor : public AcRxEventReactor {
+public:
+    ACRX_DECLARE_MEMBERS(AcEditorReactor);
+    virtual void unknownCommand(const char* cmdStr, void* al);
+    virtual void commandWillStart(const char* cmdStr);
+    virtual void commandEnded(const char* cmdStr);
+    virtual void commandCancelled(const char* cmdStr);
+    virtual void commandFailed(const char* cmdStr);
+    virtual void beginSave(AcDbDatabase* pDwg, const char* pIntendedName);
+    virtual void saveComplete(AcDbDatabase* pDwg, const char* pActualName);
+    virtual void beginClose(AcDbDatabase* pDwg);
+    virtual void pickfirstModified();
+};
+
+class PF_API AcEditor : public AcRxObject {
+public:
+    void addReactor(AcEditorReactor* newObj);
+    void removeReactor(AcEditorReactor* delObj);
+    // The reactors in the order they were added (the host calls them in that order).
+    const std::vector<AcEditorReactor*>& pfReactors() const { return mReactors; }
+
+private:
+    std::vector<AcEditorReactor*> mReactors;
+};
+
+PF_API AcEditor* pfEditor();
+#define acedEditor (pfEditor())
+
+// The host's main frame window; WM_COPYDATA with dwData 1 sent to it is typed on the command line.
+PF_API CMDIFrameWnd* acedGetAcadFrame();
+PF_API HWND adsw_acadMainWnd();
+// The view of the active drawing's window (an MDI child of the frame).
+PF_API CView* acedGetAcadDwgView();
+// The docked command-line window: WM_CHAR typed on the command line; 27 (Esc) cancels the running command.
+PF_API CWnd* acedGetAcadDockCmdLine();
+
+// Paints what changed in the drawing window.
+PF_API void acedUpdateDisplay();
+// Shows the command prompt again ("Command: ") when no command runs.
+PF_API void acedPostCommandPrompt();
+// The global name of the command running in the document (the innermost one), copied into a text that the caller
+// frees with acutDelString; eNotApplicable (and null) when no command runs, eInvalidInput for no document.
+PF_API Acad::ErrorStatus acedGetCommandForDocument(const AcApDocument* pDoc, char*& pGlobalCmdName);
+
+// Hooks on the messages of the host's message loop: a filter sees each message first and takes it (it is then not
+// dispatched) by answering TRUE; a watcher sees each message that is dispatched. FALSE when the hook is null or
+// already registered (register) or not registered (remove).
+typedef BOOL (*AcedFilterWinMsgFn)(MSG* pMsg);
+typedef void (*AcedWatchWinMsgFn)(const MSG* pMsg);
+PF_API BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn);
+PF_API BOOL acedRemoveFilterWinMsg(const AcedFilterWinMsgFn pfn);
+PF_API BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn);
+PF_API BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn);
+// The host's message loop: what the hooks let through is translated and dispatched, until the queue is empty.
+PF_API void PfPumpHostMessages();
+

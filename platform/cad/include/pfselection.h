@@ -1,0 +1,19 @@
+// The host's side of selections and display: the pickfirst set and the selection of the running command, which
+// the host's commands set, the ids of a selection set, and the recorded display state.
+#pragma once
+
+#include <vector>
+#include "adsdef.h"
+#include "dbid.h"
+
+// Replaces the pickfirst set (objects picked with no command running) and tells the editor reactors.
+PF_API void pfSetPickfirst(const std::vector<AcDbObjectId>& ids);
+PF_API const std::vector<AcDbObjectId>& pfPickfirst();
+// The objects the running command selected (acedGetCurrentSelectionSet answers them).
+PF_API void pfSetCurrentSelection(const std::vector<AcDbObjectId>& ids);
+// The members of a selection set, empty for an unknown set.
+PF_API std::vector<AcDbObjectId> pfSelectionIds(const ads_name ss);
+
+// The display state the host records for tests: highlighted entities and how often each was drawn on request.
+PF_API bool pfIsHighlighted(const AcDbObjectId& id);
+PF_API int pfDrawCount(const AcDbObjectId& id);

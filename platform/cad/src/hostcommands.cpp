@@ -1,0 +1,64 @@
+// Registration of the host's own commands and the helpers they share.
+#include "hostcommands.h"
+
+#include "acedads.h"
+#include "dbapserv.h"
+#include "dbsymtb.h"
+#include "dbxutil.h"
+#include "pfcommandline.h"
+
+void pfRegisterHostCommands(AcEdCommandStack* stack)
+{
+    for (const auto* table : {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands})
+        for (const HostCommand& cmd : *table)
+            stack->addCommand("ACAD_MAIN", cmd.name, cmd.name, cmd.flags, cmd.function);
+}
+
+namespace hostcmd {
+
+int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point)
+{
+    ads_point from = {0, 0, 0};
+    if (base != nullptr) {
+        const ads_point world = {base->x, base->y, base->z};
+        acdbWcs2Ucs(world, from, false);
+    }
+    ads_point picked;
+    const int status = acedGetPoint(base != nullptr ? from : nullptr, prompt, picked);
+    if (status == RTNORM) {
+        ads_point world;
+        acdbUcs2Wcs(picked, world, false);
+        point.set(world[0], world[1], world[2]);
+    }
+    cancelled(status);
+    return status;
+}
+
+AcDbObjectId append(AcDbEntity* entity, bool currentSettings)
+{
+    AcDbObjectId id;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* space = nullptr;
+    if (db == nullptr || acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+        delete entity;
+        return id;
+    }
+    if (currentSettings)
+        entity->setDatabaseDefaults(db);
+    if (space->appendAcDbEntity(id, entity) == Acad::eOk)
+        entity->close();
+    else
+        delete entity;
+    space->close();
+    return id;
+}
+
+bool cancelled(int status)
+{
+    if (status != RTCAN)
+        return false;
+    PfCommandCancelled();
+    return true;
+}
+
+}  // namespace hostcmd

@@ -1,0 +1,39 @@
+// The host's own commands (LINE, MOVE, ZOOM, SAVE, ...): shared helpers and their registration.
+#pragma once
+
+#include <string>
+#include <vector>
+#include "accmd.h"
+#include "dbents.h"
+
+// Registers the host's commands in the group "ACAD_MAIN" (at the bottom of the search order).
+void pfRegisterHostCommands(AcEdCommandStack* stack);
+
+// Each table gives the host's commands of one area.
+struct HostCommand {
+    const char* name;
+    AcRxFunctionPtr function;
+    Adesk::Int32 flags = ACRX_CMD_MODAL;
+};
+extern const std::vector<HostCommand> kDrawCommands;
+extern const std::vector<HostCommand> kEditCommands;
+extern const std::vector<HostCommand> kFileCommands;
+extern const std::vector<HostCommand> kModifyCommands;
+
+// A point typed at the "Command: " prompt: a grip of a gripped object starts GRIP_STRETCH, any other point an
+// implied window. False when the item is no point.
+bool pfCommandPromptPoint(const std::string& item);
+// Runs a command that is not in the command stack (the editor's own, such as GRIP_STRETCH) as a typed one runs.
+int pfRunCommandObject(AcEdCommand& cmd);
+
+namespace hostcmd {
+
+// A point in world coordinates: RTNORM, RTNONE (Enter), RTKWORD or RTCAN (the command is then cancelled).
+int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point);
+// Appends the entity to the working database's model space and closes it; with the drawing's current settings
+// (layer, colour, ...) unless the entity has its own.
+AcDbObjectId append(AcDbEntity* entity, bool currentSettings = true);
+// Ends the command as cancelled when the status is RTCAN; true when it is.
+bool cancelled(int status);
+
+}  // namespace hostcmd

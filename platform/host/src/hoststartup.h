@@ -1,0 +1,28 @@
+// The host program's start-up: its command line, its place in the registry, the support path and the plug-ins
+// that acad.rx lists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    std::vector<std::string> supportFolders;  // from /s, in order (Windows paths, GBK)
+    std::string script;                        // from /b
+    std::string drawing;                       // the drawing to open
+    std::vector<std::string> errors;           // what could not be understood
+};
+
+// Reads the arguments as the launcher builds them: /s "folder";"folder";... , /b script, a drawing.
+HostOptions parseHostOptions(const std::vector<std::string>& argumentsGbk);
+// The folder of acad.exe (Windows path, no trailing separator).
+std::string hostFolder();
+// Records this host as an installed CAD host version, where a launcher looks for one.
+void registerHost(const std::string& folder);
+// The support path: the /s folders, then the host's own folder and its support folder.
+void setSupportPath(const HostOptions& options, const std::string& folder);
+// Loads the plug-ins that acad.rx (found on the support path) lists, one file name a line, in order.
+void loadListedPlugins();
+
+// The script (UTF-8 on disk) or the terminal feeds the command line; false when the script cannot be read.
+bool readScript(const std::string& scriptGbk);
+void readTerminal();

@@ -1,0 +1,12 @@
+// Korvel's entry point for the host: for now the module only lets the host unload it and works in every
+// document; the application object takes the messages over once it exists.
+#include "rxdlinkr.h"
+
+extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt)
+{
+    if (msg == AcRx::kInitAppMsg) {
+        acrxDynamicLinker->unlockApplication(pkt);
+        acrxDynamicLinker->registerAppMDIAware(pkt);
+    }
+    return AcRx::kRetOK;
+}

@@ -1,0 +1,392 @@
+// Running commands from the command line: the prompt, reactors and locks around a command, Esc, acedCommand,
+// typed input from the host's windows and sendStringToExecute.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AcApDMgr.h"
+#include "TempDir.h"
+#include "accmd.h"
+#include "aced.h"
+#include "acedads.h"
+#include "acutads.h"
+#include "afxwin.h"
+#include "db_fixture.h"
+#include "dbidar.h"
+#include "pfcommandline.h"
+#include "pfeditorinput.h"
+#include "pfselection.h"
+
+namespace {
+
+// Records the notifications it gets, as "willStart LINE".
+class RecordingReactor : public AcEditorReactor {
+public:
+    void commandWillStart(const char* cmd) override { events.push_back(std::string("willStart ") + cmd); }
+    void commandEnded(const char* cmd) override { events.push_back(std::string("ended ") + cmd); }
+    void commandCancelled(const char* cmd) override { events.push_back(std::string("cancelled ") + cmd); }
+    void unknownCommand(const char* cmd, void*) override { events.push_back(std::string("unknown ") + cmd); }
+    std::vector<std::string> events;
+};
+
+// What a plug-in command sees while it runs.
+struct Seen {
+    std::string command;
+    size_t pickfirst = 0;
+    AcAp::DocLockMode lock = AcAp::kNotLocked;
+    int pointStatus = 0;
+};
+Seen seen;
+
+// A command that presses Esc on the docked command line before it asks for a point.
+void escapingCommand()
+{
+    acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, 27, 0);
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
+// The same with Ctrl-C sent to the main window as the plug-in's dialogs send it (the character and its zero).
+void ctrlCCommand()
+{
+    const char text[] = "\x03";
+    COPYDATASTRUCT data{1, 2, const_cast<char*>(text)};
+    ::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&data);
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
+void probeCommand()
+{
+    char* name = nullptr;
+    if (acedGetCommandForDocument(curDoc(), name) == Acad::eOk) {
+        seen.command = name;
+        acutDelString(name);
+    }
+    seen.lock = curDoc()->lockMode();
+    seen.pickfirst = pfPickfirst().size();
+    ads_point p;
+    seen.pointStatus = acedGetPoint(nullptr, "\nPick: ", p);
+}
+
+class CommandLineTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        PfEditorClearInput();
+        PfCommandLineSetReader(nullptr);
+        PfEditorStartCapture();
+        acedEditor->addReactor(&reactor);
+        seen = Seen();
+        acedRegCmds->addCommand("TESTGROUP", "probe", "probe", 0, probeCommand);
+        acedRegCmds->addCommand("TESTGROUP", "pickprobe", "pickprobe", ACRX_CMD_USEPICKSET, probeCommand);
+        acedRegCmds->addCommand("TESTGROUP", "escaping", "escaping", 0, escapingCommand);
+        acedRegCmds->addCommand("TESTGROUP", "ctrlc", "ctrlc", 0, ctrlCCommand);
+    }
+    void TearDown() override
+    {
+        acedRegCmds->removeGroup("TESTGROUP");
+        acedEditor->removeReactor(&reactor);
+        PfEditorStopCapture();
+        PfEditorClearInput();
+        DbTest::TearDown();
+    }
+
+    // Runs every command that stands typed.
+    void runTyped()
+    {
+        while (PfCommandLineStep()) {
+        }
+    }
+
+    std::vector<AcDbObjectId> modelSpace()
+    {
+        std::vector<AcDbObjectId> ids;
+        AcDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        delete it;
+        space->close();
+        return ids;
+    }
+
+    RecordingReactor reactor;
+};
+
+TEST_F(CommandLineTest, ACommandRunsUnderTheDocumentLockBetweenItsReactorCalls)
+{
+    PfCommandLineType("PROBE 3,4 ");
+    runTyped();
+    EXPECT_EQ("probe", seen.command);
+    EXPECT_EQ(AcAp::kWrite, seen.lock);
+    EXPECT_EQ(RTNORM, seen.pointStatus);
+    EXPECT_EQ((std::vector<std::string>{"willStart probe", "ended probe"}), reactor.events);
+    EXPECT_EQ(AcAp::kNotLocked, doc->lockMode());
+    char* name = nullptr;
+    EXPECT_EQ(Acad::eNotApplicable, acedGetCommandForDocument(doc, name));
+    EXPECT_EQ(nullptr, name);
+}
+
+TEST_F(CommandLineTest, OnlyACommandThatUsesThePickfirstSetFindsIt)
+{
+    const AcDbObjectId line = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    pfSetPickfirst({line});
+    PfCommandLineType("pickprobe 0,0 ");
+    runTyped();
+    EXPECT_EQ(1u, seen.pickfirst);
+    PfCommandLineType("probe 0,0 ");
+    runTyped();
+    EXPECT_EQ(0u, seen.pickfirst);
+    EXPECT_TRUE(pfPickfirst().empty());
+}
+
+// What reactors find selected when a command starts and ends.
+class SelectionReactor : public AcEditorReactor {
+public:
+    void commandWillStart(const char*) override { atStart = current(); }
+    void commandEnded(const char*) override { atEnd = current(); }
+    static int current()
+    {
+        AcDbObjectIdArray ids;
+        acedGetCurrentSelectionSet(ids);
+        return ids.length();
+    }
+    int atStart = -1;
+    int atEnd = -1;
+};
+
+TEST_F(CommandLineTest, TheCurrentSelectionIsWhatTheRunningCommandSelected)
+{
+    add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+    add(new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0)));
+    SelectionReactor watcher;
+    acedEditor->addReactor(&watcher);
+    PfCommandLineType("MOVE W -1,-1 2,2  0,0 1,0\n");
+    runTyped();
+    EXPECT_EQ(0, watcher.atStart);
+    EXPECT_EQ(1, watcher.atEnd);
+    PfCommandLineType("COPY W -1,-1 10,10  0,0 0,20\n");
+    runTyped();
+    EXPECT_EQ(0, watcher.atStart);  // not the set of the command before
+    EXPECT_EQ(2, watcher.atEnd);
+    acedEditor->removeReactor(&watcher);
+}
+
+TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
+{
+    PfCommandLineType("_line 0,0 10,0 \x1b");
+    runTyped();
+    EXPECT_EQ((std::vector<std::string>{"willStart LINE", "cancelled LINE"}), reactor.events);
+    ASSERT_EQ(1u, modelSpace().size());
+    const std::string out = PfEditorTakeCapture();
+    EXPECT_NE(std::string::npos, out.find("Specify next point or [Undo]: ")) << out;
+    EXPECT_NE(std::string::npos, out.find("*Cancel*")) << out;
+}
+
+TEST_F(CommandLineTest, EscOnTheDockedCommandLineCancelsTheCommandButNotWhatFollows)
+{
+    PfCommandLineType("escaping ");
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
+    PfCommandLineType("CIRCLE 0,0 3 ");
+    runTyped();
+    seen = Seen();
+    PfCommandLineType("ctrlc ");
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
+    EXPECT_EQ((std::vector<std::string>{"willStart escaping", "cancelled escaping", "willStart CIRCLE",
+                                        "ended CIRCLE", "willStart ctrlc", "cancelled ctrlc"}),
+              reactor.events);
+}
+
+// Opens a drawing saved by a side database from the application context.
+struct OpenRequest {
+    std::string path;
+    bool inContext = false;
+    Acad::ErrorStatus result = Acad::eOk;
+};
+
+void openInApplicationContext(void* data)
+{
+    auto* request = static_cast<OpenRequest*>(data);
+    request->inContext = acDocManager->isApplicationContext();
+    request->result = acDocManager->appContextOpenDocument(request->path.c_str());
+}
+
+TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
+{
+    TempDir dir;
+    {
+        AcDbDatabase side;
+        AcDbBlockTableRecord* space = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(space, side.pfModelSpaceId(), AcDb::kForWrite));
+        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
+        line->close();
+        space->close();
+        ASSERT_EQ(Acad::eOk, side.saveAs(dir.WindowsFile("other.dwg").c_str()));
+    }
+    EXPECT_FALSE(acDocManager->isApplicationContext());
+    EXPECT_EQ(Acad::eNotApplicable, acDocManager->appContextOpenDocument(dir.WindowsFile("other.dwg").c_str()));
+
+    OpenRequest missing{dir.WindowsFile("missing.dwg")};
+    acDocManager->executeInApplicationContext(openInApplicationContext, &missing);
+    EXPECT_EQ(Acad::eFileNotFound, missing.result);
+    EXPECT_EQ(1, acDocManager->documentCount());
+
+    OpenRequest request{dir.WindowsFile("other.dwg")};
+    acDocManager->executeInApplicationContext(openInApplicationContext, &request);
+    EXPECT_TRUE(request.inContext);
+    ASSERT_EQ(Acad::eOk, request.result);
+    EXPECT_FALSE(acDocManager->isApplicationContext());
+    ASSERT_EQ(2, acDocManager->documentCount());
+    AcApDocument* opened = acDocManager->curDocument();
+    ASSERT_NE(doc, opened);
+    EXPECT_EQ(opened->database(), acdbHostApplicationServices()->workingDatabase());
+    EXPECT_STREQ("other.dwg", opened->docTitle());
+    EXPECT_EQ(Acad::eOk, acDocManager->pfCloseDocument(opened));  // its database goes with it
+    EXPECT_EQ(doc, acDocManager->curDocument());
+}
+
+TEST_F(CommandLineTest, EnterAtThePromptRepeatsTheLastCommand)
+{
+    PfCommandLineType("\nCIRCLE 0,0 1\n\n5,5 2\nNOSUCH\n\n9,9 3\n");
+    runTyped();
+    EXPECT_EQ(3u, modelSpace().size());  // Enter before any command does nothing; an unknown name is not repeated
+}
+
+TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns)
+{
+    PfCommandLineType("NOSUCH\n");
+    runTyped();
+    EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Unknown command \"NOSUCH\".  Press F1 for help."));
+    EXPECT_EQ((std::vector<std::string>{"unknown NOSUCH"}), reactor.events);
+}
+
+TEST_F(CommandLineTest, AcedCommandRunsACommandWithItsAnswers)
+{
+    const ads_point a = {0, 0, 0}, b = {5, 5, 0};
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, a, RTPOINT, b, RTSTR, "", 0));
+    ASSERT_EQ(1u, modelSpace().size());
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, modelSpace()[0], AcDb::kForRead));
+    EXPECT_EQ(AcGePoint3d(5, 5, 0), line->endPoint());
+    line->close();
+    // Answers that run out leave the command cancelled; a wrong name or value type fails.
+    EXPECT_EQ(RTCAN, acedCommand(RTSTR, "CIRCLE", RTPOINT, a, 0));
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, "NOSUCH", 0));
+    EXPECT_EQ(RTERROR, acedCommand(RTENAME, a, 0));
+    EXPECT_EQ((std::vector<std::string>{"willStart LINE", "ended LINE", "willStart CIRCLE", "cancelled CIRCLE",
+                                        "unknown NOSUCH"}),
+              reactor.events);
+}
+
+TEST_F(CommandLineTest, TextSentToTheMainWindowOrTypedOnTheCommandLineRuns)
+{
+    const char text[] = "CIRCLE 0,0 5 ";
+    COPYDATASTRUCT data{1, sizeof text, const_cast<char*>(text)};
+    EXPECT_TRUE(::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&data));
+    COPYDATASTRUCT other{2, sizeof text, const_cast<char*>(text)};
+    EXPECT_FALSE(::SendMessage(adsw_acadMainWnd(), WM_COPYDATA, 0, (LPARAM)&other));  // not typed text
+    for (const char c : std::string("circle 20,0 2\r"))
+        acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)c, 0);
+    runTyped();
+    EXPECT_EQ(2u, modelSpace().size());
+    EXPECT_EQ((std::vector<std::string>{"willStart CIRCLE", "ended CIRCLE", "willStart CIRCLE", "ended CIRCLE"}),
+              reactor.events);
+}
+
+TEST_F(CommandLineTest, SendStringToExecuteTypesOnTheDocumentsCommandLine)
+{
+    EXPECT_EQ(Acad::eInvalidInput, acDocManager->sendStringToExecute(nullptr, "LINE "));
+    ASSERT_EQ(Acad::eOk, acDocManager->sendStringToExecute(doc, "probe \x1b\x1b", false, true, true));
+    runTyped();
+    EXPECT_EQ(RTCAN, seen.pointStatus);
+    EXPECT_EQ((std::vector<std::string>{"willStart probe", "cancelled probe"}), reactor.events);
+}
+
+TEST_F(CommandLineTest, TheFrameHasTheDrawingWindowAsItsActiveChildWithItsView)
+{
+    CMDIFrameWnd* frame = acedGetAcadFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(frame->GetSafeHwnd(), adsw_acadMainWnd());
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(acedGetAcadDwgView(), child->GetActiveView());
+    EXPECT_EQ(frame, child->GetMDIFrame());
+    EXPECT_TRUE(::IsChild(frame->GetSafeHwnd(), acedGetAcadDockCmdLine()->GetSafeHwnd()));
+}
+
+int watched = 0;
+BOOL takeTheLetterX(MSG* msg)
+{
+    return msg->message == WM_CHAR && msg->wParam == 'X';
+}
+void countMessages(const MSG* msg)
+{
+    if (msg->message == WM_CHAR)
+        ++watched;
+}
+
+TEST_F(CommandLineTest, MessageHooksSeeTheHostsMessageLoop)
+{
+    ASSERT_TRUE(acedRegisterFilterWinMsg(takeTheLetterX));
+    EXPECT_FALSE(acedRegisterFilterWinMsg(takeTheLetterX));
+    ASSERT_TRUE(acedRegisterWatchWinMsg(countMessages));
+    watched = 0;
+    const std::string typed = "CIRCLE 0,0 1 X ";
+    for (const char c : typed)
+        acedGetAcadDockCmdLine()->PostMessage(WM_CHAR, (unsigned char)c, 0);
+    PfPumpHostMessages();
+    runTyped();
+    EXPECT_EQ(int(typed.size()) - 1, watched);  // every character but the X that the filter took
+    EXPECT_EQ(1u, modelSpace().size());
+    EXPECT_EQ(std::string::npos, PfEditorTakeCapture().find("Unknown command"));
+    EXPECT_TRUE(acedRemoveFilterWinMsg(takeTheLetterX));
+    EXPECT_TRUE(acedRemoveWatchWinMsg(countMessages));
+    EXPECT_FALSE(acedRemoveWatchWinMsg(countMessages));
+}
+
+struct DocRecord {
+    int uses = 0;
+};
+
+TEST_F(CommandLineTest, DataManagersKeepOneRecordPerDocumentUntilItCloses)
+{
+    AcApDataManager<DocRecord> manager;
+    manager.docData().uses = 3;
+    auto* otherDb = new AcDbDatabase;
+    AcApDocument* other = acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg");
+    EXPECT_EQ(0, manager.docData().uses);  // the new document is current
+    EXPECT_EQ(3, manager.docData(doc).uses);
+    acDocManager->pfCloseDocument(other);
+    delete otherDb;
+    acDocManager->setCurDocument(doc);
+    EXPECT_EQ(3, manager.docData().uses);
+}
+
+TEST_F(CommandLineTest, ResourceHandlesNestAndComeBack)
+{
+    AFX_MODULE_STATE* host = AfxModuleStateOf(::GetModuleHandle(nullptr));
+    const HINSTANCE before = host->m_hCurrentResourceHandle;
+    const HINSTANCE mine = PfThisModuleHandle();
+    acDocManager->pushResourceHandle(mine);
+    EXPECT_EQ(mine, host->m_hCurrentResourceHandle);
+    acDocManager->pushAcadResourceHandle();
+    EXPECT_EQ(::GetModuleHandle(nullptr), host->m_hCurrentResourceHandle);
+    acDocManager->popResourceHandle();
+    acDocManager->popResourceHandle();
+    EXPECT_EQ(before, host->m_hCurrentResourceHandle);
+    acDocManager->popResourceHandle();  // one pop too many changes nothing
+    EXPECT_EQ(before, host->m_hCurrentResourceHandle);
+}
+
+}  // namespace
