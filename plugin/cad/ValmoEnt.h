@@ -160,6 +160,41 @@ class KORVEL_API CValmoEnt {
   static int JudgeIsSelfCross2(AcDbObjectId id);
 
   // --- Entity extents (ValmoEntExtents.cpp) ---
+  // Block references are measured with the entity open for read. The region tests of GetEntsInExts take a mode
+  // of three bits: kInside selects entities whose extents lie in the region, its border included (an entity
+  // touching the border from inside is inside); kCrossing those that touch or overlap it without lying in it;
+  // kOutside those that neither touch nor overlap it. Every entity falls under exactly one bit.
+  static constexpr int kInside = 1;
+  static constexpr int kCrossing = 2;
+  static constexpr int kOutside = 4;
+
+  // The union of the geometric extents of the entities that can be opened; empty (minimum above maximum) when
+  // none can.
+  static AcDbExtents GetGeomExtents(const AcArray<AcDbObjectId>& aryIds);
+  // The geometric extents, best-fit for a block reference; 0 when the entity cannot be opened.
+  static int GetEntExtents(AcDbObjectId id, AcDbExtents& ext);
+  // Adds the extents of every entity that can be opened to ext as given; 1.
+  static int GetEntExtents(AcArray<AcDbObjectId> aryIds, AcDbExtents& ext);
+  // ext reset, then the geometric extents: eInvalidInput for an invalid id, eNotAnEntity, or the open status.
+  static Acad::ErrorStatus GetEntExtents(AcDbExtents& ext, AcDbObjectId id);
+  // The union over the list, stopping at the first failing status; eNullPtr for an empty list.
+  static Acad::ErrorStatus GetEntExtents(AcDbExtents& ext, AcArray<AcDbObjectId>& aryIds);
+  // A selection set (bSet non-zero) through the list form, or one entity name through the id form.
+  static int GetEntsExtents(ads_name name, int bSet, AcGePoint3d& ptMin, AcGePoint3d& ptMax);
+  // The width and height of the entity's bounding corners; 0 when it cannot be opened or measured.
+  static int getWidthAndHeightFromBlkRef(AcDbObjectId id, double& dWidth, double& dHeight);
+  // The entities of the list whose extents lie within ext grown by dTol, in order; the walk ends at an id that
+  // cannot be opened.
+  static AcArray<AcDbObjectId> GetEntInExtents(AcArray<AcDbObjectId> aryIds, AcDbExtents& ext, double dTol);
+  // The same over model space of the working database.
+  static AcArray<AcDbObjectId> GetEntInExtents(AcDbExtents& ext, double dTol);
+  // Empties aryOut, then selects by the mode among model space of the database, or else among the candidates;
+  // the count. A mode without any of the three bits gives 0 and leaves aryOut as it was.
+  static int GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcDbExtents region, int iMode, AcDbDatabase* pDb,
+                           AcArray<AcDbObjectId>* pCandidates);
+  // The region is the rectangle of the half sizes (taken positive) around the centre.
+  static int GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcGePoint3d ptCenter, double dHalfWidth,
+                           double dHalfHeight, int iMode, AcDbDatabase* pDb, AcArray<AcDbObjectId>* pCandidates);
 
   // The reference's contents without texts and attributes; 0 when it is not a block reference.
   static int GetBlkRefExtents(AcDbObjectId idRef, AcGePoint3d& ptMin, AcGePoint3d& ptMax, int iSpare);
@@ -206,6 +241,17 @@ class KORVEL_API CValmoEnt {
 
   // Appends the entities inside or crossing the polygon (RTPOINT chain) that pass the filter; 1 when selected.
   static int getEntInAround(resbuf* pPoints, AcArray<AcDbObjectId>& aryIds, resbuf* pFilter);
+  // Selects the entities of the type (wildcards allowed) inside or crossing the polygon into the set, which is
+  // freed again; the count, 0 for fewer than 3 points or no selection. A set the caller passes in is not freed.
+  static long SelIncludeEnt(AcArray<AcGePoint3d>& aryPolygon, CString strType, ads_name ss);
+  // Empties aryOut, then the open curves other than idCurve with an end within 0.0001 of the point, found by a
+  // fence around the square of side 1 about it, of the type and on idCurve's layer when asked; the count, -1 when
+  // idCurve is no curve.
+  static int SearchNearEnts(AcGePoint3d pt, AcDbObjectId idCurve, CString strType, int bSameLayer,
+                            AcArray<AcDbObjectId>& aryOut);
+  // The entities of the pickfirst set, or else of the running command's selection, that carry extended data of
+  // the application; empty when nothing is selected.
+  static AcArray<AcDbObjectId> getPreviousSS(CString strApp);
 
   // --- Filters, names and block previews (ValmoEntFilter.cpp) ---
 
