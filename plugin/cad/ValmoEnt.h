@@ -151,6 +151,16 @@ class KORVEL_API CValmoEnt {
   static int RefIntersectWith(AcArray<AcGePoint3d>& aryPts, AcDbBlockReference* pRef, AcDbEntity* pEnt,
                               AcGePlane* pPlane);
   static constexpr int kInvalidBlock = -1;
+  // Empties both lists, then fills them in parallel with the points where the entity meets the other entities of
+  // model space whose extents are inside or crossing its own, and the id of the entity met at each; a curve's
+  // points in order along it. The entity itself is left out by its id. The number of points; 0 for an invalid
+  // id or an entity that cannot be measured.
+  static int GetEntsInterset(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds, AcDbObjectId id);
+  // The same; the candidate list takes no part, the candidates coming from model space.
+  static int GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds,
+                                       AcDbObjectId id, AcArray<AcDbObjectId>* pCandidates);
+  // Empties the ids, then the entities met, each once, in the order they are first met; their number.
+  static int GetEntsInterset(AcArray<AcDbObjectId>& aryIds, AcDbObjectId id);
   // Splits a line or polyline at its interior vertices into new curves outside the drawing; 1 when split.
   static int SplitCurve(AcDbCurve* pCurve, AcArray<void*>& aryPieces);
   // 1 when the curve crosses itself: a closed curve that bounds no simple region, or pieces of an open one

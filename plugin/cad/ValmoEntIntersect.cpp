@@ -2,11 +2,13 @@
 // curves split at their vertices, and the tests whether a curve crosses itself.
 #include "ValmoEnt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <acutads.h>
+#include <dbapserv.h>
 #include <dbregion.h>
 #include <dbsymtb.h>
 #include <geplane.h>
@@ -142,7 +144,81 @@ bool ThreeProbePointsCross(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts, cons
   return std::fabs(ptX.x - xOnLine) > kOnTol;
 }
 
+// The plane the entity lies in, when it reports one (a multiline its own).
+bool PlaneOf(const AcDbEntity* pEnt, AcGePlane& plane) {
+  AcDb::Planarity planarity = AcDb::kNonPlanar;
+  return pEnt->getPlane(plane, planarity) == Acad::eOk && planarity == AcDb::kPlanar;
+}
+
+// Orders the points, and their ids with them, by their distance along the curve; left as they are when a
+// distance cannot be read.
+void OrderAlongCurve(const AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds) {
+  struct Met {
+    double dKey;
+    AcGePoint3d pt;
+    AcDbObjectId id;
+  };
+  std::vector<Met> aryMet;
+  for (int i = 0; i < aryPts.length(); ++i) {
+    AcGePoint3d ptOn;
+    double dKey = 0.0;
+    if (pCurve->getClosestPointTo(aryPts[i], ptOn, false) != Acad::eOk ||
+        pCurve->getDistAtPoint(ptOn, dKey) != Acad::eOk)
+      return;
+    aryMet.push_back({dKey, aryPts[i], aryIds[i]});
+  }
+  std::stable_sort(aryMet.begin(), aryMet.end(), [](const Met& a, const Met& b) { return a.dKey < b.dKey; });
+  for (size_t i = 0; i < aryMet.size(); ++i) {
+    aryPts[int(i)] = aryMet[i].pt;
+    aryIds[int(i)] = aryMet[i].id;
+  }
+}
+
 }  // namespace
+
+int CValmoEnt::GetEntsInterset(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds, AcDbObjectId id) {
+  if (id.isNull() || !id.isValid()) return 0;
+  aryPts.setLogicalLength(0);
+  aryIds.setLogicalLength(0);
+  AcDbExtents ext;
+  if (GetEntExtents(ext, id) != Acad::eOk) return 0;
+  AcArray<AcDbObjectId> aryCandidates;
+  GetEntsInExts(aryCandidates, ext, kInside | kCrossing, acdbHostApplicationServices()->workingDatabase(), nullptr);
+  OpenEntity pEnt = OpenForRead(id);
+  if (!pEnt) return 0;
+  AcGePlane plane;
+  AcGePlane* pPlane = PlaneOf(pEnt.get(), plane) ? &plane : nullptr;
+  for (int i = 0; i < aryCandidates.length(); ++i) {
+    if (aryCandidates[i] == id) continue;
+    OpenEntity pOther = OpenForRead(aryCandidates[i]);
+    AcArray<AcGePoint3d> aryMet;
+    if (!pOther || CalIntersection(aryMet, pEnt.get(), pOther.get(), AcDb::kOnBothOperands, pPlane) != Acad::eOk)
+      continue;
+    for (int k = 0; k < aryMet.length(); ++k) {
+      aryPts.append(aryMet[k]);
+      aryIds.append(aryCandidates[i]);
+    }
+  }
+  const AcDbCurve* pCurve = AcDbCurve::cast(pEnt.get());
+  if (pCurve != nullptr && aryPts.length() >= 2) OrderAlongCurve(pCurve, aryPts, aryIds);
+  return aryPts.length();
+}
+
+int CValmoEnt::GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds,
+                                         AcDbObjectId id, AcArray<AcDbObjectId>*) {
+  return GetEntsInterset(aryPts, aryIds, id);
+}
+
+int CValmoEnt::GetEntsInterset(AcArray<AcDbObjectId>& aryIds, AcDbObjectId id) {
+  if (id.isNull() || !id.isValid()) return 0;
+  aryIds.setLogicalLength(0);
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<AcDbObjectId> aryMet;
+  GetEntsInterset(aryPts, aryMet, id);
+  for (int i = 0; i < aryMet.length(); ++i)
+    if (!aryIds.contains(aryMet[i])) aryIds.append(aryMet[i]);
+  return aryIds.length();
+}
 
 int CValmoEnt::getInterSectPt(AcGePoint3d pt1, AcGePoint3d pt2, AcDbObjectId id, AcArray<AcGePoint3d>& aryPts) {
   OpenEntity pEnt = OpenForRead(id);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,75 @@ TEST_F(Intersections, SelfCrossingCurvesAreFoundAndTheDrawingIsLeftAlone) {
   EXPECT_EQ(seed, db->handseed());  // not even an erased piece was added
   EXPECT_EQ(0, CValmoEnt::JudgeIsSelfCross(AcDbObjectId::kNull));
   EXPECT_EQ(0, CValmoEnt::JudgeIsSelfCross2(AcDbObjectId::kNull));
+}
+
+// The neighbours met by an entity, on a drawing of crossing wires, a block scaled (2, 5, 1) and a ring with a
+// chord from its lowest point.
+class Neighbours : public Intersections {
+ protected:
+  void SetUp() override {
+    EntityDrawingTest::SetUp();
+    LoadFixture("crossings.dxf");
+  }
+
+  // The layers of the ids, blank-separated.
+  std::string Layers(const AcArray<AcDbObjectId>& ids) {
+    std::string text;
+    for (int i = 0; i < ids.length(); ++i) {
+      AcDbEntity* entity = nullptr;
+      if (acdbOpenObject(entity, ids[i], AcDb::kForRead) != Acad::eOk) return "unopened";
+      char* layer = entity->layer();
+      text += (i ? " " : "") + std::string(layer);
+      acutDelString(layer);
+      entity->close();
+    }
+    return text;
+  }
+};
+
+TEST_F(Neighbours, PointsComeInOrderAlongTheEntityWithTheIdsMet) {
+  struct Case {
+    const char* layer;
+    const char* points;
+    const char* met;
+    const char* distinct;
+  };
+  const Case cases[] = {
+      {"WIRE_MAIN", "(30,0,0) (45,0,0) (55,0,0) (70,0,0) (83,0,0) (85,0,0) (87,0,0)",
+       "CROSS_PLINE CROSS_CIRCLE CROSS_CIRCLE CROSS_LINE DEV_251 DEV_251 DEV_251",
+       "CROSS_PLINE CROSS_CIRCLE CROSS_LINE DEV_251"},
+      // The block's circle shows as an ellipse 4 wide and 10 high: it reaches y = 3.
+      {"WIRE_HIGH", "(70,3,0) (83.4,3,0) (85,3,0) (86.6,3,0)", "CROSS_LINE DEV_251 DEV_251 DEV_251",
+       "CROSS_LINE DEV_251"},
+      // The chord lies within the ring's extents, touching their lowest side.
+      {"RING", "(50,45,0)", "CHORD", "CHORD"},
+      {"CHORD", "(50,45,0)", "RING", "RING"},
+      {"FAR", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const AcDbObjectId id = IdOnLayer(c.layer);
+    AcArray<AcGePoint3d> points;
+    AcArray<AcDbObjectId> ids;
+    points.append(AcGePoint3d(1, 1, 1));  // both lists are emptied first
+    ids.append(id);
+    EXPECT_EQ(int(std::count(c.points, c.points + std::strlen(c.points), '(')),
+              CValmoEnt::GetEntsInterset(points, ids, id)) << c.layer;
+    for (int i = 0; i < points.length(); ++i) points[i].z = 0.0;
+    EXPECT_EQ(c.points, PointsText(points)) << c.layer;
+    EXPECT_EQ(c.met, Layers(ids)) << c.layer;
+    EXPECT_TRUE(IsClosedAgain(id)) << c.layer;
+    AcArray<AcGePoint3d> again;
+    AcArray<AcDbObjectId> againIds;
+    CValmoEnt::GetEntsIntersetByPolyline(again, againIds, id, &ids);
+    EXPECT_EQ(c.points, PointsText(again)) << c.layer;
+    AcArray<AcDbObjectId> distinct;
+    EXPECT_EQ(distinct.length(), CValmoEnt::GetEntsInterset(distinct, id));
+    EXPECT_EQ(c.distinct, Layers(distinct)) << c.layer;
+  }
+  AcArray<AcGePoint3d> points;
+  AcArray<AcDbObjectId> ids;
+  EXPECT_EQ(0, CValmoEnt::GetEntsInterset(points, ids, AcDbObjectId::kNull));
+  EXPECT_EQ(0, CValmoEnt::GetEntsInterset(ids, AcDbObjectId::kNull));
 }
 
 }  // namespace
