@@ -188,6 +188,18 @@ class KORVEL_API CValmoPub {
   static void DimText(AcGePoint3d pt, CString strText, CString strLayer, double dThickness);
   // The block name of a block reference; false, leaving the name, for any other entity.
   static bool getBlockName(AcDbObjectId idEnt, CString& strName);
+  // Cancels what runs, then types the command text and Enter on the host's command line (through its main
+  // window), the active drawing window keeping the focus.
+  static void ExecuteCommand(CString strCommand);
+  // Types the text on the docked command line byte by byte, without Enter: it stands there, not run.
+  static void SendCommandToAcadExec(CString strText);
+  // Erases the entity of the handle text; 0 for an unknown handle or an entity that cannot be opened.
+  static int EarseEntity(CString strHandle);
+  // 1, making it the current and active document, when a drawing of that path is open (letter case aside).
+  static int IsOpenFile(CString strPath);
+  // Makes the drawing current when it is open, else opens it as a new document in the application context;
+  // a failure is printed on the command line.
+  static void OpenDwg(CString strPath);
 
   // --- Map frame (ValmoPubMapFrame.cpp) ---
   // A map frame is a square sheet of side 500 (standard) or 250 whose lower left corner is its base point.

@@ -1,11 +1,15 @@
-// CValmoPub, the drawing as a whole: named groups, exploding block references into copies, columns of texts
-// and the block names of references.
+// CValmoPub, the editor and the drawing as a whole: commands typed on the command line, named groups, exploding
+// block references into copies, columns of texts, the block names of references and the open drawings.
 #include "ValmoPub.h"
 
 #include <memory>
 
+#include <acdocman.h>
+#include <aced.h>
 #include <acedads.h>
+#include <acestext.h>
 #include <acutads.h>
+#include <afxwin.h>
 #include <dbapserv.h>
 #include <dbdict.h>
 #include <dbents.h>
@@ -73,7 +77,61 @@ bool AppendToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEnt) {
   return bAppended;
 }
 
+// Gives the keyboard focus to the active drawing window of the host's frame.
+void FocusActiveDrawing() {
+  CMDIFrameWnd* pFrame = acedGetAcadFrame();
+  CFrameWnd* pActive = pFrame != nullptr ? pFrame->GetActiveFrame() : nullptr;
+  if (pActive != nullptr) pActive->SetFocus();
+}
+
 }  // namespace
+
+void CValmoPub::ExecuteCommand(CString strCommand) {
+  FocusActiveDrawing();
+  SendAcadCommand(27);  // cancels a command in progress
+  SendAcadCommand((LPCSTR)strCommand);
+  SendAcadCommand(13);  // runs it
+  FocusActiveDrawing();
+}
+
+void CValmoPub::SendCommandToAcadExec(CString strText) {
+  CWnd* pCommandLine = acedGetAcadDockCmdLine();
+  if (pCommandLine == nullptr) return;
+  const int iLength = strText.GetLength();
+  for (int i = 0; i < iLength; ++i)
+    ::SendMessage(pCommandLine->GetSafeHwnd(), WM_CHAR, WPARAM(static_cast<unsigned char>(strText[i])), 0);
+}
+
+int CValmoPub::EarseEntity(CString strHandle) {
+  AcDbObjectId id;
+  if (!HandleStrToObjectId(strHandle, id)) return 0;
+  return EarseEntity(id);
+}
+
+int CValmoPub::IsOpenFile(CString strPath) {
+  strPath.MakeLower();
+  AcApDocManager* pManager = acDocManager;
+  std::unique_ptr<AcApDocumentIterator> pIter(pManager->newAcApDocumentIterator());
+  for (; !pIter->done(); pIter->step()) {
+    CString strOpen = pIter->document()->fileName();
+    strOpen.MakeLower();
+    if (strOpen != strPath) continue;
+    pManager->setCurDocument(pIter->document(), AcAp::kNone, true);
+    return 1;
+  }
+  return 0;
+}
+
+void CValmoPub::OpenDwg(CString strPath) {
+  if (IsOpenFile(strPath)) return;
+  AcApDocManager* pManager = acDocManager;
+  if (!pManager->isApplicationContext()) {
+    pManager->executeInApplicationContext(openDocHelper, const_cast<char*>((LPCSTR)strPath));
+    return;
+  }
+  const Acad::ErrorStatus es = pManager->appContextOpenDocument(strPath);
+  if (es != Acad::eOk) acutPrintf("\nERROR: %s\n", acadErrorStatusText(es));
+}
 
 int CValmoPub::makeGroup(AcArray<AcDbObjectId> aryIds, CString strName, AcDbObjectId& idGroup,
                          CString strDescription) {

@@ -1,4 +1,5 @@
-// Tests of named groups, exploding block references into copies, columns of texts and block names.
+// Tests of commands typed on the command line, named groups, exploding block references into copies, columns of
+// texts, block names, erasing by handle and finding or opening drawings among the open documents.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,9 @@
 #include <dbgroup.h>
 #include <dbpl.h>
 #include <dbpolyold.h>
+#include <pfcommandline.h>
 #include "EntityDrawingTest.h"
+#include "TempDir.h"
 #include "ValmoPub.h"
 
 namespace {
@@ -162,6 +165,80 @@ TEST_F(DrawingCommands, BlockNamesComeFromReferencesOnly) {
   EXPECT_FALSE(CValmoPub::getBlockName(AcDbObjectId::kNull, name));
   EXPECT_TRUE(CValmoPub::getBlockName(reference, name));
   EXPECT_STREQ("SYM", name);
+}
+
+class CommandLineCommands : public DrawingCommands {
+ protected:
+  void SetUp() override {
+    DrawingCommands::SetUp();
+    PfEditorClearInput();
+    PfEditorStartCapture();
+  }
+  void TearDown() override {
+    PfEditorStopCapture();
+    PfEditorClearInput();
+    DrawingCommands::TearDown();
+  }
+};
+
+TEST_F(CommandLineCommands, ACommandSentToTheMainWindowRunsAndTypedTextWaitsForEnter) {
+  CValmoPub::ExecuteCommand("LINE 0,0 10,0 ");
+  EXPECT_TRUE(PfCommandLineStep());
+  EXPECT_EQ(1, ModelSpaceCount());
+
+  CValmoPub::SendCommandToAcadExec("LINE");  // typed, not entered
+  EXPECT_EQ("", PfCurrentCommand());
+  CValmoPub::SendCommandToAcadExec(" 0,10 10,10  ");
+  EXPECT_TRUE(PfCommandLineStep());
+  EXPECT_EQ(2, ModelSpaceCount());
+  // A command half answered is cancelled before the next one runs.
+  CValmoPub::SendCommandToAcadExec("LINE 0,20 ");
+  CValmoPub::ExecuteCommand("CIRCLE 0,0 5 ");
+  EXPECT_TRUE(PfCommandLineStep());
+  EXPECT_EQ(3, ModelSpaceCount());
+}
+
+TEST_F(CommandLineCommands, EntitiesAreErasedByTheirHandleText) {
+  const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  CString handle;
+  CValmoPub::ObjectIdToHandleStr(line, handle);
+  struct Case {
+    CString handle;
+    int erased;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"FFFFFF", 0}, Case{"not a handle", 0}, Case{handle, 1}, Case{handle, 0}})
+    EXPECT_EQ(c.erased, CValmoPub::EarseEntity(c.handle)) << (LPCSTR)c.handle;
+  EXPECT_EQ(0, ModelSpaceCount());
+}
+
+TEST_F(CommandLineCommands, DrawingsAreFoundAmongTheOpenDocumentsOrOpened) {
+  TempDir dir;
+  const std::string path = dir.WindowsFile("Other.dwg");
+  ASSERT_EQ(Acad::eOk, db->saveAs(path.c_str()));
+  const int documents = acDocManager->documentCount();
+  EXPECT_EQ(0, CValmoPub::IsOpenFile(path.c_str()));
+
+  CValmoPub::OpenDwg(path.c_str());  // from the document's context
+  ASSERT_EQ(documents + 1, acDocManager->documentCount());
+  AcApDocument* opened = acDocManager->curDocument();
+  EXPECT_NE(doc, opened);
+
+  acDocManager->setCurDocument(doc);
+  CString otherCase = path.c_str();
+  otherCase.MakeUpper();
+  CValmoPub::OpenDwg(otherCase);  // already open: made current, not opened again
+  EXPECT_EQ(documents + 1, acDocManager->documentCount());
+  EXPECT_EQ(opened, acDocManager->curDocument());
+  acDocManager->setCurDocument(doc);
+  EXPECT_EQ(1, CValmoPub::IsOpenFile(otherCase));
+  EXPECT_EQ(opened, acDocManager->curDocument());
+
+  PfEditorTakeCapture();
+  CValmoPub::OpenDwg(dir.WindowsFile("missing.dwg").c_str());
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("\nERROR: "));
+  EXPECT_EQ(documents + 1, acDocManager->documentCount());
+  acDocManager->pfCloseDocument(opened);
+  acDocManager->setCurDocument(doc);
 }
 
 }  // namespace
