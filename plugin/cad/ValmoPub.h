@@ -206,7 +206,26 @@ class KORVEL_API CValmoPub {
 
   // Empties the list, then appends the frame's corners counter-clockwise from the base point, side 500 times
   // the factor; the base point keeps its z, the others lie at z 0.
+  // The frame is the one block reference on layer "TK"; a drawing with none or several has no frame, which
+  // "没有图廓线" tells once per call of any member below.
+  static bool GetMapFrame(AcDbObjectId& idFrame);
+  // eNormal for a frame at least 500 wide (within 0.00001), eError for a narrower one, eFailed for no frame or
+  // one that cannot be opened ("块打开错误").
+  static Acad::PromptStatus JudgeIsStandard();
+  // The frame's position at z 0; false when there is no frame or it cannot be opened. The flag is not used.
+  static bool GetMapBasePoint(bool bStandard, AcGePoint3d& ptBase);
   static void GetFramePos(double dFactor, AcGePoint3d ptBase, AcArray<AcGePoint3d>& aryFrame);
+  // The frame's square and the square around it 12 (standard) or 6 wider on each side, as closed RTPOINT
+  // chains for the caller to release; both left as they were when there is no frame.
+  static void GetFrameBufList(resbuf*& pFrameList, resbuf*& pBufferList);
+  // Whether the point lies on a curve other than the own entity, or on the frame's border when a block reference
+  // crosses the fence around it; false, after "实体打开出错！", when an entity cannot be opened.
+  static bool isHangingPoint(AcDbObjectId idOwn, AcGePoint3d pt);
+  // Whether an end touches: iEnds 0 none, 1 the start, 2 the end, 3 both.
+  static bool isHangingLine(AcDbObjectId idOwn, AcGePoint3d ptStart, AcGePoint3d ptEnd, int& iEnds);
+  static bool isHangingLine(AcDbCurve* pCurve, int& iEnds);
+  // Whether an end of the curve lies on the frame's border; iEdge the edge (1 to 4 from the base point), 0 none.
+  static bool IsCurveTouchFrame(AcDbCurve* pCurve, int& iEdge);
 
   // --- Entity kinds, codes and attributes (ValmoPubEntKinds.cpp) ---
 

@@ -3,6 +3,7 @@
 // takes the host's default (colour 256, thickness 0, linetype "BYLAYER").
 #include "ssfilter.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -27,9 +28,17 @@ int groupOf(const resbuf* rb)
     return rb->restype == RTDXF0 ? 0 : rb->restype;
 }
 
+// The logical operators are written in either case ("<AND", "<and").
 bool isOperator(const resbuf* rb, const char* op)
 {
-    return rb->restype == -4 && rb->resval.rstring != nullptr && std::strcmp(rb->resval.rstring, op) == 0;
+    if (rb->restype != -4 || rb->resval.rstring == nullptr)
+        return false;
+    const char* text = rb->resval.rstring;
+    size_t i = 0;
+    for (; op[i] != '\0'; ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != op[i])
+            return false;
+    return text[i] == '\0';
 }
 
 struct Parser {

@@ -101,6 +101,10 @@ TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData)
     resbuf* thick = acutBuildList(-4, "<AND", 39, 7.0, RTDXF0, "LINE", -4, "AND>", 0);
     EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, thick));
     acutRelRb(thick);
+    // The operators are written in either case, as the host takes them; the subclass marker is matched.
+    resbuf* lowerCase = acutBuildList(-4, "<and", 39, 7.0, RTDXF0, "LINE", 100, "AcDbLine", -4, "and>", 0);
+    EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, lowerCase));
+    acutRelRb(lowerCase);
     int status = 0;
     resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
     EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
