@@ -18,30 +18,6 @@ bool IsClass(const AcRxObject* pObj, const char* szName) {
   return pObj != NULL && pObj->isA() != NULL && CString(pObj->isA()->name()).CompareNoCase(szName) == 0;
 }
 
-// Walks the vertices, in memory or opened for read, handing each to the visitor; false when one cannot be read,
-// or, with bHeldOnly, when one is held in memory.
-template <class Vertex, class Polyline, class Visit>
-bool WalkVertices(const Polyline* pPline, bool bHeldOnly, Visit visit) {
-  AcDbObjectIterator* pIter = pPline ? pPline->vertexIterator() : NULL;
-  if (pIter == NULL) return false;
-  bool bOk = true;
-  for (; bOk && !pIter->done(); pIter->step()) {
-    Vertex* pVertex = Vertex::cast(pIter->entity());
-    if (pVertex != NULL) {
-      bOk = !bHeldOnly;
-      if (bOk) visit(*pVertex);
-      continue;
-    }
-    AcDbEntity* pOpened = NULL;
-    bOk = acdbOpenObject(pOpened, pIter->objectId(), AcDb::kForRead) == Acad::eOk;
-    if (!bOk) break;
-    if (Vertex* pRead = Vertex::cast(pOpened)) visit(*pRead);
-    pOpened->close();
-  }
-  delete pIter;
-  return bOk;
-}
-
 AcGePoint3d Flat(const AcGePoint3d& pt) { return AcGePoint3d(pt.x, pt.y, 0.0); }
 
 // The angle between two vectors of the plane, 0 to pi.
@@ -67,9 +43,8 @@ int CValmoEnt::GetPolylinePoints(AcDbPolyline* pPline, AcArray<AcGePoint3d>& ary
 
 int CValmoEnt::Get2dPolylinePoints(AcDb2dPolyline* pPline, AcArray<AcGePoint3d>& aryPts) {
   const int iFirst = aryPts.length();
-  const bool bOk = WalkVertices<AcDb2dVertex>(pPline, false, [&](const AcDb2dVertex& vertex) {
-    if (IsChosenVertex(pPline->polyType(), vertex.vertexType())) aryPts.append(pPline->vertexPosition(vertex));
-  });
+  const bool bOk = WalkChosenVertices<AcDb2dVertex>(
+      pPline, false, [&](const AcDb2dVertex& vertex) { aryPts.append(pPline->vertexPosition(vertex)); });
   if (!bOk) return 0;
   if (pPline->isClosed() && aryPts.length() > iFirst) aryPts.append(AcGePoint3d(aryPts[iFirst]));
   return 1;
@@ -77,9 +52,8 @@ int CValmoEnt::Get2dPolylinePoints(AcDb2dPolyline* pPline, AcArray<AcGePoint3d>&
 
 int CValmoEnt::Get3dPolylinePoints(AcDb3dPolyline* pPline, AcArray<AcGePoint3d>& aryPts) {
   const int iFirst = aryPts.length();
-  const bool bOk = WalkVertices<AcDb3dPolylineVertex>(pPline, false, [&](const AcDb3dPolylineVertex& vertex) {
-    if (IsChosenVertex(pPline->polyType(), vertex.vertexType())) aryPts.append(vertex.position());
-  });
+  const bool bOk = WalkChosenVertices<AcDb3dPolylineVertex>(
+      pPline, false, [&](const AcDb3dPolylineVertex& vertex) { aryPts.append(vertex.position()); });
   if (!bOk) return 0;
   if (pPline->isClosed() && aryPts.length() > iFirst) aryPts.append(AcGePoint3d(aryPts[iFirst]));
   return 1;
@@ -120,16 +94,14 @@ int CValmoEnt::GetPolylineVertex(AcDbPolyline* pPline, AcArray<CValmoVertex>& ar
 }
 
 int CValmoEnt::Get2dPolylineVertex(AcDb2dPolyline* pPline, AcArray<CValmoVertex>& aryVertex) {
-  return WalkVertices<AcDb2dVertex>(pPline, true, [&](const AcDb2dVertex& vertex) {
-    if (IsChosenVertex(pPline->polyType(), vertex.vertexType()))
-      aryVertex.append(CValmoVertex(pPline->vertexPosition(vertex), vertex.bulge()));
+  return WalkChosenVertices<AcDb2dVertex>(pPline, true, [&](const AcDb2dVertex& vertex) {
+    aryVertex.append(CValmoVertex(pPline->vertexPosition(vertex), vertex.bulge()));
   }) ? 1 : 0;
 }
 
 int CValmoEnt::Get3dPolylineVertex(AcDb3dPolyline* pPline, AcArray<CValmoVertex>& aryVertex) {
-  return WalkVertices<AcDb3dPolylineVertex>(pPline, true, [&](const AcDb3dPolylineVertex& vertex) {
-    if (IsChosenVertex(pPline->polyType(), vertex.vertexType()))
-      aryVertex.append(CValmoVertex(vertex.position(), 0.0));
+  return WalkChosenVertices<AcDb3dPolylineVertex>(pPline, true, [&](const AcDb3dPolylineVertex& vertex) {
+    aryVertex.append(CValmoVertex(vertex.position(), 0.0));
   }) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <acedads.h>
 #include <acutads.h>
+#include "RbChain.h"
 #include "ValmoPub.h"
 
 namespace {
@@ -38,11 +39,6 @@ class SelectionSet {
   ads_name m_name;
   bool m_bHeld = false;
 };
-
-struct ChainReleaser {
-  void operator()(resbuf* pRb) const { acutRelRb(pRb); }
-};
-using Chain = std::unique_ptr<resbuf, ChainReleaser>;
 
 bool HasXDataOf(AcDbObjectId id, const CString& strApp) {
   AcDbEntity* pEnt = nullptr;
@@ -77,8 +73,8 @@ int CValmoEnt::getEntInAround(resbuf* pPoints, AcArray<AcDbObjectId>& aryIds, re
 
 long CValmoEnt::SelIncludeEnt(AcArray<AcGePoint3d>& aryPolygon, CString strType, ads_name) {
   if (aryPolygon.length() < 3) return 0;
-  Chain pPoints(CValmoPub::PtArrayToRb(aryPolygon));
-  Chain pFilter(acutBuildList(RTDXF0, (LPCSTR)strType, 0));
+  RbChain pPoints(CValmoPub::PtArrayToRb(aryPolygon));
+  RbChain pFilter(acutBuildList(RTDXF0, (LPCSTR)strType, 0));
   SelectionSet selection;
   if (!selection.Select("CP", pPoints.get(), pFilter.get())) return 0;
   return selection.Ids().length();
@@ -93,7 +89,7 @@ int CValmoEnt::SearchNearEnts(AcGePoint3d pt, AcDbObjectId idCurve, CString strT
   const CString strLayer = pszLayer;
   acutDelString(pszLayer);
   pCurve->close();
-  Chain pFilter;
+  RbChain pFilter;
   if (!strType.IsEmpty() && bSameLayer)
     pFilter.reset(acutBuildList(RTDXF0, (LPCSTR)strType, 8, (LPCSTR)strLayer, 0));
   else if (!strType.IsEmpty())
@@ -107,7 +103,7 @@ int CValmoEnt::SearchNearEnts(AcGePoint3d pt, AcDbObjectId idCurve, CString strT
   aryFence.append(AcGePoint3d(pt.x + h, pt.y - h, 0.0));
   aryFence.append(AcGePoint3d(pt.x + h, pt.y + h, 0.0));
   aryFence.append(aryFence[0]);
-  Chain pPoints(CValmoPub::PtArrayToRb(aryFence));
+  RbChain pPoints(CValmoPub::PtArrayToRb(aryFence));
   SelectionSet selection;
   if (!selection.Select("F", pPoints.get(), pFilter.get())) return 0;
   const AcArray<AcDbObjectId> aryIds = selection.Ids();

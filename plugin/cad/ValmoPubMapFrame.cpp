@@ -8,6 +8,7 @@
 #include <acutads.h>
 #include <afxwin.h>
 #include <dbents.h>
+#include "RbChain.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr double kHalfSizeMargin = 6.0;
 constexpr double kFenceHalfSide = 1.0;
 
 void ShowMessage(LPCSTR pszText) { MessageBox(NULL, pszText, NULL, MB_OK); }
-
-struct ChainReleaser {
-  void operator()(resbuf* pRb) const { acutRelRb(pRb); }
-};
-using Chain = std::unique_ptr<resbuf, ChainReleaser>;
 
 // The frame's reference open for read; null, after the message, when it cannot be opened.
 AcDbBlockReference* OpenFrame(AcDbObjectId idFrame) {
@@ -69,7 +65,7 @@ class FrameSheet {
 // The ids a fence through the points selects; empty when it selects nothing.
 AcArray<AcDbObjectId> FenceIds(const AcArray<AcGePoint3d>& aryFence) {
   AcArray<AcDbObjectId> aryIds;
-  Chain pPoints(CValmoPub::PtArrayToRb(aryFence));
+  RbChain pPoints(CValmoPub::PtArrayToRb(aryFence));
   ads_name ss;
   if (acedSSGet("F", pPoints.get(), nullptr, nullptr, ss) != RTNORM) return aryIds;
   CValmoPub::ChangeSSNameToObjId(ss, aryIds);
@@ -126,7 +122,7 @@ int EndsTouching(AcDbObjectId idOwn, const AcGePoint3d& ptStart, const AcGePoint
 }  // namespace
 
 bool CValmoPub::GetMapFrame(AcDbObjectId& idFrame) {
-  Chain pFilter(acutBuildList(-4, "<and", RTDXF0, "INSERT", 8, "TK", 100, "AcDbBlockReference", -4, "and>", 0));
+  RbChain pFilter(acutBuildList(-4, "<and", RTDXF0, "INSERT", 8, "TK", 100, "AcDbBlockReference", -4, "and>", 0));
   ads_name ss;
   if (acedSSGet("X", nullptr, nullptr, pFilter.get(), ss) == RTNORM) {
     AcArray<AcDbObjectId> aryIds;
@@ -214,11 +210,7 @@ bool CValmoPub::isHangingLine(AcDbCurve* pCurve, int& iEnds) {
 
 bool CValmoPub::IsCurveTouchFrame(AcDbCurve* pCurve, int& iEdge) {
   iEdge = 0;
-  AcGePoint3d ptStart, ptEnd;
-  if (pCurve == nullptr || pCurve->getStartPoint(ptStart) != Acad::eOk || pCurve->getEndPoint(ptEnd) != Acad::eOk)
-    return false;
   FrameSheet sheet;
   AcArray<AcGePoint3d> aryFrame;
-  if (!sheet.Corners(aryFrame)) return false;
-  return IsCurveTouchFrame(ptStart, ptEnd, aryFrame, iEdge);
+  return pCurve != nullptr && sheet.Corners(aryFrame) && IsCurveTouchFrame(pCurve, aryFrame, iEdge);
 }

@@ -2,7 +2,6 @@
 // lightweight ones, and two curves compared vertex by vertex.
 #include "ValmoPub.h"
 
-#include <functional>
 #include <memory>
 
 #include <acedads.h>
@@ -16,30 +15,14 @@ namespace {
 
 constexpr double kRepeatedPointTol = 0.001;
 
-// Visits the chosen vertices in order, each open for read; false when there is no iterator, it yields entities
-// in memory rather than ids, or a vertex cannot be opened.
-template <class Vertex, class Poly>
-bool VisitChosenVertices(const Poly* pPoly, const std::function<void(const Vertex&)>& visit) {
-  std::unique_ptr<AcDbObjectIterator> pIter(pPoly->vertexIterator());
-  if (pIter == nullptr) return false;
-  for (; !pIter->done(); pIter->step()) {
-    if (pIter->entity() != nullptr) return false;
-    Vertex* pVertex = nullptr;
-    if (acdbOpenObject(pVertex, pIter->objectId(), AcDb::kForRead) != Acad::eOk) return false;
-    if (IsChosenVertex(pPoly->polyType(), pVertex->vertexType())) visit(*pVertex);
-    pVertex->close();
-  }
-  return true;
-}
-
 bool Poly2dVertices(const AcDb2dPolyline* pPoly, AcArray<CURVE_VERTEX>& aryVertices) {
-  return VisitChosenVertices<AcDb2dVertex>(pPoly, [&](const AcDb2dVertex& vertex) {
+  return WalkChosenVertices<AcDb2dVertex>(pPoly, true, [&](const AcDb2dVertex& vertex) {
     aryVertices.append(CURVE_VERTEX{vertex.position(), vertex.bulge()});
   });
 }
 
 bool Poly3dVertices(const AcDb3dPolyline* pPoly, AcArray<CURVE_VERTEX>& aryVertices) {
-  return VisitChosenVertices<AcDb3dPolylineVertex>(pPoly, [&](const AcDb3dPolylineVertex& vertex) {
+  return WalkChosenVertices<AcDb3dPolylineVertex>(pPoly, true, [&](const AcDb3dPolylineVertex& vertex) {
     aryVertices.append(CURVE_VERTEX{vertex.position(), 0.0});
   });
 }

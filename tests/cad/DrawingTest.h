@@ -61,6 +61,16 @@ class DrawingTest : public ::testing::Test {
     return text;
   }
 
+  void RegisterApp(const char* name) {
+    AcDbRegAppTable* table = nullptr;
+    ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
+    auto* app = new AcDbRegAppTableRecord;
+    app->setName(name);
+    table->add(app);
+    app->close();
+    table->close();
+  }
+
   static bool IsRegistered(AcDbDatabase* pDb, const char* app) {
     AcDbRegAppTable* table = nullptr;
     if (pDb->getRegAppTable(table, AcDb::kForRead) != Acad::eOk) return false;

@@ -197,13 +197,7 @@ TEST_F(Extents, CurvesEndingAtAPointAreFoundByTheirEnds) {
 }
 
 TEST_F(Extents, ThePreviousSelectionKeepsEntitiesOfTheApplication) {
-  AcDbRegAppTable* table = nullptr;
-  ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-  auto* app = new AcDbRegAppTableRecord;
-  app->setName("Valmo");
-  table->add(app);
-  app->close();
-  table->close();
+  RegisterApp("Valmo");
   const AcDbObjectId tagged = Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   const AcDbObjectId plain = Add(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
   AcDbEntity* entity = nullptr;

@@ -49,16 +49,6 @@ class ValmoEntTest : public DrawingTest {
     return Append(new AcDbBlockReference(AcGePoint3d(100, 0, 0), blockId));
   }
 
-  void RegisterApp(const char* name) {
-    AcDbRegAppTable* table = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-    auto* app = new AcDbRegAppTableRecord;
-    app->setName(name);
-    table->add(app);
-    app->close();
-    table->close();
-  }
-
   void SetXData(AcDbObjectId id, resbuf* chain) {
     AcDbEntity* pEnt = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, id, AcDb::kForWrite));

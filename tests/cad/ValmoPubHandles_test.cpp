@@ -156,13 +156,7 @@ TEST_F(ValmoPubHandles, PolygonListsItemsAndApplicationWindows) {
   EXPECT_EQ("1000:dflt", ChainText(item));
   acutRelRb(item);
 
-  AcDbRegAppTable* table = nullptr;
-  ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-  auto* app = new AcDbRegAppTableRecord;
-  app->setName("Valmo");
-  table->add(app);
-  app->close();
-  table->close();
+  RegisterApp("Valmo");
   const AcDbObjectId tagged = AddLine(2), untagged = AddLine(3);
   AcDbEntity* pEnt = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, tagged, AcDb::kForWrite));

@@ -8,6 +8,7 @@
 #include <acutads.h>
 #include "EntityDrawingTest.h"
 #include "ValmoPub.h"
+#include "MessageBoxes.h"
 #include "pfautomation.h"
 
 namespace {
@@ -27,15 +28,6 @@ TEST(MapFrame, CornersRunCounterClockwiseFromTheBasePoint) {
     CValmoPub::GetFramePos(c.factor, AcGePoint3d(1000, 2000, 7), frame);
     EXPECT_EQ(c.corners, EntityDrawingTest::PointsText(frame)) << c.factor;
   }
-}
-
-// The texts of the message boxes shown since the last reset.
-std::vector<std::string> MessageBoxTexts() {
-  std::vector<std::string> texts;
-  for (const PfRequest& request : PfAutomationRequests())
-    if (request.kind == PF_ASK_MESSAGEBOX) texts.push_back(request.text);
-  PfAutomationReset();
-  return texts;
 }
 
 // The RTPOINT chain as "(x,y,z)" texts.
@@ -94,13 +86,13 @@ TEST_F(MapFrames, FramesAreFoundAndToldStandardByTheirWidth) {
     EXPECT_EQ(c.standard, CValmoPub::JudgeIsStandard()) << c.drawing;
     AcGePoint3d base(7, 7, 7);
     EXPECT_EQ(found, CValmoPub::GetMapBasePoint(true, base)) << c.drawing;
-    MessageBoxTexts();
+    TakeMessageBoxTexts();
     resbuf* frameList = nullptr;
     resbuf* bufferList = nullptr;
     CValmoPub::GetFrameBufList(frameList, bufferList);
     EXPECT_EQ(c.frame, ChainPoints(frameList)) << c.drawing;
     EXPECT_EQ(c.buffer, ChainPoints(bufferList)) << c.drawing;
-    EXPECT_EQ(found ? std::vector<std::string>{} : kNoFrame, MessageBoxTexts()) << c.drawing;
+    EXPECT_EQ(found ? std::vector<std::string>{} : kNoFrame, TakeMessageBoxTexts()) << c.drawing;
     acutRelRb(frameList);
     acutRelRb(bufferList);
   }
@@ -109,7 +101,7 @@ TEST_F(MapFrames, FramesAreFoundAndToldStandardByTheirWidth) {
 TEST_F(MapFrames, AMissingFrameStopsTheBasePointAndIsToldOncePerCall) {
   AcGePoint3d base(7, 7, 7);
   EXPECT_FALSE(CValmoPub::GetMapBasePoint(false, base));
-  EXPECT_EQ(kNoFrame, MessageBoxTexts());  // and no "块打开错误" after it
+  EXPECT_EQ(kNoFrame, TakeMessageBoxTexts());  // and no "块打开错误" after it
   EXPECT_EQ(7.0, base.x);
 
   // Two symbols (not frames) stand where both ends of a free wire are tested.
@@ -120,14 +112,14 @@ TEST_F(MapFrames, AMissingFrameStopsTheBasePointAndIsToldOncePerCall) {
   int ends = -1;
   EXPECT_FALSE(CValmoPub::isHangingLine(wire, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), ends));
   EXPECT_EQ(0, ends);
-  EXPECT_EQ(kNoFrame, MessageBoxTexts());
+  EXPECT_EQ(kNoFrame, TakeMessageBoxTexts());
   int edge = -1;
   AcDbCurve* curve = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(curve, wire, AcDb::kForRead));
   EXPECT_FALSE(CValmoPub::IsCurveTouchFrame(curve, edge));
   curve->close();
   EXPECT_EQ(0, edge);
-  EXPECT_EQ(kNoFrame, MessageBoxTexts());
+  EXPECT_EQ(kNoFrame, TakeMessageBoxTexts());
 }
 
 TEST_F(MapFrames, WireEndsTouchOtherWiresOrTheFramesBorder) {
@@ -160,7 +152,7 @@ TEST_F(MapFrames, WireEndsTouchOtherWiresOrTheFramesBorder) {
     const AcDbObjectId own = curve->objectId();
     curve->close();
     EXPECT_EQ(c.ends >= 2, CValmoPub::isHangingPoint(own, end)) << c.drawing << " " << c.wire;
-    EXPECT_TRUE(MessageBoxTexts().empty());
+    EXPECT_TRUE(TakeMessageBoxTexts().empty());
   }
 }
 

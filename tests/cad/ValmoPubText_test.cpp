@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ValmoPub.h"
+#include "MessageBoxes.h"
 #include "pfautomation.h"
 
 // Double-byte characters whose trail byte is an ASCII character of interest.
@@ -24,15 +25,6 @@ Lines ToLines(const CStringArray& ary) {
   Lines lines;
   for (int i = 0; i < ary.GetSize(); ++i) lines.push_back(std::string(ary[i], ary[i].GetLength()));
   return lines;
-}
-
-// The texts of the message boxes shown since the last reset.
-Lines MessageBoxTexts() {
-  Lines texts;
-  for (const PfRequest& request : PfAutomationRequests()) {
-    if (request.kind == PF_ASK_MESSAGEBOX) texts.push_back(request.text);
-  }
-  return texts;
 }
 
 }  // namespace
