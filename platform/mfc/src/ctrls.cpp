@@ -1,4 +1,4 @@
-// The basic controls of MFC: CStatic, CButton, CEdit and CScrollBar over the Windows control classes, with the
+// The basic controls of MFC: CStatic, CButton, CEdit, CScrollBar, CListBox and CComboBox over the Windows control classes, with the
 // owner-drawn ones drawing themselves through the reflected WM_DRAWITEM.
 #include <afxwin.h>
 
@@ -6,6 +6,8 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 CStatic::CStatic() = default;
 CStatic::~CStatic() = default;
@@ -48,3 +50,43 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 
 CScrollBar::CScrollBar() = default;
 CScrollBar::~CScrollBar() = default;
+
+CListBox::CListBox() = default;
+CListBox::~CListBox() = default;
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create("LISTBOX", NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+void CListBox::GetText(int nIndex, CString& rString) const {
+  int length = GetTextLen(nIndex);
+  if (length < 0) {
+    rString.Empty();
+    return;
+  }
+  GetText(nIndex, rString.GetBufferSetLength(length));
+  rString.ReleaseBuffer(length);
+}
+
+UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
+  DWORD result = (DWORD)SendMessage(LB_ITEMFROMPOINT, 0, MAKELONG(pt.x, pt.y));
+  bOutside = HIWORD(result) != 0;
+  return LOWORD(result);
+}
+
+CComboBox::CComboBox() = default;
+CComboBox::~CComboBox() = default;
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create("COMBOBOX", NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+void CComboBox::GetLBText(int nIndex, CString& rString) const {
+  int length = GetLBTextLen(nIndex);
+  if (length < 0) {
+    rString.Empty();
+    return;
+  }
+  GetLBText(nIndex, rString.GetBufferSetLength(length));
+  rString.ReleaseBuffer(length);
+}

@@ -189,7 +189,9 @@ BOOL PfAutoSetText(HWND hWnd, LPCSTR text) {
 BOOL PfAutoType(HWND hWnd, LPCSTR text) {
   if (!IsWindow(hWnd)) return FALSE;
   SetFocus(hWnd);
-  for (const char* p = text; *p != '\0'; ++p) SendMessageA(hWnd, WM_CHAR, (unsigned char)*p, 1);
+  // A combo box passes the focus on to its edit part: the keys go where the focus went.
+  HWND target = GetFocus() != NULL && IsChild(hWnd, GetFocus()) ? GetFocus() : hWnd;
+  for (const char* p = text; *p != '\0'; ++p) SendMessageA(target, WM_CHAR, (unsigned char)*p, 1);
   return TRUE;
 }
 
