@@ -432,6 +432,7 @@ class PF_API CWnd : public CCmdTarget {
   afx_msg void OnMouseLeave();
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg void OnCancelMode();
+  afx_msg void OnSysColorChange();
   afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
