@@ -129,6 +129,13 @@ void Paint(HWND hWnd) {
 
 LRESULT TextMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboState& state = Combos().Of(hWnd);
+  if (state.edit != nullptr && message == WM_SETTEXT) {
+    // Text set by the program is no edit by the user: no CBN_EDITCHANGE.
+    state.settingEdit = true;
+    LRESULT result = SendMessageA(state.edit, message, wParam, lParam);
+    state.settingEdit = false;
+    return result;
+  }
   if (state.edit != nullptr) return SendMessageA(state.edit, message, wParam, lParam);
   if (message == WM_SETTEXT) {
     int found = state.items.Find(-1, (const char*)lParam, true);
