@@ -29,8 +29,8 @@ PF_API HWND PfAutoFindControl(HWND hParent, int id);
 PF_API std::string PfAutoGetText(HWND hWnd);
 // WM_SETTEXT, as a program would set it (an edit box sends EN_CHANGE).
 PF_API BOOL PfAutoSetText(HWND hWnd, LPCSTR text);
-// Gives the control the focus and types the text into it, one WM_CHAR per byte (a GBK character as its two bytes),
-// sent at once; the control's parent sees each change.
+// Gives the control the focus unless it (or its edit part) has it already and types the text into it, one
+// WM_CHAR per byte (a GBK character as its two bytes), sent at once; the control's parent sees each change.
 PF_API BOOL PfAutoType(HWND hWnd, LPCSTR text);
 
 // Whether a check box or radio button is checked.

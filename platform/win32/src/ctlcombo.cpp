@@ -53,6 +53,7 @@ void SetEditText(HWND hWnd, const char* text) {
   state.settingEdit = true;
   SetWindowTextA(state.edit, text);
   state.settingEdit = false;
+  SendMessageA(state.edit, EM_SETSEL, 0, -1);  // a chosen item's text is selected, as typing replaces it
 }
 
 LRESULT Select(HWND hWnd, int index) {
@@ -223,6 +224,7 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETFOCUS:
       if (state.edit != nullptr) {
         SetFocus(state.edit);
+        SendMessageA(state.edit, EM_SETSEL, 0, -1);
       } else {
         pfctl::NotifyParent(hWnd, CBN_SETFOCUS);
       }
