@@ -1,4 +1,5 @@
-// MFC's wrappers of the common controls: tooltips and the report list view with its header.
+// MFC's wrappers of the common controls: tooltips, the report list view with its header, spin buttons, tabs
+// and image lists.
 #pragma once
 
 #include <commctrl.h>
@@ -86,4 +87,88 @@ class PF_API CListCtrl : public CWnd {
   BOOL DeleteColumn(int nCol) { return (BOOL)SendMessage(LVM_DELETECOLUMN, (WPARAM)nCol); }
   int GetColumnWidth(int nCol) const { return (int)SendMessage(LVM_GETCOLUMNWIDTH, (WPARAM)nCol); }
   BOOL SetColumnWidth(int nCol, int cx) { return (BOOL)SendMessage(LVM_SETCOLUMNWIDTH, (WPARAM)nCol, MAKELPARAM(cx, 0)); }
+};
+
+class PF_API CSpinButtonCtrl : public CWnd {
+  DECLARE_DYNAMIC(CSpinButtonCtrl)
+
+ public:
+  CSpinButtonCtrl();
+  ~CSpinButtonCtrl() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  void SetRange(short nLower, short nUpper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(nUpper, nLower)); }
+  void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, (WPARAM)nLower, nUpper); }
+  DWORD GetRange() const { return (DWORD)SendMessage(UDM_GETRANGE); }
+  void GetRange(int& lower, int& upper) const;
+  void GetRange32(int& lower, int& upper) const {
+    SendMessage(UDM_GETRANGE32, (WPARAM)&lower, (LPARAM)&upper);
+  }
+  int SetPos(int nPos) { return (int)(short)SendMessage(UDM_SETPOS, 0, MAKELPARAM(nPos, 0)); }
+  // The position; the high word is not zero when the buddy's text holds no number in range.
+  int GetPos() const { return (int)SendMessage(UDM_GETPOS); }
+  int SetPos32(int nPos) { return (int)SendMessage(UDM_SETPOS32, 0, nPos); }
+  int GetPos32(LPBOOL lpbError = NULL) const { return (int)SendMessage(UDM_GETPOS32, 0, (LPARAM)lpbError); }
+  CWnd* SetBuddy(CWnd* pWndBuddy) {
+    return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)pWndBuddy->GetSafeHwnd()));
+  }
+  CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)SendMessage(UDM_GETBUDDY)); }
+  int SetBase(int nBase) { return (int)SendMessage(UDM_SETBASE, (WPARAM)nBase); }
+  UINT GetBase() const { return (UINT)SendMessage(UDM_GETBASE); }
+};
+
+class PF_API CTabCtrl : public CWnd {
+  DECLARE_DYNAMIC(CTabCtrl)
+
+ public:
+  CTabCtrl();
+  ~CTabCtrl() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetItemCount() const { return (int)SendMessage(TCM_GETITEMCOUNT); }
+  LONG InsertItem(int nItem, LPCSTR lpszItem);
+  LONG InsertItem(int nItem, TCITEMA* pTabCtrlItem) {
+    return (LONG)SendMessage(TCM_INSERTITEMA, (WPARAM)nItem, (LPARAM)pTabCtrlItem);
+  }
+  BOOL GetItem(int nItem, TCITEMA* pTabCtrlItem) const {
+    return (BOOL)SendMessage(TCM_GETITEMA, (WPARAM)nItem, (LPARAM)pTabCtrlItem);
+  }
+  BOOL SetItem(int nItem, TCITEMA* pTabCtrlItem) {
+    return (BOOL)SendMessage(TCM_SETITEMA, (WPARAM)nItem, (LPARAM)pTabCtrlItem);
+  }
+  BOOL DeleteItem(int nItem) { return (BOOL)SendMessage(TCM_DELETEITEM, (WPARAM)nItem); }
+  BOOL DeleteAllItems() { return (BOOL)SendMessage(TCM_DELETEALLITEMS); }
+  BOOL GetItemRect(int nItem, LPRECT lpRect) const {
+    return (BOOL)SendMessage(TCM_GETITEMRECT, (WPARAM)nItem, (LPARAM)lpRect);
+  }
+  int GetCurSel() const { return (int)SendMessage(TCM_GETCURSEL); }
+  int SetCurSel(int nItem) { return (int)SendMessage(TCM_SETCURSEL, (WPARAM)nItem); }
+  int GetCurFocus() const { return (int)SendMessage(TCM_GETCURFOCUS); }
+  void SetCurFocus(int nItem) { SendMessage(TCM_SETCURFOCUS, (WPARAM)nItem); }
+  int HitTest(TCHITTESTINFO* pHitTestInfo) const { return (int)SendMessage(TCM_HITTEST, 0, (LPARAM)pHitTestInfo); }
+  void AdjustRect(BOOL bLarger, LPRECT lpRect) { SendMessage(TCM_ADJUSTRECT, bLarger, (LPARAM)lpRect); }
+};
+
+class PF_API CImageList : public CObject {
+  DECLARE_DYNCREATE(CImageList)
+
+ public:
+  CImageList();
+  ~CImageList() override;  // destroys a list it holds
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+
+  HIMAGELIST m_hImageList;
+  operator HIMAGELIST() const { return m_hImageList; }
+  HIMAGELIST GetSafeHandle() const { return AfxIsNullObject(this) ? NULL : m_hImageList; }
+  BOOL Attach(HIMAGELIST hImageList);
+  HIMAGELIST Detach();
+
+  BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+  BOOL DeleteImageList();
+  int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+  int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+  int Add(CBitmap* pbmImage, COLORREF crMask);
+  int Add(HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+  int Replace(int nImage, HICON hIcon) { return ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
+  BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
+  BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
 };

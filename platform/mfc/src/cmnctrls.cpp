@@ -1,4 +1,5 @@
-// The common-control wrappers of MFC: CToolTipCtrl, CHeaderCtrl and CListCtrl over the comctl32 classes.
+// The common-control wrappers of MFC: CToolTipCtrl, CHeaderCtrl, CListCtrl, CSpinButtonCtrl and CTabCtrl over
+// the comctl32 classes, and CImageList.
 #include <afxcmn.h>
 
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
@@ -183,4 +184,77 @@ int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int
     column.iSubItem = nSubItem;
   }
   return (int)SendMessage(LVM_INSERTCOLUMNA, (WPARAM)nCol, (LPARAM)&column);
+}
+
+// --- CSpinButtonCtrl ---
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+
+CSpinButtonCtrl::CSpinButtonCtrl() = default;
+CSpinButtonCtrl::~CSpinButtonCtrl() = default;
+
+BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(UPDOWN_CLASSA, NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
+  DWORD range = GetRange();
+  lower = (short)HIWORD(range);
+  upper = (short)LOWORD(range);
+}
+
+// --- CTabCtrl ---
+IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
+
+CTabCtrl::CTabCtrl() = default;
+CTabCtrl::~CTabCtrl() = default;
+
+BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(WC_TABCONTROLA, NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+LONG CTabCtrl::InsertItem(int nItem, LPCSTR lpszItem) {
+  TCITEMA item = {};
+  item.mask = TCIF_TEXT;
+  item.pszText = (LPSTR)lpszItem;
+  return InsertItem(nItem, &item);
+}
+
+// --- CImageList ---
+IMPLEMENT_DYNCREATE(CImageList, CObject)
+
+CImageList::CImageList() : m_hImageList(NULL) {}
+CImageList::~CImageList() { DeleteImageList(); }
+
+BOOL CImageList::Attach(HIMAGELIST hImageList) {
+  if (hImageList == NULL || m_hImageList != NULL) return FALSE;
+  m_hImageList = hImageList;
+  return TRUE;
+}
+
+HIMAGELIST CImageList::Detach() {
+  HIMAGELIST hImageList = m_hImageList;
+  m_hImageList = NULL;
+  return hImageList;
+}
+
+BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
+  return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
+}
+
+BOOL CImageList::DeleteImageList() {
+  if (m_hImageList == NULL) return FALSE;
+  return ImageList_Destroy(Detach());
+}
+
+int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask) {
+  return ImageList_Add(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(),
+                       pbmMask != NULL ? (HBITMAP)pbmMask->GetSafeHandle() : NULL);
+}
+
+int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
+  return ImageList_AddMasked(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(), crMask);
+}
+
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
+  return ImageList_Draw(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle);
 }

@@ -198,3 +198,101 @@ TEST_F(ListsTest, TheShellHasNoDesktopToOpenAnAddressWith) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpinTabTest : public WndTest {
+ protected:
+  void SetUp() override {
+    WndTest::SetUp();
+    ASSERT_TRUE(dialog_.Create(IDD_LISTS));
+    ASSERT_TRUE(buddy_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 60, 120), &dialog_, 1301));
+    ASSERT_TRUE(spin_.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(60, 100, 76, 120),
+                             &dialog_, 1302));
+    ASSERT_TRUE(tabs_.Create(WS_CHILD | WS_VISIBLE, CRect(100, 100, 300, 200), &dialog_, 1303));
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    WndTest::TearDown();
+  }
+  RecordingDialog dialog_;
+  CEdit buddy_;
+  CSpinButtonCtrl spin_;
+  CTabCtrl tabs_;
+};
+
+TEST_F(SpinTabTest, TheSpinButtonStepsItsBuddysIntegerWithinItsRange) {
+  EXPECT_EQ(spin_.GetBuddy()->m_hWnd, buddy_.m_hWnd);  // the window made before it
+  spin_.SetRange(0, 3);
+  spin_.SetPos(2);
+  EXPECT_EQ(PfAutoGetText(buddy_), "2");
+  CRect client;
+  spin_.GetClientRect(&client);
+  PfAutoMouse(spin_, WM_LBUTTONDOWN, 2, 1, MK_LBUTTON);  // the upper half steps up
+  EXPECT_EQ(PfAutoGetText(buddy_), "3");
+  PfAutoMouse(spin_, WM_LBUTTONDOWN, 2, 1, MK_LBUTTON);  // and stops at the range's end
+  EXPECT_EQ(spin_.GetPos32(), 3);
+  PfAutoMouse(spin_, WM_LBUTTONDOWN, 2, client.bottom - 2, MK_LBUTTON);
+  EXPECT_EQ(PfAutoGetText(buddy_), "2");
+  PfAutoSetText(buddy_, "1");
+  EXPECT_EQ(spin_.GetPos(), 1);
+  PfAutoSetText(buddy_, "七");
+  BOOL error = FALSE;
+  spin_.GetPos32(&error);
+  EXPECT_TRUE(error);
+}
+
+TEST_F(SpinTabTest, AClickOnATabSelectsItUnlessTheParentRefuses) {
+  tabs_.InsertItem(0, "第一页");
+  tabs_.InsertItem(1, "第二页");
+  EXPECT_EQ(tabs_.GetCurSel(), 0);
+  CRect second;
+  ASSERT_TRUE(tabs_.GetItemRect(1, &second));
+  PfAutoMouse(tabs_, WM_LBUTTONDOWN, second.CenterPoint().x, second.CenterPoint().y, MK_LBUTTON);
+  EXPECT_EQ(tabs_.GetCurSel(), 1);
+  EXPECT_EQ(tabs_.SetCurSel(0), 1);  // by the program: no notification
+  CRect page(0, 0, 200, 100);
+  tabs_.AdjustRect(FALSE, &page);
+  EXPECT_GT(page.top, second.bottom - 1);
+  tabs_.AdjustRect(TRUE, &page);
+  EXPECT_EQ(page, CRect(0, 0, 200, 100));
+}
+
+TEST(ImageListTest, MaskedImagesDrawThroughTheirMasks) {
+  HDC screen = ::GetDC(NULL);
+  CBitmap strip;
+  strip.Attach(::CreateCompatibleBitmap(screen, 8, 4));  // two 4 x 4 images: red with a magenta corner, then blue
+  HDC memory = ::CreateCompatibleDC(screen);
+  HGDIOBJ previous = ::SelectObject(memory, strip.GetSafeHandle());
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      COLORREF colour = x >= 4 ? RGB(0, 0, 255) : (x == 0 && y == 0) ? RGB(255, 0, 255) : RGB(255, 0, 0);
+      ::SetPixel(memory, x, y, colour);
+    }
+  }
+  ::SelectObject(memory, previous);
+  CImageList images;
+  ASSERT_TRUE(images.Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 1));
+  EXPECT_EQ(images.Add(&strip, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(images.GetImageCount(), 2);
+
+  HBITMAP target = ::CreateCompatibleBitmap(screen, 10, 10);
+  previous = ::SelectObject(memory, target);
+  RECT all = {0, 0, 10, 10};
+  ::FillRect(memory, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+  CDC* dc = CDC::FromHandle(memory);
+  ASSERT_TRUE(images.Draw(dc, 0, CPoint(1, 1), ILD_TRANSPARENT));
+  ASSERT_TRUE(images.Draw(dc, 1, CPoint(5, 5), ILD_NORMAL));
+  EXPECT_EQ(::GetPixel(memory, 1, 1), RGB(255, 255, 255));  // the transparent corner
+  EXPECT_EQ(::GetPixel(memory, 2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(::GetPixel(memory, 6, 6), RGB(0, 0, 255));
+  EXPECT_TRUE(images.Remove(0));
+  EXPECT_EQ(images.GetImageCount(), 1);
+  ::SelectObject(memory, previous);
+  ::DeleteObject(target);
+  ::DeleteDC(memory);
+  ::ReleaseDC(NULL, screen);
+  CDC::DeleteTempMap();
+}
+
+}  // namespace
