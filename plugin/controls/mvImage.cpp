@@ -393,91 +393,58 @@ void mvImage::LayOut() {
   if (!m_bZoomed) m_dZoom = m_nDisplayHeight * 100.0 / ph;
 }
 
-bool mvImage::FitWindow() {
+// Lays the image out again and repaints it; `change` sets what the request changes first.
+template <typename Change>
+bool mvImage::Relayout(Change change) {
   if (!CanLayOut()) return true;
   m_bBusy = true;
-  m_nMode = MODE_FIT_WINDOW;
-  m_bZoomed = false;
-  m_nXOffset = m_nYOffset = 0;
+  change();
   LayOut();
   m_bBusy = false;
   return Paint(true);
 }
 
-bool mvImage::ActualSize() {
-  if (!CanLayOut()) return true;
-  m_bBusy = true;
-  m_nMode = MODE_ACTUAL;
-  m_bZoomed = false;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
+bool mvImage::ShowInMode(int mode) {
+  return Relayout([this, mode] {
+    m_nMode = mode;
+    m_bZoomed = false;
+    if (mode == MODE_FIT_WINDOW) m_nXOffset = m_nYOffset = 0;  // actual size keeps its offsets, clamped
+  });
 }
 
-bool mvImage::FitHeight() {
-  if (!CanLayOut()) return true;
-  m_bBusy = true;
-  m_nMode = MODE_FIT_HEIGHT;
-  m_bZoomed = false;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
-}
+bool mvImage::FitWindow() { return ShowInMode(MODE_FIT_WINDOW); }
+bool mvImage::ActualSize() { return ShowInMode(MODE_ACTUAL); }
+bool mvImage::FitHeight() { return ShowInMode(MODE_FIT_HEIGHT); }
+bool mvImage::FitWidth() { return ShowInMode(MODE_FIT_WIDTH); }
 
-bool mvImage::FitWidth() {
-  if (!CanLayOut()) return true;
-  m_bBusy = true;
-  m_nMode = MODE_FIT_WIDTH;
-  m_bZoomed = false;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
-}
-
+// Zoom stays above 10 and below 500 percent.
 bool mvImage::ZoomIn() {
-  if (!CanLayOut()) return true;
-  m_bBusy = true;
-  m_bZoomed = true;
-  if (m_dZoom + 10 < 500) m_dZoom += 10;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
+  return Relayout([this] {
+    m_bZoomed = true;
+    if (m_dZoom + 10 < 500) m_dZoom += 10;
+  });
 }
 
 bool mvImage::ZoomOut() {
-  if (!CanLayOut()) return true;
-  m_bBusy = true;
-  m_bZoomed = true;
-  if (m_dZoom - 10 > 10) m_dZoom -= 10;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
+  return Relayout([this] {
+    m_bZoomed = true;
+    if (m_dZoom - 10 > 10) m_dZoom -= 10;
+  });
 }
 
 void mvImage::RotateLeft() {
   m_fRotation = m_fRotation == 0.0f ? 270.0f : m_fRotation - 90.0f;
-  if (!CanLayOut()) return;
-  m_bBusy = true;
-  LayOut();
-  m_bBusy = false;
-  Paint(true);
+  Relayout([] {});
 }
 
 void mvImage::RotateRight() {
   m_fRotation = m_fRotation == 270.0f ? 0.0f : m_fRotation + 90.0f;
-  if (!CanLayOut()) return;
-  m_bBusy = true;
-  LayOut();
-  m_bBusy = false;
-  Paint(true);
+  Relayout([] {});
 }
 
 bool mvImage::Resize(UINT, int, int) {
-  if (!CanLayOut() || m_bBusy) return true;
-  m_bBusy = true;
-  LayOut();
-  m_bBusy = false;
-  return Paint(true);
+  if (m_bBusy) return true;
+  return Relayout([] {});
 }
 
 // --- Scrolling ---

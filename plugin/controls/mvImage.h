@@ -70,6 +70,9 @@ class KORVEL_API mvImage {
   bool CanLayOut() const { return m_bLoaded && m_hWnd != NULL && m_pImage != NULL; }
   bool IsUpright() const { return m_fRotation == 0.0f || m_fRotation == 180.0f; }
   void LayOut();
+  template <typename Change>
+  bool Relayout(Change change);
+  bool ShowInMode(int mode);
   void DisplaySize(int cw, int ch, int pw, int ph);
   void PlaceOrigin(int cw, int ch, bool anchored);
   Axis HorizontalAxis(int cw);

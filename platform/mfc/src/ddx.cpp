@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "itemtext.h"
 #include "pflog.h"
 
 IMPLEMENT_DYNAMIC(CUserException, CSimpleException)
@@ -306,24 +307,11 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
   }
 }
 
-namespace {
-
-CString ItemText(HWND hWndCtrl, UINT lengthMessage, UINT textMessage, int index) {
-  CString text;
-  int length = (int)::SendMessage(hWndCtrl, lengthMessage, (WPARAM)index, 0);
-  if (length < 0) return text;
-  ::SendMessage(hWndCtrl, textMessage, (WPARAM)index, (LPARAM)text.GetBufferSetLength(length));
-  text.ReleaseBuffer(length);
-  return text;
-}
-
-}  // namespace
-
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
   HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
   if (pDX->m_bSaveAndValidate) {
     int index = (int)::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0);
-    value = index >= 0 ? ItemText(hWndCtrl, LB_GETTEXTLEN, LB_GETTEXT, index) : CString();
+    value = index >= 0 ? pfmfc::ItemText(hWndCtrl, LB_GETTEXTLEN, LB_GETTEXT, index) : CString();
   } else if (::SendMessage(hWndCtrl, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)(LPCSTR)value) == LB_ERR) {
     ::SendMessage(hWndCtrl, LB_SETCURSEL, (WPARAM)-1, 0);
   }

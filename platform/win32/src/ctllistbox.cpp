@@ -21,15 +21,7 @@ pfctl::StateTable<ListBoxState>& ListBoxes() {
 }
 
 int ItemHeight(HWND hWnd, ListBoxState& state) {
-  if (state.itemHeight == 0) {
-    HDC hdc = GetDC(hWnd);
-    HGDIOBJ previous = SelectObject(hdc, pfctl::FontOrSystem(state.font));
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(hdc, &metrics);
-    SelectObject(hdc, previous);
-    ReleaseDC(hWnd, hdc);
-    state.itemHeight = std::max(1, (int)metrics.tmHeight);
-  }
+  if (state.itemHeight == 0) state.itemHeight = pfctl::FontHeight(hWnd, state.font);
   return state.itemHeight;
 }
 

@@ -27,13 +27,6 @@ pfctl::StateTable<HeaderState>& Headers() {
   return *table;
 }
 
-void CopyText(const std::string& text, LPSTR out, int room) {
-  if (out == nullptr || room <= 0) return;
-  size_t count = std::min(text.size(), (size_t)room - 1);
-  text.copy(out, count);
-  out[count] = '\0';
-}
-
 LRESULT HeaderInsert(HWND hWnd, int index, const HDITEMA* item) {
   HeaderState& state = Headers().Of(hWnd);
   if (item == nullptr || index < 0) return -1;
@@ -53,7 +46,7 @@ BOOL HeaderGet(HWND hWnd, int index, HDITEMA* item) {
   const HeaderItem& entry = state.items[(size_t)index];
   if (item->mask & HDI_WIDTH) item->cxy = entry.width;
   if (item->mask & HDI_FORMAT) item->fmt = entry.format;
-  if (item->mask & HDI_TEXT) CopyText(entry.text, item->pszText, item->cchTextMax);
+  if (item->mask & HDI_TEXT) pfctl::CopyText(entry.text, item->pszText, item->cchTextMax);
   return TRUE;
 }
 
@@ -149,21 +142,11 @@ pfctl::StateTable<ListState>& Lists() {
 
 bool IsReport(HWND hWnd) { return (pfctl::StyleOf(hWnd) & LVS_TYPEMASK) == LVS_REPORT; }
 
-int TextHeight(HWND hWnd, HFONT font) {
-  HDC hdc = GetDC(hWnd);
-  HGDIOBJ previous = SelectObject(hdc, pfctl::FontOrSystem(font));
-  TEXTMETRICA metrics = {};
-  GetTextMetricsA(hdc, &metrics);
-  SelectObject(hdc, previous);
-  ReleaseDC(hWnd, hdc);
-  return std::max(1, (int)metrics.tmHeight);
-}
-
-int RowHeight(HWND hWnd) { return TextHeight(hWnd, Lists().Of(hWnd).font) + 1; }
+int RowHeight(HWND hWnd) { return pfctl::FontHeight(hWnd, Lists().Of(hWnd).font) + 1; }
 
 int HeaderHeight(HWND hWnd) {
   if (pfctl::StyleOf(hWnd) & LVS_NOCOLUMNHEADER) return 0;
-  return TextHeight(hWnd, Lists().Of(hWnd).font) + 7;
+  return pfctl::FontHeight(hWnd, Lists().Of(hWnd).font) + 7;
 }
 
 int ColumnCount(HWND hWnd) { return (int)SendMessageA(Lists().Of(hWnd).header, HDM_GETITEMCOUNT, 0, 0); }
@@ -279,7 +262,7 @@ BOOL GetItem(HWND hWnd, LVITEMA* item) {
   ListState& state = Lists().Of(hWnd);
   if (item == nullptr || item->iItem < 0 || item->iItem >= (int)state.rows.size() || item->iSubItem < 0) return FALSE;
   Row& row = state.rows[(size_t)item->iItem];
-  if (item->mask & LVIF_TEXT) CopyText(TextOf(row, item->iSubItem), item->pszText, item->cchTextMax);
+  if (item->mask & LVIF_TEXT) pfctl::CopyText(TextOf(row, item->iSubItem), item->pszText, item->cchTextMax);
   if (item->mask & LVIF_PARAM) item->lParam = row.data;
   if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
   return TRUE;
@@ -289,7 +272,7 @@ LRESULT GetItemText(HWND hWnd, int index, LVITEMA* item) {
   ListState& state = Lists().Of(hWnd);
   if (item == nullptr || index < 0 || index >= (int)state.rows.size() || item->iSubItem < 0) return 0;
   const std::string& text = TextOf(state.rows[(size_t)index], item->iSubItem);
-  CopyText(text, item->pszText, item->cchTextMax);
+  pfctl::CopyText(text, item->pszText, item->cchTextMax);
   return (LRESULT)std::min(text.size(), (size_t)std::max(0, item->cchTextMax - 1));
 }
 

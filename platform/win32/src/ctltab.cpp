@@ -28,15 +28,7 @@ pfctl::StateTable<TabState>& TabControls() {
 
 const int kPadding = 6;  // each side of a tab's text
 
-int RowHeight(HWND hWnd, const TabState& state) {
-  HDC hdc = GetDC(hWnd);
-  HGDIOBJ previous = SelectObject(hdc, pfctl::FontOrSystem(state.font));
-  TEXTMETRICA metrics = {};
-  GetTextMetricsA(hdc, &metrics);
-  SelectObject(hdc, previous);
-  ReleaseDC(hWnd, hdc);
-  return metrics.tmHeight + 6;
-}
+int RowHeight(HWND hWnd, const TabState& state) { return pfctl::FontHeight(hWnd, state.font) + 6; }
 
 std::vector<RECT> TabRects(HWND hWnd, const TabState& state) {
   HDC hdc = GetDC(hWnd);
@@ -78,13 +70,6 @@ int HitTest(HWND hWnd, POINT point) {
     if (PtInRect(&rects[i], point)) return (int)i;
   }
   return -1;
-}
-
-void CopyText(const std::string& text, LPSTR out, int room) {
-  if (out == nullptr || room <= 0) return;
-  size_t count = std::min(text.size(), (size_t)room - 1);
-  text.copy(out, count);
-  out[count] = '\0';
 }
 
 void Paint(HWND hWnd) {
@@ -136,7 +121,7 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case TCM_GETITEMA: {
       TCITEMA* item = (TCITEMA*)lParam;
       if (!valid || item == nullptr) return FALSE;
-      if (item->mask & TCIF_TEXT) CopyText(state.tabs[(size_t)index].text, item->pszText, item->cchTextMax);
+      if (item->mask & TCIF_TEXT) pfctl::CopyText(state.tabs[(size_t)index].text, item->pszText, item->cchTextMax);
       if (item->mask & TCIF_PARAM) item->lParam = state.tabs[(size_t)index].data;
       return TRUE;
     }

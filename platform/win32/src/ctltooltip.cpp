@@ -137,11 +137,8 @@ LRESULT AddTool(HWND hTip, const TOOLINFOA* info) {
   return TRUE;
 }
 
-void CopyToolText(const Tool& tool, LPSTR out) {
-  if (out == nullptr) return;
-  tool.text.copy(out, tool.text.size());
-  out[tool.text.size()] = '\0';
-}
+// Tooltip texts are copied into the caller's buffer, which holds the longest text a tool may have.
+void CopyToolText(const Tool& tool, LPSTR out) { pfctl::CopyText(tool.text, out, (int)tool.text.size() + 1); }
 
 LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lParam) {
   TipState& state = Tips().Of(hTip);
