@@ -229,56 +229,37 @@ bool mvImage::Paint(bool clear) {
 }
 
 // --- Layout ---
+// The fit modes work on the screen's axes: at 90 and 270 degrees the image's width lies along the screen's height.
 void mvImage::DisplaySize(int cw, int ch, int pw, int ph) {
-  int& dw = m_nDisplayWidth;
-  int& dh = m_nDisplayHeight;
   if (m_bZoomed) {
-    dh = (int)(ph * m_dZoom * 0.01);
-    dw = (int)(pw * m_dZoom * 0.01);
+    m_nDisplayHeight = (int)(ph * m_dZoom * 0.01);
+    m_nDisplayWidth = (int)(pw * m_dZoom * 0.01);
     return;
   }
-  bool upright = IsUpright();
+  const bool upright = IsUpright();
+  const int across = upright ? pw : ph, down = upright ? ph : pw;  // the image's extents along the screen
+  int width = across, height = down;
   switch (m_nMode) {
-    case MODE_ACTUAL:
-      dw = pw;
-      dh = ph;
-      break;
     case MODE_FIT_WINDOW:
-      if (upright) {
-        dh = ch;
-        dw = pw * ch / ph;
-        if (dw > cw) {
-          dw = cw;
-          dh = cw * ph / pw;
-        }
-      } else {
-        dw = ch;
-        dh = ph * ch / pw;
-        if (dh > cw) {
-          dh = cw;
-          dw = cw * pw / ph;
-        }
+      height = ch;
+      width = across * ch / down;
+      if (width > cw) {
+        width = cw;
+        height = cw * down / across;
       }
       break;
     case MODE_FIT_HEIGHT:
-      if (upright) {
-        dh = ch;
-        dw = pw * ch / ph;
-      } else {
-        dw = ch;
-        dh = ph * ch / pw;
-      }
+      height = ch;
+      width = across * ch / down;
       break;
     case MODE_FIT_WIDTH:
-      if (upright) {
-        dw = cw;
-        dh = ph * cw / pw;
-      } else {
-        dh = cw;
-        dw = pw * cw / ph;
-      }
+      width = cw;
+      height = down * cw / across;
       break;
+    default: break;  // actual size
   }
+  m_nDisplayWidth = upright ? width : height;
+  m_nDisplayHeight = upright ? height : width;
 }
 
 void mvImage::PlaceOrigin(int cw, int ch, bool anchored) {
