@@ -296,3 +296,47 @@ TEST(ImageListTest, MaskedImagesDrawThroughTheirMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that takes the mouse while its button is down and records what reaches it.
+class DragTarget : public CWnd {
+ public:
+  std::vector<CPoint> moves;
+  CPoint released{-1, -1};
+  std::vector<std::pair<UINT, UINT>> scrolls;  // request code and position
+
+ protected:
+  afx_msg void OnLButtonDown(UINT, CPoint) { SetCapture(); }
+  afx_msg void OnMouseMove(UINT, CPoint point) { moves.push_back(point); }
+  afx_msg void OnLButtonUp(UINT, CPoint point) {
+    released = point;
+    ReleaseCapture();
+  }
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { scrolls.emplace_back(nSBCode, nPos); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DragTarget, CWnd)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, DraggingGoesToTheWindowHoldingTheMouseAndScrollingSendsTheRequest) {
+  DragTarget target;
+  ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, NULL, NULL));
+  ASSERT_TRUE(PfAutoDrag(target, 10, 10, 90, 50, 4));
+  ASSERT_EQ(target.moves.size(), 4u);
+  EXPECT_EQ(target.moves[1], CPoint(50, 30));
+  EXPECT_EQ(target.moves.back(), CPoint(90, 50));
+  EXPECT_EQ(target.released, CPoint(90, 50));
+  EXPECT_EQ(::GetCapture(), (HWND)NULL);
+  PfAutoScroll(target, SB_VERT, SB_THUMBTRACK, 42);
+  ASSERT_EQ(target.scrolls.size(), 1u);
+  EXPECT_EQ(target.scrolls[0], std::make_pair((UINT)SB_THUMBTRACK, 42u));
+  target.DestroyWindow();
+}
+
+}  // namespace
