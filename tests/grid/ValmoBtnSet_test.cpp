@@ -221,6 +221,43 @@ TEST_F(BtnSetTest, AFlatButtonHighlightsWhileTheMouseIsOverIt) {
   EXPECT_EQ(ClientShot(button).At(10, 10), kBlue);
 }
 
+TEST_F(BtnSetTest, LosingTheWindowOrTheButtonEndsTheHover) {
+  CValmoBtnSet& button = Attach(IDC_PUSH);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {{"disabled", [&] { button.EnableWindow(FALSE); }},
+               {"cancel mode", [&] { button.SendMessage(WM_CANCELMODE); }},
+               {"window deactivated", [&] { button.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0); }},
+               {"focus lost", [&] { button.SendMessage(WM_KILLFOCUS, 0, 0); }}};
+  for (const auto& c : cases) {
+    button.EnableWindow(TRUE);
+    PfAutoMouse(button, WM_MOUSEMOVE, 5, 5);
+    ASSERT_TRUE(button.IsHovered()) << c.what;
+    c.act();
+    EXPECT_FALSE(button.IsHovered()) << c.what;
+    ::ReleaseCapture();
+  }
+}
+
+TEST_F(BtnSetTest, ATransparentButtonShowsWhatItsParentPaintedUnderIt) {
+  CValmoBtnSet& button = Attach(IDC_IMAGE);
+  CRect under;
+  button.GetWindowRect(&under);
+  dialog_->ScreenToClient(&under);
+  CClientDC parent(dialog_.get());
+  parent.FillSolidRect(&under, kRed);
+  button.DrawTransparent(TRUE);
+  Shot shot = ClientShot(button);
+  EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), kRed);
+}
+
+TEST_F(BtnSetTest, ACursorIsLoadedByIdOrLeftOut) {
+  CValmoBtnSet& button = Attach(IDC_PUSH);
+  EXPECT_TRUE(button.SetBtnCursor(0));
+  EXPECT_FALSE(button.SetBtnCursor(4711));  // no such resource
+}
+
 TEST_F(BtnSetTest, TheTooltipShowsItsTextOverTheButtonAndHidesOnAClick) {
   CValmoBtnSet& button = Attach(IDC_PUSH);
   button.SetTooltipText("加一");
