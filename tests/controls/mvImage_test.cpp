@@ -59,7 +59,9 @@ struct PixelSizeCase {
 };
 
 TEST_F(ImageViewerTest, PixelSizeIsCorrectedForUnequalResolutions) {
-  const PixelSizeCase cases[] = {{"quad_200x100.png", 200, 100}, {"quad_100x100_96x72.bmp", 75, 100}};
+  // A resolution below 1 dpi says nothing about the pixels' shape: it would have divided by zero.
+  const PixelSizeCase cases[] = {
+      {"quad_200x100.png", 200, 100}, {"quad_100x100_96x72.bmp", 75, 100}, {"quad_40x20_under1dpi.bmp", 40, 20}};
   for (const PixelSizeCase& c : cases) {
     mvImage viewer;
     ASSERT_TRUE(viewer.LoadFile(FixturePath(c.file)));
@@ -72,6 +74,14 @@ TEST_F(ImageViewerTest, PixelSizeIsCorrectedForUnequalResolutions) {
   int width = -1, height = -1;
   EXPECT_FALSE(empty.GetPixelSize(width, height));
   EXPECT_EQ(width, -1);
+}
+
+TEST_F(ImageViewerTest, AnImageBelowOneDpiIsLaidOutAsItsPixels) {
+  Canvas canvas(60, 30);
+  mvImage viewer(canvas);
+  ASSERT_TRUE(viewer.LoadFile(FixturePath("quad_40x20_under1dpi.bmp")));
+  EXPECT_TRUE(viewer.FitHeight());
+  EXPECT_TRUE(SameRect(PictureBox(canvas), RECT{0, 0, 60, 30}));
 }
 
 TEST_F(ImageViewerTest, AFileThatCannotBeDecodedIsNotLoaded) {
