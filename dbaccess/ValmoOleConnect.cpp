@@ -34,12 +34,17 @@ DBPROP BoolProperty(DBPROPID id)
     return property;
 }
 
-// An ANSI text as a BSTR value (an empty one when it cannot be converted).
-DBPROP TextProperty(DBPROPID id, const char* text)
+// An ANSI text as a BSTR value; failed (with an empty value) when the text cannot be converted whole.
+DBPROP TextProperty(DBPROPID id, const char* text, HRESULT& failed)
 {
     DBPROP property = RequiredProperty(id);
     std::u16string wide;
-    ValmoAnsiToWide(text ? text : "", VALMO_INITSTRING_CHARS, wide);
+    const HRESULT hr = ValmoAnsiToWide(text ? text : "", VALMO_INITSTRING_CHARS, wide);
+    if (FAILED(hr))
+    {
+        failed = hr;
+        wide.clear();
+    }
     property.vValue.vt = VT_BSTR;
     property.vValue.bstrVal = SysAllocString((const OLECHAR*)wide.c_str());
     return property;
@@ -167,9 +172,18 @@ HRESULT CValmoOleDatabase::Connect(const char* provider, const char* server, con
     if (FAILED(hr))
         return hr;
 
-    DBPROP properties[5] = {RequiredProperty(DBPROP_INIT_PROMPT), TextProperty(DBPROP_INIT_DATASOURCE, server),
-                            TextProperty(DBPROP_INIT_CATALOG, database), TextProperty(DBPROP_AUTH_USERID, user),
-                            TextProperty(DBPROP_AUTH_PASSWORD, password)};
+    HRESULT textFailed = S_OK;
+    DBPROP properties[5] = {RequiredProperty(DBPROP_INIT_PROMPT),
+                            TextProperty(DBPROP_INIT_DATASOURCE, server, textFailed),
+                            TextProperty(DBPROP_INIT_CATALOG, database, textFailed),
+                            TextProperty(DBPROP_AUTH_USERID, user, textFailed),
+                            TextProperty(DBPROP_AUTH_PASSWORD, password, textFailed)};
+    if (FAILED(textFailed))
+    {
+        for (DBPROP& property : properties)
+            VariantClear(&property.vValue);
+        return textFailed;  // a text cut short would log in as someone else, or open another file
+    }
     properties[0].vValue.vt = VT_I2;
     properties[0].vValue.iVal = DBPROMPT_NOPROMPT;
     DBPROPSET set = {properties, 5, DBPROPSET_DBINIT};

@@ -3,7 +3,13 @@
 #pragma once
 
 #include <afx.h>
+#include <acarray.h>
+#include <dbid.h>
+#include <gepnt2d.h>
+#include <gepnt3d.h>
 #include "KorvelExport.h"
+
+class AcDbPolyline;
 
 class KORVEL_API CValmoPub {
  public:
@@ -48,4 +54,43 @@ class KORVEL_API CValmoPub {
   static int BrowseFolder(CString& strFolder);
   // Kept for the callers that expect it; it starts nothing. Always 1.
   static int CleanupAcadMem();
+
+  // --- Handle strings (ValmoPubHandles.cpp) ---
+  // Entities refer to each other by the hexadecimal text of their handles, always in the working database.
+
+  // 1 when the working database knows the handle; the id is null otherwise.
+  static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
+  // The handle text of an object that opens (not erased); empty otherwise.
+  static void ObjectIdToHandleStr(AcDbObjectId id, CString& strHandle);
+
+  // --- Point lists (ValmoPubPoints.cpp) ---
+
+  // The absolute shoelace area of the list as a closed ring; 0 for fewer than 3 points.
+  static double CalcMPtArea(const AcArray<AcGePoint3d>& aryPts);
+  // A lightweight polyline through the points (owned by the caller, in no database); with bClose the first point
+  // is repeated at the end unless the last lies within 0.01 of it.
+  static AcDbPolyline* CreatePline(AcArray<AcGePoint3d> aryPts, int bClose);
+
+  // --- Points in polygons and polyline ends (ValmoPubPolygon.cpp) ---
+  // Polygons are closed rings of points in the xy plane; the first point need not be repeated.
+
+  // 1 outside, -1 inside, 0 on the border (a vertex too). dArea <= 0 has the polygon's area computed.
+  static int PtInPolyline(AcArray<AcGePoint3d>& aryPolygon, AcGePoint3d pt, double dArea = -1.0);
+  // 1 when a point of either list lies in or on the other (aryA counts as a polygon from 3 points) or, with
+  // iEdges, when their edges cross.
+  static int MPtVSMPolyInters(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB, int iEdges);
+  // -2 apart, 2 A within B, 3 each within the other, 1 a point strictly inside the other, 0 crossing or one
+  // partly outside, -1 both partly outside.
+  static int MPtVSMPolyIntersEx(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB);
+  // Appends the corners of the rectangle of half sizes dx, dy around the centre, unless mode is 1 to 4. 1.
+  static int makeExtentPoint(AcGePoint3d ptCenter, AcArray<AcGePoint3d>& aryPts, double dx, double dy, int iMode);
+  // Replaces the end of the wire nearer to ptRef by ptNew: 1 moved, 0 failure, 3 not a lightweight polyline.
+  static int movePolyLinePoint(CString strHandle, AcGePoint3d ptNew, AcGePoint3d ptRef);
+  static int movePolyLinePoint(CString strHandle, AcGePoint3d pt);
+  // Append to the output list.
+  static void Tran3dPointListTo2d(const AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint2d>& aryOut);
+  static void Tran2dPointListTo3d(const AcArray<AcGePoint2d>& aryIn, AcArray<AcGePoint3d>& aryOut);
+  // Empty the output list first.
+  static void PtArray3dTo2d(AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint2d>& aryOut);
+  static void PtArray2dTo3d(AcArray<AcGePoint2d>& aryIn, AcArray<AcGePoint3d>& aryOut);
 };

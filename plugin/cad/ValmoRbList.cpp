@@ -61,25 +61,6 @@ resbuf* NewPointRb(int code, double x, double y, double z) {
   return rb;
 }
 
-resbuf* NewRealRb(int code, double value) {
-  resbuf* rb = acutNewRb(code);
-  if (rb) rb->resval.rreal = value;
-  return rb;
-}
-
-// (1010 . point) carries the whole point as a point item must; 1020 and 1030 repeat y and z as reals.
-resbuf* BuildPointItems(const AcGePoint3d& pt) {
-  resbuf* pHead = NewPointRb(1010, pt.x, pt.y, pt.z);
-  if (!pHead) return NULL;
-  pHead->rbnext = NewRealRb(1020, pt.y);
-  if (pHead->rbnext) pHead->rbnext->rbnext = NewRealRb(1030, pt.z);
-  if (!pHead->rbnext || !pHead->rbnext->rbnext) {
-    acutRelRb(pHead);
-    return NULL;
-  }
-  return pHead;
-}
-
 resbuf* EntityList(const ads_name ent) { return ent ? acdbEntGet(ent) : NULL; }
 
 }  // namespace
@@ -101,7 +82,9 @@ CValmoRbList::CValmoRbList(const AcDbObjectId& id) : m_pHead(NULL), m_pLast(NULL
 
 CValmoRbList::CValmoRbList(const AcArray<AcGePoint3d>& pts) : m_pHead(NULL), m_pLast(NULL), m_pCur(NULL) {
   for (int i = 0; i < pts.length(); ++i) {
-    resbuf* pItems = BuildPointItems(pts[i]);
+    // One (1010 . point) item carries the whole point, as extended data keeps a point: separate 1020 and 1030
+    // items would be of no data type, so they could be neither copied, compared nor stored.
+    resbuf* pItems = NewPointRb(1010, pts[i].x, pts[i].y, pts[i].z);
     if (!pItems) {
       RemoveAll();
       return;

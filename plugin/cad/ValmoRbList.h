@@ -17,7 +17,7 @@ class KORVEL_API CValmoRbList {
   CValmoRbList(resbuf* pChain);
   CValmoRbList(const ads_name ent);
   CValmoRbList(const AcDbObjectId& id);
-  // Items (1010 . point) (1020 . y) (1030 . z) for every point; empty when one cannot be built.
+  // An item (1010 . point) for every point; empty when one cannot be built.
   CValmoRbList(const AcArray<AcGePoint3d>& pts);
   CValmoRbList(const CValmoRbList& other);
   virtual ~CValmoRbList();

@@ -2,6 +2,7 @@
 // Win32 file functions, the C runtime's path splitting and MFC's file classes.
 #include "ValmoFile.h"
 
+#include <mbstring.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -140,12 +141,21 @@ bool IsReservedNameChar(char ch) {
 }
 
 // The reserved characters of a file name, but for the drive's ":" and single separators (or a leading "\\").
+// A double-byte character is passed over whole: its trail byte can be "\\" or "|".
 bool HasForbiddenChar(const CString& text) {
+  bool afterSep = false;
   for (int i = 0; i < text.GetLength(); ++i) {
     char ch = text[i];
+    if (_ismbblead((BYTE)ch) && i + 1 < text.GetLength() && _ismbbtrail((BYTE)text[i + 1])) {
+      ++i;
+      afterSep = false;
+      continue;
+    }
+    const bool doubledSep = ch == kDirSep && afterSep && i > 1;
+    afterSep = ch == kDirSep;
     if (!IsReservedNameChar(ch)) continue;
     if (ch == ':' && i == 1) continue;
-    if (ch == kDirSep && !(i > 1 && text[i - 1] == kDirSep)) continue;
+    if (ch == kDirSep && !doubledSep) continue;
     return true;
   }
   return false;

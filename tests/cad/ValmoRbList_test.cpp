@@ -164,14 +164,14 @@ TEST(ValmoRbList, PointsBecomeTypedItems) {
   pts.append(AcGePoint3d(1, 2, 3));
   pts.append(AcGePoint3d(4, 5, 6));
   CValmoRbList list(pts);
-  EXPECT_EQ(6, list.GetLength());
+  EXPECT_EQ(2, list.GetLength());
   AcGePoint3d second;
   ASSERT_EQ(RTNORM, list.GetNodeValue(1010, second, 2));
   EXPECT_EQ(AcGePoint3d(4, 5, 6), second);
-  const resbuf* y = list.GetNode(1020, 2);
-  ASSERT_NE(nullptr, y);
-  EXPECT_EQ(5.0, y->resval.rreal);
-  EXPECT_EQ(6.0, list.GetNode(1030, 2)->resval.rreal);
+  // Typed items copy and compare like any others.
+  CValmoRbList copy(list);
+  EXPECT_EQ(2, copy.GetLength());
+  EXPECT_TRUE(list == copy);
 }
 
 TEST(ValmoRbList, CopiesAndMoves) {

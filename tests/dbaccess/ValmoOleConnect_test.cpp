@@ -94,6 +94,10 @@ TEST_F(ConnectTest, ProviderAndLoginPropertiesConnectToo)
     ASSERT_EQ(S_OK, byProvider.Connect("Microsoft.Jet.OLEDB.4.0", path.c_str(), "", "Admin", ""));
     EXPECT_EQ(S_OK, byProvider.IsQueryExist("SELECT Name FROM Wire"));
     EXPECT_LT(byProvider.Connect("No.Such.Provider", path.c_str(), "", "", ""), 0);
+    // A login text too long to convert whole fails the connect instead of logging in with an empty one.
+    const std::string longUser(VALMO_INITSTRING_CHARS, 'u');
+    EXPECT_EQ(VALMO_E_TEXTTOOLONG, byProvider.Connect("Microsoft.Jet.OLEDB.4.0", path.c_str(), "", longUser.c_str(), ""));
+    EXPECT_EQ(0, byProvider.IsConnected());
 }
 
 TEST_F(ConnectTest, TableStructureAndRawRowsets)

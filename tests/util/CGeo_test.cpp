@@ -399,6 +399,12 @@ TEST_F(CGeoUcs, WorldToUserAndBack) {
   EXPECT_NEAR(2.0, world.y, kEps);
 }
 
+TEST_F(CGeoUcs, WithoutADrawingThePointIsKept) {
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  ExpectPoint(AcGePoint3d(9, 2, 3), CGeo::W2U(AcGePoint3d(9, 2, 3)));
+  ExpectPoint(AcGePoint3d(2, 1, 3), CGeo::U2W(AcGePoint3d(2, 1, 3)));
+}
+
 // ---- Drawing curves ----
 
 // The geometric curve runs where the drawing curve runs, in the same sense: same ends, and points sampled on

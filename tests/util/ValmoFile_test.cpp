@@ -117,6 +117,8 @@ TEST(ValmoFilePathText, IsFileName) {
       {"a.txt", 1},
       {"图层管理.txt", 1},
       {"Z:\\tmp\\a.txt", 1},
+      {"Z:\\乗\\a.txt", 1},  // trail byte 0x5C
+      {"亅.txt", 1},             // trail byte 0x7C
       {"", 0},
       {"a*b.txt", 0},
       {"a?.txt", 0},

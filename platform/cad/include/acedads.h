@@ -10,6 +10,10 @@ PF_API struct resbuf* acdbEntGet(const ads_name ent);
 PF_API struct resbuf* acdbEntGetX(const ads_name ent, const struct resbuf* apps);
 // Sets the entity named by the list's -1 item from the list's items and extended data; RTNORM or RTERROR.
 PF_API int acdbEntMod(const struct resbuf* ent);
+// Where the line from1-to1 meets the line from2-to2 (in space); with teston set both are bounded segments.
+// RTNORM with the point, RTNONE when they do not meet (parallel, skew or, with teston, outside a segment).
+PF_API int acdbInters(const ads_point from1, const ads_point to1, const ads_point from2, const ads_point to2,
+                      int teston, ads_point result);
 // Erases the entity, or restores it when it was erased.
 PF_API int acdbEntDel(const ads_name ent);
 PF_API int acdbEntLast(ads_name result);

@@ -35,6 +35,8 @@ private:
 };
 
 PF_API AcDbHostApplicationServices* acdbHostApplicationServices();
+// Loads a linetype (or "*" for all) from a linetype file into pDb, the working database when null.
+PF_API Acad::ErrorStatus acdbLoadLineTypeFile(const char* ltname, const char* fname, AcDbDatabase* pDb = nullptr);
 PF_API Acad::ErrorStatus acdbSetHostApplicationServices(AcDbHostApplicationServices* pServices);
 // The working database's current space, layer etc. live in AcDbDatabase; these ask the host for it.
 inline AcDbDatabase* acdbCurDwg()

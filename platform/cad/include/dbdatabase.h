@@ -8,6 +8,12 @@
 class AcDbStub;
 class PfObjectTable;
 
+// Sharing modes of the C runtime, as readDwgFile takes them.
+#ifndef _SH_DENYWR
+#define _SH_DENYWR 0x20
+#define _SH_DENYNO 0x40
+#endif
+
 class PF_API AcDbDatabase : public AcRxObject {
 public:
     static AcRxClass* desc();
@@ -131,6 +137,7 @@ public:
     // Drawing files, always DXF text (AC1018, GBK), whatever the extension: template .dwg files hold DXF.
     // Reading goes into a fresh database that replaces this one's contents only when the whole file loaded;
     // eFileNotFound, eDxfReadAborted (malformed), eDxfPartiallyRead (truncated) leave the drawing as it was.
+    // shmode is a sharing mode of the C runtime (_SH_DENYWR, _SH_DENYNO); the file is read whole and closed.
     Acad::ErrorStatus readDwgFile(const char* fileName, int shmode = 0, bool allowCPConversion = false,
                                   const char* password = nullptr);
     Acad::ErrorStatus dxfIn(const char* dxfFilename, const char* logFilename = nullptr);

@@ -53,6 +53,10 @@ public:
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcDbObjectIdArray& dbObjIds);
     Acad::ErrorStatus getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGePoint2dArray& vertices,
                                 AcGeDoubleArray& bulges) const;
+    // An edge loop's edges, new AcGeLineSeg2d and AcGeCircArc2d objects in loop order (caller deletes them);
+    // eNotApplicable for a polyline loop.
+    Acad::ErrorStatus getLoopAt(int loopIndex, Adesk::Int32& loopType, AcGeVoidPointerArray& edgePtrs,
+                                AcGeIntArray& edgeTypes) const;
     Acad::ErrorStatus getAssocObjIdsAt(int loopIndex, AcDbObjectIdArray& dbObjIds) const;
     Acad::ErrorStatus removeLoopAt(int loopIndex);
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
@@ -65,10 +69,19 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+    // One edge of an edge loop, oriented to continue the edge before it: a line (sweep 0) or an arc about
+    // center with the signed sweep from start to end (positive counter-clockwise).
+    struct Edge {
+        AcGePoint2d start, end, center;
+        double radius = 0.0;
+        double sweep = 0.0;
+        bool isArc() const { return radius > 0.0; }
+    };
     struct Loop {
         Adesk::Int32 type = kDefault;
-        std::vector<AcGePoint2d> vertices;
+        std::vector<AcGePoint2d> vertices;  // a polyline loop (kPolyline)
         std::vector<double> bulges;
+        std::vector<Edge> edges;  // an edge loop
         std::vector<AcDbObjectId> sources;
     };
     const std::vector<Loop>& pfLoops() const { return mLoops; }

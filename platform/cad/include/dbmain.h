@@ -127,6 +127,13 @@ public:
     // A copy outside any database made by filing this object into a new one of its class (no reactors).
     AcRxObject* clone() const override;
 
+    // This object (in a database, open for write) gives its place to newObject (outside any database): id,
+    // handle, owner, persistent reactors and, when asked, extended data and extension dictionary. newObject is
+    // then open for write under that id; this object is outside the database, its caller's to delete.
+    Acad::ErrorStatus handOverTo(AcDbObject* newObject, bool keepXData = true, bool keepExtDict = true);
+    // Called on the object that received an id through handOverTo (a polyline brings its vertices in).
+    virtual void pfTookOverId() {}
+
     // For the database: entry into and removal from the object table.
     void pfAttach(AcDbStub* stub);
     AcDbStub* pfStub() const { return mStub; }
@@ -232,6 +239,9 @@ public:
     void setDatabaseDefaults();
     void setDatabaseDefaults(AcDbDatabase* pDb);
     bool pfHasDatabaseDefaults() const { return !mLayerId.isNull(); }
+    // The database's current properties for those the caller has not set (an entity entering a drawing keeps
+    // the colour, linetype and lineweight it was given before).
+    void pfFillDatabaseDefaults(AcDbDatabase* pDb);
 
     // Geometry: each entity class overrides what it can do; the base class answers eNotApplicable.
     virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
@@ -276,6 +286,8 @@ private:
     double mLinetypeScale = 1.0;
     AcDb::Visibility mVisibility = AcDb::kVisible;
     AcDb::LineWeight mLineWeight = AcDb::kLnWtByLayer;
+    enum : unsigned { kColorSet = 1, kLinetypeSet = 2, kLinetypeScaleSet = 4, kLineWeightSet = 8 };
+    unsigned mSetByCaller = 0;
 };
 
 // Opens the object of id: kForRead (up to 256 readers), kForWrite (no other opening) or kForNotify.

@@ -9,6 +9,7 @@ class AcGeLineSeg2d;
 class AcGeLineSeg3d;
 class AcGeCircArc2d;
 class AcGeCircArc3d;
+class AcDb2dPolyline;
 
 class PF_API AcDbPolyline : public AcDbCurve {
 public:
@@ -55,6 +56,13 @@ public:
     bool hasPlinegen() const { return mPlinegen; }
     void setPlinegen(bool plinegen);
     Acad::ErrorStatus reset(bool reuse, unsigned int numVerts);
+    // Takes the vertices, widths, bulges and properties of a simple or fit-curve 2D polyline (this one outside
+    // any database). With transferId the 2D polyline, open for write, hands its id over to this polyline and is
+    // deleted; pPline then points to this polyline. eIllegalEntityType for a spline-fit 2D polyline.
+    Acad::ErrorStatus convertFrom(AcDbEntity*& pPline, bool transferId = true);
+    // A new 2D polyline of these vertices; with transferId it takes over this polyline's id (this one, open for
+    // write, is then outside the database and its caller's to delete).
+    Acad::ErrorStatus convertTo(AcDb2dPolyline*& pPline, bool transferId = true);
     Acad::ErrorStatus minimizeMemory() { return Acad::eOk; }
     Acad::ErrorStatus maximizeMemory() { return Acad::eOk; }
 

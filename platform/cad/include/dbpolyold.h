@@ -88,6 +88,9 @@ public:
     Acad::ErrorStatus getArea(double& area) const override;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     void pfDatabaseClosing() override { mVertices.clear(); }
+    // Brings the vertices appended outside the database into the polyline's database.
+    void pfAddPendingVertices();
+    void pfTookOverId() override { pfAddPendingVertices(); }
 
 protected:
     AcDbPolylineBase() = default;

@@ -33,27 +33,15 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
     if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database())
         return Acad::eWrongDatabase;
     if (!pEntity->pfHasDatabaseDefaults())
-        pEntity->setDatabaseDefaults(database());
+        pEntity->pfFillDatabaseDefaults(database());
     pEntity->setOwnerId(objectId());
     const Acad::ErrorStatus es = database()->addAcDbObject(pOutputId, pEntity);
     if (es != Acad::eOk)
         return es;
     mEntities.push_back(pOutputId);
     // Vertices appended while the polyline was outside the database enter it with the polyline.
-    if (auto* polyline = AcDbPolylineBase::cast(pEntity)) {
-        for (AcDbEntity* vertex : polyline->mPendingVertices) {
-            AcDbObjectId vertexId;
-            vertex->setPropertiesFrom(pEntity);
-            vertex->setOwnerId(pOutputId);
-            if (database()->addAcDbObject(vertexId, vertex) == Acad::eOk) {
-                polyline->mVertices.push_back(vertexId);
-                vertex->close();
-            } else {
-                delete vertex;
-            }
-        }
-        polyline->mPendingVertices.clear();
-    }
+    if (auto* polyline = AcDbPolylineBase::cast(pEntity))
+        polyline->pfAddPendingVertices();
     assertWriteEnabled();
     return Acad::eOk;
 }

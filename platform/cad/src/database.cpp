@@ -132,7 +132,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* p
     objId = AcDbObjectId(mTable->add(pObj));
     if (auto* entity = AcDbEntity::cast(pObj))
         if (!entity->pfHasDatabaseDefaults())
-            entity->setDatabaseDefaults(this);
+            entity->pfFillDatabaseDefaults(this);
     return Acad::eOk;
 }
 

@@ -1,4 +1,5 @@
 // AcDbObject: the open rules, close with its notifications, erase and un-erase, reactors, filing and cloning.
+#include <vector>
 #include <algorithm>
 
 #include "acutads.h"
@@ -79,6 +80,37 @@ void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
 AcDbDatabase* AcDbObject::database() const
 {
     return mStub != nullptr ? mStub->database : nullptr;
+}
+
+Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, bool keepExtDict)
+{
+    if (newObject == nullptr)
+        return Acad::eNullObjectPointer;
+    if (mStub == nullptr)
+        return Acad::eNotInDatabase;
+    if (!mWriter)
+        return Acad::eNotOpenForWrite;
+    if (newObject->isDBRO())
+        return Acad::eAlreadyInDb;
+    if (newObject == this)
+        return Acad::eInvalidInput;
+    AcDbStub* stub = mStub;
+    stub->object = newObject;
+    newObject->mStub = stub;
+    newObject->mDefaultsDb = stub->database;
+    newObject->mOwnerId = mOwnerId;
+    newObject->mWriter = true;
+    newObject->mReaders = 0;
+    newObject->mIsNew = false;
+    newObject->mPersistentReactors.swap(mPersistentReactors);
+    if (keepXData)
+        std::swap(newObject->mXData, mXData);
+    if (keepExtDict)
+        std::swap(newObject->mExtDict, mExtDict);
+    mStub = nullptr;
+    mWriter = false;
+    newObject->pfTookOverId();
+    return Acad::eOk;
 }
 
 void AcDbObject::pfAttach(AcDbStub* stub)
@@ -498,10 +530,10 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = dxfInFields(filer);
     if (es != Acad::eOk)
         return es;
-    // Extended data follows the fields: an optional -3, then (1001 . app) groups.
+    // Extended data follows the fields: an optional -3, then (1001 . app) groups. The items are linked where
+    // they lie, since setXData copies them anyway.
+    std::vector<resbuf> items;
     resbuf item;
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
     while (filer->readItem(&item) == Acad::eOk) {
         if (item.restype == AcDb::kDxfXDataStart)
             continue;
@@ -509,14 +541,13 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer)
             filer->pushBackItem();
             break;
         }
-        resbuf* copy = pfCopyRbNode(&item);
-        if (copy != nullptr)
-            tail = pfAppendRb(head, tail, copy);
+        items.push_back(item);
     }
-    if (head != nullptr)
-        es = setXData(head);
-    acutRelRb(head);
-    return es;
+    if (items.empty())
+        return es;
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].rbnext = i + 1 < items.size() ? &items[i + 1] : nullptr;
+    return setXData(items.data());
 }
 
 AcRxObject* AcDbObject::clone() const

@@ -1,5 +1,6 @@
 // Loading DXF text into a fresh database: the file's handles are kept; objects are made in a first pass (so that
 // every handle has its id), then each reads its own items through a filer that turns handles into ids.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +34,21 @@
 namespace {
 
 // A group's value points into the file's text, whose line ends are made NULs (or into converted texts).
+// Kept small: a drawing has millions of groups.
 struct Group {
+    Group(int groupCode, std::string_view text) : data(text.data()), size(uint32_t(text.size())), code(groupCode) {}
+    std::string_view value() const { return std::string_view(data, size); }
+    void setValue(std::string_view text)
+    {
+        data = text.data();
+        size = uint32_t(text.size());
+    }
+    const char* data;
+    uint32_t size;
     int code;
-    std::string_view value;
 };
 
-// The groups of one record, as tokenized when the record is worked on.
+// The groups of one record.
 struct GroupSpan {
     const Group* first = nullptr;
     size_t count = 0;
@@ -48,35 +58,45 @@ struct GroupSpan {
     const Group& operator[](size_t i) const { return first[i]; }
 };
 
-// One record: (0 . type) and its groups.
-// Its groups are not kept: they are tokenized again from its lines in the text when needed (a drawing's groups
-// would take twice the text's memory).
+// One record: (0 . type) and its groups, split once from the text and kept for both passes.
 struct Record {
     std::string_view type;
-    const char* begin = nullptr;
-    const char* end = nullptr;
+    size_t firstGroup = 0;
+    size_t groupCount = 0;
     GroupSpan groups;
     std::string_view section;
-    const std::string_view* find(int code) const
+    const Group* find(int code) const
     {
         for (const Group& g : groups)
             if (g.code == code)
-                return &g.value;
+                return &g;
         return nullptr;
     }
     AcDbObject* made = nullptr;
 };
 
+// The number with blanks around it; a leading '+' is allowed, as the C library's readers allow it.
+template <class Number>
+bool parseNumber(std::string_view text, Number& value)
+{
+    const char* at = text.data();
+    const char* const stop = at + text.size();
+    while (at < stop && *at == ' ')
+        ++at;
+    if (at + 1 < stop && *at == '+' && *(at + 1) != '-')
+        ++at;
+    const std::from_chars_result read = std::from_chars(at, stop, value);
+    if (read.ec != std::errc())
+        return false;
+    at = read.ptr;
+    while (at < stop && *at == ' ')
+        ++at;
+    return at == stop;
+}
+
 bool parseInt(std::string_view text, long long& value)
 {
-    const char* begin = text.data();
-    while (*begin == ' ')
-        ++begin;
-    char* end = nullptr;
-    value = std::strtoll(begin, &end, 10);
-    while (end != nullptr && *end == ' ')
-        ++end;
-    return end != begin && end != nullptr && *end == '\0';
+    return parseNumber(text, value);
 }
 
 // A group code: an integer, with blanks around it allowed.
@@ -101,12 +121,7 @@ bool parseCode(std::string_view text, long long& value)
 
 bool parseReal(std::string_view text, double& value)
 {
-    const char* begin = text.data();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    while (end != nullptr && *end == ' ')
-        ++end;
-    return end != begin && end != nullptr && *end == '\0';
+    return parseNumber(text, value);
 }
 
 // \U+XXXX escapes of the file's text become GBK.
@@ -153,7 +168,6 @@ private:
     Acad::ErrorStatus split(std::string& text);
     void convertText();
     void convert(Group& g);
-    void tokenize(Record& rec);
     Acad::ErrorStatus makeObjects();
     Acad::ErrorStatus makeObject(Record& rec);
     Acad::ErrorStatus readObjects();
@@ -166,7 +180,7 @@ private:
     AcDbDatabase* mDb;
     std::string mText;
     std::vector<Record> mRecords;
-    std::vector<Group> mScratch;  // the groups of the record worked on
+    std::vector<Group> mGroups;  // the groups of every record, in file order
     std::unordered_map<const char*, std::string> mConverted;
     bool mUtf8 = false;
     std::map<std::string, std::vector<Group>> mHeader;
@@ -201,21 +215,16 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text)
     Record* current = nullptr;
     std::string headerVar;
     mRecords.reserve(text.size() / 200);
-    size_t codeAt = 0;
+    mGroups.reserve(text.size() / 8);  // more than a file can hold; pages never filled cost nothing
     bool inHeader = false;
-    auto endRecord = [&]() {
-        if (current != nullptr)
-            current->end = text.data() + codeAt;
-        current = nullptr;
-    };
-    while ((codeAt = at, line(codeText))) {
+    while (line(codeText)) {
         long long code = 0;
         if (!parseCode(codeText, code) || code < -5 || code > 1071)
             return Acad::eDxfReadAborted;
         if (!line(value))
             return Acad::eDxfPartiallyRead;
         if (code == 0) {
-            endRecord();
+            current = nullptr;
             if (value == "EOF") {
                 sawEof = true;
                 break;
@@ -226,7 +235,7 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text)
                 current = nullptr;
                 continue;
             }
-            mRecords.push_back({value, text.data() + at, nullptr, {}, section});
+            mRecords.push_back({value, mGroups.size(), 0, {}, section});
             current = &mRecords.back();
             continue;
         }
@@ -244,8 +253,11 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text)
         }
         if (current == nullptr)
             return Acad::eDxfReadAborted;
+        mGroups.push_back({int(code), value});
+        ++current->groupCount;
     }
-    endRecord();
+    for (Record& rec : mRecords)
+        rec.groups = {mGroups.data() + rec.firstGroup, rec.groupCount};
     return sawEof ? Acad::eOk : Acad::eDxfPartiallyRead;
 }
 
@@ -253,10 +265,12 @@ void PfDxfLoader::convertText()
 {
     const auto version = mHeader.find("$ACADVER");
     mUtf8 = version != mHeader.end() && !version->second.empty() &&
-            version->second[0].value >= std::string_view("AC1021");
+            version->second[0].value() >= std::string_view("AC1021");
     for (auto& [name, groups] : mHeader)
         for (Group& g : groups)
             convert(g);
+    for (Group& g : mGroups)
+        convert(g);
 }
 
 // Text of a UTF-8 file becomes GBK, \U+XXXX escapes GBK characters; each converted text is kept once.
@@ -264,41 +278,24 @@ void PfDxfLoader::convert(Group& g)
 {
     if (pfRbValueOf(g.code) != PfRbValue::String)
         return;
+    // Most texts are plain ASCII without a backslash: one pass tells.
     bool ascii = true;
-    for (char c : g.value)
+    bool backslash = false;
+    for (char c : g.value()) {
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    const bool escaped = g.value.find("\\U+") != std::string_view::npos;
+        backslash = backslash || c == '\\';
+    }
+    if (ascii && !backslash)
+        return;
+    const bool escaped = backslash && g.value().find("\\U+") != std::string_view::npos;
     if ((ascii || !mUtf8) && !escaped)
         return;
-    auto cached = mConverted.find(g.value.data());
+    auto cached = mConverted.find(g.value().data());
     if (cached == mConverted.end()) {
-        const std::string text = mUtf8 && !ascii ? PfUtf8ToGbk(g.value) : std::string(g.value);
-        cached = mConverted.emplace(g.value.data(), escaped ? decodeEscapes(text) : text).first;
+        const std::string text = mUtf8 && !ascii ? PfUtf8ToGbk(g.value()) : std::string(g.value());
+        cached = mConverted.emplace(g.value().data(), escaped ? decodeEscapes(text) : text).first;
     }
-    g.value = cached->second;
-}
-
-void PfDxfLoader::tokenize(Record& rec)
-{
-    mScratch.clear();
-    const char* p = rec.begin;
-    auto next = [&]() {
-        const size_t length = std::strlen(p);
-        std::string_view line(p, length);
-        p += length + 1;
-        if (p < rec.end && *p == '\n')
-            ++p;  // a CR LF line end: the CR became the NUL
-        return line;
-    };
-    while (p != nullptr && p < rec.end) {
-        long long code = 0;
-        parseCode(next(), code);
-        Group g{int(code), next()};
-        convert(g);
-        mScratch.push_back(g);
-    }
-    rec.groups.first = mScratch.data();
-    rec.groups.count = mScratch.size();
+    g.setValue(cached->second);
 }
 
 AcRxClass* PfDxfLoader::classOf(const Record& rec) const
@@ -312,10 +309,10 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const
         {"HATCH", &AcDbHatch::desc},     {"SPLINE", &AcDbSpline::desc},       {"DICTIONARY", &AcDbDictionary::desc},
         {"GROUP", &AcDbGroup::desc},     {"XRECORD", &AcDbXrecord::desc},
     };
-    const std::string_view* flagsText = rec.find(70);
+    const auto flagsText = rec.find(70);
     long long flags = 0;
     if (flagsText != nullptr)
-        parseInt(*flagsText, flags);
+        parseInt(flagsText->value(), flags);
     if (rec.type == "POLYLINE")
         return (flags & 8) ? AcDb3dPolyline::desc() : (flags & (16 | 64)) ? nullptr : AcDb2dPolyline::desc();
     if (rec.type == "VERTEX")
@@ -329,8 +326,8 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const
 
 uint64_t PfDxfLoader::handleOf(const Record& rec) const
 {
-    const std::string_view* text = rec.find(rec.type == "DIMSTYLE" ? 105 : 5);
-    return text != nullptr ? AcDbHandle(text->data()).pfValue() : 0;
+    const auto text = rec.find(rec.type == "DIMSTYLE" ? 105 : 5);
+    return text != nullptr ? AcDbHandle(text->data).pfValue() : 0;
 }
 
 AcDbObjectId PfDxfLoader::idOf(std::string_view handleText) const
@@ -352,23 +349,23 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec)
     // Each record keeps the file's handle: the next add gives it out.
     auto keepHandle = [&]() { table.pfSetNextHandle(handle != 0 ? handle : std::max(mMaxHandle + 1, uint64_t(0x100000))); };
     if (rec.type == "CLASS") {
-        if (const std::string_view* dxf = rec.find(1))
-            if (const std::string_view* cpp = rec.find(2))
-                mClasses[std::string(*dxf)] = std::string(*cpp);
+        if (const auto dxf = rec.find(1))
+            if (const auto cpp = rec.find(2))
+                mClasses[std::string(dxf->value())] = std::string(cpp->value());
         return Acad::eOk;
     }
     if (rec.section == "TABLES") {
         if (rec.type == "TABLE") {
-            const std::string_view* name = rec.find(2);
+            const auto name = rec.find(2);
             static const std::map<std::string, AcRxClass* (*)()> tables = {
                 {"LTYPE", &AcDbLinetypeTable::desc},   {"LAYER", &AcDbLayerTable::desc},
                 {"STYLE", &AcDbTextStyleTable::desc},  {"VIEW", &AcDbViewTable::desc},
                 {"UCS", &AcDbUCSTable::desc},          {"APPID", &AcDbRegAppTable::desc},
                 {"BLOCK_RECORD", &AcDbBlockTable::desc}};
-            auto it = name != nullptr ? tables.find(std::string(*name)) : tables.end();
+            auto it = name != nullptr ? tables.find(std::string(name->value())) : tables.end();
             if (it == tables.end())
                 return Acad::eOk;  // VPORT and DIMSTYLE are written afresh
-            auto slot = mTableSlots.find(std::string(*name));
+            auto slot = mTableSlots.find(std::string(name->value()));
             if (slot == mTableSlots.end() || !slot->second->isNull())
                 return Acad::eDxfReadAborted;
             AcDbObject* obj = AcDbObject::cast(it->second()->create());
@@ -387,8 +384,8 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec)
             return Acad::eOk;  // a record of a table not kept
         recordClass = tab->pfRecordClass();
         auto* record = AcDbSymbolTableRecord::cast(recordClass->create());
-        const std::string_view* name = rec.find(2);
-        if (record == nullptr || name == nullptr || record->setName(name->data()) != Acad::eOk) {
+        const auto name = rec.find(2);
+        if (record == nullptr || name == nullptr || record->setName(name->data) != Acad::eOk) {
             delete record;
             return Acad::eDxfReadAborted;
         }
@@ -401,16 +398,16 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec)
         return Acad::eOk;
     }
     if (rec.section == "BLOCKS" && rec.type == "BLOCK") {
-        const std::string_view* name = rec.find(2);
+        const auto name = rec.find(2);
         auto* blocks = pfPeek<AcDbBlockTable>(mDb->mBlockTableId);
         mCurrentBlock = blocks != nullptr && name != nullptr
-                            ? pfPeek<AcDbBlockTableRecord>(blocks->pfFind(name->data())) : nullptr;
+                            ? pfPeek<AcDbBlockTableRecord>(blocks->pfFind(name->data)) : nullptr;
         if (mCurrentBlock == nullptr)
             return Acad::eDxfReadAborted;
         double xyz[3] = {};
         for (const Group& g : rec.groups)
             if (g.code == 10 || g.code == 20 || g.code == 30)
-                parseReal(g.value, xyz[g.code / 10 - 1]);
+                parseReal(g.value(), xyz[g.code / 10 - 1]);
         mBlockOrigins[mCurrentBlock] = AcGePoint3d(xyz[0], xyz[1], xyz[2]);
         return Acad::eOk;
     }
@@ -447,8 +444,8 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec)
         mDb->addAcDbObject(id, obj);
         if (mDb->mNamedObjectsDictId.isNull() && AcDbDictionary::cast(obj) != nullptr)
             mDb->mNamedObjectsDictId = id;
-        if (const std::string_view* owner = rec.find(330))
-            obj->pfSetOwnerRaw(idOf(*owner));
+        if (const auto owner = rec.find(330))
+            obj->pfSetOwnerRaw(idOf(owner->value()));
         return Acad::eOk;
     }
     auto* ent = AcDbEntity::cast(obj);
@@ -466,13 +463,13 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec)
     } else {
         AcDbBlockTableRecord* space = mCurrentBlock;
         if (space == nullptr) {
-            const std::string_view* paper = rec.find(67);
-            const AcDbObjectId spaceId = paper != nullptr && *paper == "1" ? mDb->mPaperSpaceId : mDb->mModelSpaceId;
+            const auto paper = rec.find(67);
+            const AcDbObjectId spaceId = paper != nullptr && paper->value() == "1" ? mDb->mPaperSpaceId : mDb->mModelSpaceId;
             space = pfPeek<AcDbBlockTableRecord>(spaceId);
         }
         es = space != nullptr ? space->appendAcDbEntity(ent) : Acad::eDxfReadAborted;
-        const std::string_view* follow = rec.find(66);
-        mParent = (rec.type == "POLYLINE" || (follow != nullptr && *follow == "1")) ? ent : nullptr;
+        const auto follow = rec.find(66);
+        mParent = (rec.type == "POLYLINE" || (follow != nullptr && follow->value() == "1")) ? ent : nullptr;
     }
     if (es != Acad::eOk) {
         rec.made = nullptr;
@@ -489,7 +486,6 @@ Acad::ErrorStatus PfDxfLoader::makeObjects()
                    {"UCS", &mDb->mUcsTableId},         {"APPID", &mDb->mRegAppTableId},
                    {"BLOCK_RECORD", &mDb->mBlockTableId}};
     for (Record& rec : mRecords) {
-        tokenize(rec);
         if (rec.type == "BLOCK" || rec.section == "ENTITIES")
             if (mDb->mModelSpaceId.isNull())
                 ensureDefaults();
@@ -505,7 +501,7 @@ namespace {
 // One record's groups as items; handles become ids, degrees radians, point groups one item.
 class RecordFiler : public AcDbDxfFiler {
 public:
-    RecordFiler(AcDbDatabase* db, const std::string& type) : mDb(db), mType(type) {}
+    explicit RecordFiler(AcDbDatabase* db) : mDb(db) {}
     AcDb::FilerType filerType() const override { return AcDb::kFileFiler; }
     AcDbDatabase* database() const override { return mDb; }
     Acad::ErrorStatus readItem(resbuf* item) override
@@ -533,31 +529,45 @@ public:
     bool atExtendedData() override { return mAt < mItems.size() && mItems[mAt].restype == AcDb::kDxfRegAppName; }
     Acad::ErrorStatus writeItem(const resbuf&) override { return Acad::eNotApplicable; }
 
-    Acad::ErrorStatus build(const GroupSpan& groups);
+    // Takes the next record's groups; one filer serves every record of a file.
+    Acad::ErrorStatus build(std::string_view type, const GroupSpan& groups);
 
 private:
     AcDbDatabase* mDb;
-    std::string mType;
+    unsigned mDegrees = 0;  // bit n: group 50+n in degrees
+    std::map<std::string, unsigned, std::less<>> mDegreesByType;
     std::vector<resbuf> mItems;
     std::list<std::string> mTexts;  // binary chunks
     size_t mAt = 0;
 };
 
-Acad::ErrorStatus RecordFiler::build(const GroupSpan& groups)
+Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups)
 {
-    mItems.reserve(groups.size());
+    auto known = mDegreesByType.find(type);
+    if (known == mDegreesByType.end()) {
+        const std::string kind(type);
+        unsigned degrees = 0;
+        for (int code = 50; code <= 52; ++code)
+            degrees |= pfDxfIsDegrees(kind, code) ? 1u << (code - 50) : 0u;
+        known = mDegreesByType.emplace(kind, degrees).first;
+    }
+    mDegrees = known->second;
+    mAt = 0;
+    mItems.clear();
+    mTexts.clear();
+    resetFilerStatus();
     for (size_t i = 0; i < groups.size(); ++i) {
         const Group& g = groups[i];
         resbuf rb{};
         rb.restype = short(g.code);
         if (pfDxfIsPointStart(g.code)) {
             double xyz[3] = {};
-            if (!parseReal(g.value, xyz[0]))
+            if (!parseReal(g.value(), xyz[0]))
                 return Acad::eDxfReadAborted;
             for (int axis = 1; axis < 3 && i + 1 < groups.size(); ++axis) {
                 if (groups[i + 1].code != g.code + 10 * axis)
                     break;
-                if (!parseReal(groups[++i].value, xyz[axis]))
+                if (!parseReal(groups[++i].value(), xyz[axis]))
                     return Acad::eDxfReadAborted;
             }
             rb.resval.rpoint[0] = xyz[0];
@@ -569,18 +579,18 @@ Acad::ErrorStatus RecordFiler::build(const GroupSpan& groups)
         long long whole = 0;
         switch (pfRbValueOf(g.code)) {
         case PfRbValue::String:
-            rb.resval.rstring = const_cast<char*>(g.value.data());
+            rb.resval.rstring = const_cast<char*>(g.value().data());
             break;
         case PfRbValue::Real:
-            if (!parseReal(g.value, rb.resval.rreal))
+            if (!parseReal(g.value(), rb.resval.rreal))
                 return Acad::eDxfReadAborted;
-            if (pfDxfIsDegrees(mType, g.code))
+            if (g.code >= 50 && g.code <= 52 && (mDegrees & (1u << (g.code - 50))))
                 rb.resval.rreal *= 3.14159265358979323846 / 180.0;
             break;
         case PfRbValue::Short:
         case PfRbValue::Long:
         case PfRbValue::Int64:
-            if (!parseInt(g.value, whole))
+            if (!parseInt(g.value(), whole))
                 return Acad::eDxfReadAborted;
             if (pfRbValueOf(g.code) == PfRbValue::Short)
                 rb.resval.rint = short(whole);
@@ -590,12 +600,12 @@ Acad::ErrorStatus RecordFiler::build(const GroupSpan& groups)
                 rb.resval.mnInt64 = whole;
             break;
         case PfRbValue::Binary: {
-            if (g.value.size() % 2 != 0)
+            if (g.value().size() % 2 != 0)
                 return Acad::eDxfReadAborted;
             std::string bytes;
-            for (size_t k = 0; k < g.value.size(); k += 2) {
+            for (size_t k = 0; k < g.value().size(); k += 2) {
                 char* end = nullptr;
-                const std::string pair(g.value.substr(k, 2));
+                const std::string pair(g.value().substr(k, 2));
                 bytes.push_back(char(std::strtoul(pair.c_str(), &end, 16)));
                 if (end != pair.c_str() + 2)
                     return Acad::eDxfReadAborted;
@@ -607,7 +617,7 @@ Acad::ErrorStatus RecordFiler::build(const GroupSpan& groups)
         }
         case PfRbValue::Name: {
             AcDbObjectId id;
-            const AcDbHandle handle(g.value.data());
+            const AcDbHandle handle(g.value().data());
             if (!handle.isNull())
                 mDb->getAcDbObjectId(id, false, handle);
             rb.resval.rlname[0] = id.asOldId();
@@ -625,12 +635,11 @@ Acad::ErrorStatus RecordFiler::build(const GroupSpan& groups)
 
 Acad::ErrorStatus PfDxfLoader::readObjects()
 {
+    RecordFiler filer(mDb);
     for (Record& rec : mRecords) {
         if (rec.made == nullptr)
             continue;
-        tokenize(rec);
-        RecordFiler filer(mDb, std::string(rec.type));
-        Acad::ErrorStatus es = filer.build(rec.groups);
+        Acad::ErrorStatus es = filer.build(rec.type, rec.groups);
         if (es == Acad::eOk)
             es = rec.made->dxfIn(&filer);
         if (es != Acad::eOk)
@@ -699,11 +708,11 @@ void PfDxfLoader::readHeader()
     };
     auto real = [&](const char* var, double& out) {
         if (const Group* g = first(var))
-            parseReal(g->value, out);
+            parseReal(g->value(), out);
     };
     auto small = [&](const char* var, Adesk::Int16& out) {
         long long v = 0;
-        if (const Group* g = first(var); g != nullptr && parseInt(g->value, v))
+        if (const Group* g = first(var); g != nullptr && parseInt(g->value(), v))
             out = Adesk::Int16(v);
     };
     real("$LTSCALE", mDb->mLtscale);
@@ -730,8 +739,8 @@ void PfDxfLoader::readHeader()
     mDb->mCelweight = AcDb::LineWeight(value);
     auto named = [&](const char* var, const AcDbObjectId& tableId, AcDbObjectId& out) {
         auto* tab = pfPeek<AcDbSymbolTable>(tableId);
-        if (const Group* g = first(var); g != nullptr && tab != nullptr && !tab->pfFind(g->value.data()).isNull())
-            out = tab->pfFind(g->value.data());
+        if (const Group* g = first(var); g != nullptr && tab != nullptr && !tab->pfFind(g->value().data()).isNull())
+            out = tab->pfFind(g->value().data());
     };
     named("$CLAYER", mDb->mLayerTableId, mDb->mClayer);
     named("$CELTYPE", mDb->mLinetypeTableId, mDb->mCeltype);
@@ -770,7 +779,7 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text)
     // Every object made here is still open for write: close them all, quietly.
     uint64_t seed = mMaxHandle + 1;
     if (const auto it = mHeader.find("$HANDSEED"); it != mHeader.end() && !it->second.empty())
-        seed = std::max(seed, AcDbHandle(it->second[0].value.data()).pfValue());
+        seed = std::max(seed, AcDbHandle(it->second[0].value().data()).pfValue());
     for (const auto& [handle, stub] : mDb->pfObjectTable().stubs()) {
         seed = std::max(seed, handle + 1);
         while (stub->object != nullptr && stub->object->pfWriter())

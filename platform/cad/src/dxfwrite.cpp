@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "acutads.h"
@@ -24,7 +25,7 @@ const double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 std::string handleText(uint64_t value)
 {
     char text[17];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+    AcDbHandle(value).getIntoAsciiBuffer(text);
     return text;
 }
 
@@ -58,6 +59,16 @@ void PfDxfTextFiler::group(int code, std::string_view value)
 void PfDxfTextFiler::real(int code, double value)
 {
     char text[32];
+    // Whole numbers (most zeros and ones of a drawing) need not go through the shortest-digits search.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char* end = std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
+        if (value == 0 && std::signbit(value))
+            end = std::copy_n("-0", 2, text);
+        *end++ = '.';
+        *end++ = '0';
+        group(code, std::string_view(text, size_t(end - text)));
+        return;
+    }
     auto result = std::to_chars(text, text + sizeof text, value);
     std::string_view shown(text, size_t(result.ptr - text));
     // Other readers expect a decimal point or exponent in a real.
@@ -77,15 +88,20 @@ void PfDxfTextFiler::integer(int code, long long value)
 
 void PfDxfTextFiler::beginRecord(const char* type)
 {
-    // What depends on the record type is worked out once per record.
-    const std::string kind = type;
-    mDegrees = 0;
-    mFlat = 0;
-    for (int code = 50; code <= 52; ++code)
-        mDegrees |= pfDxfIsDegrees(kind, code) ? 1u << (code - 50) : 0u;
-    for (int code = 10; code <= 13; ++code)
-        mFlat |= pfDxfIsPoint2d(kind, code) ? 1u << (code - 10) : 0u;
-    mHatch = kind == "HATCH";
+    // What depends on the record type is worked out once per type.
+    auto known = mTraits.find(type);
+    if (known == mTraits.end()) {
+        const std::string kind = type;
+        RecordTraits traits;
+        for (int code = 50; code <= 52; ++code)
+            traits.degrees |= pfDxfIsDegrees(kind, code) ? 1u << (code - 50) : 0u;
+        for (int code = 10; code <= 13; ++code)
+            traits.flat |= pfDxfIsPoint2d(kind, code) ? 1u << (code - 10) : 0u;
+        known = mTraits.emplace(kind, traits).first;
+    }
+    mDegrees = known->second.degrees;
+    mFlat = known->second.flat;
+    mHatch = std::strcmp(type, "HATCH") == 0;
     mPointCount = 0;
     group(0, type);
 }

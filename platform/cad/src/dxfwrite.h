@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include "dbmain.h"
@@ -38,6 +39,11 @@ private:
     FILE* mSink;
     size_t mFlushed = 0;
     bool mFailed = false;
+    struct RecordTraits {
+        unsigned degrees = 0;
+        unsigned flat = 0;
+    };
+    std::map<std::string, RecordTraits, std::less<>> mTraits;  // by record type
     unsigned mDegrees = 0;  // bit n: group 50+n in degrees
     unsigned mFlat = 0;     // bit n: group 10+n a 2D point
     bool mHatch = false;

@@ -61,6 +61,7 @@ Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mColor = color;
+    mSetByCaller |= kColorSet;
     return Acad::eOk;
 }
 
@@ -71,6 +72,7 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 color, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mColor.setColorIndex(color);
+    mSetByCaller |= kColorSet;
     return Acad::eOk;
 }
 
@@ -123,6 +125,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLinetypeId = newVal;
+    mSetByCaller |= kLinetypeSet;
     return Acad::eOk;
 }
 
@@ -133,6 +136,7 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLinetypeScale = newVal;
+    mSetByCaller |= kLinetypeScaleSet;
     return Acad::eOk;
 }
 
@@ -149,6 +153,7 @@ Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     mLineWeight = newVal;
+    mSetByCaller |= kLineWeightSet;
     return Acad::eOk;
 }
 
@@ -164,6 +169,7 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     mLinetypeScale = pEntity->mLinetypeScale;
     mVisibility = pEntity->mVisibility;
     mLineWeight = pEntity->mLineWeight;
+    mSetByCaller = kColorSet | kLinetypeSet | kLinetypeScaleSet | kLineWeightSet;
     if (!isDBRO() && pfDatabaseForDefaults() == nullptr)
         pfSetDefaultsDatabase(databaseOf(pEntity));
     return Acad::eOk;
@@ -186,6 +192,24 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
     mLinetypeScale = pDb->celtscale();
     mLineWeight = pDb->celweight();
     mVisibility = AcDb::kVisible;
+}
+
+void AcDbEntity::pfFillDatabaseDefaults(AcDbDatabase* pDb)
+{
+    const unsigned keep = mSetByCaller;
+    const AcCmColor color = mColor;
+    const AcDbObjectId linetype = mLinetypeId;
+    const double linetypeScale = mLinetypeScale;
+    const AcDb::LineWeight lineWeight = mLineWeight;
+    setDatabaseDefaults(pDb);
+    if (keep & kColorSet)
+        mColor = color;
+    if (keep & kLinetypeSet)
+        mLinetypeId = linetype;
+    if (keep & kLinetypeScaleSet)
+        mLinetypeScale = linetypeScale;
+    if (keep & kLineWeightSet)
+        mLineWeight = lineWeight;
 }
 
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&)

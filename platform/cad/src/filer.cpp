@@ -164,31 +164,43 @@ AcDbDxfFiler::~AcDbDxfFiler() = default;
 
 namespace {
 
-Acad::ErrorStatus writeAndRelease(AcDbDxfFiler* filer, resbuf* rb)
+// Items are handed to writeItem from the stack: a writer files hundreds of thousands of them.
+resbuf item(AcDb::DxfCode code)
 {
-    if (rb == nullptr)
-        return Acad::eOutOfMemory;
-    const Acad::ErrorStatus es = filer->writeItem(*rb);
-    acutRelRb(rb);
-    return es;
+    resbuf rb{};
+    rb.restype = short(code);
+    return rb;
+}
+
+Acad::ErrorStatus writePoint(AcDbDxfFiler* filer, AcDb::DxfCode code, double x, double y, double z)
+{
+    resbuf rb = item(code);
+    rb.resval.rpoint[0] = x;
+    rb.resval.rpoint[1] = y;
+    rb.resval.rpoint[2] = z;
+    return filer->writeItem(rb);
 }
 
 }  // namespace
 
 Acad::ErrorStatus AcDbDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id)
 {
-    return writeAndRelease(this, pfNewNameRb(code, id.asOldId(), 0));
+    resbuf rb = item(code);
+    rb.resval.rlname[0] = id.asOldId();
+    rb.resval.rlname[1] = 0;
+    return writeItem(rb);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeString(AcDb::DxfCode code, const char* value)
 {
-    return writeAndRelease(this, pfNewStringRb(code, value));
+    resbuf rb = item(code);
+    rb.resval.rstring = const_cast<char*>(value != nullptr ? value : "");
+    return writeItem(rb);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeBChunk(AcDb::DxfCode code, const ads_binary& value)
 {
-    resbuf rb{};
-    rb.restype = short(code);
+    resbuf rb = item(code);
     rb.resval.rbinary = value;
     return writeItem(rb);
 }
@@ -202,42 +214,48 @@ Acad::ErrorStatus AcDbDxfFiler::writeAcDbHandle(AcDb::DxfCode code, const AcDbHa
 
 Acad::ErrorStatus AcDbDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 value)
 {
-    return writeAndRelease(this, pfNewShortRb(code, value));
+    resbuf rb = item(code);
+    rb.resval.rint = value;
+    return writeItem(rb);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 value)
 {
-    return writeAndRelease(this, pfNewLongRb(code, value));
+    resbuf rb = item(code);
+    rb.resval.rlong = value;
+    return writeItem(rb);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeDouble(AcDb::DxfCode code, double value, int)
 {
-    return writeAndRelease(this, pfNewRealRb(code, value));
+    resbuf rb = item(code);
+    rb.resval.rreal = value;
+    return writeItem(rb);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writePoint2d(AcDb::DxfCode code, const AcGePoint2d& value, int)
 {
-    return writeAndRelease(this, pfNewPointRb(code, value.x, value.y, 0.0));
+    return writePoint(this, code, value.x, value.y, 0.0);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writePoint3d(AcDb::DxfCode code, const AcGePoint3d& value, int)
 {
-    return writeAndRelease(this, pfNewPointRb(code, value.x, value.y, value.z));
+    return writePoint(this, code, value.x, value.y, value.z);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeVector2d(AcDb::DxfCode code, const AcGeVector2d& value, int)
 {
-    return writeAndRelease(this, pfNewPointRb(code, value.x, value.y, 0.0));
+    return writePoint(this, code, value.x, value.y, 0.0);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeVector3d(AcDb::DxfCode code, const AcGeVector3d& value, int)
 {
-    return writeAndRelease(this, pfNewPointRb(code, value.x, value.y, value.z));
+    return writePoint(this, code, value.x, value.y, value.z);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeScale3d(AcDb::DxfCode code, const AcGeScale3d& value, int)
 {
-    return writeAndRelease(this, pfNewPointRb(code, value.sx, value.sy, value.sz));
+    return writePoint(this, code, value.sx, value.sy, value.sz);
 }
 
 Acad::ErrorStatus AcDbDxfFiler::writeXDataStart()

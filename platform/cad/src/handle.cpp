@@ -37,7 +37,18 @@ AcDbHandle& AcDbHandle::operator=(const char* hexText)
 
 void AcDbHandle::getIntoAsciiBuffer(char* buf) const
 {
-    std::snprintf(buf, 17, "%llX", static_cast<unsigned long long>(mValue));
+    // Handles are written by the hundred thousand when a drawing is saved: no formatter is needed for hex.
+    static const char digits[] = "0123456789ABCDEF";
+    char reversed[16];
+    int n = 0;
+    uint64_t value = mValue;
+    do {
+        reversed[n++] = digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    for (int i = 0; i < n; ++i)
+        buf[i] = reversed[n - 1 - i];
+    buf[n] = '\0';
 }
 
 bool AcDbHandle::getIntoAsciiBuffer(char* buf, size_t bufLen) const

@@ -1,4 +1,6 @@
 // Where two entities meet: each curve entity as geometric curves, intersected pair by pair.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "gelnsg3d.h"
 #include "geplane.h"
 #include "ocs.h"
+#include "acedads.h"
+#include "adscodes.h"
+#include "gegbl.h"
 
 namespace {
 
@@ -46,14 +51,20 @@ bool piecesOf(const AcDbEntity* entity, bool extend, Pieces& pieces)
         pieces.emplace_back(curve);
         return true;
     }
-    if (AcDbPolyline::cast(entity) != nullptr || AcDbPolylineBase::cast(entity) != nullptr) {
+    // Polylines meet others along their segments, block references along their contents as the transform
+    // places them (nested references recurse through their own explode).
+    if (AcDbPolyline::cast(entity) != nullptr || AcDbPolylineBase::cast(entity) != nullptr ||
+        AcDbBlockReference::cast(entity) != nullptr) {
         AcDbVoidPtrArray parts;
         if (entity->explode(parts) != Acad::eOk)
             return false;
+        const bool isBlock = AcDbBlockReference::cast(entity) != nullptr;
         bool ok = true;
         for (int i = 0; i < parts.length(); ++i) {
             auto* part = static_cast<AcDbEntity*>(parts[i]);
-            ok = ok && piecesOf(part, false, pieces);
+            // Texts and points of a symbol have no curve to meet; they do not spoil the rest.
+            const bool used = piecesOf(part, false, pieces);
+            ok = ok && (used || isBlock);
             delete part;
         }
         return ok;
@@ -121,4 +132,37 @@ Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Inters
         appendUnique(points, onThis);
     }
     return Acad::eOk;
+}
+
+int acdbInters(const ads_point from1, const ads_point to1, const ads_point from2, const ads_point to2, int teston,
+               ads_point result)
+{
+    if (from1 == nullptr || to1 == nullptr || from2 == nullptr || to2 == nullptr || result == nullptr)
+        return RTERROR;
+    const AcGePoint3d a0(from1[0], from1[1], from1[2]), a1(to1[0], to1[1], to1[2]);
+    const AcGePoint3d b0(from2[0], from2[1], from2[2]), b1(to2[0], to2[1], to2[2]);
+    const AcGeVector3d u = a1 - a0, v = b1 - b0, w = a0 - b0;
+    const double tol = AcGeContext::gTol.equalPoint();
+    if (u.isZeroLength() || v.isZeroLength())
+        return RTERROR;
+    // The nearest points of the two lines; they meet when those coincide.
+    const double uu = u.dotProduct(u), uv = u.dotProduct(v), vv = v.dotProduct(v);
+    const double uw = u.dotProduct(w), vw = v.dotProduct(w);
+    const double denominator = uu * vv - uv * uv;
+    if (std::fabs(denominator) <= 1e-12 * uu * vv)
+        return RTNONE;  // parallel or the same line: no single point
+    const double s = (uv * vw - vv * uw) / denominator;
+    const double t = (uu * vw - uv * uw) / denominator;
+    const AcGePoint3d onA = a0 + u * s, onB = b0 + v * t;
+    if (onA.distanceTo(onB) > std::max(tol, 1e-9 * (std::sqrt(uu) + std::sqrt(vv))))
+        return RTNONE;
+    if (teston != 0) {
+        const double slackA = tol / std::sqrt(uu), slackB = tol / std::sqrt(vv);
+        if (s < -slackA || s > 1.0 + slackA || t < -slackB || t > 1.0 + slackB)
+            return RTNONE;
+    }
+    result[0] = onA.x;
+    result[1] = onA.y;
+    result[2] = onA.z;
+    return RTNORM;
 }

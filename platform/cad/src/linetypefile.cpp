@@ -126,3 +126,10 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltName, const char*
         return es;
     return loaded || all ? Acad::eOk : Acad::eUndefinedLineType;
 }
+
+Acad::ErrorStatus acdbLoadLineTypeFile(const char* ltname, const char* fname, AcDbDatabase* pDb)
+{
+    if (pDb == nullptr)
+        pDb = acdbHostApplicationServices()->workingDatabase();
+    return pDb == nullptr ? Acad::eNoDatabase : pDb->loadLineTypeFile(ltname, fname);
+}

@@ -133,6 +133,25 @@ AcDbPolylineBase::~AcDbPolylineBase()
         delete vertex;
 }
 
+void AcDbPolylineBase::pfAddPendingVertices()
+{
+    AcDbDatabase* db = database();
+    if (db == nullptr)
+        return;
+    for (AcDbEntity* vertex : mPendingVertices) {
+        AcDbObjectId vertexId;
+        vertex->setPropertiesFrom(this);
+        vertex->setOwnerId(objectId());
+        if (db->addAcDbObject(vertexId, vertex) == Acad::eOk) {
+            mVertices.push_back(vertexId);
+            vertex->close();
+        } else {
+            delete vertex;
+        }
+    }
+    mPendingVertices.clear();
+}
+
 std::vector<AcDbEntity*> AcDbPolylineBase::pfVertexEntities() const
 {
     std::vector<AcDbEntity*> vertices;

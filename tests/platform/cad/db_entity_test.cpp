@@ -172,3 +172,22 @@ TEST_F(Entities, LongMultilineTextSurvivesAnEntityList)
 }
 
 }  // namespace
+
+TEST_F(Entities, PropertiesSetBeforeAppendingAreKept)
+{
+    db->setCecolor([] { AcCmColor c; c.setColorIndex(5); return c; }());
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line->setColorIndex(1);
+    line->setLineWeight(AcDb::kLnWt050);
+    const AcDbObjectId set = add(line);
+    const AcDbObjectId plain = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(entity, set, AcDb::kForRead));
+    EXPECT_EQ(1, entity->colorIndex()) << "the colour given before the append";
+    EXPECT_EQ(AcDb::kLnWt050, entity->lineWeight());
+    EXPECT_EQ(db->clayer(), entity->layerId()) << "the layer nobody set is the current one";
+    entity->close();
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(entity, plain, AcDb::kForRead));
+    EXPECT_EQ(5, entity->colorIndex()) << "the drawing's current colour";
+    entity->close();
+}

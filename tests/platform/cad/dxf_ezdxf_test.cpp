@@ -72,8 +72,8 @@ TEST_F(DxfTest, EzdxfAuditsOurDrawingClean)
     const std::string out = pfRunPython(dir, kAuditScript, dir.HostFile("drawing.dxf"));
     EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
     for (const char* count : {"count LINE 1", "count CIRCLE 1", "count ARC 1", "count ELLIPSE 1", "count TEXT 1",
-                              "count MTEXT 1", "count LWPOLYLINE 1", "count POLYLINE 1", "count SPLINE 1",
-                              "count POINT 1", "count SOLID 1", "count HATCH 1", "count INSERT 1"})
+                              "count MTEXT 1", "count LWPOLYLINE 1", "count POLYLINE 2", "count SPLINE 1",
+                              "count POINT 1", "count SOLID 1", "count HATCH 1", "count INSERT 1", "count SHAPE 1"})
         EXPECT_NE(std::string::npos, out.find(std::string(count) + "\n")) << count << "\n" << out;
     EXPECT_NE(std::string::npos, out.find("text " + hexOfUtf8("配线架 A1"))) << out;
     EXPECT_NE(std::string::npos, out.find("xdata " + hexOfUtf8("端口 1"))) << out;

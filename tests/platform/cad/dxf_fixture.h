@@ -78,6 +78,12 @@ protected:
         pts.append(AcGePoint3d(1, 1, 1));
         pts.append(AcGePoint3d(2, 0, 3));
         add(new AcDb3dPolyline(AcDb::k3dSimplePoly, pts));
+        AcGePoint3dArray flat;
+        flat.append(AcGePoint3d(0, 0, 0));
+        flat.append(AcGePoint3d(3, 1, 0));
+        flat.append(AcGePoint3d(6, 0, 0));
+        add(new AcDb2dPolyline(AcDb::k2dSimplePoly, flat, 0.5, true));
+        add(new AcDbShape(AcGePoint3d(2, 3, 0), 1.5, 0.25));
         // Splines keep their control points in a file (fit data is not read back).
         auto* spline = new AcDbSpline;
         AcGeDoubleArray knots, weights;

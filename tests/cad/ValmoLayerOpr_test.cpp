@@ -1,0 +1,219 @@
+// Layers: reading the layer scheme, layers created from the shipped scheme, layer switches, and entities by layer
+// in the database given.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <pfeditorinput.h>
+#include <pfpath.h>
+#include <pftext.h>
+
+#include "DrawingTest.h"
+#include "TempDir.h"
+#include "ValmoEnt.h"
+#include "ValmoLayerOpr.h"
+
+namespace {
+
+// The scheme reader is the library's own; tests reach it through a subclass.
+struct SchemeReader : CValmoLayerOpr {
+  using CValmoLayerOpr::Init;
+};
+
+class LayerScheme : public ::testing::Test {
+ protected:
+  // Reads a scheme text (the program's literals are code page 936, as the installed file is).
+  int Read(const std::string& gbk, CLayerInfMap& map) {
+    dir.Write(PfGbkToUtf8("图层管理.txt"), gbk);
+    return SchemeReader::Init(map, dir.WindowsFile("图层管理.txt").c_str());
+  }
+  TempDir dir;
+};
+
+TEST_F(LayerScheme, RowsSettingsAndComments) {
+  const std::string row = "a|b|墙体|Wall|墙|1|DASHED|25|0|0|0|1\n";
+  CLayerInfMap map;
+  ASSERT_EQ(1, Read("版本=1\n语言=2\n" + row, map));
+  LAYER_INF inf;
+  ASSERT_TRUE(map.Lookup("墙体", inf));
+  EXPECT_EQ("墙", std::string(inf.strName));
+  EXPECT_EQ(1, inf.iColor);
+  EXPECT_EQ("DASHED", std::string(inf.strLineType));
+  EXPECT_EQ(25, inf.iLineWeight);
+  EXPECT_EQ(0, inf.bFrozen);
+  EXPECT_EQ(1, inf.bPlottable);
+
+  CLayerInfMap english;
+  ASSERT_EQ(1, Read("  版本=1 \n语言=1\n" + row, english));
+  ASSERT_TRUE(english.Lookup("墙体", inf));
+  EXPECT_EQ("Wall", std::string(inf.strName));
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+    int rows;
+  } cases[] = {
+      {"eleven fields", "a|b|k|n|m|1|C|0|0|0|0\n", 1, 0},
+      {"a row after version 2", "版本=2\n" + row, 1, 0},
+      {"a version that is no number", row + "版本=x\na|b|k2|n|m|1|C|0|0|0|0|1\n", 0, 1},
+      {"nothing after the equals sign", "版本=\n" + row, 1, 1},
+      {"a comment", ";" + row, 1, 0},
+      {"one equals sign in a row", "a|b|k=v|n|m|1|C|0|0|0|0|1\n", 1, 0},
+      {"an unknown setting", "颜色=5\n" + row, 1, 1},
+      {"a later row replaces", row + "a|b|墙体|W2|墙2|2|C|0|0|0|0|1\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    CLayerInfMap rows;
+    EXPECT_EQ(c.result, Read(c.text, rows)) << c.what;
+    EXPECT_EQ(c.rows, rows.GetCount()) << c.what;
+  }
+  CLayerInfMap none;
+  EXPECT_EQ(0, SchemeReader::Init(none, dir.WindowsFile("无此文件.txt").c_str()));
+}
+
+class Layers : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    // The support folder of the installation, where the linetype file is.
+    acdbHostApplicationServices()->pfSetSupportPath({PfWindowsPath(VALMO_PROGRAM_DIR "/support")});
+  }
+  void TearDown() override {
+    acdbHostApplicationServices()->pfSetSupportPath({});
+    PfEditorStopCapture();
+    DrawingTest::TearDown();
+  }
+
+  static AcDbObjectId Line(AcDbDatabase* pDb, const char* layer) {
+    AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line->setDatabaseDefaults(pDb);
+    line->setLayer(layer);
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, pDb->pfModelSpaceId(), AcDb::kForWrite));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, line));
+    line->close();
+    space->close();
+    return id;
+  }
+
+  static std::string LayerOf(AcDbObjectId id) {
+    AcDbEntity* pEnt = nullptr;
+    if (acdbOpenObject(pEnt, id, AcDb::kForRead) != Acad::eOk) return "<erased>";
+    char* name = pEnt->layer();
+    const std::string layer = name;
+    acutDelString(name);
+    pEnt->close();
+    return layer;
+  }
+};
+
+TEST_F(Layers, LayersComeFromTheShippedScheme) {
+  EXPECT_EQ("TW-光缆", std::string(CValmoLayerOpr::GetName("TW-光缆", 1, db)));
+  CValmoEntAtt att;
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("TW-光缆", att, db));
+  EXPECT_EQ(1, att.m_uColor);
+  EXPECT_EQ(AcDb::kLnWt050, att.m_lineWeight);
+  EXPECT_EQ("DASHED", std::string(att.m_strLineType)) << "loaded from the shipped linetype file";
+
+  const AcDbObjectId other = CValmoLayerOpr::GetId("其它", 1, db);
+  ASSERT_FALSE(other.isNull());
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("其它", att, db));
+  EXPECT_EQ(8, att.m_uColor);
+
+  EXPECT_EQ("无此键", std::string(CValmoLayerOpr::GetName("无此键", 1, db))) << "the key is its own layer";
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("无此键", att, db));
+  EXPECT_EQ(7, att.m_uColor);
+  EXPECT_EQ("Continuous", std::string(att.m_strLineType));
+
+  EXPECT_TRUE(CValmoLayerOpr::GetId("TW-设备", 0, db).isNull()) << "not created when not asked";
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerExist("TW-设备", db));
+  CValmoLayerOpr::SetLayerColor("其它", 2, db);
+  CValmoLayerOpr::GetId("其它", 1, db);
+  CValmoLayerOpr::GetLayerAttribute("其它", att, db);
+  EXPECT_EQ(2, att.m_uColor) << "an existing layer is never changed by the scheme";
+}
+
+TEST_F(Layers, AMissingLinetypeFallsBackToContinuous) {
+  acdbHostApplicationServices()->pfSetSupportPath({});  // no linetype file to be found
+  PfEditorStartCapture();
+  EXPECT_EQ("TW-语音线", std::string(CValmoLayerOpr::GetName("TW-语音线", 1, db)));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"找不到HIDDEN线型，现使用Continuous"));
+  CValmoEntAtt att;
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("TW-语音线", att, db));
+  EXPECT_EQ("Continuous", std::string(att.m_strLineType));
+  EXPECT_EQ(2, att.m_uColor);
+}
+
+TEST_F(Layers, SwitchesOnTheCurrentAndTheOtherLayers) {
+  CValmoLayerOpr::CreateLayer("Wall", 1, db);
+  CValmoLayerOpr::CreateLayer("Door", 2, db);
+  EXPECT_EQ(",0,,wall,,door,", std::string(CValmoLayerOpr::GetVisibleLayersName(db)));
+  EXPECT_EQ(1, CValmoLayerOpr::SetCLayerVisible(true));
+  EXPECT_EQ(",wall,,door,", std::string(CValmoLayerOpr::GetVisibleLayersName(db))) << "true turns it off";
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersVisibleOfClayer(false));
+  EXPECT_EQ("", std::string(CValmoLayerOpr::GetVisibleLayersName(db)));
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersVisibleOfClayer(true));
+  EXPECT_EQ(",wall,,door,", std::string(CValmoLayerOpr::GetVisibleLayersName(db)));
+
+  EXPECT_EQ(0, CValmoLayerOpr::SetCLayersFrozen(true)) << "the current layer cannot be frozen";
+  EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock("0", db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetCLayersFrozen(false));
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersFrozenOfCLayer(true));
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("Wall", db));
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("无此层", db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetLayerFrozen("Wall", false, db));
+  EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock("Wall", db));
+  EXPECT_EQ(0, CValmoLayerOpr::SetLayerLock("无此层", true, db));
+}
+
+TEST_F(Layers, EntitiesByLayerInTheDatabaseGiven) {
+  AcDbDatabase side;
+  CValmoLayerOpr::CreateLayer("A#", 1, &side);
+  CValmoLayerOpr::CreateLayer("A1", 2, &side);
+  CValmoLayerOpr::CreateLayer("目标", 3, &side);
+  const AcDbObjectId star = Line(&side, "A#");
+  const AcDbObjectId a1 = Line(&side, "A1");
+  const AcDbObjectId here = Line(db, "0");
+
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerHasEnt("A#", &side));
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerHasEnt("A#", db)) << "the current drawing has none";
+  EXPECT_EQ(1, CValmoLayerOpr::GetEntByLayer("A#", &side).length()) << "a name, not a pattern: # would match a digit";
+
+  EXPECT_EQ(0, CValmoLayerOpr::MoveAllEntsFromLayerToLayer("A#", "无此层", &side));
+  EXPECT_EQ("A#", LayerOf(star));
+  EXPECT_EQ(0, CValmoLayerOpr::MoveAllEntsFromLayerToLayer("", "目标", &side));
+  EXPECT_EQ(1, CValmoLayerOpr::MoveAllEntsFromLayerToLayer("A#", "目标", &side));
+  EXPECT_EQ("目标", LayerOf(star));
+  EXPECT_EQ("A1", LayerOf(a1));
+
+  CValmoLayerOpr::SetLayerLock("A1", true, &side);
+  EXPECT_EQ(0, CValmoLayerOpr::MoveAllEntsFromLayerToLayer("A1", "目标", &side)) << "a locked entity stays";
+  EXPECT_EQ("A1", LayerOf(a1));
+
+  EXPECT_EQ(0, CValmoLayerOpr::RemoveEntOnLayer("", &side)) << "an empty name erases nothing";
+  EXPECT_FALSE(star.isErased());
+  EXPECT_EQ(1, CValmoLayerOpr::RemoveEntOnLayer("目标", &side));
+  EXPECT_TRUE(star.isErased());
+  EXPECT_FALSE(here.isErased());
+
+  // Two double-byte names whose trail bytes differ only as ASCII letters would: different layers.
+  const char upper[] = {char(0x81), 'A', 0}, lower[] = {char(0x81), 'a', 0};
+  CValmoLayerOpr::CreateLayer(upper, 1, &side);
+  CValmoLayerOpr::CreateLayer(lower, 2, &side);
+  Line(&side, upper);
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerHasEnt(upper, &side));
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerHasEnt(lower, &side));
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerHasEnt("a1", &side)) << "ASCII letters compare without case";
+
+  EXPECT_EQ(1, CValmoLayerOpr::SetEntLayer(here, CValmoLayerOpr::GetId("TW-数据线", 1, db)));
+  EXPECT_EQ("TW-数据线", LayerOf(here));
+  EXPECT_EQ(0, CValmoLayerOpr::SetEntLayer(here, AcDbObjectId::kNull));
+  EXPECT_NE(Acad::eOk, CValmoLayerOpr::DeleteLayer("A1")) << "the working drawing has no such layer";
+  CValmoLayerOpr::CreateLayer("旧层", 1, db);
+  EXPECT_EQ(Acad::eOk, CValmoLayerOpr::DeleteLayer("旧层"));
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerExist("旧层", db));
+}
+
+}  // namespace

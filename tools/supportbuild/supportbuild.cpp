@@ -1,0 +1,243 @@
+// supportbuild: data files of the installation from text in the repository.
+//   supportbuild cp936 <utf8 text> <output>        the text in code page 936, as the plug-in reads it
+//   supportbuild templates <symbols.txt> <folder>  the template drawings the symbol description names
+// Paths are host paths in UTF-8.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include <dbapserv.h>
+#include <dbents.h>
+#include <dbpl.h>
+#include <dbsymtb.h>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+// UTF-8 to code page 936 through the Windows stand-in's conversions.
+bool ToGbk(const std::string& utf8, std::string& gbk) {
+  if (utf8.empty()) {
+    gbk.clear();
+    return true;
+  }
+  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), NULL, 0);
+  if (wide <= 0) return false;
+  std::vector<WCHAR> buffer(size_t(wide) + 1);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), buffer.data(), wide);
+  BOOL lost = FALSE;
+  const int bytes = WideCharToMultiByte(936, 0, buffer.data(), wide, NULL, 0, NULL, &lost);
+  if (bytes <= 0 || lost) return false;
+  gbk.assign(size_t(bytes), '\0');
+  WideCharToMultiByte(936, 0, buffer.data(), wide, &gbk[0], bytes, NULL, NULL);
+  return true;
+}
+
+// A host path as the drawing stand-in takes it: drive Z: is the root.
+std::string WindowsPath(const std::string& hostGbk) {
+  std::string path = "Z:" + hostGbk;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+int Cp936(const std::string& in, const std::string& out) {
+  std::string text, gbk;
+  if (!ReadFile(in, text)) {
+    std::cerr << "supportbuild: cannot read " << in << "\n";
+    return 1;
+  }
+  if (!ToGbk(text, gbk)) {
+    std::cerr << "supportbuild: " << in << " is not UTF-8 text that code page 936 can hold\n";
+    return 1;
+  }
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file << gbk;
+  return file.good() ? 0 : 1;
+}
+
+// One template drawing under construction.
+class TemplateDrawing {
+ public:
+  explicit TemplateDrawing(std::string fileGbk) : mFile(std::move(fileGbk)), mDb(new AcDbDatabase) {}
+
+  const std::string& File() const { return mFile; }
+
+  bool SetLayer(const std::string& name, int colour) {
+    AcDbLayerTable* table = nullptr;
+    if (mDb->getLayerTable(table, AcDb::kForWrite) != Acad::eOk) return false;
+    if (table->getAt(name.c_str(), mLayer) != Acad::eOk) {
+      auto* layer = new AcDbLayerTableRecord;
+      layer->setName(name.c_str());
+      AcCmColor color;
+      color.setColorIndex(Adesk::UInt16(colour));
+      layer->setColor(color);
+      if (table->add(mLayer, layer) != Acad::eOk) {
+        delete layer;
+        table->close();
+        return false;
+      }
+      layer->close();
+    }
+    table->close();
+    return true;
+  }
+
+  bool StartBlock(const std::string& name) {
+    AcDbBlockTable* table = nullptr;
+    if (mDb->getBlockTable(table, AcDb::kForWrite) != Acad::eOk) return false;
+    auto* block = new AcDbBlockTableRecord;
+    block->setName(name.c_str());
+    const bool added = !table->has(name.c_str()) && table->add(mBlock, block) == Acad::eOk;
+    table->close();
+    if (!added) {
+      delete block;
+      return false;
+    }
+    block->close();
+    return true;
+  }
+
+  bool Add(AcDbEntity* entity) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForWrite) != Acad::eOk) {
+      delete entity;
+      return false;
+    }
+    if (!mLayer.isNull()) entity->setLayer(mLayer);
+    const bool added = block->appendAcDbEntity(entity) == Acad::eOk;
+    block->close();
+    if (added)
+      entity->close();
+    else
+      delete entity;
+    return added;
+  }
+
+  void EndBlock() { mBlock.setNull(); }
+
+  bool Save(const std::string& folder) {
+    return mDb->saveAs(WindowsPath(folder + "/" + mFile).c_str()) == Acad::eOk;
+  }
+
+ private:
+  std::string mFile;
+  std::unique_ptr<AcDbDatabase> mDb;
+  AcDbObjectId mLayer;
+  AcDbObjectId mBlock;
+};
+
+AcDbText* CentredText(double x, double y, double height, const std::string& text) {
+  auto* entity = new AcDbText(AcGePoint3d(x, y, 0), text.c_str(), AcDbObjectId::kNull, height);
+  entity->setHorizontalMode(AcDb::kTextCenter);
+  entity->setVerticalMode(AcDb::kTextVertMid);
+  entity->setAlignmentPoint(AcGePoint3d(x, y, 0));
+  return entity;
+}
+
+// One primitive line of a symbol; false when it cannot be read.
+bool AddPrimitive(TemplateDrawing& drawing, const std::string& kind, std::istringstream& fields) {
+  double a = 0, b = 0, c = 0, d = 0;
+  if (kind == "line" && fields >> a >> b >> c >> d)
+    return drawing.Add(new AcDbLine(AcGePoint3d(a, b, 0), AcGePoint3d(c, d, 0)));
+  if (kind == "circle" && fields >> a >> b >> c)
+    return drawing.Add(new AcDbCircle(AcGePoint3d(a, b, 0), AcGeVector3d(0, 0, 1), c));
+  if (kind == "arc") {
+    double start = 0, end = 0;
+    if (fields >> a >> b >> c >> start >> end)
+      return drawing.Add(new AcDbArc(AcGePoint3d(a, b, 0), c, start * kPi / 180, end * kPi / 180));
+    return false;
+  }
+  if (kind == "rect" && fields >> a >> b >> c >> d) {
+    auto* outline = new AcDbPolyline;
+    outline->addVertexAt(0, AcGePoint2d(a, b));
+    outline->addVertexAt(1, AcGePoint2d(c, b));
+    outline->addVertexAt(2, AcGePoint2d(c, d));
+    outline->addVertexAt(3, AcGePoint2d(a, d));
+    outline->setClosed(true);
+    return drawing.Add(outline);
+  }
+  std::string text, tag, prompt;
+  if (kind == "text" && fields >> a >> b >> c >> text) return drawing.Add(CentredText(a, b, c, text));
+  if (kind == "attdef" && fields >> a >> b >> c >> tag >> prompt >> text) {
+    auto* definition =
+        new AcDbAttributeDefinition(AcGePoint3d(a, b, 0), text.c_str(), tag.c_str(), prompt.c_str());
+    definition->setHeight(c);
+    definition->setHorizontalMode(AcDb::kTextCenter);
+    definition->setAlignmentPoint(AcGePoint3d(a, b, 0));
+    return drawing.Add(definition);
+  }
+  return false;
+}
+
+int Templates(const std::string& description, const std::string& folder) {
+  std::string utf8, text;
+  if (!ReadFile(description, utf8) || !ToGbk(utf8, text)) {
+    std::cerr << "supportbuild: cannot read " << description << "\n";
+    return 1;
+  }
+  std::vector<std::unique_ptr<TemplateDrawing>> drawings;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream fields(line);
+    std::string kind, name;
+    if (!(fields >> kind) || kind[0] == '#') continue;
+    bool ok = true;
+    if (kind == "drawing" && fields >> name) {
+      drawings.emplace_back(new TemplateDrawing(name));
+    } else if (drawings.empty()) {
+      ok = false;
+    } else if (kind == "layer") {
+      int colour = 7;
+      ok = fields >> name >> colour && drawings.back()->SetLayer(name, colour);
+    } else if (kind == "block") {
+      ok = fields >> name && drawings.back()->StartBlock(name);
+    } else if (kind == "end") {
+      drawings.back()->EndBlock();
+    } else {
+      ok = AddPrimitive(*drawings.back(), kind, fields);
+    }
+    if (!ok) {
+      std::cerr << "supportbuild: " << description << ":" << number << ": cannot use this line\n";
+      return 1;
+    }
+  }
+  std::string folderGbk;
+  ToGbk(folder, folderGbk);
+  for (const auto& drawing : drawings)
+    if (!drawing->Save(folderGbk)) {
+      std::cerr << "supportbuild: cannot write a template drawing into " << folder << "\n";
+      return 1;
+    }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (argc == 4 && command == "cp936") return Cp936(argv[2], argv[3]);
+  if (argc == 4 && command == "templates") return Templates(argv[2], argv[3]);
+  std::cerr << "usage: supportbuild cp936 <utf8 text> <output> | templates <symbols.txt> <folder>\n";
+  return 2;
+}
