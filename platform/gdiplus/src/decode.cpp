@@ -62,8 +62,9 @@ void ReadPngResolution(const std::string& bytes, ImageData& data) {
   }
 }
 
+// Only the info headers of 40 bytes and more record a resolution; the old 12-byte core header has none.
 void ReadBmpResolution(const std::string& bytes, ImageData& data) {
-  if (bytes.size() < 46) return;
+  if (bytes.size() < 46 || LittleEndian32(bytes, 14) < 40) return;
   int32_t x = LittleEndian32(bytes, 38), y = LittleEndian32(bytes, 42);
   if (x > 0) data.dpiX = (REAL)(x * kInchesPerMetre);
   if (y > 0) data.dpiY = (REAL)(y * kInchesPerMetre);
