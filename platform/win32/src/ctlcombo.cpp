@@ -1,6 +1,7 @@
 // The COMBOBOX class: a simple, drop-down or drop-down-list combo box over the shared item list. The simple and
 // drop-down kinds own an EDIT child (id PF_COMBO_EDIT_ID) whose changes become CBN_EDITCHANGE; the list has no
 // window of its own here: dropping it down and closing it are the notifications and the state the parent sees.
+// A drop-down box is as high as its selection field; the rest of the height it is given is its list's.
 #include <algorithm>
 #include <string>
 
@@ -13,6 +14,7 @@ struct ComboState {
   pfctl::ItemList items;
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the combo box
+  int listHeight = 0;    // of the height given to a drop-down box, what its list takes
   bool dropped = false;
   bool settingEdit = false;  // the combo box writes its edit part itself: no CBN_EDITCHANGE
   HWND edit = nullptr;
@@ -33,6 +35,28 @@ RECT EditRect(HWND hWnd) {
   GetClientRect(hWnd, &client);
   client.right -= ArrowWidth(hWnd);
   return client;
+}
+
+int FieldHeight(HWND hWnd) { return pfctl::FontHeight(hWnd, Combos().Of(hWnd).font) + 8; }
+
+// Keeps a drop-down box at its selection field's height whatever height it is given.
+void KeepFieldHeight(HWND hWnd, WINDOWPOS* pos) {
+  if (KindOf(hWnd) == CBS_SIMPLE || (pos->flags & SWP_NOSIZE)) return;
+  int field = FieldHeight(hWnd);
+  if (pos->cy > field) Combos().Of(hWnd).listHeight = pos->cy - field;
+  pos->cy = field;
+}
+
+// Gives the box its whole height again (field and list) so that the field takes what its font needs.
+void ApplyFieldHeight(HWND hWnd) {
+  if (KindOf(hWnd) == CBS_SIMPLE) return;
+  ComboState& state = Combos().Of(hWnd);
+  RECT window;
+  GetWindowRect(hWnd, &window);
+  int whole = window.bottom - window.top + state.listHeight;
+  int field = FieldHeight(hWnd);
+  state.listHeight = std::max(0, whole - field);
+  SetWindowPos(hWnd, nullptr, 0, 0, window.right - window.left, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CreateEdit(HWND hWnd) {
@@ -162,7 +186,11 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
   ComboState& state = Combos().Of(hWnd);
   const int index = (int)(INT_PTR)wParam;
   switch (message) {
-    case WM_CREATE: CreateEdit(hWnd); return 0;
+    case WM_CREATE:
+      ApplyFieldHeight(hWnd);
+      CreateEdit(hWnd);
+      return 0;
+    case WM_WINDOWPOSCHANGING: KeepFieldHeight(hWnd, (WINDOWPOS*)lParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case CB_ADDSTRING: return Added(hWnd, state.items.Add((const char*)lParam, (pfctl::StyleOf(hWnd) & CBS_SORT) != 0));
     case CB_INSERTSTRING: return Added(hWnd, state.items.Insert(index, (const char*)lParam));
@@ -244,6 +272,7 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETFONT:
       state.font = (HFONT)wParam;
       if (state.edit != nullptr) SendMessageA(state.edit, WM_SETFONT, wParam, lParam);
+      ApplyFieldHeight(hWnd);
       if (lParam) InvalidateRect(hWnd, NULL, TRUE);
       return 0;
     case WM_GETFONT: return (LRESULT)state.font;

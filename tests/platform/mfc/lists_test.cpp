@@ -4,6 +4,7 @@
 #include <afxcmn.h>
 #include <pfcapture.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,10 @@ TEST_F(ListsTest, TheEditPartNotifiesTypingButNotTextSetByTheProgram) {
 }
 
 TEST_F(ListsTest, TheDroppedWidthIsTheOneSetOrTheBoxWidth) {
-  CRect box;
+  CRect box, list;
   combo_.GetWindowRect(&box);
+  list_.GetWindowRect(&list);
+  EXPECT_LT(box.bottom, list.top);  // as high as its field: the height of the template is its list's
   EXPECT_EQ(combo_.GetDroppedWidth(), box.Width());
   EXPECT_EQ(combo_.SetDroppedWidth(300), 300);
   EXPECT_EQ(combo_.GetDroppedWidth(), 300);
@@ -165,6 +168,12 @@ TEST_F(ListsTest, ReportViewRowsAndCellsHaveRectanglesUnderTheHeader) {
   EXPECT_EQ(report_.HitTest(cell.CenterPoint()), 1);
   PfAutoMouse(report_, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
   EXPECT_EQ(report_.GetNextItem(-1, LVNI_SELECTED), 1);
+  // The dialog with its lists, written beside the test program for a person to look at.
+  for (const char* text : {"甲", "乙", "丙"}) list_.AddString(text);
+  combo_.AddString("组合框");
+  combo_.SetCurSel(0);
+  std::string png = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/lists.png";
+  EXPECT_TRUE(PfSaveWindowPng(dialog_, png.c_str()));
 }
 
 TEST_F(ListsTest, ATooltipShowsForARelayedMoveOverItsToolAndHidesOnAPress) {
