@@ -2,6 +2,7 @@
 // bitmaps, the pressed offset, hover colours), clicks, double clicks, auto-repeat and its ends, addresses handed
 // to the shell, the tooltip and the setters' status codes.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -108,6 +109,11 @@ TEST_F(BtnSetTest, AMaskedBitmapShowsTheBackgroundThroughItsTransparentColour) {
   EXPECT_EQ(red.left, (shot.width - 12) / 2 + 3);  // centred: no caption
   EXPECT_EQ(shot.At(red.left - 2, red.top - 2), kBlue);
   EXPECT_EQ(shot.BoxOf(kMagenta).right, 0);
+  // Beside raised and flat captioned buttons, written next to the test program for a person to look at.
+  Attach(IDC_PUSH).SetFlat(FALSE);
+  Attach(IDC_AUTOCHECK).SetIcon(SolidIcon(16, kRed));
+  std::string png = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/btnset.png";
+  EXPECT_TRUE(PfSaveWindowPng(dialog_->m_hWnd, png.c_str()));
 }
 
 TEST_F(BtnSetTest, APressedPushButtonMovesItsImageAndACheckButtonDoesNot) {
