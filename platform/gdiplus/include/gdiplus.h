@@ -171,7 +171,8 @@ class PF_API Image {
   UINT GetFrameCount(const GUID* dimensionID);
   Status SelectActiveFrame(const GUID* dimensionID, UINT frameIndex);
 
-  // Writes the active frame with an encoder of GetImageEncoders.
+  // Writes the active frame with an encoder of GetImageEncoders, with its defaults (parameters are logged and
+  // left out).
   Status Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters* encoderParams = NULL);
 
   // The stand-in's own access for drawing.

@@ -221,8 +221,11 @@ Status Image::SelectActiveFrame(const GUID* dimensionID, UINT frameIndex) {
   return Ok;
 }
 
-Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters*) {
+Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters* encoderParams) {
   if (clsidEncoder == nullptr) return SetStatus(InvalidParameter);
+  if (encoderParams != nullptr && encoderParams->Count > 0) {
+    PfLog("GDI+: encoder parameters are not taken here; the image is saved with the encoder's defaults");
+  }
   if (data_->frames.empty()) return SetStatus(lastStatus_ != Ok ? lastStatus_ : InvalidParameter);
   const EncoderEntry* encoder = nullptr;
   for (const EncoderEntry& entry : kEncoders) {
