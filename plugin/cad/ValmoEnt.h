@@ -219,7 +219,7 @@ class KORVEL_API CValmoEnt {
 
   // Millimetres to the next standard lineweight at or above them (-1, -2, -3 for by layer, by block, default).
   static AcDb::LineWeight DoubleToLnWeight(double dMillimetres);
-  // The standard weights up to 0.53 mm in millimetres; 0.6 for every other code.
+  // Every standard weight in millimetres; 0.6 for by layer, by block, the default and codes the host lacks.
   static double LnWeightToDouble(AcDb::LineWeight lineWeight);
   static double GetEntityThickness(AcDbEntity* pEnt);
   static double GetEntityThickness(AcDbObjectId id);

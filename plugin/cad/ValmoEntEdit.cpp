@@ -71,10 +71,9 @@ AcDb::LineWeight CValmoEnt::DoubleToLnWeight(double dMillimetres) {
 }
 
 double CValmoEnt::LnWeightToDouble(AcDb::LineWeight lineWeight) {
-  // Every code converts so that DoubleToLnWeight gives it back: standard weights in millimetres, the by-layer,
-  // by-block and default codes as -1, -2 and -3.
+  // Every standard weight converts to its own millimetres, so that DoubleToLnWeight gives it back. By layer,
+  // by block and the default have no width of their own: they show the 0.6 that dialogs and widths expect.
   const int iCode = int(lineWeight);
-  if (iCode == -1 || iCode == -2 || iCode == -3) return double(iCode);
   if (iCode == 0 || iCode == 211) return iCode / 100.0;
   for (const auto& step : kWeights)
     if (int(step.weight) == iCode) return iCode / 100.0;

@@ -63,11 +63,13 @@ TEST(ValmoEntLineWeights, EveryWeightConvertsBothWays) {
                                                        {-1.0, -1}, {-2.0, -2}, {-3.0, -3}, {2.5, 211}};
   for (const auto& c : rounding) EXPECT_EQ(c.code, int(CValmoEnt::DoubleToLnWeight(c.mm))) << c.mm;
   EXPECT_DOUBLE_EQ(0.53, CValmoEnt::LnWeightToDouble(AcDb::LineWeight(53)));
-  const int codes[] = {-3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120,
+  const int codes[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120,
                        140, 158, 200, 211};
   for (int code : codes)
     EXPECT_EQ(code, int(CValmoEnt::DoubleToLnWeight(CValmoEnt::LnWeightToDouble(AcDb::LineWeight(code))))) << code;
   EXPECT_DOUBLE_EQ(1.0, CValmoEnt::LnWeightToDouble(AcDb::LineWeight(100)));
+  // Weights without a width of their own show the width dialogs expect.
+  for (int code : {-1, -2, -3, 7}) EXPECT_DOUBLE_EQ(0.6, CValmoEnt::LnWeightToDouble(AcDb::LineWeight(code))) << code;
 }
 
 TEST_F(ValmoEntTest, ThicknessElevationAndWidths) {

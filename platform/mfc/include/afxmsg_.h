@@ -180,6 +180,7 @@ struct AFX_NOTIFY {
 #define ON_WM_CAPTURECHANGED() \
   AFX_WM_ENTRY(WM_CAPTURECHANGED, pThis->OnCaptureChanged(AfxWndFromHandle((HWND)call.lParam)))
 #define ON_WM_CANCELMODE() AFX_WM_ENTRY(WM_CANCELMODE, pThis->OnCancelMode())
+#define ON_WM_SYSCOLORCHANGE() AFX_WM_ENTRY(WM_SYSCOLORCHANGE, pThis->OnSysColorChange())
 #define ON_WM_WINDOWPOSCHANGING() \
   AFX_WM_ENTRY(WM_WINDOWPOSCHANGING, pThis->OnWindowPosChanging((WINDOWPOS*)call.lParam))
 #define ON_WM_NCLBUTTONDOWN() \

@@ -432,6 +432,7 @@ class PF_API CWnd : public CCmdTarget {
   afx_msg void OnMouseLeave();
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg void OnCancelMode();
+  afx_msg void OnSysColorChange();
   afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
@@ -534,6 +535,11 @@ PF_API void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 PF_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 PF_API void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 PF_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+PF_API void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+PF_API void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
+PF_API void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+PF_API void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
+PF_API void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value);
 
 PF_API void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars);
 PF_API void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
@@ -645,6 +651,96 @@ class PF_API CScrollBar : public CWnd {
     ::SetScrollRange(m_hWnd, SB_CTL, nMinPos, nMaxPos, bRedraw);
   }
   void GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, SB_CTL, lpMinPos, lpMaxPos); }
+};
+
+class PF_API CListBox : public CWnd {
+  DECLARE_DYNAMIC(CListBox)
+
+ public:
+  CListBox();
+  ~CListBox() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetCount() const { return (int)SendMessage(LB_GETCOUNT); }
+  int GetCurSel() const { return (int)SendMessage(LB_GETCURSEL); }
+  int SetCurSel(int nSelect) { return (int)SendMessage(LB_SETCURSEL, (WPARAM)nSelect); }
+  int GetTopIndex() const { return (int)SendMessage(LB_GETTOPINDEX); }
+  int SetTopIndex(int nIndex) { return (int)SendMessage(LB_SETTOPINDEX, (WPARAM)nIndex); }
+  DWORD_PTR GetItemData(int nIndex) const { return (DWORD_PTR)SendMessage(LB_GETITEMDATA, (WPARAM)nIndex); }
+  int SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    return (int)SendMessage(LB_SETITEMDATA, (WPARAM)nIndex, (LPARAM)dwItemData);
+  }
+  int GetItemRect(int nIndex, LPRECT lpRect) const {
+    return (int)SendMessage(LB_GETITEMRECT, (WPARAM)nIndex, (LPARAM)lpRect);
+  }
+  int GetItemHeight(int nIndex) const { return (int)SendMessage(LB_GETITEMHEIGHT, (WPARAM)nIndex); }
+  int SetItemHeight(int nIndex, UINT cyItemHeight) {
+    return (int)SendMessage(LB_SETITEMHEIGHT, (WPARAM)nIndex, MAKELONG(cyItemHeight, 0));
+  }
+  int GetText(int nIndex, LPSTR lpszBuffer) const { return (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)lpszBuffer); }
+  void GetText(int nIndex, CString& rString) const;
+  int GetTextLen(int nIndex) const { return (int)SendMessage(LB_GETTEXTLEN, (WPARAM)nIndex); }
+  int AddString(LPCSTR lpszItem) { return (int)SendMessage(LB_ADDSTRING, 0, (LPARAM)lpszItem); }
+  int DeleteString(UINT nIndex) { return (int)SendMessage(LB_DELETESTRING, nIndex); }
+  int InsertString(int nIndex, LPCSTR lpszItem) {
+    return (int)SendMessage(LB_INSERTSTRING, (WPARAM)nIndex, (LPARAM)lpszItem);
+  }
+  void ResetContent() { SendMessage(LB_RESETCONTENT); }
+  int FindString(int nStartAfter, LPCSTR lpszItem) const {
+    return (int)SendMessage(LB_FINDSTRING, (WPARAM)nStartAfter, (LPARAM)lpszItem);
+  }
+  int FindStringExact(int nIndexStart, LPCSTR lpszFind) const {
+    return (int)SendMessage(LB_FINDSTRINGEXACT, (WPARAM)nIndexStart, (LPARAM)lpszFind);
+  }
+  int SelectString(int nStartAfter, LPCSTR lpszItem) {
+    return (int)SendMessage(LB_SELECTSTRING, (WPARAM)nStartAfter, (LPARAM)lpszItem);
+  }
+  // The item nearest to a client point; bOutside tells whether the point lies outside every item.
+  UINT ItemFromPoint(CPoint pt, BOOL& bOutside) const;
+};
+
+class PF_API CComboBox : public CWnd {
+  DECLARE_DYNAMIC(CComboBox)
+
+ public:
+  CComboBox();
+  ~CComboBox() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetCount() const { return (int)SendMessage(CB_GETCOUNT); }
+  int GetCurSel() const { return (int)SendMessage(CB_GETCURSEL); }
+  int SetCurSel(int nSelect) { return (int)SendMessage(CB_SETCURSEL, (WPARAM)nSelect); }
+  DWORD GetEditSel() const { return (DWORD)SendMessage(CB_GETEDITSEL); }
+  BOOL LimitText(int nMaxChars) { return (BOOL)SendMessage(CB_LIMITTEXT, (WPARAM)nMaxChars); }
+  BOOL SetEditSel(int nStartChar, int nEndChar) {
+    return (BOOL)SendMessage(CB_SETEDITSEL, 0, MAKELONG((WORD)nStartChar, (WORD)nEndChar));
+  }
+  DWORD_PTR GetItemData(int nIndex) const { return (DWORD_PTR)SendMessage(CB_GETITEMDATA, (WPARAM)nIndex); }
+  int SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    return (int)SendMessage(CB_SETITEMDATA, (WPARAM)nIndex, (LPARAM)dwItemData);
+  }
+  int GetLBText(int nIndex, LPSTR lpszText) const {
+    return (int)SendMessage(CB_GETLBTEXT, (WPARAM)nIndex, (LPARAM)lpszText);
+  }
+  void GetLBText(int nIndex, CString& rString) const;
+  int GetLBTextLen(int nIndex) const { return (int)SendMessage(CB_GETLBTEXTLEN, (WPARAM)nIndex); }
+  int SetDroppedWidth(UINT nWidth) { return (int)SendMessage(CB_SETDROPPEDWIDTH, nWidth); }
+  int GetDroppedWidth() const { return (int)SendMessage(CB_GETDROPPEDWIDTH); }
+  void ShowDropDown(BOOL bShowIt = TRUE) { SendMessage(CB_SHOWDROPDOWN, bShowIt); }
+  BOOL GetDroppedState() const { return (BOOL)SendMessage(CB_GETDROPPEDSTATE); }
+  int AddString(LPCSTR lpszString) { return (int)SendMessage(CB_ADDSTRING, 0, (LPARAM)lpszString); }
+  int DeleteString(UINT nIndex) { return (int)SendMessage(CB_DELETESTRING, nIndex); }
+  int InsertString(int nIndex, LPCSTR lpszString) {
+    return (int)SendMessage(CB_INSERTSTRING, (WPARAM)nIndex, (LPARAM)lpszString);
+  }
+  void ResetContent() { SendMessage(CB_RESETCONTENT); }
+  int FindString(int nStartAfter, LPCSTR lpszString) const {
+    return (int)SendMessage(CB_FINDSTRING, (WPARAM)nStartAfter, (LPARAM)lpszString);
+  }
+  int FindStringExact(int nIndexStart, LPCSTR lpszFind) const {
+    return (int)SendMessage(CB_FINDSTRINGEXACT, (WPARAM)nIndexStart, (LPARAM)lpszFind);
+  }
+  int SelectString(int nStartAfter, LPCSTR lpszString) {
+    return (int)SendMessage(CB_SELECTSTRING, (WPARAM)nStartAfter, (LPARAM)lpszString);
+  }
 };
 
 // --- Menus ---

@@ -1,11 +1,15 @@
-// The basic controls of MFC: CStatic, CButton, CEdit and CScrollBar over the Windows control classes, with the
+// The basic controls of MFC: CStatic, CButton, CEdit, CScrollBar, CListBox and CComboBox over the Windows control classes, with the
 // owner-drawn ones drawing themselves through the reflected WM_DRAWITEM.
 #include <afxwin.h>
+
+#include "itemtext.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 CStatic::CStatic() = default;
 CStatic::~CStatic() = default;
@@ -48,3 +52,31 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 
 CScrollBar::CScrollBar() = default;
 CScrollBar::~CScrollBar() = default;
+
+CListBox::CListBox() = default;
+CListBox::~CListBox() = default;
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create("LISTBOX", NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+void CListBox::GetText(int nIndex, CString& rString) const {
+  rString = pfmfc::ItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, nIndex);
+}
+
+UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const {
+  DWORD result = (DWORD)SendMessage(LB_ITEMFROMPOINT, 0, MAKELONG(pt.x, pt.y));
+  bOutside = HIWORD(result) != 0;
+  return LOWORD(result);
+}
+
+CComboBox::CComboBox() = default;
+CComboBox::~CComboBox() = default;
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create("COMBOBOX", NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+void CComboBox::GetLBText(int nIndex, CString& rString) const {
+  rString = pfmfc::ItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "itemtext.h"
 #include "pflog.h"
 
 IMPLEMENT_DYNAMIC(CUserException, CSimpleException)
@@ -285,4 +286,55 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float
 }
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal) {
   CheckRange(pDX, value, minVal, maxVal, AFX_IDP_PARSE_REAL_RANGE, "%.15g");
+}
+
+// --- List and combo boxes ---
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    index = (int)::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0);
+  } else {
+    ::SendMessage(hWndCtrl, LB_SETCURSEL, (WPARAM)index, 0);
+  }
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    index = (int)::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0);
+  } else {
+    ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)index, 0);
+  }
+}
+
+void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    int index = (int)::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0);
+    value = index >= 0 ? pfmfc::ItemText(hWndCtrl, LB_GETTEXTLEN, LB_GETTEXT, index) : CString();
+  } else if (::SendMessage(hWndCtrl, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)(LPCSTR)value) == LB_ERR) {
+    ::SendMessage(hWndCtrl, LB_SETCURSEL, (WPARAM)-1, 0);
+  }
+}
+
+// The edit part's text when there is one; else the chosen item's. Setting selects the first item that begins
+// with the value, or, for a combo box with an edit part, writes the value there.
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    value = ControlText(hWndCtrl);
+  } else if (::SendMessage(hWndCtrl, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)(LPCSTR)value) == CB_ERR) {
+    SetControlText(hWndCtrl, value);
+  }
+}
+
+void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
+  HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) return DDX_CBString(pDX, nIDC, value);
+  int index = (int)::SendMessage(hWndCtrl, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCSTR)value);
+  if (index >= 0) {
+    ::SendMessage(hWndCtrl, CB_SETCURSEL, (WPARAM)index, 0);
+  } else {
+    SetControlText(hWndCtrl, value);
+  }
 }

@@ -79,13 +79,29 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
   return CreateIndirect(lpTemplate, pParentWnd);
 }
 
+namespace {
+
+thread_local HHOOK tCreateHook = NULL;
+
+// Attaches the dialog object as its window is made, before WM_NCCREATE, so that WM_CREATE reaches its map.
+LRESULT CALLBACK AttachDialogOnCreate(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && pfmfc::PendingCreateWnd() != nullptr) pfmfc::AttachPendingCreate((HWND)wParam, true);
+  return ::CallNextHookEx(tCreateHook, code, wParam, lParam);
+}
+
+}  // namespace
+
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) {
   if (pParentWnd == NULL) pParentWnd = AfxGetMainWnd();
   m_pParentWnd = pParentWnd;
   HINSTANCE hInst = AfxFindResourceHandleFrom(m_hCallerModule, m_lpszTemplateName, RT_DIALOG);
   CWnd* previousPending = pfmfc::PendingCreateWnd();
   pfmfc::PendingCreateWnd() = this;
+  HHOOK previousHook = tCreateHook;
+  tCreateHook = ::SetWindowsHookEx(WH_CBT, AttachDialogOnCreate, NULL, ::GetCurrentThreadId());
   HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+  ::UnhookWindowsHookEx(tCreateHook);
+  tCreateHook = previousHook;
   bool stillPending = pfmfc::PendingCreateWnd() == this;
   pfmfc::PendingCreateWnd() = previousPending;
   if (hWnd == NULL) return FALSE;

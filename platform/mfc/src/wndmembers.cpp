@@ -70,7 +70,11 @@ HWND ParentOrOwner(HWND hWnd) {
 
 }  // namespace
 
-CWnd* CWnd::GetOwner() const { return CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+// A window without an owner answers its parent, as MFC does (a child window has no owner of its own).
+CWnd* CWnd::GetOwner() const {
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  return CWnd::FromHandle(owner != NULL ? owner : ::GetParent(m_hWnd));
+}
 void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)pOwnerWnd->GetSafeHwnd()); }
 CWnd* CWnd::GetParentOwner() const { return CWnd::FromHandle(ParentOrOwner(m_hWnd)); }
 
@@ -208,6 +212,7 @@ void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnMouseLeave() { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
+void CWnd::OnSysColorChange() { Default(); }
 void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
 void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }

@@ -29,11 +29,25 @@ PF_API HWND PfAutoFindControl(HWND hParent, int id);
 PF_API std::string PfAutoGetText(HWND hWnd);
 // WM_SETTEXT, as a program would set it (an edit box sends EN_CHANGE).
 PF_API BOOL PfAutoSetText(HWND hWnd, LPCSTR text);
-// Gives the control the focus and types the text into it, one WM_CHAR per byte (a GBK character as its two bytes),
-// sent at once; the control's parent sees each change.
+// Gives the control the focus unless it (or its edit part) has it already and types the text into it, one
+// WM_CHAR per byte (a GBK character as its two bytes), sent at once; the control's parent sees each change.
 PF_API BOOL PfAutoType(HWND hWnd, LPCSTR text);
 
+// Whether a check box or radio button is checked.
+PF_API BOOL PfAutoIsChecked(HWND hWnd);
+// The chosen item of a list box or combo box (-1: none, or not such a control).
+PF_API int PfAutoGetSelection(HWND hWnd);
+
 // --- Acting ---
+// Picks an item as the user would: a list box item is scrolled into view and clicked; a combo box is dropped
+// down, the item chosen and the list closed (CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP). FALSE for an
+// index out of range.
+PF_API BOOL PfAutoSelectItem(HWND hWnd, int index);
+// Presses the left button at one client point of the window, moves to the other in steps and releases it there;
+// moves and the release go to the window that holds the capture, as the mouse would.
+PF_API BOOL PfAutoDrag(HWND hWnd, int fromX, int fromY, int toX, int toY, int steps = 4);
+// WM_HSCROLL (SB_HORZ) or WM_VSCROLL (SB_VERT) with a request code (SB_LINEDOWN, SB_THUMBTRACK...) and position.
+PF_API LRESULT PfAutoScroll(HWND hWnd, int bar, int code, int position = 0);
 // A button is clicked with BM_CLICK; any other window with a left button press and release at its centre.
 PF_API BOOL PfAutoClick(HWND hWnd);
 // Clicks a check box or radio button until its state is the one asked (TRUE checked, FALSE unchecked).

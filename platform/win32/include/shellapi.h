@@ -44,3 +44,18 @@ typedef LPSHFILEOPSTRUCTA LPSHFILEOPSTRUCT;
 // FO_RENAME are not available here (ERROR_NOT_SUPPORTED, logged).
 PF_API int SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp);
 #define SHFileOperation SHFileOperationA
+
+// ShellExecute's failure codes (a result of 32 or less is a failure).
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_SHARE 26
+#define SE_ERR_ASSOCINCOMPLETE 27
+#define SE_ERR_NOASSOC 31
+
+// There is no desktop here to hand a document, a web address or a mail address to: every request is written to the
+// platform log and answered with SE_ERR_NOASSOC (no application is associated with it).
+PF_API HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
+                               INT nShowCmd);
+#define ShellExecute ShellExecuteA

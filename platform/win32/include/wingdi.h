@@ -755,6 +755,8 @@ PF_API HICON CreateIconIndirect(PICONINFO piconinfo);
 PF_API HICON CopyIcon(HICON hIcon);
 PF_API BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo);
 PF_API BOOL DestroyIcon(HICON hIcon);
+// Cursors are icons with a hot spot: the same object, destroyed the same way.
+PF_API BOOL DestroyCursor(HCURSOR hCursor);
 PF_API BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
 PF_API BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
                        HBRUSH hbrFlickerFreeDraw, UINT diFlags);

@@ -612,6 +612,23 @@ typedef struct tagTRACKMOUSEEVENT {
 #define TME_CANCEL 0x80000000
 #define HOVER_DEFAULT 0xFFFFFFFF
 
+// --- Hooks (hooks.cpp): the computer-based-training hook of the calling thread, told of each window it makes
+// before the window gets WM_NCCREATE (a framework attaches its window objects there) ---
+DECLARE_HANDLE(HHOOK);
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_CBT 5
+#define HCBT_CREATEWND 3
+typedef struct tagCBT_CREATEWNDA {
+  LPCREATESTRUCTA lpcs;
+  HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+typedef CBT_CREATEWNDA CBT_CREATEWND;
+// Only WH_CBT hooks of the calling thread (dwThreadId 0 or the thread's id) exist here; others fail, logged.
+PF_API HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+PF_API BOOL UnhookWindowsHookEx(HHOOK hhk);
+PF_API LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+#define SetWindowsHookEx SetWindowsHookExA
+
 // --- Window classes (wndclass.cpp) ---
 PF_API ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
 PF_API ATOM RegisterClassExA(const WNDCLASSEXA* lpwcx);

@@ -188,8 +188,11 @@ BOOL PfAutoSetText(HWND hWnd, LPCSTR text) {
 
 BOOL PfAutoType(HWND hWnd, LPCSTR text) {
   if (!IsWindow(hWnd)) return FALSE;
-  SetFocus(hWnd);
-  for (const char* p = text; *p != '\0'; ++p) SendMessageA(hWnd, WM_CHAR, (unsigned char)*p, 1);
+  // A control that has the focus keeps its caret; a combo box passes the focus on to its edit part, and the keys
+  // go where the focus went.
+  if (GetFocus() != hWnd && !IsChild(hWnd, GetFocus())) SetFocus(hWnd);
+  HWND target = GetFocus() != NULL && IsChild(hWnd, GetFocus()) ? GetFocus() : hWnd;
+  for (const char* p = text; *p != '\0'; ++p) SendMessageA(target, WM_CHAR, (unsigned char)*p, 1);
   return TRUE;
 }
 

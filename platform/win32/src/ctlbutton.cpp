@@ -306,6 +306,15 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       if (click) Click(hWnd);
       return 0;
     }
+    case WM_CAPTURECHANGED: {
+      // Another window took the mouse: the press is over without a click.
+      ButtonState& state = Buttons().Of(hWnd);
+      if (state.tracking) {
+        state.tracking = false;
+        SetPushed(hWnd, false);
+      }
+      return 0;
+    }
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) SetPushed(hWnd, true);
       return 0;

@@ -2,7 +2,9 @@
 // the colours the parent chooses (WM_CTLCOLOR*).
 #pragma once
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "windows.h"
@@ -47,6 +49,25 @@ inline HBRUSH ParentBrush(HWND hWnd, HDC hdc, UINT ctlColorMessage, int defaultB
 
 // The font a control draws with: the one WM_SETFONT gave, else the system font.
 inline HFONT FontOrSystem(HFONT font) { return font != nullptr ? font : (HFONT)GetStockObject(SYSTEM_FONT); }
+
+// The height of a line of text in the control's font.
+inline int FontHeight(HWND hWnd, HFONT font) {
+  HDC hdc = GetDC(hWnd);
+  HGDIOBJ previous = SelectObject(hdc, FontOrSystem(font));
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(hdc, &metrics);
+  SelectObject(hdc, previous);
+  ReleaseDC(hWnd, hdc);
+  return std::max(1, (int)metrics.tmHeight);
+}
+
+// Copies a text into a caller's buffer of `room` bytes, cut to fit, with its terminator.
+inline void CopyText(const std::string& text, LPSTR out, int room) {
+  if (out == nullptr || room <= 0) return;
+  size_t count = std::min(text.size(), (size_t)room - 1);
+  text.copy(out, count);
+  out[count] = '\0';
+}
 
 inline DWORD StyleOf(HWND hWnd) { return (DWORD)GetWindowLongA(hWnd, GWL_STYLE); }
 

@@ -234,6 +234,8 @@ BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
   return TRUE;
 }
 
+BOOL DestroyCursor(HCURSOR hCursor) { return DestroyIcon(static_cast<HICON>(hCursor)); }
+
 HICON CopyIcon(HICON hIcon) {
   auto icon = IconOf(hIcon);
   if (!icon) return nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "pfwindow.h"
+
 using namespace pfwin;
 
 namespace {
@@ -31,6 +33,59 @@ void Clamp(SCROLLINFO& info) {
 
 DWORD StyleOf(int bar) { return bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : 0; }
 
+// Draws one bar of a window in its non-client strip: the track, the two arrow buttons and the thumb at the
+// position within the range.
+void DrawBar(HDC hdc, RECT strip, bool vertical, const SCROLLINFO& info) {
+  FillRect(hdc, &strip, GetSysColorBrush(COLOR_SCROLLBAR));
+  int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
+  RECT first = strip, second = strip;
+  if (vertical) {
+    first.bottom = first.top + arrow;
+    second.top = second.bottom - arrow;
+  } else {
+    first.right = first.left + arrow;
+    second.left = second.right - arrow;
+  }
+  DrawFrameControl(hdc, &first, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
+  DrawFrameControl(hdc, &second, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+  int track = vertical ? second.top - first.bottom : second.left - first.right;
+  long long span = (long long)info.nMax - info.nMin + 1;
+  if (track <= 0 || span <= 0 || info.nPage == 0 || info.nPage >= span) return;
+  int length = std::max(8, (int)(track * (long long)info.nPage / span));
+  int travel = std::max(1, MaxPosition(info) - info.nMin);
+  int at = (int)((long long)(track - length) * (info.nPos - info.nMin) / travel);
+  RECT thumb = strip;
+  if (vertical) {
+    thumb.top = first.bottom + at;
+    thumb.bottom = thumb.top + length;
+  } else {
+    thumb.left = first.right + at;
+    thumb.right = thumb.left + length;
+  }
+  FillRect(hdc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT);
+}
+
+// The window's shown bars, and the corner between them, in its non-client area.
+void DrawWindowBars(HWND hWnd, const Window& window) {
+  bool horizontal = (window.style & WS_HSCROLL) != 0, vertical = (window.style & WS_VSCROLL) != 0;
+  if (!horizontal && !vertical) return;
+  POINT origin = PfClientOrigin(hWnd);
+  RECT client;
+  GetClientRect(hWnd, &client);
+  OffsetRect(&client, origin.x, origin.y);
+  int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  HDC hdc = GetWindowDC(hWnd);
+  if (hdc == nullptr) return;
+  if (vertical) DrawBar(hdc, RECT{client.right, client.top, client.right + barWidth, client.bottom}, true, window.scroll[SB_VERT].info);
+  if (horizontal) DrawBar(hdc, RECT{client.left, client.bottom, client.right, client.bottom + barHeight}, false, window.scroll[SB_HORZ].info);
+  if (horizontal && vertical) {
+    RECT corner = {client.right, client.bottom, client.right + barWidth, client.bottom + barHeight};
+    FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
+  ReleaseDC(hWnd, hdc);
+}
+
 // Shows or hides a window's bar; the client area changes with it.
 void ShowBar(HWND hWnd, Window& window, int bar, bool show) {
   if (bar == SB_CTL) {
@@ -42,6 +97,7 @@ void ShowBar(HWND hWnd, Window& window, int bar, bool show) {
   if (style == window.style) return;
   window.style = style;
   SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  DrawWindowBars(hWnd, window);
 }
 
 bool HasBar(const Window& window, int bar) {
@@ -76,6 +132,7 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
     }
   }
   if (redraw) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  if (nBar != SB_CTL) DrawWindowBars(hwnd, *window);
   return info.nPos;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hooks.h"
 #include "pflog.h"
 
 using namespace pfwin;
@@ -185,6 +186,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
 
   CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
                    static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  if (pfhooks::RefusedCreation(hWnd, &cs)) return AbandonCreation(hWnd, false);
+  if (!Find(hWnd)) return nullptr;
   if (!SendMessageA(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return AbandonCreation(hWnd, false);
   if (!Find(hWnd)) return nullptr;
   window->created = true;

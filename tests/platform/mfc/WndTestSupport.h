@@ -26,6 +26,13 @@ const int IDC_LABEL = 1011;
 const int IDD_BARE = 501;
 const int IDC_BARE_EDIT = 1101;
 
+// The lists dialog: a sorted drop-down combo box, a drop-down list, a sorted list box and a report list view.
+const int IDD_LISTS = 502;
+const int IDC_COMBO = 1201;
+const int IDC_DROPLIST = 1202;
+const int IDC_LISTBOX = 1203;
+const int IDC_REPORT = 1204;
+
 class WndTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,4 +1,5 @@
 // The dialog templates of the window tests, registered in the test program's resource table.
+#include <commctrl.h>
 #include <pfresource.h>
 
 #include "WndTestSupport.h"
@@ -26,6 +27,13 @@ const PfResourceTable kResources = {
         {IDD_BARE, "简单", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 100, 40, "MS Shell Dlg", 8,
          {
              {"EDIT", "", IDC_BARE_EDIT, kEdit, 0, 7, 7, 80, 12},
+         }},
+        {IDD_LISTS, "列表", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 220, 140, "MS Shell Dlg", 8,
+         {
+             {"COMBOBOX", "", IDC_COMBO, CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, 0, 7, 7, 80, 60},
+             {"COMBOBOX", "", IDC_DROPLIST, CBS_DROPDOWNLIST | WS_TABSTOP, 0, 100, 7, 80, 60},
+             {"LISTBOX", "", IDC_LISTBOX, LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_TABSTOP, 0, 7, 25, 80, 40},
+             {"SysListView32", "", IDC_REPORT, LVS_REPORT | WS_BORDER | WS_TABSTOP, 0, 100, 25, 110, 60},
          }},
     },
     {},
