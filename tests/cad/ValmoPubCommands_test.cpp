@@ -239,6 +239,18 @@ TEST_F(CommandLineCommands, DrawingsAreFoundAmongTheOpenDocumentsOrOpened) {
   EXPECT_EQ(documents + 1, acDocManager->documentCount());
   acDocManager->pfCloseDocument(opened);
   acDocManager->setCurDocument(doc);
+
+  // Letter case is folded in single-byte characters only: 丄 (81 41) and 乤 (81 61) differ in their trail byte.
+  AcDbDatabase* other = new AcDbDatabase;
+  AcApDocument* chinese = acDocManager->pfOpenDocument(other, "Z:\\Plans\\丄.dwg");
+  acDocManager->setCurDocument(doc);
+  EXPECT_EQ(0, CValmoPub::IsOpenFile("z:\\plans\\乤.dwg"));
+  EXPECT_EQ(doc, acDocManager->curDocument());
+  EXPECT_EQ(1, CValmoPub::IsOpenFile("z:\\PLANS\\丄.DWG"));
+  EXPECT_EQ(chinese, acDocManager->curDocument());
+  acDocManager->pfCloseDocument(chinese);
+  acDocManager->setCurDocument(doc);
+  delete other;
 }
 
 }  // namespace
