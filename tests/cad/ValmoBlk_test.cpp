@@ -18,7 +18,9 @@
 #include "DrawingTest.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
+#include "ValmoGrp.h"
 #include "ValmoLayerOpr.h"
+#include "ValmoXData.h"
 
 namespace {
 
@@ -240,6 +242,56 @@ TEST_F(Blocks, AttributesStandWhereTheReferencePutsThem) {
     EXPECT_STREQ("房间", att->tagConst());
     att->close();
   }
+}
+
+TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
+  const AcDbObjectId circle =
+      CValmoEnt::AddEntityToModelSpace(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), 1);
+  const AcDbObjectId line =
+      CValmoEnt::AddEntityToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)), 1);
+  AcDbObjectIdArray members;
+  members.append(circle);
+  members.append(line);
+  const AcDbObjectId group = CValmoGrp::CreateGroup(members, "设备组");
+  ASSERT_FALSE(group.isNull());
+  CValmoXData::RegApp("Valmo", db);
+  AcDbObject* pGroup = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(pGroup, group, AcDb::kForWrite));
+  resbuf* data = acutBuildList(1001, "Valmo", 1000, "端口", 0);
+  pGroup->setXData(data);
+  acutRelRb(data);
+  pGroup->close();
+
+  AcArray<AcDbObjectId> ids;
+  ids.append(AcDbObjectId::kNull);
+  ids.append(circle);
+  const AcArray<AcDbObjectId> copies = CValmoBlk::CopyEnt(ids, db->pfModelSpaceId());
+  ASSERT_EQ(1, copies.length()) << "the null id is dropped";
+  EXPECT_NE(circle, copies[0]);
+  const AcDbObjectId copyGroup = CValmoGrp::GetGroupId(copies[0]);
+  ASSERT_FALSE(copyGroup.isNull());
+  EXPECT_NE(group, copyGroup);
+  EXPECT_EQ(1, CValmoGrp::GetGroupAllEnt(copyGroup).length()) << "only the members that were copied";
+  EXPECT_FALSE(group.isErased()) << "the source group keeps its name and members";
+  EXPECT_EQ("设备组", std::string(CValmoGrp::GetGroupName(group)));
+  EXPECT_EQ(2, CValmoGrp::GetGroupAllEnt(group).length());
+  EXPECT_EQ("1001:Valmo 1000:端口", XDataText(copyGroup, "Valmo"));
+
+  // Into another drawing, by a record name it lacks: the record is made, the group keeps its name there.
+  AcDbDatabase other;
+  const AcDbObjectId copy = CValmoBlk::CopyEnt(line, "符号", &other);
+  ASSERT_FALSE(copy.isNull());
+  EXPECT_EQ(&other, copy.database());
+  AcDbObjectId record;
+  ASSERT_EQ(1, CValmoBlk::GetBlockId("符号", record, &other));
+  EXPECT_EQ(1, CValmoBlk::GetAllEnt(record).length());
+  const AcDbObjectId otherGroup = CValmoGrp::GetGroupId(copy);
+  EXPECT_EQ("设备组", std::string(CValmoGrp::GetGroupName(otherGroup)));
+  EXPECT_EQ("1001:Valmo 1000:端口", XDataText(otherGroup, "Valmo"));
+
+  EXPECT_TRUE(CValmoBlk::CopyEnt(line, "", &other).isNull());
+  EXPECT_TRUE(CValmoBlk::CopyEnt(line, "符号", nullptr).isNull());
+  EXPECT_EQ(0, CValmoBlk::CopyEnt(AcArray<AcDbObjectId>(), db->pfModelSpaceId()).length());
 }
 
 }  // namespace
