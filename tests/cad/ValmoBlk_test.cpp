@@ -16,6 +16,7 @@
 
 #include "../platform/cad/dxf_fixture.h"
 #include "DrawingTest.h"
+#include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
 #include "ValmoGrp.h"
@@ -94,6 +95,23 @@ TEST_F(Blocks, EveryDeviceKindLoadsFromTheShippedTemplates) {
   CValmoBlk::GetBlockId(names[0].c_str(), first, db);
   EXPECT_EQ(first, CValmoBlk::loadBlk(current, names[0].c_str(), 0));
   EXPECT_TRUE(CValmoBlk::loadBlk(current, names[0].c_str(), 0).isNull()) << "the block the caller already has";
+}
+
+TEST_F(Blocks, TemplateDrawingsCarryAPreviewOfEverySymbol) {
+  TempDir dir;
+  const std::string templates = PfWindowsPath(VALMO_PROGRAM_DIR "/support/Template") + "\\综合布线设备.dwg";
+  ASSERT_EQ(1, CValmoEnt::getAllBlkPrewBmp(templates.c_str(), dir.WindowsPath().c_str(), 0, nullptr));
+  for (const std::string& name : SampleDeviceNames()) {
+    std::ifstream in(dir.HostFile(PfGbkToUtf8(name) + ".bmp"), std::ios::binary);
+    const std::string bitmap((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A 32 x 32 picture of 256 colours behind the file header, with the symbol's wireframe lit in it.
+    ASSERT_EQ(14u + 40 + 256 * 4 + 32 * 32, bitmap.size()) << PfGbkToUtf8(name);
+    EXPECT_EQ("BM", bitmap.substr(0, 2));
+    int lit = 0;
+    for (size_t i = 14 + 40 + 256 * 4; i < bitmap.size(); ++i) lit += bitmap[i] != 0 ? 1 : 0;
+    EXPECT_GT(lit, 20) << PfGbkToUtf8(name);
+    EXPECT_LT(lit, 32 * 32 / 2) << PfGbkToUtf8(name) << ": lines, not a filled square";
+  }
 }
 
 TEST_F(Blocks, TemplateDrawingsOpenInAnotherReader) {
