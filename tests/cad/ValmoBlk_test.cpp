@@ -272,13 +272,7 @@ TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
   members.append(line);
   const AcDbObjectId group = CValmoGrp::CreateGroup(members, "设备组");
   ASSERT_FALSE(group.isNull());
-  CValmoXData::RegApp("Valmo", db);
-  AcDbObject* pGroup = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(pGroup, group, AcDb::kForWrite));
-  resbuf* data = acutBuildList(1001, "Valmo", 1000, "端口", 0);
-  pGroup->setXData(data);
-  acutRelRb(data);
-  pGroup->close();
+  ASSERT_EQ(Acad::eOk, CValmoXData::SetXData(group, "Valmo", "端口"));
 
   AcArray<AcDbObjectId> ids;
   ids.append(AcDbObjectId::kNull);
