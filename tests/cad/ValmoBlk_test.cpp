@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <dbdict.h>
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
@@ -288,6 +289,11 @@ TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
   EXPECT_EQ("设备组", std::string(CValmoGrp::GetGroupName(group)));
   EXPECT_EQ(2, CValmoGrp::GetGroupAllEnt(group).length());
   EXPECT_EQ("1001:Valmo 1000:端口", XDataText(copyGroup, "Valmo"));
+  EXPECT_EQ('*', CValmoGrp::GetGroupName(copyGroup)[0]) << "the name is taken: the copy's group is anonymous";
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getGroupDictionary(groups, AcDb::kForRead));
+  EXPECT_EQ(2u, groups->numEntries()) << "one group for the copy, no more";
+  groups->close();
 
   // Into another drawing, by a record name it lacks: the record is made, the group keeps its name there.
   AcDbDatabase other;
