@@ -10,11 +10,14 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
+#include <dbdict.h>
+#include <dbgroup.h>
 #include <dbidmap.h>
 #include <dbmtext.h>
 #include <geline3d.h>
 
 #include "ValmoEnt.h"
+#include "ValmoGrp.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
@@ -157,6 +160,85 @@ void CopyRecordXData(const CString& strFile, const CString& strName, AcDbObjectI
   acutRelRb(pChain);
 }
 
+// The clones of the mapping's primary objects, in the mapping's order.
+AcArray<AcDbObjectId> PrimaryClones(const AcDbIdMapping& map) {
+  AcArray<AcDbObjectId> aryClones;
+  AcDbIdMappingIter iter(map);
+  for (iter.start(); !iter.done(); iter.next()) {
+    AcDbIdPair pair;
+    if (iter.getMap(pair) && pair.isPrimary() && pair.isCloned()) aryClones.append(pair.value());
+  }
+  return aryClones;
+}
+
+// The source group's name for its copy, or an anonymous one when the destination has that name already: entering
+// a copy under a taken name would replace (and erase) the group that holds it, the source itself within one
+// drawing.
+CString CopyGroupName(AcDbGroup* pSource, AcDbDictionary* pDict) {
+  const char* szName = pSource->name();
+  if (szName == NULL || *szName == '\0' || *szName == '*' || pDict->has(szName)) return "*A";
+  return szName;
+}
+
+// A group in the destination for each group of the source entities, holding the clones of its members and
+// carrying its extended data.
+void CopyGroups(const AcDbObjectIdArray& aryIds, const AcDbIdMapping& map, AcDbDatabase* pDest) {
+  AcDbObjectIdArray aryGroups;
+  for (int i = 0; i < aryIds.length(); ++i) {
+    const AcDbObjectId idGroup = CValmoGrp::GetGroupId(aryIds[i]);
+    if (!idGroup.isNull() && !aryGroups.contains(idGroup)) aryGroups.append(idGroup);
+  }
+  for (int i = 0; i < aryGroups.length(); ++i) {
+    AcDbObjectIdArray aryClones;
+    const AcDbObjectIdArray aryMembers = CValmoGrp::GetGroupAllEnt(aryGroups[i]);
+    for (int j = 0; j < aryMembers.length(); ++j) {
+      AcDbIdPair pair(aryMembers[j], AcDbObjectId::kNull, false);
+      if (map.compute(pair) && pair.isCloned()) aryClones.append(pair.value());
+    }
+    AcDbGroup* pSource = NULL;
+    AcDbDictionary* pDict = NULL;
+    if (aryClones.isEmpty() || acdbOpenObject(pSource, aryGroups[i], AcDb::kForRead) != Acad::eOk) continue;
+    if (pDest->getGroupDictionary(pDict, AcDb::kForWrite) != Acad::eOk) {
+      pSource->close();
+      continue;
+    }
+    AcDbGroup* pCopy = new AcDbGroup;
+    AcDbObjectId idCopy;
+    if (pDict->setAt(CopyGroupName(pSource, pDict), pCopy, idCopy) != Acad::eOk) {
+      delete pCopy;
+      pCopy = NULL;
+    }
+    pDict->close();
+    resbuf* pXData = pSource->xData(NULL);
+    pSource->close();
+    if (pCopy != NULL) {
+      pCopy->append(aryClones);
+      RegisterApps(pXData, pDest);
+      if (pXData != NULL) pCopy->setXData(pXData);
+      pCopy->close();
+    }
+    acutRelRb(pXData);
+  }
+}
+
+// The record of that name in the database, made empty when it has none; null when it cannot be had.
+AcDbObjectId RecordNamed(const char* szName, AcDbDatabase* pDb) {
+  AcDbObjectId idRecord;
+  if (CValmoBlk::GetBlockId(szName, idRecord, pDb)) return idRecord;
+  AcDbBlockTable* pTable = NULL;
+  if (pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) return idRecord;
+  AcDbBlockTableRecord* pRecord = new AcDbBlockTableRecord;
+  pRecord->setName(szName);
+  if (pTable->add(idRecord, pRecord) != Acad::eOk) {
+    delete pRecord;
+    pRecord = NULL;
+    idRecord.setNull();
+  }
+  pTable->close();
+  if (pRecord != NULL) pRecord->close();
+  return idRecord;
+}
+
 }  // namespace
 
 int CValmoBlk::GetBlockId(CString strName, AcDbObjectId& id, AcDbDatabase* pDb) {
@@ -282,9 +364,9 @@ AcDbObjectId CValmoBlk::loadBlk(CString& strCurrent, CString strName, int bDelAt
   const CString strBefore = strCurrent;
   strCurrent = strName;
   AcDbObjectId id;
-  if (!GetBlockId(strName, id, WorkingDatabase())) {
+  if (!CValmoEnt::GetBlockId(strName, id)) {
     loadBlkFromTemplate(strName);
-    GetBlockId(strName, id, WorkingDatabase());
+    CValmoEnt::GetBlockId(strName, id);
   }
   if (id.isNull()) {
     acedAlert("没找到对应块!");
@@ -318,7 +400,9 @@ void CValmoBlk::loadBlkFromTemplate(CString strName) {
     for (int j = 0; j < aryLayersBefore.GetSize() && !bKnown; ++j) bKnown = aryLayersBefore[j] == aryLayersAfter[i];
     if (bKnown) continue;
     const AcDbObjectId idLayer = CValmoLayerOpr::GetId(aryLayersAfter[i], 0, pDb);
-    if (!idLayer.isNull() && LayerMayGo(pDb, idLayer)) EraseLayerRecord(idLayer);
+    if (idLayer.isNull() || !LayerMayGo(pDb, idLayer)) continue;
+    CValmoLayerOpr::DeleteLayerEntity(aryLayersAfter[i]);
+    CValmoLayerOpr::DeleteLayer(aryLayersAfter[i]);
   }
 }
 
@@ -450,4 +534,39 @@ AcDbObjectId CValmoBlk::InsertBlockReference(AcDbObjectId idRecord, AcGePoint3d 
   }
   pRef->close();
   return idRef;
+}
+
+AcArray<AcDbObjectId> CValmoBlk::CopyEnt(AcArray<AcDbObjectId> aryIds, AcDbObjectId idOwner) {
+  AcDbObjectIdArray aryLive;
+  for (int i = 0; i < aryIds.length(); ++i)
+    if (!aryIds[i].isNull()) aryLive.append(aryIds[i]);
+  AcDbDatabase* pDest = idOwner.database();
+  if (aryLive.isEmpty() || pDest == NULL || aryLive[0].database() == NULL) return AcArray<AcDbObjectId>();
+  AcDbDatabase* pSource = aryLive[0].database();
+  AcDbIdMapping map;
+  const Acad::ErrorStatus es = pSource == pDest ? pDest->deepCloneObjects(aryLive, idOwner, map)
+                                                : pSource->wblockCloneObjects(aryLive, idOwner, map, AcDb::kDrcIgnore);
+  if (es != Acad::eOk) return AcArray<AcDbObjectId>();
+  CopyGroups(aryLive, map, pDest);
+  return PrimaryClones(map);
+}
+
+AcArray<AcDbObjectId> CValmoBlk::CopyEnt(AcArray<AcDbObjectId> aryIds, const char* szRecord, AcDbDatabase* pDb) {
+  if (szRecord == NULL || *szRecord == '\0' || aryIds.isEmpty() || pDb == NULL) return AcArray<AcDbObjectId>();
+  const AcDbObjectId idRecord = RecordNamed(szRecord, pDb);
+  return idRecord.isNull() ? AcArray<AcDbObjectId>() : CopyEnt(aryIds, idRecord);
+}
+
+AcDbObjectId CValmoBlk::CopyEnt(AcDbObjectId id, AcDbObjectId idOwner) {
+  AcArray<AcDbObjectId> aryIds;
+  aryIds.append(id);
+  const AcArray<AcDbObjectId> aryCopies = CopyEnt(aryIds, idOwner);
+  return aryCopies.isEmpty() ? AcDbObjectId::kNull : aryCopies[0];
+}
+
+AcDbObjectId CValmoBlk::CopyEnt(AcDbObjectId id, const char* szRecord, AcDbDatabase* pDb) {
+  AcArray<AcDbObjectId> aryIds;
+  aryIds.append(id);
+  const AcArray<AcDbObjectId> aryCopies = CopyEnt(aryIds, szRecord, pDb);
+  return aryCopies.isEmpty() ? AcDbObjectId::kNull : aryCopies[0];
 }

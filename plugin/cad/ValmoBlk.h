@@ -64,6 +64,15 @@ class KORVEL_API CValmoBlk {
   static AcDbObjectId InsertBlockReference(AcDbObjectId idRecord, AcGePoint3d ptInsert, double dRotation,
                                            AcGeScale3d scale, int bMirror, int bMirror2);
 
+  // Copies of the entities in the owner record (deep clones within a drawing, wblock clones into another), in the
+  // order of the id mapping; each group of the sources gets a copy holding the clones of its members, under the
+  // source group's name unless the destination has that name already (anonymous then).
+  static AcArray<AcDbObjectId> CopyEnt(AcArray<AcDbObjectId> aryIds, AcDbObjectId idOwner);
+  // Into the record of that name, made empty when the database has none.
+  static AcArray<AcDbObjectId> CopyEnt(AcArray<AcDbObjectId> aryIds, const char* szRecord, AcDbDatabase* pDb);
+  static AcDbObjectId CopyEnt(AcDbObjectId id, AcDbObjectId idOwner);
+  static AcDbObjectId CopyEnt(AcDbObjectId id, const char* szRecord, AcDbDatabase* pDb);
+
   // --- Attributes (ValmoBlkAtt.cpp) ---
   static void FromAcgeToPoint(AcGePoint3d pt, double adPoint[3]);
   static void FromPointToAcge(const double adPoint[3], AcGePoint3d& pt);
@@ -78,6 +87,9 @@ class KORVEL_API CValmoBlk {
   // Appends a definition built from the record (closing both); its id.
   static AcDbObjectId defineBlockAttributesDef(AcDbBlockTableRecord* pRecord, blkAttDef att);
   static AcDbObjectId defineBlockAttributesDef(AcDbObjectId idRecord, blkAttDef att);
+  // The record's non-constant definition of the tag, or a new one 100 high in the named text style (made with
+  // the font "宋体" when the drawing lacks it).
+  static AcDbObjectId defineBlockAttributesDef(AcDbObjectId idRecord, CString strTag, CString strStyle);
   static AcDbObjectId judgeHasAttDefbyTagValue(AcDbObjectId idRecord, CString strTag);
   // The definition is handed back open for read.
   static int getAttDef(AcDbObjectId idRef, CString strTag, AcDbAttributeDefinition*& pAttDef);
@@ -95,6 +107,8 @@ class KORVEL_API CValmoBlk {
   // Attributes whose tag the map holds take its text; the others keep theirs.
   static int SetAttText(AcDbObjectId idRef, CMapStringToString& mapText);
   static int DelAllBlkRefAttrib(AcDbObjectId idRef);
+  // Every block reference of the current drawing loses its attributes; 0 when the drawing has none.
+  static int DelAllBlkRefAttribFromCurModelSpace();
   static int DelAllBlkRecAttrib(AcDbObjectId idRecord);
   static int DelAllBlkRecAttribFromDwg(AcDbDatabase* pDb);
   static int modifyBlkAttDefTextWidFactor(AcDbObjectId idRef);

@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include <acedads.h>
 #include <acutads.h>
+#include <adscodes.h>
 
 #include "ValmoEnt.h"
+#include "ValmoTxtStyle.h"
 
 namespace {
 
@@ -154,6 +157,19 @@ AcDbObjectId CValmoBlk::defineBlockAttributesDef(AcDbObjectId idRecord, blkAttDe
   return id;
 }
 
+AcDbObjectId CValmoBlk::defineBlockAttributesDef(AcDbObjectId idRecord, CString strTag, CString strStyle) {
+  const AcDbObjectId idExisting = judgeHasAttDefbyTagValue(idRecord, strTag);
+  if (!idExisting.isNull()) return idExisting;
+  blkAttDef att;
+  att.strTag = strTag;
+  att.dHeight = 100.0;
+  if (!CValmoTxtStyle::getTextStyle(strStyle, att.idTextStyle))
+    att.idTextStyle = CValmoTxtStyle::CreateTextStyle(strStyle, "宋体", NULL);
+  // Styles are those of the working drawing: a record of another drawing keeps its own default style.
+  if (att.idTextStyle.database() != idRecord.database()) att.idTextStyle.setNull();
+  return defineBlockAttributesDef(idRecord, att);
+}
+
 AcDbObjectId CValmoBlk::judgeHasAttDefbyTagValue(AcDbObjectId idRecord, CString strTag) {
   AcDbAttributeDefinition* pAttDef = FindAttDef(idRecord, strTag);
   if (pAttDef == NULL) return AcDbObjectId::kNull;
@@ -267,6 +283,23 @@ int CValmoBlk::SetAttText(AcDbObjectId idRef, CMapStringToString& mapText) {
 
 int CValmoBlk::DelAllBlkRefAttrib(AcDbObjectId idRef) {
   return ForEachAttribute(idRef, AcDb::kForWrite, [](AcDbAttribute* pAtt) { pAtt->erase(); }) ? 1 : 0;
+}
+
+int CValmoBlk::DelAllBlkRefAttribFromCurModelSpace() {
+  resbuf* pFilter = acutBuildList(RTDXF0, "INSERT", 0);
+  ads_name ss;
+  const int iStatus = acedSSGet("X", NULL, NULL, pFilter, ss);
+  acutRelRb(pFilter);
+  if (iStatus != RTNORM) return 0;
+  Adesk::Int32 iLength = 0;
+  acedSSLength(ss, &iLength);
+  for (Adesk::Int32 i = 0; i < iLength; ++i) {
+    ads_name ent;
+    AcDbObjectId id;
+    if (acedSSName(ss, i, ent) == RTNORM && acdbGetObjectId(id, ent) == Acad::eOk) DelAllBlkRefAttrib(id);
+  }
+  acedSSFree(ss);
+  return 1;
 }
 
 int CValmoBlk::DelAllBlkRecAttrib(AcDbObjectId idRecord) {

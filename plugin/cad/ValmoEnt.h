@@ -125,6 +125,11 @@ class KORVEL_API CValmoEnt {
   static int Convert2dPlineToPline(AcDbObjectId id);
   // The last entity of the drawing; 0 when there is none.
   static int GetLastEntObjectId(AcDbObjectId& id);
+  // Joins the polylines end to end with the host's PEDIT (multiple selection, join, default fuzz). 1 when they
+  // became one polyline, which joined then names; 0 with a null id when they did not. Runs inside a command.
+  static int ConnectTwoCurves(AcDbObjectId idFirst, AcDbObjectId idSecond, AcDbObjectId& idJoined);
+  static int ConnectThreeCurves(AcDbObjectId idFirst, AcDbObjectId idSecond, AcDbObjectId idThird,
+                                AcDbObjectId& idJoined);
   // 0 for an index past the last vertex or a curve of another class.
   static int RemoveCurveVertexAt(AcDbObjectId id, int iIndex);
   // Cuts the polyline in two new ones beside it, from its start to the cut point met first along it and from the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include <aced.h>
 #include <acedads.h>
 #include <acutads.h>
 #include <adscodes.h>
@@ -154,13 +155,60 @@ bool JoinInto(std::vector<PlineVertex>& a, const std::vector<PlineVertex>& b, do
   return true;
 }
 
+// Joins two or three polylines with the host's PEDIT. The joined one is the polyline that still stands when every
+// other one was taken into it; anything else is a failed join, whatever the command line shows.
+int JoinPolylines(const AcDbObjectId* pIds, int iCount, AcDbObjectId& idJoined) {
+  idJoined.setNull();
+  ads_name names[3];
+  for (int i = 0; i < iCount; ++i) {
+    AcDbPolyline* pPline = NULL;
+    if (acdbOpenObject(pPline, pIds[i], AcDb::kForRead) != Acad::eOk) return 0;
+    pPline->close();
+    if (acdbGetAdsName(names[i], pIds[i]) != Acad::eOk) return 0;
+    for (int j = 0; j < i; ++j)
+      if (pIds[j] == pIds[i]) return 0;
+  }
+  const int iStatus =
+      iCount == 2 ? acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1], RTSTR, "", RTSTR,
+                                "j", RTSTR, "", RTSTR, "", RTNONE)
+                  : acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1], RTENAME, names[2],
+                                RTSTR, "", RTSTR, "j", RTSTR, "", RTSTR, "", RTNONE);
+  acedPostCommandPrompt();
+  if (iStatus != RTNORM) return 0;
+  AcDbObjectId idStanding;
+  for (int i = 0; i < iCount; ++i) {
+    if (pIds[i].isErased()) continue;
+    if (!idStanding.isNull()) return 0;
+    idStanding = pIds[i];
+  }
+  idJoined = idStanding;
+  return idJoined.isNull() ? 0 : 1;
+}
+
 }  // namespace
 
 int CValmoEnt::GetLastEntObjectId(AcDbObjectId& id) {
   id.setNull();
-  ads_name last;
-  if (acdbEntLast(last) != RTNORM) return 0;
-  return acdbGetObjectId(id, last) == Acad::eOk ? 1 : 0;
+  ads_name ss;
+  if (acedSSGet("L", NULL, NULL, NULL, ss) != RTNORM) return 0;
+  Adesk::Int32 iLength = 0;
+  ads_name ent;
+  const bool bOne = acedSSLength(ss, &iLength) == RTNORM && iLength == 1 && acedSSName(ss, 0, ent) == RTNORM &&
+                    acdbGetObjectId(id, ent) == Acad::eOk;
+  acedSSFree(ss);
+  if (!bOne) id.setNull();
+  return bOne ? 1 : 0;
+}
+
+int CValmoEnt::ConnectTwoCurves(AcDbObjectId idFirst, AcDbObjectId idSecond, AcDbObjectId& idJoined) {
+  const AcDbObjectId aryIds[] = {idFirst, idSecond};
+  return JoinPolylines(aryIds, 2, idJoined);
+}
+
+int CValmoEnt::ConnectThreeCurves(AcDbObjectId idFirst, AcDbObjectId idSecond, AcDbObjectId idThird,
+                                  AcDbObjectId& idJoined) {
+  const AcDbObjectId aryIds[] = {idFirst, idSecond, idThird};
+  return JoinPolylines(aryIds, 3, idJoined);
 }
 
 int CValmoEnt::RemoveCurveVertexAt(AcDbObjectId id, int iIndex) {

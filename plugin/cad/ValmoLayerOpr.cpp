@@ -2,11 +2,14 @@
 #include "ValmoLayerOpr.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <afxwin.h>
 
+#include <acedads.h>
 #include <acutads.h>
+#include <adscodes.h>
 #include <dbapserv.h>
 #include <dbents.h>
 
@@ -100,6 +103,24 @@ AcDbObjectIdArray EntitiesOnLayer(const CString& strLayer, AcDbDatabase* pDb, bo
     if (bExact ? strOwn == strLayer : strOwn.CompareNoCase(strLayer) == 0) aryIds.append(id);
   });
   return aryIds;
+}
+
+// The layer name as a wildcard pattern that matches that name only: every wildcard character is escaped with "`",
+// the bytes of a double-byte character are left together.
+CString WildcardLiteral(const CString& strName) {
+  static const char kWildcards[] = "#@.*?~[]-,`";
+  CString strPattern;
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    const char c = strName[i];
+    if (IsDBCSLeadByte(BYTE(c)) && i + 1 < strName.GetLength()) {
+      strPattern += c;
+      strPattern += strName[++i];
+      continue;
+    }
+    if (strchr(kWildcards, c) != NULL) strPattern += '`';
+    strPattern += c;
+  }
+  return strPattern;
 }
 
 // The linetype of the scheme in the database, loaded from the linetype file when missing; Continuous when it
@@ -457,6 +478,20 @@ int CValmoLayerOpr::MoveAllEntsFromLayerToLayer(CString strFrom, CString strTo, 
     pEnt->close();
   }
   return iResult;
+}
+
+void CValmoLayerOpr::DeleteLayerEntity(CString strLayer) {
+  if (strLayer.IsEmpty()) return;
+  const CString strPattern = WildcardLiteral(strLayer);
+  resbuf* pFilter = acutBuildList(8, (LPCSTR)strPattern, 0);
+  ads_name ss;
+  const int iStatus = acedSSGet("X", NULL, NULL, pFilter, ss);
+  acutRelRb(pFilter);
+  if (iStatus != RTNORM) return;
+  Adesk::Int32 iLength = 0;
+  if (acedSSLength(ss, &iLength) == RTNORM && iLength > 0)
+    acedCommand(RTSTR, ".erase", RTPICKS, ss, RTSTR, "", RTNONE);
+  acedSSFree(ss);
 }
 
 int CValmoLayerOpr::RemoveEntOnLayer(CString strLayer, AcDbDatabase* pDb) {

@@ -73,6 +73,8 @@ class KORVEL_API CValmoLayerOpr {
   static int CheckLayerHasEnt(CString strLayer, AcDbDatabase* pDb);
   // 1 when every entity on the first layer moved to the second, which must exist; 0 otherwise.
   static int MoveAllEntsFromLayerToLayer(CString strFrom, CString strTo, AcDbDatabase* pDb);
+  // Erases the entities of the current drawing on the layer with the host's ERASE; nothing for an empty name.
+  static void DeleteLayerEntity(CString strLayer);
   // Erases the entities on the layer; 0 when there were none.
   static int RemoveEntOnLayer(CString strLayer, AcDbDatabase* pDb);
 

@@ -4,6 +4,7 @@
 #include "DrawingTest.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
+#include "ValmoTxtStyle.h"
 
 namespace {
 
@@ -114,6 +115,48 @@ TEST_F(BlockAttributes, AttributesOfAReference) {
   EXPECT_EQ(1, CValmoBlk::DelAllBlkRecAttrib(record));
   EXPECT_TRUE(CValmoBlk::judgeHasAttDefbyTagValue(record, "编号").isNull());
   EXPECT_EQ(1, CValmoBlk::GetAllEnt(record).length()) << "the outline stays";
+}
+
+TEST_F(BlockAttributes, DefinitionsByTagAndTextStyle) {
+  EXPECT_EQ(numberDef, CValmoBlk::defineBlockAttributesDef(record, "编号", "中文")) << "the tag is defined already";
+  AcDbObjectId style;
+  ASSERT_EQ(0, CValmoTxtStyle::getTextStyle("中文", style)) << "nothing was made for a defined tag";
+
+  const AcDbObjectId model = CValmoBlk::defineBlockAttributesDef(record, "型号", "中文");
+  ASSERT_FALSE(model.isNull()) << "a constant definition of the tag does not count";
+  ASSERT_EQ(1, CValmoTxtStyle::getTextStyle("中文", style)) << "the missing style is made";
+  CString font, bigFont;
+  double size = 0, xScale = 0;
+  ASSERT_EQ(1, CValmoTxtStyle::GetTextStyleValue("中文", font, bigFont, size, xScale, db));
+  EXPECT_EQ("宋体", font);
+  AcDbAttributeDefinition* def = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(def, model, AcDb::kForRead));
+  EXPECT_EQ(style, def->textStyle());
+  EXPECT_DOUBLE_EQ(100.0, def->height());
+  EXPECT_FALSE(def->isConstant());
+  EXPECT_TRUE(def->position().isEqualTo(AcGePoint3d(0, 0, 0))) << "at the record's origin";
+  def->close();
+  EXPECT_EQ(model, CValmoBlk::defineBlockAttributesDef(record, "型号", "中文")) << "asked again, the same one";
+  EXPECT_TRUE(CValmoBlk::defineBlockAttributesDef(ref, "编号", "中文").isNull()) << "a reference is no record";
+}
+
+TEST_F(BlockAttributes, EveryReferenceOfTheDrawingLosesItsAttributes) {
+  AddAttribute("楼层", "3F");
+  const AcDbObjectId second =
+      CValmoBlk::InsertBlockReference(record, AcGePoint3d(40, 10, 0), 0, AcGeScale3d(1, 1, 1), 0, 0);
+  ASSERT_EQ(2, CValmoBlk::GetAllAttrib(second).length());
+  ASSERT_EQ(1, CValmoBlk::DelAllBlkRefAttribFromCurModelSpace());
+  EXPECT_EQ(0, CValmoBlk::GetAllAttrib(ref).length());
+  EXPECT_EQ(0, CValmoBlk::GetAllAttrib(second).length());
+  EXPECT_FALSE(CValmoBlk::judgeHasAttDefbyTagValue(record, "编号").isNull()) << "the definitions stay";
+
+  for (const AcDbObjectId& id : {ref, second}) {
+    AcDbEntity* pRef = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRef, id, AcDb::kForWrite));
+    pRef->erase();
+    pRef->close();
+  }
+  EXPECT_EQ(0, CValmoBlk::DelAllBlkRefAttribFromCurModelSpace()) << "a drawing without references";
 }
 
 TEST_F(BlockAttributes, LabelsBesideTheSymbol) {

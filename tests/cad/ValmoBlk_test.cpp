@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <dbdict.h>
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
 
 #include "../platform/cad/dxf_fixture.h"
 #include "DrawingTest.h"
+#include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
+#include "ValmoGrp.h"
 #include "ValmoLayerOpr.h"
+#include "ValmoXData.h"
 
 namespace {
 
@@ -92,6 +96,23 @@ TEST_F(Blocks, EveryDeviceKindLoadsFromTheShippedTemplates) {
   CValmoBlk::GetBlockId(names[0].c_str(), first, db);
   EXPECT_EQ(first, CValmoBlk::loadBlk(current, names[0].c_str(), 0));
   EXPECT_TRUE(CValmoBlk::loadBlk(current, names[0].c_str(), 0).isNull()) << "the block the caller already has";
+}
+
+TEST_F(Blocks, TemplateDrawingsCarryAPreviewOfEverySymbol) {
+  TempDir dir;
+  const std::string templates = PfWindowsPath(VALMO_PROGRAM_DIR "/support/Template") + "\\综合布线设备.dwg";
+  ASSERT_EQ(1, CValmoEnt::getAllBlkPrewBmp(templates.c_str(), dir.WindowsPath().c_str(), 0, nullptr));
+  for (const std::string& name : SampleDeviceNames()) {
+    std::ifstream in(dir.HostFile(PfGbkToUtf8(name) + ".bmp"), std::ios::binary);
+    const std::string bitmap((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A 32 x 32 picture of 256 colours behind the file header, with the symbol's wireframe lit in it.
+    ASSERT_EQ(14u + 40 + 256 * 4 + 32 * 32, bitmap.size()) << PfGbkToUtf8(name);
+    EXPECT_EQ("BM", bitmap.substr(0, 2));
+    int lit = 0;
+    for (size_t i = 14 + 40 + 256 * 4; i < bitmap.size(); ++i) lit += bitmap[i] != 0 ? 1 : 0;
+    EXPECT_GT(lit, 20) << PfGbkToUtf8(name);
+    EXPECT_LT(lit, 32 * 32 / 2) << PfGbkToUtf8(name) << ": lines, not a filled square";
+  }
 }
 
 TEST_F(Blocks, TemplateDrawingsOpenInAnotherReader) {
@@ -240,6 +261,55 @@ TEST_F(Blocks, AttributesStandWhereTheReferencePutsThem) {
     EXPECT_STREQ("房间", att->tagConst());
     att->close();
   }
+}
+
+TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
+  const AcDbObjectId circle =
+      CValmoEnt::AddEntityToModelSpace(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1), 1);
+  const AcDbObjectId line =
+      CValmoEnt::AddEntityToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)), 1);
+  AcDbObjectIdArray members;
+  members.append(circle);
+  members.append(line);
+  const AcDbObjectId group = CValmoGrp::CreateGroup(members, "设备组");
+  ASSERT_FALSE(group.isNull());
+  ASSERT_EQ(Acad::eOk, CValmoXData::SetXData(group, "Valmo", "端口"));
+
+  AcArray<AcDbObjectId> ids;
+  ids.append(AcDbObjectId::kNull);
+  ids.append(circle);
+  const AcArray<AcDbObjectId> copies = CValmoBlk::CopyEnt(ids, db->pfModelSpaceId());
+  ASSERT_EQ(1, copies.length()) << "the null id is dropped";
+  EXPECT_NE(circle, copies[0]);
+  const AcDbObjectId copyGroup = CValmoGrp::GetGroupId(copies[0]);
+  ASSERT_FALSE(copyGroup.isNull());
+  EXPECT_NE(group, copyGroup);
+  EXPECT_EQ(1, CValmoGrp::GetGroupAllEnt(copyGroup).length()) << "only the members that were copied";
+  EXPECT_FALSE(group.isErased()) << "the source group keeps its name and members";
+  EXPECT_EQ("设备组", std::string(CValmoGrp::GetGroupName(group)));
+  EXPECT_EQ(2, CValmoGrp::GetGroupAllEnt(group).length());
+  EXPECT_EQ("1001:Valmo 1000:端口", XDataText(copyGroup, "Valmo"));
+  EXPECT_EQ('*', CValmoGrp::GetGroupName(copyGroup)[0]) << "the name is taken: the copy's group is anonymous";
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getGroupDictionary(groups, AcDb::kForRead));
+  EXPECT_EQ(2u, groups->numEntries()) << "one group for the copy, no more";
+  groups->close();
+
+  // Into another drawing, by a record name it lacks: the record is made, the group keeps its name there.
+  AcDbDatabase other;
+  const AcDbObjectId copy = CValmoBlk::CopyEnt(line, "符号", &other);
+  ASSERT_FALSE(copy.isNull());
+  EXPECT_EQ(&other, copy.database());
+  AcDbObjectId record;
+  ASSERT_EQ(1, CValmoBlk::GetBlockId("符号", record, &other));
+  EXPECT_EQ(1, CValmoBlk::GetAllEnt(record).length());
+  const AcDbObjectId otherGroup = CValmoGrp::GetGroupId(copy);
+  EXPECT_EQ("设备组", std::string(CValmoGrp::GetGroupName(otherGroup)));
+  EXPECT_EQ("1001:Valmo 1000:端口", XDataText(otherGroup, "Valmo"));
+
+  EXPECT_TRUE(CValmoBlk::CopyEnt(line, "", &other).isNull());
+  EXPECT_TRUE(CValmoBlk::CopyEnt(line, "符号", nullptr).isNull());
+  EXPECT_EQ(0, CValmoBlk::CopyEnt(AcArray<AcDbObjectId>(), db->pfModelSpaceId()).length());
 }
 
 }  // namespace

@@ -293,4 +293,33 @@ TEST_F(EntCurve, MergingCurvesEndToEnd) {
   EXPECT_TRUE(c.isErased());
 }
 
+TEST_F(EntCurve, JoiningNamesThePolylineThatHoldsTheOthers) {
+  // A half circle ending where the second piece starts (given backwards) and a third piece: one polyline.
+  const AcDbObjectId a = Add(Pline({{0, 0, 1}, {10, 0, 0}}));
+  const AcDbObjectId b = Add(Pline({{20, 0, 0}, {10, 0, 0}}));
+  const AcDbObjectId c = Add(Pline({{20, 0, 0}, {20, 8, 0}}));
+  AcDbObjectId joined;
+  ASSERT_EQ(1, CValmoEnt::ConnectThreeCurves(a, b, c, joined));
+  EXPECT_EQ(a, joined);
+  EXPECT_EQ("(0,0 b)(10,0)(20,0)(20,8)", Text(Vertices(joined)));
+  EXPECT_NEAR(1.0, Vertices(joined)[0].bulge, 1e-12) << "the arc keeps its side";
+  EXPECT_TRUE(b.isErased());
+  EXPECT_TRUE(c.isErased());
+
+  // Ends apart: nothing joins, and the result says so instead of naming the last entity.
+  const AcDbObjectId d = Add(Pline({{0, 50, 0}, {10, 50, 0}}));
+  const AcDbObjectId e = Add(Pline({{11, 50, 0}, {20, 50, 0}}));
+  EXPECT_EQ(0, CValmoEnt::ConnectTwoCurves(d, e, joined));
+  EXPECT_TRUE(joined.isNull());
+  EXPECT_FALSE(d.isErased());
+  EXPECT_FALSE(e.isErased());
+  EXPECT_EQ(0, CValmoEnt::ConnectTwoCurves(d, d, joined)) << "a polyline is not joined to itself";
+  const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(10, 50, 0), AcGePoint3d(11, 50, 0)));
+  EXPECT_EQ(0, CValmoEnt::ConnectTwoCurves(d, line, joined)) << "only polylines are joined";
+  EXPECT_FALSE(line.isErased());
+
+  ASSERT_EQ(1, CValmoEnt::GetLastEntObjectId(joined));
+  EXPECT_EQ(line, joined);
+}
+
 }  // namespace

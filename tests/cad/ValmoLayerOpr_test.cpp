@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <pfeditorinput.h>
 #include <pfpath.h>
@@ -214,6 +215,22 @@ TEST_F(Layers, EntitiesByLayerInTheDatabaseGiven) {
   CValmoLayerOpr::CreateLayer("旧层", 1, db);
   EXPECT_EQ(Acad::eOk, CValmoLayerOpr::DeleteLayer("旧层"));
   EXPECT_EQ(0, CValmoLayerOpr::CheckLayerExist("旧层", db));
+}
+
+TEST_F(Layers, ErasingTheEntitiesOfALayerTakesItsNameLiterally) {
+  // Wildcard characters, and a double-byte character whose second byte is the escape character "`" itself.
+  const char* const names[] = {"A#", "A1", "~A", "癭[1]", "癭1", "A.B", "A-B"};
+  std::vector<AcDbObjectId> ids;
+  for (const char* name : names) {
+    ASSERT_EQ(1, CValmoLayerOpr::CreateLayer(name, 1, db));
+    ids.push_back(Line(db, name));
+    ASSERT_EQ(name, LayerOf(ids.back()));
+  }
+  CValmoLayerOpr::DeleteLayerEntity("");
+  for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isErased()) << "an empty name erases nothing";
+  for (const char* name : {"A#", "~A", "癭[1]", "A.B", "无此层"}) CValmoLayerOpr::DeleteLayerEntity(name);
+  for (size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(i == 0 || i == 2 || i == 3 || i == 5, ids[i].isErased()) << names[i];
 }
 
 }  // namespace

@@ -262,6 +262,41 @@ TEST_F(HostRun, InsertsADrawingOnTheSupportPathAsABlockWithItsAttributes)
     EXPECT_TRUE(contains(read, "blocks ['device']")) << read;
 }
 
+TEST_F(HostRun, PlacesADeviceFromTheShippedTemplatesOnAWireAndCutsIt)
+{
+    std::string probe = "Z:" VALMO_DEVICE_PROBE;
+    std::replace(probe.begin(), probe.end(), '/', '\\');
+    const std::string out = run("ARX L " + probe + "\nPLINE 0,50 200,50 \nDEVICEONWIRE 接入交换机 100,50 10,50\n"
+                                "SAVEAS " + dir.WindowsFile("plan.dxf") + "\n");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_TRUE(contains(out, "Wire cut in two")) << out;
+    if (!haveEzdxf())
+        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+    dir.Write("plan.py", PfGbkToUtf8("import ezdxf, sys\n"
+                         "doc = ezdxf.readfile(sys.argv[1])\n"
+                         "print('audit errors', len(doc.audit().errors))\n"
+                         "for e in doc.modelspace():\n"
+                         "    if e.dxftype() == 'LWPOLYLINE':\n"
+                         "        print('wire', e.dxf.layer, [tuple(round(v, 6) for v in p) for p in e.get_points('xy')])\n"
+                         "    elif e.dxftype() == 'INSERT':\n"
+                         "        print('device', e.dxf.name, e.dxf.layer, len(doc.blocks[e.dxf.name]))\n"
+                         "for name in ('TW-设备', 'TW-数据线'):\n"
+                         "    layer = doc.layers.get(name)\n"
+                         "    print('layer', name, layer.color, layer.dxf.lineweight)\n"));
+    const std::string read = runShell("/usr/bin/python3 " + dir.HostFile("plan.py") + " " + dir.HostFile("plan.dxf"));
+    // At 1:100 the 12 x 6 switch is 120 x 60: the wire is cut where it enters and leaves its outline.
+    EXPECT_TRUE(contains(read, "audit errors 0")) << read;
+    EXPECT_TRUE(contains(read, PfGbkToUtf8("device 接入交换机 TW-设备 "))) << read;
+    EXPECT_TRUE(contains(read, PfGbkToUtf8("wire TW-数据线 [(0.0, 50.0), (40.0, 50.0)]"))) << read;
+    EXPECT_TRUE(contains(read, PfGbkToUtf8("wire TW-数据线 [(160.0, 50.0), (200.0, 50.0)]"))) << read;
+    size_t wires = 0;
+    for (size_t at = read.find("wire "); at != std::string::npos; at = read.find("wire ", at + 1))
+        ++wires;
+    EXPECT_EQ(2u, wires) << "the cut wire itself is gone: " << read;
+    EXPECT_TRUE(contains(read, PfGbkToUtf8("layer TW-设备 4 25"))) << read;
+    EXPECT_TRUE(contains(read, PfGbkToUtf8("layer TW-数据线 4 35"))) << read;
+}
+
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself)
 {
     const std::string out = run("", "", false, "circle 0,0 5\nFOO\n");

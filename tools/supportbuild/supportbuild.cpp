@@ -18,6 +18,7 @@
 #include <dbents.h>
 #include <dbpl.h>
 #include <dbsymtb.h>
+#include <pfblockicon.h>
 
 namespace {
 
@@ -131,7 +132,15 @@ class TemplateDrawing {
     return added;
   }
 
-  void EndBlock() { mBlock.setNull(); }
+  // Ends the block with its preview icon, which the palette and the block previews show.
+  bool EndBlock() {
+    AcDbBlockTableRecord* block = nullptr;
+    if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForWrite) != Acad::eOk) return false;
+    const bool drawn = pfUpdateBlockIcon(block) == Acad::eOk;
+    block->close();
+    mBlock.setNull();
+    return drawn;
+  }
 
   bool Save(const std::string& folder) {
     return mDb->saveAs(WindowsPath(folder + "/" + mFile).c_str()) == Acad::eOk;
@@ -213,7 +222,7 @@ int Templates(const std::string& description, const std::string& folder) {
     } else if (kind == "block") {
       ok = fields >> name && drawings.back()->StartBlock(name);
     } else if (kind == "end") {
-      drawings.back()->EndBlock();
+      ok = drawings.back()->EndBlock();
     } else {
       ok = AddPrimitive(*drawings.back(), kind, fields);
     }

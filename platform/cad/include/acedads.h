@@ -87,6 +87,8 @@ PF_API int acedGetVar(const char* sym, struct resbuf* result);
 PF_API int acedSetVar(const char* sym, const struct resbuf* val);
 
 // Runs a command with its answers: pairs of a value type (RTSTR, RTREAL, RTSHORT, RTLONG, RTANG, RTPOINT,
-// RT3DPOINT) and a value, ended by 0 or RTNONE; the first value names the command. RTNORM when it ended, RTCAN when
-// it was cancelled or its answers ran out before it ended, RTERROR for an unknown command or value type.
+// RT3DPOINT, RTENAME, RTPICKS) and a value, ended by 0 or RTNONE; the first value names the command. An entity
+// name answers as a pick of that entity, a selection set as a pick of each member. RTNORM when it ended, RTCAN
+// when it was cancelled or its answers ran out before it ended, RTERROR for an unknown command or value type, or a
+// name of no live entity or an empty set.
 PF_API int acedCommand(int rtype, ...);

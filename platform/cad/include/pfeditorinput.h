@@ -17,7 +17,8 @@ PF_API void PfEditorPushSample(const AcGePoint3d& point);
 PF_API void PfEditorPushCancel();
 PF_API void PfEditorClearInput();
 // Where input comes from once the queue is empty (the host's script or terminal reader): it gives one line (GBK)
-// and answers false at the end of input. Without a source an empty queue is the user cancelling (RTCAN).
+// and answers false at the end of input; a source may queue picks instead (PfEditorPushPick), and its line is
+// then not used. Without a source an empty queue is the user cancelling (RTCAN).
 typedef bool (*PfEditorLineSource)(std::string& lineGbk);
 PF_API void PfEditorSetLineSource(PfEditorLineSource source);
 PF_API size_t PfEditorPendingInput();

@@ -10,6 +10,8 @@
 #include "aced.h"
 #include "acedads.h"
 #include "acutads.h"
+#include "dbcurve.h"
+#include "dbmain.h"
 #include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
@@ -21,6 +23,7 @@ namespace {
 struct Item {
     bool cancel = false;
     std::string text;
+    std::vector<AcDbObjectId> picks;  // an entity name or a selection set given to acedCommand
 };
 
 // A running command; items fed by acedCommand answer its requests and nothing else does.
@@ -59,9 +62,9 @@ void typeText(const char* text)
         if (*p == 27 || *p == 3) {  // Esc, or Ctrl-C as menus and dialogs send it
             cl.partial.clear();
             if (!cl.frames.empty())
-                cl.typed.push_back(Item{true, std::string()});
+                cl.typed.push_back(Item{true, std::string(), {}});
         } else if (isEnter(*p)) {
-            cl.typed.push_back(Item{false, cl.partial});
+            cl.typed.push_back(Item{false, cl.partial, {}});
             cl.partial.clear();
         } else {
             cl.partial += *p;
@@ -89,6 +92,20 @@ bool nextTyped(Item& item)
     return true;
 }
 
+// Entities given to acedCommand answer as picks of them, at a point of each (the start of a curve).
+void pickAll(const std::vector<AcDbObjectId>& ids)
+{
+    for (const AcDbObjectId& id : ids) {
+        AcGePoint3d at;
+        AcDbCurve* curve = nullptr;
+        if (acdbOpenObject(curve, id, AcDb::kForRead) == Acad::eOk) {
+            curve->getStartPoint(at);
+            curve->close();
+        }
+        PfEditorPushPick(id, at);
+    }
+}
+
 // The editor's input source: a fed command answers from its feed only; Esc and the end of input cancel.
 bool sourceLine(std::string& text)
 {
@@ -109,6 +126,10 @@ bool sourceLine(std::string& text)
         if (!cl.frames.empty())
             cl.frames.back().cancelled = true;
         return false;
+    }
+    if (!item.picks.empty()) {
+        pickAll(item.picks);
+        return true;
     }
     if (cl.echo)
         PfEditorEcho(item.text);
@@ -215,10 +236,32 @@ std::string formatReal(double value)
     return text;
 }
 
-// One acedCommand argument as the item a user would type; false for a type the command line cannot take.
-bool argumentItem(int type, va_list& args, std::string& text)
+// The live entities of an entity name (RTENAME) or a selection set (RTPICKS); empty when it names none.
+std::vector<AcDbObjectId> namedEntities(int type, const Adesk::LongPtr* name)
 {
+    std::vector<AcDbObjectId> ids;
+    if (name == nullptr)
+        return ids;
+    AcDbObjectId one;
+    const std::vector<AcDbObjectId> named =
+        type == RTPICKS ? pfSelectionIds(name)
+                        : std::vector<AcDbObjectId>{acdbGetObjectId(one, name) == Acad::eOk ? one : AcDbObjectId()};
+    for (const AcDbObjectId& id : named)
+        if (!id.isNull() && id.isValid() && !id.isErased())
+            ids.push_back(id);
+    return ids;
+}
+
+// One acedCommand argument as the item a user would type or pick; false for a type the command line cannot take
+// or a name of nothing.
+bool argumentItem(int type, va_list& args, Item& item)
+{
+    std::string& text = item.text;
     switch (type) {
+    case RTENAME:
+    case RTPICKS:
+        item.picks = namedEntities(type, va_arg(args, const Adesk::LongPtr*));
+        return !item.picks.empty();
     case RTSTR: {
         const char* s = va_arg(args, const char*);
         text = s != nullptr ? s : "";
@@ -317,26 +360,25 @@ int acedCommand(int rtype, ...)
 {
     va_list args;
     va_start(args, rtype);
-    std::vector<std::string> items;
+    std::vector<Item> items;
     bool valid = true;
     for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
-        std::string text;
-        if (!argumentItem(type, args, text)) {
+        Item item;
+        if (!argumentItem(type, args, item)) {
             valid = false;
             break;
         }
-        items.push_back(text);
+        items.push_back(item);
     }
     va_end(args);
-    if (!valid || items.empty())
+    if (!valid || items.empty() || !items.front().picks.empty())
         return RTERROR;
-    AcEdCommand* cmd = findCommand(items.front());
+    AcEdCommand* cmd = findCommand(items.front().text);
     if (cmd == nullptr || cmd->functionAddr() == nullptr)
-        return unknownCommand(items.front());
+        return unknownCommand(items.front().text);
     Frame frame;
     frame.fed = true;
-    for (size_t i = 1; i < items.size(); ++i)
-        frame.feed.push_back(Item{false, items[i]});
+    frame.feed.assign(items.begin() + 1, items.end());
     return runCommand(*cmd, std::move(frame));
 }
 

@@ -61,7 +61,8 @@ bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples)
             std::string line;
             if (state().source == nullptr || !state().source(line))
                 return false;
-            PfEditorPushInput(line.c_str());
+            if (state().queue.empty())  // a source that queued picks itself gives no line
+                PfEditorPushInput(line.c_str());
         }
         item = state().queue.front();
         state().queue.pop_front();

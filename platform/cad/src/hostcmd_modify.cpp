@@ -9,12 +9,15 @@
 #include "acedads.h"
 #include "dbpl.h"
 #include "hostcommands.h"
+#include "dbapserv.h"
+#include "editorqueue.h"
 #include "pfeditorinput.h"
+#include "selectregion.h"
+#include "sysvars.h"
 #include "pfselection.h"
 
 using hostcmd::append;
 using hostcmd::cancelled;
-using hostcmd::getPoint;
 
 namespace {
 
@@ -36,22 +39,31 @@ bool selectIds(std::vector<AcDbObjectId>& ids, bool allOnEnter)
     return true;
 }
 
-// The entity under a point the user gives: RTNORM with the id, RTNONE for Enter, RTCAN; a miss asks again.
-int pickEntity(const char* prompt, AcDbObjectId& id, AcGePoint3d& at)
+// The entity the user picks, or the one under a point the user gives: RTNORM with the id, RTNONE for Enter,
+// RTKWORD with a keyword of the list, RTCAN; a miss asks again.
+int pickEntity(const char* prompt, AcDbObjectId& id, AcGePoint3d& at, const char* keywords = nullptr,
+               std::string* keyword = nullptr)
 {
     for (;;) {
-        const int status = getPoint(nullptr, prompt, at);
-        if (status != RTNORM)
-            return status;
-        const ads_point p = {at.x, at.y, at.z};
-        ads_name ss;
-        if (acedSSGet(".", p, nullptr, nullptr, ss) == RTNORM) {
-            const std::vector<AcDbObjectId> found = pfSelectionIds(ss);
-            acedSSFree(ss);
-            if (!found.empty()) {
-                id = found.front();
+        PfInputItem item;
+        if (!pfEditorNext(prompt, item)) {
+            cancelled(RTCAN);
+            return RTCAN;
+        }
+        if (item.kind == PfInputItem::Text && item.text.empty())
+            return RTNONE;
+        std::string matched;
+        if (keywords != nullptr && item.kind == PfInputItem::Text && pfMatchKeyword(keywords, item.text, matched) >= 0) {
+            if (keyword != nullptr)
+                *keyword = matched;
+            return RTKWORD;
+        }
+        if (pfItemPoint(item, at)) {
+            id = item.kind == PfInputItem::Pick ? item.id : AcDbObjectId::kNull;
+            if (id.isNull())
+                id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), at, pfPickTolerance());
+            if (!id.isNull() && id.isValid() && !id.isErased())
                 return RTNORM;
-            }
         }
         PfEditorWrite("\nNo object found.");
     }
@@ -115,63 +127,91 @@ void cmdExtend()
     }
 }
 
-// The polyline's points in world coordinates.
-std::vector<AcGePoint3d> vertices(const AcDbPolyline& pline)
+// A vertex of a chain being joined: its point and the bulge of the segment that starts at it.
+struct Vertex {
+    AcGePoint3d point;
+    double bulge;
+};
+using Chain = std::vector<Vertex>;
+
+Chain vertices(const AcDbPolyline& pline)
 {
-    std::vector<AcGePoint3d> points;
+    Chain chain;
     for (unsigned int i = 0; i < pline.numVerts(); ++i) {
-        AcGePoint3d p;
-        pline.getPointAt(i, p);
-        points.push_back(p);
+        Vertex v{AcGePoint3d(), 0.0};
+        pline.getPointAt(i, v.point);
+        pline.getBulgeAt(i, v.bulge);
+        chain.push_back(v);
     }
-    return points;
+    return chain;
 }
 
-// The points of a line or open polyline that can be joined; empty for anything else.
-std::vector<AcGePoint3d> joinablePoints(AcDbEntity* ent)
+// The same path run the other way: each segment keeps its arc, so its bulge changes sign.
+Chain reversed(const Chain& chain)
+{
+    Chain out;
+    const size_t n = chain.size();
+    for (size_t i = 0; i < n; ++i)
+        out.push_back({chain[n - 1 - i].point, i + 1 < n ? -chain[n - 2 - i].bulge : 0.0});
+    return out;
+}
+
+// The vertices of a line or open polyline that can be joined; empty for anything else.
+Chain joinable(AcDbEntity* ent)
 {
     if (auto* line = AcDbLine::cast(ent))
-        return {line->startPoint(), line->endPoint()};
+        return {{line->startPoint(), 0.0}, {line->endPoint(), 0.0}};
     if (auto* pline = AcDbPolyline::cast(ent))
         if (!pline->isClosed())
             return vertices(*pline);
     return {};
 }
 
-// Joins the pieces that meet the chain's ends, as often as one does; the number of pieces added.
-int joinPieces(std::vector<AcGePoint3d>& chain, std::vector<AcDbObjectId> pieces, const AcDbObjectId& self)
+// Puts the piece before or after the chain when one of its ends lies within the fuzz distance of one of the
+// chain's; ends that coincide become one vertex, ends apart are bridged by a straight segment.
+bool attach(Chain& chain, Chain piece, double fuzz)
+{
+    if (piece.size() < 2 || chain.empty())
+        return false;
+    auto near = [fuzz](const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) <= fuzz; };
+    auto same = [](const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) <= kJoinTolerance; };
+    if (near(piece.front().point, chain.back().point) || near(piece.back().point, chain.back().point)) {
+        if (!near(piece.front().point, chain.back().point))
+            piece = reversed(piece);
+        const bool merged = same(piece.front().point, chain.back().point);
+        if (merged)
+            chain.back().bulge = piece.front().bulge;
+        chain.insert(chain.end(), piece.begin() + (merged ? 1 : 0), piece.end());
+        return true;
+    }
+    if (near(piece.back().point, chain.front().point) || near(piece.front().point, chain.front().point)) {
+        if (!near(piece.back().point, chain.front().point))
+            piece = reversed(piece);
+        const bool merged = same(piece.back().point, chain.front().point);
+        piece.back().bulge = 0.0;  // the bridge to the chain is straight
+        chain.insert(chain.begin(), piece.begin(), piece.end() - (merged ? 1 : 0));
+        return true;
+    }
+    return false;
+}
+
+// Joins the pieces that meet the chain's ends, as often as one does, erasing each piece joined; the number joined.
+int joinPieces(Chain& chain, std::vector<AcDbObjectId>& pieces, const AcDbObjectId& self, double fuzz)
 {
     int added = 0;
     for (bool found = true; found;) {
         found = false;
-        for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+        for (auto it = pieces.begin(); it != pieces.end() && !found; ++it) {
             AcDbEntity* ent = nullptr;
             if (*it == self || acdbOpenObject(ent, *it, AcDb::kForWrite) != Acad::eOk)
                 continue;
-            std::vector<AcGePoint3d> points = joinablePoints(ent);
-            bool joined = false;
-            if (points.size() >= 2) {
-                if (points.back().distanceTo(chain.front()) <= kJoinTolerance ||
-                    points.front().distanceTo(chain.front()) <= kJoinTolerance) {
-                    if (points.front().distanceTo(chain.front()) <= kJoinTolerance)
-                        std::reverse(points.begin(), points.end());
-                    chain.insert(chain.begin(), points.begin(), points.end() - 1);
-                    joined = true;
-                } else if (points.front().distanceTo(chain.back()) <= kJoinTolerance ||
-                           points.back().distanceTo(chain.back()) <= kJoinTolerance) {
-                    if (points.back().distanceTo(chain.back()) <= kJoinTolerance)
-                        std::reverse(points.begin(), points.end());
-                    chain.insert(chain.end(), points.begin() + 1, points.end());
-                    joined = true;
-                }
-            }
-            if (joined)
+            found = attach(chain, joinable(ent), fuzz);
+            if (found)
                 ent->erase();
             ent->close();
-            if (joined) {
+            if (found) {
                 ++added;
                 pieces.erase(it);
-                found = true;
                 break;
             }
         }
@@ -179,8 +219,34 @@ int joinPieces(std::vector<AcGePoint3d>& chain, std::vector<AcDbObjectId> pieces
     return added;
 }
 
-// Makes a polyline of the picked line (erased) when the user agrees; the polyline's id or null.
-AcDbObjectId polylineOf(const AcDbObjectId& id)
+void writeChain(const AcDbObjectId& plineId, const Chain& chain)
+{
+    AcDbPolyline* pline = nullptr;
+    if (acdbOpenObject(pline, plineId, AcDb::kForWrite) != Acad::eOk)
+        return;
+    pline->reset(false, 0);
+    for (unsigned int i = 0; i < chain.size(); ++i)
+        pline->addVertexAt(i, AcGePoint2d(chain[i].point.x, chain[i].point.y), chain[i].bulge);
+    pline->close();
+}
+
+// Joins the pieces to the polyline; the number of pieces joined.
+int joinTo(const AcDbObjectId& plineId, std::vector<AcDbObjectId>& pieces, double fuzz)
+{
+    AcDbPolyline* pline = nullptr;
+    if (acdbOpenObject(pline, plineId, AcDb::kForRead) != Acad::eOk)
+        return 0;
+    Chain chain = pline->isClosed() ? Chain() : vertices(*pline);
+    pline->close();
+    const int added = chain.empty() ? 0 : joinPieces(chain, pieces, plineId, fuzz);
+    if (added > 0)
+        writeChain(plineId, chain);
+    return added;
+}
+
+// Makes a polyline of the line (erased) when the user agrees; the polyline's id, the id itself for a polyline,
+// null otherwise.
+AcDbObjectId polylineOf(const AcDbObjectId& id, bool ask)
 {
     AcDbEntity* ent = nullptr;
     if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk)
@@ -192,16 +258,19 @@ AcDbObjectId polylineOf(const AcDbObjectId& id)
     AcDbLine* line = AcDbLine::cast(ent);
     if (line == nullptr) {
         ent->close();
-        PfEditorWrite("\nObject selected is not a polyline.");
+        if (ask)
+            PfEditorWrite("\nObject selected is not a polyline.");
         return AcDbObjectId::kNull;
     }
-    acedInitGet(0, "Yes No");
-    char answer[16] = "Yes";
-    const int status = acedGetKword("\nObject selected is not a polyline\nDo you want to turn it into one? <Y>: ",
-                                    answer);
-    if (cancelled(status) || std::string(answer) == "No") {
-        ent->close();
-        return AcDbObjectId::kNull;
+    if (ask) {
+        acedInitGet(0, "Yes No");
+        char answer[16] = "Yes";
+        const int status = acedGetKword(
+            "\nObject selected is not a polyline\nDo you want to turn it into one? <Y>: ", answer);
+        if (cancelled(status) || std::string(answer) == "No") {
+            ent->close();
+            return AcDbObjectId::kNull;
+        }
     }
     auto* pline = new AcDbPolyline;
     pline->addVertexAt(0, AcGePoint2d(line->startPoint().x, line->startPoint().y));
@@ -212,35 +281,38 @@ AcDbObjectId polylineOf(const AcDbObjectId& id)
     return append(pline, false);
 }
 
-void joinInto(const AcDbObjectId& plineId)
+// The fuzz distance of a multiple join: Enter takes 0 (ends that coincide).
+bool askFuzz(double& fuzz)
 {
-    std::vector<AcDbObjectId> pieces;
-    if (!selectIds(pieces, false))
-        return;
-    AcDbPolyline* pline = nullptr;
-    if (acdbOpenObject(pline, plineId, AcDb::kForRead) != Acad::eOk)
-        return;
-    std::vector<AcGePoint3d> chain = vertices(*pline);
-    pline->close();
-    const int added = joinPieces(chain, pieces, plineId);
-    if (acdbOpenObject(pline, plineId, AcDb::kForWrite) == Acad::eOk) {
-        pline->reset(false, 0);
-        for (unsigned int i = 0; i < chain.size(); ++i)
-            pline->addVertexAt(i, AcGePoint2d(chain[i].x, chain[i].y));
-        pline->close();
+    acedInitGet(RSG_NONEG, nullptr);
+    ads_real value = 0.0;
+    const int status = acedGetReal("\nEnter fuzz distance <0.0000>: ", &value);
+    if (cancelled(status) || (status != RTNORM && status != RTNONE))
+        return false;
+    fuzz = status == RTNORM ? std::max(value, kJoinTolerance) : kJoinTolerance;
+    return true;
+}
+
+// Each polyline of the selection takes in the others that meet it, in selection order.
+void joinAmong(std::vector<AcDbObjectId>& plines, double fuzz)
+{
+    int added = 0;
+    for (size_t i = 0; i < plines.size(); ++i) {
+        std::vector<AcDbObjectId> others(plines.begin() + i + 1, plines.end());
+        const int joined = joinTo(plines[i], others, fuzz);
+        if (joined == 0)
+            continue;
+        added += joined;
+        plines.erase(plines.begin() + i + 1, plines.end());
+        plines.insert(plines.end(), others.begin(), others.end());
     }
     PfEditorWrite("\n" + std::to_string(added) + " segments added to polyline");
 }
 
-void cmdPedit()
+// The options of PEDIT on the polylines until Enter: Close and Open on each, Join among them (Multiple) or of
+// selected pieces into the one polyline.
+void editPolylines(std::vector<AcDbObjectId> plines, bool multiple)
 {
-    AcDbObjectId picked;
-    AcGePoint3d at;
-    if (pickEntity("\nSelect polyline: ", picked, at) != RTNORM)
-        return;
-    const AcDbObjectId plineId = polylineOf(picked);
-    if (plineId.isNull())
-        return;
     for (;;) {
         acedInitGet(0, "Close Open Join");
         char option[16] = "";
@@ -248,15 +320,84 @@ void cmdPedit()
         if (cancelled(status) || status != RTNORM)
             return;
         if (std::string(option) == "Join") {
-            joinInto(plineId);
+            if (multiple) {
+                double fuzz = kJoinTolerance;
+                if (!askFuzz(fuzz))
+                    return;
+                joinAmong(plines, fuzz);
+            } else {
+                std::vector<AcDbObjectId> pieces;
+                if (!selectIds(pieces, false))
+                    return;
+                const int added = joinTo(plines.front(), pieces, kJoinTolerance);
+                PfEditorWrite("\n" + std::to_string(added) + " segments added to polyline");
+            }
             continue;
         }
-        AcDbPolyline* pline = nullptr;
-        if (acdbOpenObject(pline, plineId, AcDb::kForWrite) == Acad::eOk) {
+        for (const AcDbObjectId& id : plines) {
+            AcDbPolyline* pline = nullptr;
+            if (acdbOpenObject(pline, id, AcDb::kForWrite) != Acad::eOk)
+                continue;
             pline->setClosed(std::string(option) == "Close");
             pline->close();
         }
     }
+}
+
+// The polylines of a multiple selection; lines become polylines when the user agrees.
+bool selectPolylines(std::vector<AcDbObjectId>& plines)
+{
+    std::vector<AcDbObjectId> ids;
+    if (!selectIds(ids, false))
+        return false;
+    bool hasLines = false;
+    for (const AcDbObjectId& id : ids) {
+        AcDbLine* line = nullptr;
+        if (acdbOpenObject(line, id, AcDb::kForRead) == Acad::eOk) {
+            hasLines = true;
+            line->close();
+        }
+    }
+    bool convert = false;
+    if (hasLines) {
+        acedInitGet(0, "Yes No");
+        char answer[16] = "Yes";
+        const int status = acedGetKword("\nConvert Lines and Arcs to polylines [Yes/No]? <Y>: ", answer);
+        if (cancelled(status))
+            return false;
+        convert = std::string(answer) != "No";
+    }
+    for (const AcDbObjectId& id : ids) {
+        AcDbLine* line = nullptr;
+        const bool isLine = acdbOpenObject(line, id, AcDb::kForRead) == Acad::eOk;
+        if (isLine)
+            line->close();
+        if (isLine && !convert)
+            continue;
+        const AcDbObjectId plineId = polylineOf(id, false);
+        if (!plineId.isNull())
+            plines.push_back(plineId);
+    }
+    return !plines.empty();
+}
+
+void cmdPedit()
+{
+    AcDbObjectId picked;
+    AcGePoint3d at;
+    std::string keyword;
+    const int status = pickEntity("\nSelect polyline or [Multiple]: ", picked, at, "Multiple", &keyword);
+    if (status == RTKWORD) {
+        std::vector<AcDbObjectId> plines;
+        if (selectPolylines(plines))
+            editPolylines(plines, true);
+        return;
+    }
+    if (status != RTNORM)
+        return;
+    const AcDbObjectId plineId = polylineOf(picked, true);
+    if (!plineId.isNull())
+        editPolylines({plineId}, false);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "afxwin.h"
 #include "db_fixture.h"
 #include "dbidar.h"
+#include "dbpl.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
@@ -287,6 +288,41 @@ TEST_F(CommandLineTest, AcedCommandRunsACommandWithItsAnswers)
     EXPECT_EQ((std::vector<std::string>{"willStart LINE", "ended LINE", "willStart CIRCLE", "cancelled CIRCLE",
                                         "unknown NOSUCH"}),
               reactor.events);
+}
+
+TEST_F(CommandLineTest, EntityNamesAndSelectionSetsAnswerAsPicks)
+{
+    PfCommandLineType("LINE 0,0 10,0 \nLINE 10,0 20,0 \nLINE 0,5 9,5 \nCIRCLE 50,50 1\n");
+    runTyped();
+    const std::vector<AcDbObjectId> ids = modelSpace();
+    ASSERT_EQ(4u, ids.size());
+    ads_name first, second, third, circle;
+    acdbGetAdsName(first, ids[0]);
+    acdbGetAdsName(second, ids[1]);
+    acdbGetAdsName(third, ids[2]);
+    acdbGetAdsName(circle, ids[3]);
+    // Two lines meeting end to end become one polyline: the names pick exactly those, not what lies at a point.
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, "_.pedit", RTSTR, "m", RTENAME, first, RTENAME, second, RTSTR, "", RTSTR,
+                                  "y", RTSTR, "j", RTSTR, "", RTSTR, "", 0));
+    std::vector<AcDbObjectId> now = modelSpace();
+    ASSERT_EQ(3u, now.size());  // the two lines went into the new polyline
+    EXPECT_TRUE(ids[0].isErased());
+    EXPECT_TRUE(ids[1].isErased());
+    EXPECT_FALSE(ids[2].isErased());
+    AcDbPolyline* pline = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pline, now.back(), AcDb::kForRead));
+    EXPECT_EQ(3u, pline->numVerts());
+    pline->close();
+
+    ads_name set;
+    acedSSAdd(third, nullptr, set);
+    acedSSAdd(circle, set, set);
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, ".erase", RTPICKS, set, RTSTR, "", 0));
+    EXPECT_TRUE(ids[2].isErased());
+    EXPECT_TRUE(ids[3].isErased());
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, ".erase", RTPICKS, set, RTSTR, "", 0)) << "a set of erased entities";
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, ".erase", RTENAME, first, RTSTR, "", 0)) << "an erased entity";
+    acedSSFree(set);
 }
 
 TEST_F(CommandLineTest, TextSentToTheMainWindowOrTypedOnTheCommandLineRuns)
