@@ -181,7 +181,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDbBlockTableRecord", [&](const resbuf& item) {
         if (item.restype == AcDb::kDxfSymbolTableName)
             setName(item.resval.rstring);
-        else if (item.restype == 310 && item.resval.rbinary.buf != nullptr)
+        else if (item.restype == 310 && item.resval.rbinary.buf != nullptr &&
+                 item.resval.rbinary.clen > 0)
             mPreviewIcon.insert(mPreviewIcon.end(), item.resval.rbinary.buf,
                                 item.resval.rbinary.buf + item.resval.rbinary.clen);
     });

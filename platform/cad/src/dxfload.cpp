@@ -1,6 +1,7 @@
 // Loading DXF text into a fresh database: the file's handles are kept; objects are made in a first pass (so that
 // every handle has its id), then each reads its own items through a filer that turns handles into ids.
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -602,7 +603,8 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
                 rb.resval.mnInt64 = whole;
             break;
         case PfRbValue::Binary: {
-            if (g.value().size() % 2 != 0)
+            // A chunk's length is a short: a longer group cannot be held whole, and cutting it would lose data.
+            if (g.value().size() % 2 != 0 || g.value().size() / 2 > size_t(SHRT_MAX))
                 return Acad::eDxfReadAborted;
             std::string bytes;
             for (size_t k = 0; k < g.value().size(); k += 2) {

@@ -241,6 +241,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  Acad::eDxfReadAborted}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A binary group longer than a chunk's short length can hold fails the read instead of being cut or crashing.
+TEST_F(DxfTest, OverlongBinaryGroupFailsAndKeepsTheDrawing)
+{
+    buildDrawing();
+    TempDir dir;
+    ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("good.dxf").c_str()));
+    const std::string good = dir.Read("good.dxf");
+    const std::string subclass = "AcDbBlockTableRecord\n";
+    const size_t at = good.find(subclass);
+    ASSERT_NE(std::string::npos, at);
+    for (const size_t bytes : {size_t(40000), size_t(70000)}) {
+        SCOPED_TRACE(bytes);
+        std::string text = good;
+        text.insert(at + subclass.size(), "310\n" + std::string(bytes * 2, 'A') + "\n");
+        dir.Write("bad.dxf", text);
+        const AcDbHandle seed = db->handseed();
+        EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(dir.WindowsFile("bad.dxf").c_str()));
+        EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+    }
+}
+
 TEST_F(DxfTest, MissingFileIsNotFound)
 {
     EXPECT_EQ(Acad::eFileNotFound, db->readDwgFile("Z:\\tmp\\no-such-folder-x\\a.dwg"));
