@@ -54,9 +54,10 @@ void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool) {
 void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const {
   TOOLINFOA ti;
   FillInToolInfo(ti, pWnd, nIDTool);
-  ti.lpszText = str.GetBuffer(4096);
+  const int room = 4096;
+  ti.lpszText = str.GetBuffer(room);
   ti.lpszText[0] = '\0';
-  SendMessage(TTM_GETTEXTA, 0, (LPARAM)&ti);
+  SendMessage(TTM_GETTEXTA, room, (LPARAM)&ti);
   str.ReleaseBuffer();
 }
 

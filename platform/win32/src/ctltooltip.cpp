@@ -2,6 +2,7 @@
 // its mouse messages (TTM_RELAYEVENT); a move onto a tool of an active tooltip shows the tip at once below the
 // pointer (there is no hover delay here), and leaving the tool or pressing a button hides it.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,13 @@ LRESULT AddTool(HWND hTip, const TOOLINFOA* info) {
   return TRUE;
 }
 
-// Tooltip texts are copied into the caller's buffer, which holds the longest text a tool may have.
-void CopyToolText(const Tool& tool, LPSTR out) { pfctl::CopyText(tool.text, out, (int)tool.text.size() + 1); }
+// A caller that names no buffer size gets at most the classic tooltip buffer of 80 characters.
+const int kClassicTipRoom = 80;
+
+// Copies a tool's text into the caller's buffer of `room` bytes, cut to fit and always terminated.
+void CopyToolText(const Tool& tool, LPSTR out, WPARAM room) {
+  pfctl::CopyText(tool.text, out, room > 0 && room <= INT_MAX ? (int)room : kClassicTipRoom);
+}
 
 LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lParam) {
   TipState& state = Tips().Of(hTip);
@@ -166,7 +172,7 @@ LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lPar
     }
     case TTM_GETTEXTA: {
       int found = FindTool(state, info);
-      if (found >= 0) CopyToolText(state.tools[(size_t)found], ((TOOLINFOA*)lParam)->lpszText);
+      if (found >= 0) CopyToolText(state.tools[(size_t)found], ((TOOLINFOA*)lParam)->lpszText, wParam);
       return 0;
     }
     case TTM_GETTOOLINFOA: {
@@ -175,7 +181,7 @@ LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lPar
       TOOLINFOA* out = (TOOLINFOA*)lParam;
       out->uFlags = state.tools[(size_t)found].flags;
       out->rect = state.tools[(size_t)found].rect;
-      CopyToolText(state.tools[(size_t)found], out->lpszText);
+      CopyToolText(state.tools[(size_t)found], out->lpszText, 0);
       return TRUE;
     }
     case TTM_GETTOOLCOUNT: return (LRESULT)state.tools.size();

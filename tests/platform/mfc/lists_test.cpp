@@ -4,6 +4,7 @@
 #include <afxcmn.h>
 #include <pfcapture.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -198,6 +199,28 @@ TEST_F(ListsTest, ATooltipShowsForARelayedMoveOverItsToolAndHidesOnAPress) {
   tip.Activate(FALSE);
   tip.RelayEvent(&move);
   EXPECT_FALSE(tip.IsWindowVisible());
+  tip.DestroyWindow();
+}
+
+// A tool text longer than the caller's buffer comes back cut to the buffer, never written past it.
+TEST_F(ListsTest, ATooltipTextIsCutToTheCallersBuffer) {
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&dialog_));
+  const std::string longText(5000, 'x');
+  ASSERT_TRUE(tip.AddTool(&list_, longText.c_str(), CRect(0, 0, 20, 20), 7));
+  CString text;
+  tip.GetText(text, &list_, 7);
+  EXPECT_EQ(text.GetLength(), 4095);
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  TOOLINFOA ti = {};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = list_.m_hWnd;
+  ti.uId = 7;
+  ti.lpszText = buffer;
+  tip.SendMessage(TTM_GETTEXTA, 8, (LPARAM)&ti);
+  EXPECT_STREQ(buffer, "xxxxxxx");
+  EXPECT_EQ(buffer[8], '#');
   tip.DestroyWindow();
 }
 
