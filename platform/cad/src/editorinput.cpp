@@ -121,10 +121,13 @@ bool parseNumber(const std::string& text, double& value)
 
 bool pfParsePoint(const std::string& text, ads_point result)
 {
+    // Two or three numbers separated by commas, and nothing after them.
     double xyz[3] = {0, 0, 0};
     size_t start = 0;
     int count = 0;
-    while (count < 3) {
+    for (;;) {
+        if (count == 3)
+            return false;
         const size_t comma = text.find(',', start);
         if (!parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), xyz[count]))
             return false;

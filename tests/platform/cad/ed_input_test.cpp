@@ -203,6 +203,37 @@ TEST_F(InputTest, DistancesAndAnglesFromNumbersOrTwoPoints)
     EXPECT_EQ(RTCAN, acedGetAngle(nullptr, "\nAngle: ", &value));
 }
 
+// A typed point is two or three numbers and nothing more; anything else is asked for again.
+TEST_F(InputTest, TypedPointsAreTwoOrThreeNumbers)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {"1,2", true, 1, 2, 0},      {"1.5,-2,3", true, 1.5, -2, 3}, {"1,2,0,9", false, 0, 0, 0},
+        {"1,2,3,", false, 0, 0, 0}, {"1", false, 0, 0, 0},          {"1,,2", false, 0, 0, 0},
+        {"1,2x", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PfEditorTakeCapture();
+        PfEditorPushInput(c.text);
+        PfEditorPushInput("7,8,9");
+        ads_point point = {0, 0, 0};
+        ASSERT_EQ(RTNORM, acedGetPoint(nullptr, "\nPoint: ", point));
+        const bool refused = PfEditorTakeCapture().find("Invalid point.") != std::string::npos;
+        EXPECT_EQ(!c.valid, refused);
+        EXPECT_EQ(c.valid ? c.x : 7, point[0]);
+        EXPECT_EQ(c.valid ? c.y : 8, point[1]);
+        EXPECT_EQ(c.valid ? c.z : 9, point[2]);
+        if (c.valid) {
+            ASSERT_EQ(RTNORM, acedGetPoint(nullptr, "\nPoint: ", point));  // takes the 7,8,9 left over
+        }
+    }
+}
+
 TEST_F(InputTest, AnswersStayWithinTheHostsLimit)
 {
     char result[133 + 8];
