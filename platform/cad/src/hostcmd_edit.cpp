@@ -15,6 +15,7 @@
 
 using hostcmd::cancelled;
 using hostcmd::getPoint;
+using hostcmd::ucsOf;
 
 namespace {
 
@@ -153,8 +154,10 @@ void cmdScale()
     transformAll(ids, AcGeMatrix3d::scaling(factor, base));
 }
 
-bool inside(const AcGePoint3d& p, const AcGePoint3d& lo, const AcGePoint3d& hi)
+// Whether the world point lies in the window, whose corners are in UCS as the user gave them.
+bool inside(const AcGePoint3d& world, const AcGePoint3d& lo, const AcGePoint3d& hi)
 {
+    const AcGePoint3d p = ucsOf(world);
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
@@ -173,7 +176,9 @@ void stretchEntity(AcDbEntity* ent, const AcGePoint3d& lo, const AcGePoint3d& hi
         for (unsigned int i = 0; i < pline->numVerts(); ++i) {
             AcGePoint2d p;
             pline->getPointAt(i, p);
-            if (inside(AcGePoint3d(p.x, p.y, 0), lo, hi))
+            AcGePoint3d world;
+            pline->getPointAt(i, world);
+            if (inside(world, lo, hi))
                 pline->setPointAt(i, AcGePoint2d(p.x + offset.x, p.y + offset.y));
         }
         return;
@@ -191,7 +196,8 @@ void cmdStretch()
     if (getPoint(nullptr, "\nSpecify first corner: ", first) != RTNORM ||
         getPoint(&first, "\nSpecify opposite corner: ", second) != RTNORM)
         return;
-    const ads_point c1 = {first.x, first.y, first.z}, c2 = {second.x, second.y, second.z};
+    const AcGePoint3d u1 = ucsOf(first), u2 = ucsOf(second);
+    const ads_point c1 = {u1.x, u1.y, u1.z}, c2 = {u2.x, u2.y, u2.z};
     ads_name ss;
     if (acedSSGet("C", c1, c2, nullptr, ss) != RTNORM) {
         PfEditorWrite("\n0 found");
@@ -204,8 +210,8 @@ void cmdStretch()
     AcGeVector3d offset;
     if (ids.empty() || !displacement(offset, true))
         return;
-    const AcGePoint3d lo(std::min(first.x, second.x), std::min(first.y, second.y), 0);
-    const AcGePoint3d hi(std::max(first.x, second.x), std::max(first.y, second.y), 0);
+    const AcGePoint3d lo(std::min(u1.x, u2.x), std::min(u1.y, u2.y), 0);
+    const AcGePoint3d hi(std::max(u1.x, u2.x), std::max(u1.y, u2.y), 0);
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* ent = nullptr;
         if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk)

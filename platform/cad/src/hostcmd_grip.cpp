@@ -16,6 +16,8 @@
 #include "sysvars.h"
 
 using hostcmd::getPoint;
+using hostcmd::ucsOf;
+using hostcmd::worldOf;
 
 namespace {
 
@@ -127,9 +129,10 @@ void impliedWindow(const AcGePoint3d& first)
     AcGePoint3d other;
     if (getPoint(&first, "\nSpecify opposite corner: ", other) != RTNORM)
         return;
-    const ads_point a = {first.x, first.y, first.z}, b = {other.x, other.y, other.z};
+    const AcGePoint3d from = ucsOf(first), to = ucsOf(other);
+    const ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
     ads_name ss;
-    if (acedSSGet(other.x < first.x ? "C" : "W", a, b, nullptr, ss) != RTNORM)
+    if (acedSSGet(to.x < from.x ? "C" : "W", a, b, nullptr, ss) != RTNORM)
         return;
     std::vector<AcDbObjectId> ids = pfSelectionIds(ss);
     acedSSFree(ss);
@@ -143,9 +146,10 @@ void impliedWindow(const AcGePoint3d& first)
 
 bool pfCommandPromptPoint(const std::string& item)
 {
-    AcGePoint3d point;
-    if (!parsePoint(item, point))
+    AcGePoint3d typed;
+    if (!parsePoint(item, typed))
         return false;
+    const AcGePoint3d point = worldOf(typed);
     if (findGrip(point, gGrip)) {
         static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET,
                                        cmdGripStretch, nullptr, -1, nullptr);

@@ -34,6 +34,22 @@ int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point)
     return status;
 }
 
+AcGePoint3d ucsOf(const AcGePoint3d& world)
+{
+    const ads_point from = {world.x, world.y, world.z};
+    ads_point to;
+    acdbWcs2Ucs(from, to, false);
+    return AcGePoint3d(to[0], to[1], to[2]);
+}
+
+AcGePoint3d worldOf(const AcGePoint3d& ucs)
+{
+    const ads_point from = {ucs.x, ucs.y, ucs.z};
+    ads_point to;
+    acdbUcs2Wcs(from, to, false);
+    return AcGePoint3d(to[0], to[1], to[2]);
+}
+
 AcDbObjectId append(AcDbEntity* entity, bool currentSettings)
 {
     AcDbObjectId id;

@@ -30,6 +30,9 @@ namespace hostcmd {
 
 // A point in world coordinates: RTNORM, RTNONE (Enter), RTKWORD or RTCAN (the command is then cancelled).
 int getPoint(const AcGePoint3d* base, const char* prompt, AcGePoint3d& point);
+// The world point in the current UCS, and back: selection windows and typed text are in UCS.
+AcGePoint3d ucsOf(const AcGePoint3d& world);
+AcGePoint3d worldOf(const AcGePoint3d& ucs);
 // Appends the entity to the working database's model space and closes it; with the drawing's current settings
 // (layer, colour, ...) unless the entity has its own.
 AcDbObjectId append(AcDbEntity* entity, bool currentSettings = true);
