@@ -15,6 +15,7 @@
 #include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
+#include "pflog.h"
 #include "pfselection.h"
 
 namespace {
@@ -179,9 +180,12 @@ public:
             return;
         }
         const AcAp::DocLockMode mode = (cmd.commandFlags() & ACRX_CMD_DOCEXCLUSIVELOCK) ? AcAp::kXWrite : AcAp::kWrite;
-        if (acDocManager->lockDocument(mDoc, mode, cmd.globalName(), cmd.localName(), false) != Acad::eOk)
+        mStatus = acDocManager->lockDocument(mDoc, mode, cmd.globalName(), cmd.localName(), false);
+        if (mStatus != Acad::eOk)
             mDoc = nullptr;
     }
+    // The lock the command asked for could not be taken; it must not run.
+    bool refused() const { return mStatus != Acad::eOk; }
     ~CommandLock()
     {
         if (mDoc != nullptr)
@@ -192,6 +196,7 @@ public:
 
 private:
     AcApDocument* mDoc;
+    Acad::ErrorStatus mStatus = Acad::eOk;
 };
 
 int runCommand(AcEdCommand& cmd, Frame frame)
@@ -209,6 +214,13 @@ int runCommand(AcEdCommand& cmd, Frame frame)
     notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
     {
         CommandLock lock(cmd);
+        if (lock.refused()) {
+            cl.frames.pop_back();
+            PfEditorWrite("\n" + name + ": the drawing is locked by another command.");
+            PfLog("command %s not run: its document lock was refused", name.c_str());
+            notifyEditorReactors([&](AcEditorReactor* r) { r->commandFailed(name.c_str()); });
+            return RTERROR;
+        }
         cmd.functionAddr()();
     }
     const bool cancelled = cl.frames.back().cancelled;
@@ -280,6 +292,8 @@ bool argumentItem(int type, va_list& args, Item& item)
     case RTPOINT:
     case RT3DPOINT: {
         const double* p = va_arg(args, const double*);
+        if (p == nullptr)
+            return false;
         text = formatReal(p[0]) + "," + formatReal(p[1]) + (type == RT3DPOINT ? "," + formatReal(p[2]) : "");
         return true;
     }

@@ -96,6 +96,8 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLock
     if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end() ||
         !isLockMode(mode))
         return Acad::eInvalidInput;
+    if (mode == AcAp::kXWrite && !pDoc->pfLocks().empty())
+        return Acad::eLockViolation;  // an exclusive lock waits for no one: it is refused while any lock is held
     const AcAp::DocLockMode before = pDoc->lockMode();
     for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
         reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);

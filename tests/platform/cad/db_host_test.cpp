@@ -37,6 +37,7 @@ TEST_F(Host, DocumentOfTheWorkingDatabaseAndItsLocks)
     EXPECT_EQ(AcAp::kNotLocked, doc->lockMode());
     EXPECT_EQ(Acad::eOk, acDocManager->lockDocument(doc, AcAp::kRead));
     EXPECT_EQ(Acad::eOk, acDocManager->lockDocument(doc, AcAp::kWrite, nullptr, nullptr, true));
+    EXPECT_EQ(Acad::eLockViolation, acDocManager->lockDocument(doc, AcAp::kXWrite));
     EXPECT_EQ(AcAp::kWrite, doc->lockMode());
     EXPECT_EQ(Acad::eOk, acDocManager->unlockDocument(doc));
     EXPECT_EQ(AcAp::kRead, doc->lockMode()) << "locks nest";

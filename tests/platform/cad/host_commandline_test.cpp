@@ -28,6 +28,7 @@ public:
     void commandEnded(const char* cmd) override { events.push_back(std::string("ended ") + cmd); }
     void commandCancelled(const char* cmd) override { events.push_back(std::string("cancelled ") + cmd); }
     void unknownCommand(const char* cmd, void*) override { events.push_back(std::string("unknown ") + cmd); }
+    void commandFailed(const char* cmd) override { events.push_back(std::string("failed ") + cmd); }
     std::vector<std::string> events;
 };
 
@@ -85,6 +86,7 @@ protected:
         acedRegCmds->addCommand("TESTGROUP", "pickprobe", "pickprobe", ACRX_CMD_USEPICKSET, probeCommand);
         acedRegCmds->addCommand("TESTGROUP", "escaping", "escaping", 0, escapingCommand);
         acedRegCmds->addCommand("TESTGROUP", "ctrlc", "ctrlc", 0, ctrlCCommand);
+        acedRegCmds->addCommand("TESTGROUP", "exclusive", "exclusive", ACRX_CMD_DOCEXCLUSIVELOCK, probeCommand);
     }
     void TearDown() override
     {
@@ -257,6 +259,22 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
     EXPECT_EQ(doc, acDocManager->curDocument());
 }
 
+// A command that needs the drawing to itself does not run while another lock is held, and says so.
+TEST_F(CommandLineTest, AnExclusiveCommandIsRefusedWhileTheDocumentIsLocked)
+{
+    ASSERT_EQ(Acad::eOk, acDocManager->lockDocument(doc, AcAp::kRead));
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, "exclusive", 0));
+    EXPECT_EQ("", seen.command);
+    EXPECT_EQ(AcAp::kRead, doc->lockMode());
+    ASSERT_EQ(Acad::eOk, acDocManager->unlockDocument(doc));
+    const ads_point p = {1, 1, 0};
+    EXPECT_EQ(RTNORM, acedCommand(RTSTR, "exclusive", RTPOINT, p, 0));
+    EXPECT_EQ(AcAp::kXWrite, seen.lock);
+    EXPECT_EQ((std::vector<std::string>{"willStart exclusive", "failed exclusive", "willStart exclusive",
+                                        "ended exclusive"}),
+              reactor.events);
+}
+
 TEST_F(CommandLineTest, EnterAtThePromptRepeatsTheLastCommand)
 {
     PfCommandLineType("\nCIRCLE 0,0 1\n\n5,5 2\nNOSUCH\n\n9,9 3\n");
@@ -285,6 +303,8 @@ TEST_F(CommandLineTest, AcedCommandRunsACommandWithItsAnswers)
     EXPECT_EQ(RTCAN, acedCommand(RTSTR, "CIRCLE", RTPOINT, a, 0));
     EXPECT_EQ(RTERROR, acedCommand(RTSTR, "NOSUCH", 0));
     EXPECT_EQ(RTERROR, acedCommand(RTENAME, a, 0));
+    EXPECT_EQ(RTERROR, acedCommand(RTSTR, "LINE", RTPOINT, static_cast<const double*>(nullptr), RTSTR, "", 0));
+    EXPECT_EQ(1u, modelSpace().size());
     EXPECT_EQ((std::vector<std::string>{"willStart LINE", "ended LINE", "willStart CIRCLE", "cancelled CIRCLE",
                                         "unknown NOSUCH"}),
               reactor.events);
@@ -338,6 +358,33 @@ TEST_F(CommandLineTest, TextSentToTheMainWindowOrTypedOnTheCommandLineRuns)
     EXPECT_EQ(2u, modelSpace().size());
     EXPECT_EQ((std::vector<std::string>{"willStart CIRCLE", "ended CIRCLE", "willStart CIRCLE", "ended CIRCLE"}),
               reactor.events);
+}
+
+// Points typed or given to a command are in the UCS: a stretch window and a grip find what lies there.
+TEST_F(CommandLineTest, StretchWindowsAndGripsTakeUcsPoints)
+{
+    ASSERT_EQ(Acad::eOk, db->setUcs(AcGePoint3d(100, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0)));
+    const ads_point start = {0, 0, 0}, end = {10, 0, 0};
+    ASSERT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, start, RTPOINT, end, RTSTR, "", 0));
+    ASSERT_EQ(1u, modelSpace().size());
+    const AcDbObjectId lineId = modelSpace()[0];
+    auto endPoint = [&] {
+        AcDbLine* line = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
+        const AcGePoint3d point = line != nullptr ? line->endPoint() : AcGePoint3d();
+        if (line != nullptr)
+            line->close();
+        return point;
+    };
+    const ads_point lo = {8, -1, 0}, hi = {12, 1, 0}, base = {0, 0, 0}, by = {5, 0, 0};
+    ASSERT_EQ(RTNORM, acedCommand(RTSTR, "STRETCH", RTPOINT, lo, RTPOINT, hi, RTPOINT, base, RTPOINT, by, 0));
+    EXPECT_EQ(AcGePoint3d(115, 0, 0), endPoint());
+
+    pfSetPickfirst({lineId});
+    for (const char c : std::string("15,0 20,0 "))
+        acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)c, 0);
+    runTyped();
+    EXPECT_EQ(AcGePoint3d(120, 0, 0), endPoint());
 }
 
 TEST_F(CommandLineTest, SendStringToExecuteTypesOnTheDocumentsCommandLine)
