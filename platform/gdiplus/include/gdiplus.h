@@ -271,6 +271,7 @@ class PF_API Graphics {
 
  private:
   Status SetStatus(Status status);
+  void OpenTarget();
   std::unique_ptr<GraphicsTarget> target_;
   Status lastStatus_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "imagedata.h"
+#include "pflog.h"
 
 namespace Gdiplus {
 
@@ -45,8 +46,13 @@ struct GraphicsTarget {
     surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(bits), CAIRO_FORMAT_ARGB32, Width(),
                                                   Height(), Width() * 4);
     cr = cairo_create(surface);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+      cairo_destroy(cr);
+      cr = nullptr;
+      return false;
+    }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    return true;
   }
 
   // Device space is the target's logical space moved to the buffer's origin; the world transform comes first.
@@ -130,7 +136,7 @@ Graphics::Graphics(HWND hwnd, BOOL) : target_(new GraphicsTarget), lastStatus_(O
     return;
   }
   GetClientRect(hwnd, &target_->box);
-  if (!target_->Open()) lastStatus_ = OutOfMemory;
+  OpenTarget();
 }
 
 Graphics::Graphics(HDC hdc) : target_(new GraphicsTarget), lastStatus_(Ok) {
@@ -141,7 +147,15 @@ Graphics::Graphics(HDC hdc) : target_(new GraphicsTarget), lastStatus_(Ok) {
   }
   target_->hdc = hdc;
   GetClipBox(hdc, &target_->box);
-  if (!target_->Open()) lastStatus_ = OutOfMemory;
+  OpenTarget();
+}
+
+// A target whose drawing buffer cannot be made is dropped, so that every later call answers the failure.
+void Graphics::OpenTarget() {
+  if (target_->Open()) return;
+  PfLog("Graphics: no drawing buffer of %d x %d pixels could be made", target_->Width(), target_->Height());
+  lastStatus_ = OutOfMemory;
+  target_.reset();
 }
 
 Graphics::~Graphics() = default;
@@ -180,7 +194,8 @@ Status Graphics::ResetTransform() {
 }
 
 Status Graphics::GetClip(Region* region) const {
-  if (region == nullptr || !target_) return InvalidParameter;
+  if (region == nullptr) return InvalidParameter;
+  if (!target_) return lastStatus_;
   cairo_matrix_t inverse = target_->world;
   if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return InvalidParameter;
   const RECT& box = target_->box;
@@ -199,7 +214,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
   const auto* solid = dynamic_cast<const SolidBrush*>(brush);
   if (solid == nullptr || region == nullptr) return SetStatus(InvalidParameter);
   if (!target_) return SetStatus(lastStatus_);
-  if (target_->cr == nullptr) return Ok;
+  if (target_->cr == nullptr) return Ok;  // a zero-sized target: nothing to draw on
   cairo_t* cr = target_->cr;
   cairo_save(cr);
   Color colour;

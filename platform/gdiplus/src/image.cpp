@@ -224,7 +224,9 @@ Status Image::SelectActiveFrame(const GUID* dimensionID, UINT frameIndex) {
 Status Image::Save(const WCHAR* filename, const CLSID* clsidEncoder, const EncoderParameters* encoderParams) {
   if (clsidEncoder == nullptr) return SetStatus(InvalidParameter);
   if (encoderParams != nullptr && encoderParams->Count > 0) {
-    PfLog("GDI+: encoder parameters are not taken here; the image is saved with the encoder's defaults");
+    // A quality or depth asked for and not given would be a silent difference; nothing is written.
+    PfLog("GDI+: encoder parameters (quality, colour depth, ...) cannot be applied here; the image is not saved");
+    return SetStatus(NotImplemented);
   }
   if (data_->frames.empty()) return SetStatus(lastStatus_ != Ok ? lastStatus_ : InvalidParameter);
   const EncoderEntry* encoder = nullptr;

@@ -120,6 +120,13 @@ TEST(GdiplusEncoderTest, SavedBmpAndPngReadBackWithTheSamePixels) {
     EXPECT_EQ(DrawnColour(saved, 10, 10), kRed);
     EXPECT_EQ(DrawnColour(saved, 190, 90), kYellow);
   }
+  // Encoder parameters (here a colour depth) cannot be honoured: nothing is written rather than something else.
+  CLSID png;
+  ASSERT_GE(EncoderIndex(u"image/png", &png), 0);
+  ULONG depth = 8;
+  EncoderParameters params = {1, {{GUID{}, 1, 4, &depth}}};
+  EXPECT_EQ(source.Save(Wide(temp.WindowsFile("deep.png")).c_str(), &png, &params), NotImplemented);
+  EXPECT_FALSE(temp.Exists("deep.png"));
   CLSID unknown = {};
   EXPECT_NE(source.Save(Wide(temp.WindowsFile("x.img")).c_str(), &unknown), Ok);
   EXPECT_EQ(EncoderIndex(u"image/x-none", &unknown), -1);
@@ -149,6 +156,20 @@ TEST(GdiplusGraphicsTest, TheClipFilledUnderARotationCoversTheWholeWindow) {
   for (int y : {0, 29}) {
     for (int x : {0, 59}) EXPECT_EQ(pixels.At(x, y), RGB(255, 255, 255)) << x << "," << y;
   }
+}
+
+// A target too large for a drawing buffer fails every call with the reason it failed, never a silent Ok.
+TEST(GdiplusGraphicsTest, ATargetWithoutADrawingBufferFailsEveryCall) {
+  Started started;
+  Image image(Fixture("quad_200x100.png").c_str());
+  Canvas canvas(40000, 2);
+  Graphics graphics((HWND)canvas);
+  EXPECT_EQ(graphics.GetLastStatus(), OutOfMemory);
+  SolidBrush white(Color(255, 255, 255, 255));
+  EXPECT_EQ(graphics.FillRectangle(&white, 0, 0, 10, 2), OutOfMemory);
+  EXPECT_EQ(graphics.DrawImage(&image, 0, 0, 10, 2), OutOfMemory);
+  Region clip;
+  EXPECT_EQ(graphics.GetClip(&clip), OutOfMemory);
 }
 
 TEST(GdiplusGraphicsTest, ARotationOf90DegreesTurnsTheImageClockwise) {
