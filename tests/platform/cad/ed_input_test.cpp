@@ -286,10 +286,19 @@ TEST_F(InputTest, SystemVariablesKeepTheirTypes)
     view.setHeight(0);
     EXPECT_EQ(Acad::eInvalidInput, acedSetCurrentView(&view, nullptr));
 
-    // The display system has its origin at the view's target and turns with its twist.
+    // The window shows plan views only: a turned or tilted view is refused and the view stays as it was.
     view.setHeight(40);
-    view.setTarget(AcGePoint3d(10, 0, 0));
     view.setViewTwist(M_PI / 2);
+    EXPECT_EQ(Acad::eInvalidInput, acedSetCurrentView(&view, nullptr));
+    view.setViewTwist(0);
+    view.setViewDirection(AcGeVector3d(1, 1, 1));
+    EXPECT_EQ(Acad::eInvalidInput, acedSetCurrentView(&view, nullptr));
+    ASSERT_EQ(RTNORM, acedGetVar("VIEWDIR", &rb));
+    EXPECT_EQ(1.0, rb.resval.rpoint[2]);
+    view.setViewDirection(AcGeVector3d(0, 0, 1));
+
+    // The display system has its origin at the view's target.
+    view.setTarget(AcGePoint3d(10, 0, 0));
     ASSERT_EQ(Acad::eOk, acedSetCurrentView(&view, nullptr));
     resbuf world, display;
     world.restype = display.restype = RTSHORT;
@@ -299,13 +308,12 @@ TEST_F(InputTest, SystemVariablesKeepTheirTypes)
     const ads_point wcs = {10, 5, 0};
     ads_point dcs;
     ASSERT_EQ(RTNORM, acedTrans(wcs, &world, &display, 0, dcs));
-    EXPECT_NEAR(-5.0, dcs[0], 1e-9);  // the picture turns counter-clockwise: north goes left
-    EXPECT_NEAR(0.0, dcs[1], 1e-9);
+    EXPECT_NEAR(0.0, dcs[0], 1e-9);
+    EXPECT_NEAR(5.0, dcs[1], 1e-9);
     ads_point back;
     ASSERT_EQ(RTNORM, acedTrans(dcs, &display, &world, 0, back));
-    EXPECT_NEAR(5.0, back[1], 1e-9);
+    EXPECT_NEAR(10.0, back[0], 1e-9);
     view.setTarget(AcGePoint3d(0, 0, 0));
-    view.setViewTwist(0);
     acedSetCurrentView(&view, nullptr);
 }
 
