@@ -9,6 +9,7 @@
 #include "dbsymtb.h"
 #include "hostcommands.h"
 #include "pfeditorinput.h"
+#include "sysvars.h"
 
 using hostcmd::append;
 using hostcmd::cancelled;
@@ -225,7 +226,14 @@ AcDbObjectId findOrLoadBlock(AcDbDatabase* db, const std::string& name)
     return id;
 }
 
-// The attributes of a new insert, each asked for with its definition's prompt and default.
+// Whether INSERT asks for attribute values (ATTREQ 1) or gives every attribute its default (ATTREQ 0).
+bool asksForAttributes()
+{
+    short attreq = 1;
+    return pfSysVarShort("ATTREQ", attreq) != RTNORM || attreq != 0;
+}
+
+// The attributes of a new insert, each asked for with its definition's prompt and default (unless ATTREQ is 0).
 void addAttributes(const AcDbObjectId& refId, const AcDbObjectId& blockId)
 {
     AcDbBlockTableRecord* block = nullptr;
@@ -246,18 +254,22 @@ void addAttributes(const AcDbObjectId& refId, const AcDbObjectId& blockId)
         delete it;
     }
     block->close();
-    if (!definitions.empty())
+    const bool ask = asksForAttributes();
+    if (!definitions.empty() && ask)
         PfEditorWrite("\nEnter attribute values");
     for (const AcDbObjectId& id : definitions) {
         AcDbAttributeDefinition* definition = nullptr;
         if (acdbOpenObject(definition, id, AcDb::kForRead) != Acad::eOk)
             continue;
-        char* prompt = definition->prompt();
         const std::string value = definition->textStringConst();
         char answer[256] = "";
-        const int status = acedGetString(1, ("\n" + std::string(prompt != nullptr ? prompt : "") + " <" + value +
-                                             ">: ").c_str(), answer);
-        delete[] prompt;
+        int status = RTNONE;
+        if (ask) {
+            char* prompt = definition->prompt();
+            status = acedGetString(1, ("\n" + std::string(prompt != nullptr ? prompt : "") + " <" + value + ">: ").c_str(),
+                                   answer);
+            delete[] prompt;
+        }
         AcDbBlockReference* ref = nullptr;
         if (status == RTCAN || acdbOpenObject(ref, refId, AcDb::kForWrite) != Acad::eOk) {
             definition->close();

@@ -206,12 +206,17 @@ private:
         return true;
     }
 
+    // With PICKADD 0 what is found replaces what was selected before; otherwise it is added.
     void take(const std::vector<AcDbObjectId>& found)
     {
+        short pickadd = 1;
+        const bool replace = !mRemoving && pfSysVarShort("PICKADD", pickadd) == RTNORM && pickadd == 0;
         size_t changed = 0;
         for (const AcDbObjectId& id : found) {
             if (id.isNull() || !live(id) || !mFilter.matches(id))
                 continue;
+            if (replace && changed == 0)
+                mIds.clear();
             auto it = std::find(mIds.begin(), mIds.end(), id);
             if (mRemoving && it != mIds.end()) {
                 mIds.erase(it);

@@ -213,6 +213,27 @@ TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter)
     EXPECT_EQ(1u, PfEditorPendingInput());
 }
 
+// With PICKADD 0 each pick or window replaces what was selected; with 1 it adds to it.
+TEST_F(SelectionTest, PickaddDecidesWhetherAPickAddsOrReplaces)
+{
+    resbuf pickadd;
+    pickadd.restype = RTSHORT;
+    for (const short mode : {short(1), short(0)}) {
+        SCOPED_TRACE(mode);
+        pickadd.resval.rint = mode;
+        ASSERT_EQ(RTNORM, acedSetVar("PICKADD", &pickadd));
+        PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+        PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
+        PfEditorPushInput("");
+        const std::set<AcDbObjectId> chosen = select(nullptr, nullptr, nullptr);
+        const std::set<AcDbObjectId> expected =
+            mode == 0 ? std::set<AcDbObjectId>{crossing} : std::set<AcDbObjectId>{far, crossing};
+        EXPECT_EQ(expected, chosen);
+    }
+    pickadd.resval.rint = 1;
+    acedSetVar("PICKADD", &pickadd);
+}
+
 TEST_F(SelectionTest, LastEntityAndOwnPrompts)
 {
     EXPECT_EQ((std::set<AcDbObjectId>{diagonal}), select("L", nullptr, nullptr));

@@ -310,6 +310,42 @@ TEST_F(CommandLineTest, AcedCommandRunsACommandWithItsAnswers)
               reactor.events);
 }
 
+// INSERT asks for attribute values with ATTREQ 1; with ATTREQ 0 it gives each attribute its default unasked.
+TEST_F(CommandLineTest, InsertAsksForAttributesOnlyWithAttreq)
+{
+    addBlock("PORTS", {new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), "4", "PORT", "Port count", AcDbObjectId())});
+    struct Case {
+        short attreq;
+        const char* answer;  // the attribute value typed, or none
+        const char* expected;
+    };
+    const ads_point at = {0, 0, 0};
+    for (const Case& c : {Case{1, "8", "8"}, Case{0, nullptr, "4"}}) {
+        SCOPED_TRACE(c.attreq);
+        resbuf attreq;
+        attreq.restype = RTSHORT;
+        attreq.resval.rint = c.attreq;
+        ASSERT_EQ(RTNORM, acedSetVar("ATTREQ", &attreq));
+        const int status = c.answer != nullptr
+                               ? acedCommand(RTSTR, "INSERT", RTSTR, "PORTS", RTPOINT, at, RTSTR, "", RTSTR, "", RTSTR,
+                                             "", RTSTR, c.answer, 0)
+                               : acedCommand(RTSTR, "INSERT", RTSTR, "PORTS", RTPOINT, at, RTSTR, "", RTSTR, "", RTSTR,
+                                             "", 0);
+        attreq.resval.rint = 1;
+        acedSetVar("ATTREQ", &attreq);
+        EXPECT_EQ(RTNORM, status);
+        AcDbBlockReference* ref = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, modelSpace().back(), AcDb::kForRead));
+        const std::vector<AcDbObjectId> attributes = ref->pfAttributes();
+        ref->close();
+        ASSERT_EQ(1u, attributes.size());
+        AcDbAttribute* attribute = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(attribute, attributes[0], AcDb::kForRead));
+        EXPECT_STREQ(c.expected, attribute->textStringConst());
+        attribute->close();
+    }
+}
+
 TEST_F(CommandLineTest, EntityNamesAndSelectionSetsAnswerAsPicks)
 {
     PfCommandLineType("LINE 0,0 10,0 \nLINE 10,0 20,0 \nLINE 0,5 9,5 \nCIRCLE 50,50 1\n");
