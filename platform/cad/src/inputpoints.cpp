@@ -9,6 +9,7 @@
 #include "inputpoints.h"
 #include "objecttable.h"
 #include "rxbuiltin.h"
+#include "selectregion.h"
 #include "spatialindex.h"
 #include "sysvars.h"
 
@@ -29,8 +30,7 @@ AcArray<AcDbObjectId> apertureEntities(AcDbDatabase* db, const AcGePoint3d& poin
     short aperture = 10;
     pfSysVarShort("APERTURE", aperture);
     const double reach = pfPickTolerance() * aperture / 3.0;
-    const PfBox box{point.x - reach, point.y - reach, point.x + reach, point.y + reach};
-    for (const AcDbObjectId& id : pfSpatialQuery(db, box))
+    for (const AcDbObjectId& id : pfEntitiesNearPoint(db, point, reach))
         found.append(id);
     return found;
 }

@@ -161,14 +161,20 @@ std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, co
     return taken;
 }
 
-AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance)
+std::vector<AcDbObjectId> pfEntitiesNearPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance)
 {
     const PfBox probe{point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance};
-    AcDbObjectId found;
+    std::vector<AcDbObjectId> found;
     for (const AcDbObjectId& id : pfSpatialQuery(db, probe)) {
         const auto* entity = pfPeek<AcDbEntity>(id);
         if (entity != nullptr && pfIsOnVisibleLayer(id) && distanceTo(entity, point) <= tolerance)
-            found = id;
+            found.push_back(id);
     }
     return found;
+}
+
+AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance)
+{
+    const std::vector<AcDbObjectId> found = pfEntitiesNearPoint(db, point, tolerance);
+    return found.empty() ? AcDbObjectId() : found.back();
 }

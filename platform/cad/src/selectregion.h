@@ -9,6 +9,8 @@ enum class PfRegionMode { Window, Crossing, WindowPolygon, CrossingPolygon, Fenc
 
 // Entities of db in handle order; points are world coordinates (a window gives its two corners in any order).
 std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points);
+// The visible entities whose geometry passes within tolerance of the point, in handle order.
+std::vector<AcDbObjectId> pfEntitiesNearPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance);
 // The entity drawn last of those passing within tolerance of the point; null when none.
 AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance);
 // Entities on layers that are frozen or off cannot be picked on screen.

@@ -139,17 +139,22 @@ private:
 TEST_F(InputTest, MonitorsSeeSamplesAndPointsWithTheEntitiesUnderThem)
 {
     add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    add(new AcDbLine(AcGePoint3d(20, 0, 0), AcGePoint3d(120, 100, 0)));  // a diagonal: its extents are no reach
     Monitor monitor;
     AcEdInputPointManager* manager = doc->inputPointManager();
     ASSERT_EQ(Acad::eOk, manager->addPointMonitor(&monitor));
     EXPECT_EQ(Acad::eDuplicateKey, manager->addPointMonitor(&monitor));
     PfEditorPushSample(AcGePoint3d(5, 0, 0));
+    PfEditorPushSample(AcGePoint3d(100, 20, 0));  // inside the diagonal's extents, far from the line
+    PfEditorPushSample(AcGePoint3d(70, 50, 0));   // on the diagonal
     PfEditorPushInput("50,50");
     ads_point pt;
     ASSERT_EQ(RTNORM, acedGetPoint(nullptr, "\nPoint: ", pt));
-    ASSERT_EQ(2u, monitor.points.size());
+    ASSERT_EQ(4u, monitor.points.size());
     EXPECT_EQ(1, monitor.under[0]);
     EXPECT_EQ(0, monitor.under[1]);
+    EXPECT_EQ(1, monitor.under[2]);
+    EXPECT_EQ(0, monitor.under[3]);
     EXPECT_EQ("tip", manager->pfTooltip());
     EXPECT_EQ(Acad::eOk, manager->removePointMonitor(&monitor));
     EXPECT_EQ(Acad::eNotApplicable, manager->removePointMonitor(&monitor));
