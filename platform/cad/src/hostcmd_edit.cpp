@@ -1,5 +1,5 @@
-// The host's editing commands: ERASE, MOVE, COPY, ROTATE, SCALE, STRETCH, EXTEND, PEDIT (join) and SELECT, on the
-// objects the user selects (or the pickfirst set), with their prompts.
+// The host's editing commands: ERASE, MOVE, COPY, ROTATE, SCALE, STRETCH and SELECT, on the objects the user
+// selects (or the pickfirst set), with their prompts. EXTEND and PEDIT live in hostcmd_modify.cpp.
 #include <cmath>
 #include <string>
 #include <vector>
