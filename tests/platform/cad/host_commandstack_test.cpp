@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "accmd.h"
+#include "acedads.h"
+#include "pfcommandline.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ void second() { calls += 10; }
 
 class CommandStackTest : public ::testing::Test {
 protected:
+    void SetUp() override { calls = 0; }
     void TearDown() override
     {
         stack->removeGroup("TESTGROUP");
@@ -37,6 +40,8 @@ TEST_F(CommandStackTest, CommandsAreFoundByEitherNameWithoutRegardToCase)
     EXPECT_EQ(nullptr, stack->lookupGlobalCmd("huakuai"));
     EXPECT_EQ(ACRX_CMD_TRANSPARENT, made->commandFlags());
     EXPECT_EQ(-1, made->functionCode());
+    EXPECT_EQ(RTNORM, PfRunCommand("HuaKuai"));  // typed by its local name, the registered function runs
+    EXPECT_EQ(1, calls);
 }
 
 TEST_F(CommandStackTest, RefusesDuplicatesAndMalformedNames)
@@ -50,8 +55,12 @@ TEST_F(CommandStackTest, RefusesDuplicatesAndMalformedNames)
     // The same name in another group is allowed; the newest group is searched first.
     ASSERT_EQ(Acad::eOk, stack->addCommand("OTHERGROUP", "rybz", "rybz", 0, second));
     EXPECT_STREQ("OTHERGROUP", stack->lookupGlobalCmd("rybz")->groupName());
+    EXPECT_EQ(RTNORM, PfRunCommand("rybz"));
+    EXPECT_EQ(10, calls) << "the newest group's function runs";
     ASSERT_EQ(Acad::eOk, stack->popGroupToTop("TESTGROUP"));
     EXPECT_STREQ("TESTGROUP", stack->lookupGlobalCmd("rybz")->groupName());
+    EXPECT_EQ(RTNORM, PfRunCommand("rybz"));
+    EXPECT_EQ(11, calls) << "after popGroupToTop the first group's function runs";
     EXPECT_EQ(Acad::eKeyNotFound, stack->popGroupToTop("NOSUCHGROUP"));
 }
 
