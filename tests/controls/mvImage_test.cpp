@@ -100,7 +100,16 @@ TEST_F(ImageViewerTest, RedrawBeforeLoadingDoesNothing) {
   Canvas canvas(60, 30);
   mvImage viewer(canvas);
   EXPECT_FALSE(viewer.IsValid());
+  HDC dc = ::GetDC(canvas);
+  RECT all = {0, 0, 60, 30};
+  HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+  ::FillRect(dc, &all, white);
+  ::DeleteObject(white);
+  ::ReleaseDC(canvas, dc);
+  const Pixels before = ClientPixels(canvas);
   EXPECT_TRUE(viewer.Redraw());
+  EXPECT_EQ(ClientPixels(canvas).values, before.values);
+  EXPECT_EQ(before.At(30, 15), RGB(255, 255, 255));
 }
 
 TEST_F(ImageViewerTest, FitHeightInAThumbnailCentresTheImage) {
@@ -182,15 +191,23 @@ TEST_F(ImageViewerTest, FourTurnsRightComeBackAndATurnLeftIsThreeRight) {
   EXPECT_EQ(ClientPixels(left).values, ClientPixels(right).values);
 }
 
-// The picture in each display mode and rotation, for a person to look at.
+// The picture in each display mode and rotation (also written for a person to look at): the shown size of the
+// 200 x 100 image in a 160 x 120 window, upright and turned (a scroll bar takes its room where the picture
+// overflows), and its quadrant colours at the shown part's corners, turned with it.
 TEST_F(ImageViewerTest, WritesThePictureOfEachModeAndRotation) {
+  const LONG hbar = ::GetSystemMetrics(SM_CYHSCROLL), vbar = ::GetSystemMetrics(SM_CXVSCROLL);
   const struct {
     const char* name;
     bool (mvImage::*apply)();
-  } modes[] = {{"fitwindow", &mvImage::FitWindow},
-               {"actual", &mvImage::ActualSize},
-               {"fitheight", &mvImage::FitHeight},
-               {"fitwidth", &mvImage::FitWidth}};
+    SIZE upright, turned;
+  } modes[] = {{"fitwindow", &mvImage::FitWindow, {160, 80}, {60, 120}},
+               {"actual", &mvImage::ActualSize, {160, 100}, {100, 120}},
+               {"fitheight", &mvImage::FitHeight, {160, 120 - hbar}, {60, 120}},
+               {"fitwidth", &mvImage::FitWidth, {160, 80}, {160 - vbar, 120}}};
+  const Corners turnedCorners[] = {{kRed, kGreen, kBlue, kYellow},
+                                   {kBlue, kRed, kYellow, kGreen},
+                                   {kYellow, kBlue, kGreen, kRed},
+                                   {kGreen, kYellow, kRed, kBlue}};
   for (const auto& mode : modes) {
     for (int turns = 0; turns < 4; ++turns) {
       Canvas canvas(160, 120, WS_POPUP | WS_VISIBLE);
@@ -201,7 +218,16 @@ TEST_F(ImageViewerTest, WritesThePictureOfEachModeAndRotation) {
       std::string png = TestFolder() + "/mvimage_" + mode.name + "_" + std::to_string(turns * 90) + ".png";
       EXPECT_TRUE(PfSaveWindowPng(canvas, png.c_str())) << png;
       RECT box = PictureBox(canvas);
-      EXPECT_GT(box.right - box.left, 0) << png;
+      const SIZE& size = turns % 2 == 0 ? mode.upright : mode.turned;
+      EXPECT_EQ(box.right - box.left, size.cx) << png;
+      EXPECT_EQ(box.bottom - box.top, size.cy) << png;
+      Pixels pixels = ClientPixels(canvas);
+      const int r = box.right - 2, b = box.bottom - 2;
+      const Corners& expected = turnedCorners[turns];
+      EXPECT_EQ(pixels.At(box.left + 1, box.top + 1), expected.topLeft) << png;
+      EXPECT_EQ(pixels.At(r, box.top + 1), expected.topRight) << png;
+      EXPECT_EQ(pixels.At(box.left + 1, b), expected.bottomLeft) << png;
+      EXPECT_EQ(pixels.At(r, b), expected.bottomRight) << png;
     }
   }
 }
