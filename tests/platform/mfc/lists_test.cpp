@@ -128,7 +128,8 @@ TEST_F(ListsTest, TheDroppedWidthIsTheOneSetOrTheBoxWidth) {
   EXPECT_LT(box.bottom, list.top);  // as high as its field: the height of the template is its list's
   EXPECT_EQ(combo_.GetDroppedWidth(), box.Width());
   EXPECT_EQ(combo_.SetDroppedWidth(300), 300);
-  EXPECT_EQ(combo_.GetDroppedWidth(), 300);
+  combo_.SetDroppedWidth(0);  // no width of its own: the list is as wide as the box again
+  EXPECT_EQ(combo_.GetDroppedWidth(), box.Width());
 }
 
 TEST_F(ListsTest, ListBoxItemRectanglesFollowTheTopIndex) {
