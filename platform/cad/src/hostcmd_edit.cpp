@@ -154,10 +154,9 @@ void cmdScale()
     transformAll(ids, AcGeMatrix3d::scaling(factor, base));
 }
 
-// Whether the world point lies in the window, whose corners are in UCS as the user gave them.
-bool inside(const AcGePoint3d& world, const AcGePoint3d& lo, const AcGePoint3d& hi)
+// Whether the world point lies in the window, a rectangle on the screen (the plan view of the world).
+bool inside(const AcGePoint3d& p, const AcGePoint3d& lo, const AcGePoint3d& hi)
 {
-    const AcGePoint3d p = ucsOf(world);
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
@@ -196,6 +195,7 @@ void cmdStretch()
     if (getPoint(nullptr, "\nSpecify first corner: ", first) != RTNORM ||
         getPoint(&first, "\nSpecify opposite corner: ", second) != RTNORM)
         return;
+    // acedSSGet takes UCS points, as the user typed them.
     const AcGePoint3d u1 = ucsOf(first), u2 = ucsOf(second);
     const ads_point c1 = {u1.x, u1.y, u1.z}, c2 = {u2.x, u2.y, u2.z};
     ads_name ss;
@@ -210,8 +210,8 @@ void cmdStretch()
     AcGeVector3d offset;
     if (ids.empty() || !displacement(offset, true))
         return;
-    const AcGePoint3d lo(std::min(u1.x, u2.x), std::min(u1.y, u2.y), 0);
-    const AcGePoint3d hi(std::max(u1.x, u2.x), std::max(u1.y, u2.y), 0);
+    const AcGePoint3d lo(std::min(first.x, second.x), std::min(first.y, second.y), 0);
+    const AcGePoint3d hi(std::max(first.x, second.x), std::max(first.y, second.y), 0);
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* ent = nullptr;
         if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk)

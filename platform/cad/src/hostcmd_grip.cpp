@@ -129,10 +129,11 @@ void impliedWindow(const AcGePoint3d& first)
     AcGePoint3d other;
     if (getPoint(&first, "\nSpecify opposite corner: ", other) != RTNORM)
         return;
+    // acedSSGet takes UCS points; left and right are the screen's, which shows the world in plan.
     const AcGePoint3d from = ucsOf(first), to = ucsOf(other);
     const ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
     ads_name ss;
-    if (acedSSGet(to.x < from.x ? "C" : "W", a, b, nullptr, ss) != RTNORM)
+    if (acedSSGet(other.x < first.x ? "C" : "W", a, b, nullptr, ss) != RTNORM)
         return;
     std::vector<AcDbObjectId> ids = pfSelectionIds(ss);
     acedSSFree(ss);
