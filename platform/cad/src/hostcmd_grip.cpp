@@ -137,9 +137,12 @@ void impliedWindow(const AcGePoint3d& first)
         return;
     std::vector<AcDbObjectId> ids = pfSelectionIds(ss);
     acedSSFree(ss);
-    for (const AcDbObjectId& id : pfPickfirst())  // a new window adds to the gripped objects
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    short pickadd = 1;
+    pfSysVarShort("PICKADD", pickadd);
+    if (pickadd != 0)  // a new window adds to the gripped objects; with PICKADD 0 it replaces them
+        for (const AcDbObjectId& id : pfPickfirst())
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
     pfSetPickfirst(ids);
 }
 

@@ -2,6 +2,7 @@
 // typed input from the host's windows and sendStringToExecute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,34 @@ TEST_F(CommandLineTest, StretchWindowsAndGripsTakeUcsPoints)
         acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)c, 0);
     runTyped();
     EXPECT_EQ(AcGePoint3d(120, 0, 0), endPoint());
+}
+
+// A window started at the command prompt adds to the gripped objects, or with PICKADD 0 replaces them.
+TEST_F(CommandLineTest, AnImpliedWindowAddsOrReplacesAsPickaddSays)
+{
+    const ads_point a = {0, 0, 0}, b = {10, 0, 0}, c = {0, 10, 0}, d = {10, 10, 0};
+    ASSERT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, a, RTPOINT, b, RTSTR, "", 0));
+    ASSERT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, c, RTPOINT, d, RTSTR, "", 0));
+    const std::vector<AcDbObjectId> lines = modelSpace();
+    ASSERT_EQ(2u, lines.size());
+    resbuf pickadd;
+    pickadd.restype = RTSHORT;
+    for (const short mode : {short(1), short(0)}) {
+        SCOPED_TRACE(mode);
+        pickadd.resval.rint = mode;
+        ASSERT_EQ(RTNORM, acedSetVar("PICKADD", &pickadd));
+        pfSetPickfirst({lines[0]});
+        for (const char ch : std::string("-1,9 11,11 "))
+            acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)ch, 0);
+        runTyped();
+        std::vector<AcDbObjectId> gripped = pfPickfirst();
+        std::sort(gripped.begin(), gripped.end());
+        const std::vector<AcDbObjectId> expected =
+            mode == 0 ? std::vector<AcDbObjectId>{lines[1]} : std::vector<AcDbObjectId>{lines[0], lines[1]};
+        EXPECT_EQ(expected, gripped);
+    }
+    pickadd.resval.rint = 1;
+    acedSetVar("PICKADD", &pickadd);
 }
 
 TEST_F(CommandLineTest, SendStringToExecuteTypesOnTheDocumentsCommandLine)
