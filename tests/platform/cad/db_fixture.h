@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acdocman.h"
+#include "acedads.h"
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbsymtb.h"
@@ -103,3 +104,13 @@ protected:
         DbTest::TearDown();
     }
 };
+
+// Sets a system variable that holds an integer, as SETVAR does: RTNORM or RTERROR.
+inline int pfSetShortVar(const char* name, short value)
+{
+    resbuf rb;
+    rb.rbnext = nullptr;
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    return acedSetVar(name, &rb);
+}

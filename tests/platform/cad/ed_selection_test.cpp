@@ -216,12 +216,9 @@ TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter)
 // With PICKADD 0 each pick or window replaces what was selected; with 1 it adds to it.
 TEST_F(SelectionTest, PickaddDecidesWhetherAPickAddsOrReplaces)
 {
-    resbuf pickadd;
-    pickadd.restype = RTSHORT;
     for (const short mode : {short(1), short(0)}) {
         SCOPED_TRACE(mode);
-        pickadd.resval.rint = mode;
-        ASSERT_EQ(RTNORM, acedSetVar("PICKADD", &pickadd));
+        ASSERT_EQ(RTNORM, pfSetShortVar("PICKADD", mode));
         PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
         PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
         PfEditorPushInput("");
@@ -230,8 +227,7 @@ TEST_F(SelectionTest, PickaddDecidesWhetherAPickAddsOrReplaces)
             mode == 0 ? std::set<AcDbObjectId>{crossing} : std::set<AcDbObjectId>{far, crossing};
         EXPECT_EQ(expected, chosen);
     }
-    pickadd.resval.rint = 1;
-    acedSetVar("PICKADD", &pickadd);
+    pfSetShortVar("PICKADD", 1);
 }
 
 TEST_F(SelectionTest, LastEntityAndOwnPrompts)

@@ -323,17 +323,13 @@ TEST_F(CommandLineTest, InsertAsksForAttributesOnlyWithAttreq)
     const ads_point at = {0, 0, 0};
     for (const Case& c : {Case{1, "8", "8"}, Case{0, nullptr, "4"}}) {
         SCOPED_TRACE(c.attreq);
-        resbuf attreq;
-        attreq.restype = RTSHORT;
-        attreq.resval.rint = c.attreq;
-        ASSERT_EQ(RTNORM, acedSetVar("ATTREQ", &attreq));
+        ASSERT_EQ(RTNORM, pfSetShortVar("ATTREQ", c.attreq));
         const int status = c.answer != nullptr
                                ? acedCommand(RTSTR, "INSERT", RTSTR, "PORTS", RTPOINT, at, RTSTR, "", RTSTR, "", RTSTR,
                                              "", RTSTR, c.answer, 0)
                                : acedCommand(RTSTR, "INSERT", RTSTR, "PORTS", RTPOINT, at, RTSTR, "", RTSTR, "", RTSTR,
                                              "", 0);
-        attreq.resval.rint = 1;
-        acedSetVar("ATTREQ", &attreq);
+        pfSetShortVar("ATTREQ", 1);
         EXPECT_EQ(RTNORM, status);
         AcDbBlockReference* ref = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, modelSpace().back(), AcDb::kForRead));
@@ -432,12 +428,9 @@ TEST_F(CommandLineTest, AnImpliedWindowAddsOrReplacesAsPickaddSays)
     ASSERT_EQ(RTNORM, acedCommand(RTSTR, "LINE", RTPOINT, c, RTPOINT, d, RTSTR, "", 0));
     const std::vector<AcDbObjectId> lines = modelSpace();
     ASSERT_EQ(2u, lines.size());
-    resbuf pickadd;
-    pickadd.restype = RTSHORT;
     for (const short mode : {short(1), short(0)}) {
         SCOPED_TRACE(mode);
-        pickadd.resval.rint = mode;
-        ASSERT_EQ(RTNORM, acedSetVar("PICKADD", &pickadd));
+        ASSERT_EQ(RTNORM, pfSetShortVar("PICKADD", mode));
         pfSetPickfirst({lines[0]});
         for (const char ch : std::string("-1,9 11,11 "))
             acedGetAcadDockCmdLine()->SendMessage(WM_CHAR, (unsigned char)ch, 0);
@@ -448,8 +441,7 @@ TEST_F(CommandLineTest, AnImpliedWindowAddsOrReplacesAsPickaddSays)
             mode == 0 ? std::vector<AcDbObjectId>{lines[1]} : std::vector<AcDbObjectId>{lines[0], lines[1]};
         EXPECT_EQ(expected, gripped);
     }
-    pickadd.resval.rint = 1;
-    acedSetVar("PICKADD", &pickadd);
+    pfSetShortVar("PICKADD", 1);
 }
 
 TEST_F(CommandLineTest, SendStringToExecuteTypesOnTheDocumentsCommandLine)
