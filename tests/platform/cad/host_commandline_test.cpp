@@ -181,6 +181,27 @@ TEST_F(CommandLineTest, TheCurrentSelectionIsWhatTheRunningCommandSelected)
     acedEditor->removeReactor(&watcher);
 }
 
+TEST_F(CommandLineTest, RotateAndScaleTurnTheSelectionAboutTheBasePointAndRefuseANegativeFactor)
+{
+    const AcDbObjectId id = add(new AcDbLine(AcGePoint3d(10, 0, 0), AcGePoint3d(20, 0, 0)));
+    auto endOfLine = [&] {
+        AcDbLine* line = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(line, id, AcDb::kForRead));
+        const AcGePoint3d end = line->endPoint();
+        line->close();
+        return end;
+    };
+    PfCommandLineType("ROTATE W -1,-1 30,30  10,0 90\n");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 10, 0))) << endOfLine().x << "," << endOfLine().y;
+    PfCommandLineType("SCALE W -1,-1 30,30  10,0 -2 2\n");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 20, 0))) << endOfLine().x << "," << endOfLine().y;
+    PfCommandLineType("SCALE W -1,-1 30,30  10,0 \x1b");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 20, 0))) << "a cancelled scaling leaves the line";
+}
+
 TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
 {
     PfCommandLineType("_line 0,0 10,0 \x1b");
