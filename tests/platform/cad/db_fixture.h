@@ -11,6 +11,18 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 
+// Appends to the model space of a database and closes; the entity's id (null when it was not added).
+inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity)
+{
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, target->pfModelSpaceId(), AcDb::kForWrite));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
+    entity->close();
+    space->close();
+    return id;
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -25,16 +37,7 @@ protected:
     }
 
     // Appends to model space and closes; the entity's id.
-    AcDbObjectId add(AcDbEntity* entity)
-    {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
-        AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
-        entity->close();
-        space->close();
-        return id;
-    }
+    AcDbObjectId add(AcDbEntity* entity) { return addToModelSpace(db, entity); }
 
     // A new block definition holding the entities (appended and closed, their ids into ids when given); the
     // block's id.

@@ -248,12 +248,7 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
     TempDir dir;
     {
         AcDbDatabase side;
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(space, side.pfModelSpaceId(), AcDb::kForWrite));
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
-        line->close();
-        space->close();
+        ASSERT_FALSE(addToModelSpace(&side, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))).isNull());
         ASSERT_EQ(Acad::eOk, side.saveAs(dir.WindowsFile("other.dwg").c_str()));
     }
     EXPECT_FALSE(acDocManager->isApplicationContext());
