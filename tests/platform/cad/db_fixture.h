@@ -36,6 +36,19 @@ protected:
         delete db;
     }
 
+    // A new record of a symbol table under the name, added and still open for write; its id into id.
+    template <class Table, class Record>
+    Record* newRecord(const char* name, AcDbObjectId& id)
+    {
+        Table* table = nullptr;
+        EXPECT_EQ(Acad::eOk, db->getSymbolTable(table, AcDb::kForWrite));
+        auto* record = new Record;
+        record->setName(name);
+        EXPECT_EQ(Acad::eOk, table->add(id, record));
+        table->close();
+        return record;
+    }
+
     // Appends to model space and closes; the entity's id.
     AcDbObjectId add(AcDbEntity* entity) { return addToModelSpace(db, entity); }
 
@@ -44,13 +57,8 @@ protected:
     AcDbObjectId addBlock(const char* name, std::initializer_list<AcDbEntity*> entities = {},
                           std::vector<AcDbObjectId>* ids = nullptr)
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(name);
         AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, block));
-        table->close();
+        AcDbBlockTableRecord* block = newRecord<AcDbBlockTable, AcDbBlockTableRecord>(name, id);
         for (AcDbEntity* entity : entities) {
             AcDbObjectId entityId;
             EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(entityId, entity));
@@ -64,26 +72,15 @@ protected:
 
     AcDbObjectId addLayer(const char* name)
     {
-        AcDbLayerTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
-        auto* layer = new AcDbLayerTableRecord;
-        layer->setName(name);
         AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, layer));
-        layer->close();
-        table->close();
+        newRecord<AcDbLayerTable, AcDbLayerTableRecord>(name, id)->close();
         return id;
     }
 
     void regApp(const char* name)
     {
-        AcDbRegAppTable* table = nullptr;
-        ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-        auto* record = new AcDbRegAppTableRecord;
-        record->setName(name);
-        ASSERT_EQ(Acad::eOk, table->add(record));
-        record->close();
-        table->close();
+        AcDbObjectId id;
+        newRecord<AcDbRegAppTable, AcDbRegAppTableRecord>(name, id)->close();
     }
 
     AcDbDatabase* db = nullptr;
