@@ -65,6 +65,19 @@ function(valmo_program target file_name)
   valmo_compile_options(${target})
 endfunction()
 
+# Copies files from a source folder into a staged folder whenever they change:
+# valmo_stage_files(VAR from to file...) appends the staged paths to the list variable VAR.
+function(valmo_stage_files var from to)
+  set(staged ${${var}})
+  foreach(f IN LISTS ARGN)
+    add_custom_command(OUTPUT "${to}/${f}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${from}/${f}" "${to}/${f}"
+      DEPENDS "${from}/${f}")
+    list(APPEND staged "${to}/${f}")
+  endforeach()
+  set(${var} ${staged} PARENT_SCOPE)
+endfunction()
+
 # Embeds repository files into a target as byte arrays, for its resource tables:
 # valmo_embed_files(target VAR file...) defines `const PfEmbeddedFile VAR[]` (pfresource.h), one entry per file
 # named by its file name, ended by an entry with a null name. The bytes are regenerated when a file changes.

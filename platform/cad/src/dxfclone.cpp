@@ -127,6 +127,8 @@ private:
     bool crossDatabase(const AcDbObject* src) const { return src->database() != mDest; }
     AcDbObject* made(AcDbObject* src, bool primary);
     void ownedObjects(const resbuf* items, AcDbObject* clone);
+    // A clone just added to the destination: mapped from its source, its items pending, its owned objects cloned.
+    void recordClone(const AcDbObject* src, AcDbObject* clone, const AcDbObjectId& id, bool primary);
     AcDbObjectId symbolRecord(const AcDbObjectId& srcId);
     void registerApps(const resbuf* items);
     AcDbObjectId mapped(const AcDbObjectId& id) const;
@@ -307,6 +309,18 @@ void Cloner::ownedObjects(const resbuf* items, AcDbObject* clone)
     }
 }
 
+void Cloner::recordClone(const AcDbObject* src, AcDbObject* clone, const AcDbObjectId& id, bool primary)
+{
+    if (primary)
+        mPrimaries.back() = id;
+    mIds[src->objectId()] = id;
+    mMap.assign(AcDbIdPair(src->objectId(), id, true, primary));
+    resbuf* items = itemsOf(src);
+    registerApps(items);
+    mPending.push_back({items, clone});
+    ownedObjects(items, clone);
+}
+
 AcDbObjectId Cloner::entity(AcDbEntity* src, AcDbBlockTableRecord* owner, bool primary)
 {
     if (crossDatabase(src)) {
@@ -323,14 +337,7 @@ AcDbObjectId Cloner::entity(AcDbEntity* src, AcDbBlockTableRecord* owner, bool p
         delete clone;
         return id;
     }
-    if (primary)
-        mPrimaries.back() = id;
-    mIds[src->objectId()] = id;
-    mMap.assign(AcDbIdPair(src->objectId(), id, true, primary));
-    resbuf* items = itemsOf(src);
-    registerApps(items);
-    mPending.push_back({items, clone});
-    ownedObjects(items, clone);
+    recordClone(src, clone, id, primary);
     std::vector<AcDbObjectId> subs;
     if (auto* insert = AcDbBlockReference::cast(src))
         subs = insert->pfAttributes();
@@ -377,14 +384,7 @@ AcDbObjectId Cloner::object(AcDbObject* src, AcDbDictionary* owner, const char* 
         delete clone;
         return id;
     }
-    if (primary)
-        mPrimaries.back() = id;
-    mIds[src->objectId()] = id;
-    mMap.assign(AcDbIdPair(src->objectId(), id, true, primary));
-    resbuf* items = itemsOf(src);
-    registerApps(items);
-    mPending.push_back({items, clone});
-    ownedObjects(items, clone);
+    recordClone(src, clone, id, primary);
     return id;
 }
 

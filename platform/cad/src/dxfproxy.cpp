@@ -39,39 +39,28 @@ Acad::ErrorStatus writeGroups(AcDbDxfFiler* filer, const resbuf* groups)
 
 }  // namespace
 
-PfDxfProxyObject::~PfDxfProxyObject()
+template <class Base>
+PfDxfProxy<Base>::~PfDxfProxy()
 {
     acutRelRb(mGroups);
 }
 
-Acad::ErrorStatus PfDxfProxyObject::dxfInFields(AcDbDxfFiler* filer)
+template <class Base>
+Acad::ErrorStatus PfDxfProxy<Base>::dxfInFields(AcDbDxfFiler* filer)
 {
-    const Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    const Acad::ErrorStatus es = Base::dxfInFields(filer);
     return es != Acad::eOk ? es : keepGroups(filer, mGroups);
 }
 
-Acad::ErrorStatus PfDxfProxyObject::dxfOutFields(AcDbDxfFiler* filer) const
+template <class Base>
+Acad::ErrorStatus PfDxfProxy<Base>::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    AcDbObject::dxfOutFields(filer);
+    Base::dxfOutFields(filer);
     return writeGroups(filer, mGroups);
 }
 
-PfDxfProxyEntity::~PfDxfProxyEntity()
-{
-    acutRelRb(mGroups);
-}
-
-Acad::ErrorStatus PfDxfProxyEntity::dxfInFields(AcDbDxfFiler* filer)
-{
-    const Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
-    return es != Acad::eOk ? es : keepGroups(filer, mGroups);
-}
-
-Acad::ErrorStatus PfDxfProxyEntity::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    AcDbEntity::dxfOutFields(filer);
-    return writeGroups(filer, mGroups);
-}
+template class PfDxfProxy<AcDbObject>;
+template class PfDxfProxy<AcDbEntity>;
 
 const char* pfDxfRecordName(const AcDbObject* obj)
 {

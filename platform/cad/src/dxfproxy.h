@@ -5,11 +5,11 @@
 #include <string>
 #include "dbmain.h"
 
-class PfDxfProxyObject : public AcDbObject {
+// What both proxies add to their base: the record's DXF name and its groups after the base's own.
+template <class Base>
+class PfDxfProxy : public Base {
 public:
-    ACRX_DECLARE_MEMBERS(PfDxfProxyObject);
-    PfDxfProxyObject() = default;
-    ~PfDxfProxyObject() override;
+    ~PfDxfProxy() override;
 
     void pfSetDxfName(const std::string& name) { mDxfName = name; }
     const std::string& pfDxfName() const { return mDxfName; }
@@ -21,20 +21,14 @@ private:
     resbuf* mGroups = nullptr;
 };
 
-class PfDxfProxyEntity : public AcDbEntity {
+class PfDxfProxyObject : public PfDxfProxy<AcDbObject> {
+public:
+    ACRX_DECLARE_MEMBERS(PfDxfProxyObject);
+};
+
+class PfDxfProxyEntity : public PfDxfProxy<AcDbEntity> {
 public:
     ACRX_DECLARE_MEMBERS(PfDxfProxyEntity);
-    PfDxfProxyEntity() = default;
-    ~PfDxfProxyEntity() override;
-
-    void pfSetDxfName(const std::string& name) { mDxfName = name; }
-    const std::string& pfDxfName() const { return mDxfName; }
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-
-private:
-    std::string mDxfName;
-    resbuf* mGroups = nullptr;
 };
 
 // The DXF name a record of this object is written under (a proxy's own, else its class's).

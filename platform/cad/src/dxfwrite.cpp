@@ -186,6 +186,8 @@ private:
     void emptyTable(const char* name, const std::string& handle);
     void blocks();
     void block(const AcDbBlockTableRecord* record, bool withEntities);
+    // The entity groups that open a BLOCK or ENDBLK record, always on layer "0".
+    void blockMarker(const char* record, const char* subclass, const std::string& owner, bool paper);
     void entities(const AcDbBlockTableRecord* record);
     void objects();
 
@@ -385,18 +387,23 @@ void DxfWriter::tables()
     mBody.group(0, "ENDSEC");
 }
 
-void DxfWriter::block(const AcDbBlockTableRecord* record, bool withEntities)
+void DxfWriter::blockMarker(const char* record, const char* subclass, const std::string& owner, bool paper)
 {
-    const std::string owner = handleText(record->pfStub()->handle.pfValue());
-    const bool paper = record->objectId() == mDb->pfPaperSpaceId();
-    mBody.beginRecord("BLOCK");
+    mBody.beginRecord(record);
     mBody.group(5, fresh());
     mBody.group(330, owner);
     mBody.group(100, "AcDbEntity");
     if (paper)
         mBody.integer(67, 1);
     mBody.group(8, "0");
-    mBody.group(100, "AcDbBlockBegin");
+    mBody.group(100, subclass);
+}
+
+void DxfWriter::block(const AcDbBlockTableRecord* record, bool withEntities)
+{
+    const std::string owner = handleText(record->pfStub()->handle.pfValue());
+    const bool paper = record->objectId() == mDb->pfPaperSpaceId();
+    blockMarker("BLOCK", "AcDbBlockBegin", owner, paper);
     mBody.group(2, record->pfName());
     int flags = 0;
     if (record->isAnonymous())
@@ -412,14 +419,7 @@ void DxfWriter::block(const AcDbBlockTableRecord* record, bool withEntities)
     mBody.group(1, "");
     if (withEntities)
         entities(record);
-    mBody.beginRecord("ENDBLK");
-    mBody.group(5, fresh());
-    mBody.group(330, owner);
-    mBody.group(100, "AcDbEntity");
-    if (paper)
-        mBody.integer(67, 1);
-    mBody.group(8, "0");
-    mBody.group(100, "AcDbBlockEnd");
+    blockMarker("ENDBLK", "AcDbBlockEnd", owner, paper);
 }
 
 void DxfWriter::blocks()

@@ -118,40 +118,36 @@ void cmdCopy()
     transformAll(copies, AcGeMatrix3d::translation(offset));
 }
 
-// The selected objects and the base point of a rotation or scaling; false when either was not given.
-bool objectsAndBase(std::vector<AcDbObjectId>& ids, AcGePoint3d& base)
+// The selected objects, the base point of a rotation or scaling and the value asked from that point (an angle or a
+// factor, under the input rules given); false when any of them was not given.
+bool objectsBaseAndValue(std::vector<AcDbObjectId>& ids, AcGePoint3d& base, int inputRules,
+                         int (*ask)(const ads_point, const char*, ads_real*), const char* prompt, double& value)
 {
-    return selectObjects(ids) && getPoint(nullptr, "\nSpecify base point: ", base) == RTNORM;
+    if (!selectObjects(ids) || getPoint(nullptr, "\nSpecify base point: ", base) != RTNORM)
+        return false;
+    ads_point from = {base.x, base.y, base.z};
+    acedInitGet(inputRules, nullptr);
+    const int status = ask(from, prompt, &value);
+    return !cancelled(status) && status == RTNORM;
 }
 
 void cmdRotate()
 {
     std::vector<AcDbObjectId> ids;
     AcGePoint3d base;
-    if (!objectsAndBase(ids, base))
-        return;
-    ads_point from = {base.x, base.y, base.z};
     double angle = 0.0;
-    acedInitGet(RSG_NONULL, nullptr);
-    const int status = acedGetAngle(from, "\nSpecify rotation angle: ", &angle);
-    if (cancelled(status) || status != RTNORM)
-        return;
-    transformAll(ids, AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, base));
+    if (objectsBaseAndValue(ids, base, RSG_NONULL, acedGetAngle, "\nSpecify rotation angle: ", angle))
+        transformAll(ids, AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, base));
 }
 
 void cmdScale()
 {
     std::vector<AcDbObjectId> ids;
     AcGePoint3d base;
-    if (!objectsAndBase(ids, base))
-        return;
-    ads_point from = {base.x, base.y, base.z};
     double factor = 1.0;
-    acedInitGet(RSG_NONULL | RSG_NOZERO | RSG_NONEG, nullptr);
-    const int status = acedGetDist(from, "\nSpecify scale factor: ", &factor);
-    if (cancelled(status) || status != RTNORM)
-        return;
-    transformAll(ids, AcGeMatrix3d::scaling(factor, base));
+    if (objectsBaseAndValue(ids, base, RSG_NONULL | RSG_NOZERO | RSG_NONEG, acedGetDist, "\nSpecify scale factor: ",
+                            factor))
+        transformAll(ids, AcGeMatrix3d::scaling(factor, base));
 }
 
 // Whether the world point lies in the window, a rectangle on the screen (the plan view of the world).

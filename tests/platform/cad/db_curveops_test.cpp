@@ -155,27 +155,14 @@ protected:
     // Block "S": a square of side 2 centred on the origin and a circle of radius 1 at (3, 0), plus a text.
     AcDbObjectId makeSymbol()
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-        auto* block = new AcDbBlockTableRecord;
-        block->setName("S");
-        AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, block));
-        table->close();
         auto* square = new AcDbPolyline;
         square->addVertexAt(0, AcGePoint2d(-1, -1));
         square->addVertexAt(1, AcGePoint2d(1, -1));
         square->addVertexAt(2, AcGePoint2d(1, 1));
         square->addVertexAt(3, AcGePoint2d(-1, 1));
         square->setClosed(true);
-        AcDbEntity* parts[] = {square, new AcDbCircle(AcGePoint3d(3, 0, 0), AcGeVector3d(0, 0, 1), 1.0),
-                               new AcDbText(AcGePoint3d(0, 0, 0), "S", AcDbObjectId::kNull, 0.5, 0)};
-        for (AcDbEntity* part : parts) {
-            EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(part));
-            part->close();
-        }
-        block->close();
-        return id;
+        return addBlock("S", {square, new AcDbCircle(AcGePoint3d(3, 0, 0), AcGeVector3d(0, 0, 1), 1.0),
+                              new AcDbText(AcGePoint3d(0, 0, 0), "S", AcDbObjectId::kNull, 0.5, 0)});
     }
 };
 

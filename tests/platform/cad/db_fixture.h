@@ -12,6 +12,18 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 
+// Appends to the model space of a database and closes; the entity's id (null when it was not added).
+inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity)
+{
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, target->pfModelSpaceId(), AcDb::kForWrite));
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
+    entity->close();
+    space->close();
+    return id;
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -25,30 +37,29 @@ protected:
         delete db;
     }
 
-    // Appends to model space and closes; the entity's id.
-    AcDbObjectId add(AcDbEntity* entity)
+    // A new record of a symbol table under the name, added and still open for write; its id into id.
+    template <class Table, class Record>
+    Record* newRecord(const char* name, AcDbObjectId& id)
     {
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
-        AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
-        entity->close();
-        space->close();
-        return id;
+        Table* table = nullptr;
+        EXPECT_EQ(Acad::eOk, db->getSymbolTable(table, AcDb::kForWrite));
+        auto* record = new Record;
+        record->setName(name);
+        EXPECT_EQ(Acad::eOk, table->add(id, record));
+        table->close();
+        return record;
     }
+
+    // Appends to model space and closes; the entity's id.
+    AcDbObjectId add(AcDbEntity* entity) { return addToModelSpace(db, entity); }
 
     // A new block definition holding the entities (appended and closed, their ids into ids when given); the
     // block's id.
     AcDbObjectId addBlock(const char* name, std::initializer_list<AcDbEntity*> entities = {},
                           std::vector<AcDbObjectId>* ids = nullptr)
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
-        auto* block = new AcDbBlockTableRecord;
-        block->setName(name);
         AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, block));
-        table->close();
+        AcDbBlockTableRecord* block = newRecord<AcDbBlockTable, AcDbBlockTableRecord>(name, id);
         for (AcDbEntity* entity : entities) {
             AcDbObjectId entityId;
             EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(entityId, entity));
@@ -62,26 +73,15 @@ protected:
 
     AcDbObjectId addLayer(const char* name)
     {
-        AcDbLayerTable* table = nullptr;
-        EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
-        auto* layer = new AcDbLayerTableRecord;
-        layer->setName(name);
         AcDbObjectId id;
-        EXPECT_EQ(Acad::eOk, table->add(id, layer));
-        layer->close();
-        table->close();
+        newRecord<AcDbLayerTable, AcDbLayerTableRecord>(name, id)->close();
         return id;
     }
 
     void regApp(const char* name)
     {
-        AcDbRegAppTable* table = nullptr;
-        ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-        auto* record = new AcDbRegAppTableRecord;
-        record->setName(name);
-        ASSERT_EQ(Acad::eOk, table->add(record));
-        record->close();
-        table->close();
+        AcDbObjectId id;
+        newRecord<AcDbRegAppTable, AcDbRegAppTableRecord>(name, id)->close();
     }
 
     AcDbDatabase* db = nullptr;

@@ -10,21 +10,7 @@
 
 namespace {
 
-class Host : public DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        PfEditorClearInput();
-        PfEditorStartCapture();
-    }
-    void TearDown() override
-    {
-        PfEditorStopCapture();
-        PfEditorClearInput();
-        DbTest::TearDown();
-    }
-};
+using Host = EditorTest;
 
 TEST_F(Host, DocumentOfTheWorkingDatabaseAndItsLocks)
 {

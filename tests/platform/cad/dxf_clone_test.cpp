@@ -141,12 +141,7 @@ TEST_F(DxfClone, WblockOfABlockAndOfTheDrawing)
 TEST_F(DxfClone, InsertAsBlockAndTransformed)
 {
     AcDbDatabase source;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, source.pfModelSpaceId(), AcDb::kForWrite));
-    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-    ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
-    line->close();
-    space->close();
+    ASSERT_FALSE(addToModelSpace(&source, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))).isNull());
 
     AcDbObjectId newBlock;
     ASSERT_EQ(Acad::eOk, db->insert(newBlock, "模板", &source));

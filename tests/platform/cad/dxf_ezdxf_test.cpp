@@ -5,13 +5,17 @@
 
 namespace {
 
-const char* kAuditScript = R"PY(
+// The start of every script that reads a drawing back: what ezdxf's audit finds wrong in it.
+const std::string kAuditedDrawing = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 print("errors", len(auditor.errors))
 for e in auditor.errors:
     print("error", e.message)
+)PY";
+
+const std::string kAuditScript = kAuditedDrawing + R"PY(
 for e in auditor.fixes:
     print("fix", e.message)
 msp = doc.modelspace()
@@ -148,13 +152,7 @@ print("layouts", len(doc.objects.query("LAYOUT")))
 doc.saveas(sys.argv[1])
 )PY";
 
-const char* kReadBackScript = R"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-print("errors", len(auditor.errors))
-for e in auditor.errors:
-    print("error", e.message)
+const std::string kReadBackScript = kAuditedDrawing + R"PY(
 msp = doc.modelspace()
 print("faces", len(msp.query("3DFACE")), "lines", len(msp.query("LINE")))
 print("layouts", len(doc.objects.query("LAYOUT")))

@@ -173,12 +173,7 @@ TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase)
     EXPECT_EQ(2u, select("W", a, b).size());
     TempDir dir;
     AcDbDatabase other;
-    AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, other.pfModelSpaceId(), AcDb::kForWrite));
-    auto* point = new AcDbPoint(AcGePoint3d(3, 3, 0));
-    space->appendAcDbEntity(point);
-    point->close();
-    space->close();
+    ASSERT_FALSE(addToModelSpace(&other, new AcDbPoint(AcGePoint3d(3, 3, 0))).isNull());
     ASSERT_EQ(Acad::eOk, other.saveAs(dir.WindowsFile("other.dxf").c_str()));
     ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("other.dxf").c_str()));
     const std::set<AcDbObjectId> found = select("W", a, b);

@@ -184,6 +184,27 @@ TEST_F(CommandLineTest, TheCurrentSelectionIsWhatTheRunningCommandSelected)
     acedEditor->removeReactor(&watcher);
 }
 
+TEST_F(CommandLineTest, RotateAndScaleTurnTheSelectionAboutTheBasePointAndRefuseANegativeFactor)
+{
+    const AcDbObjectId id = add(new AcDbLine(AcGePoint3d(10, 0, 0), AcGePoint3d(20, 0, 0)));
+    auto endOfLine = [&] {
+        AcDbLine* line = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(line, id, AcDb::kForRead));
+        const AcGePoint3d end = line->endPoint();
+        line->close();
+        return end;
+    };
+    PfCommandLineType("ROTATE W -1,-1 30,30  10,0 90\n");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 10, 0))) << endOfLine().x << "," << endOfLine().y;
+    PfCommandLineType("SCALE W -1,-1 30,30  10,0 -2 2\n");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 20, 0))) << endOfLine().x << "," << endOfLine().y;
+    PfCommandLineType("SCALE W -1,-1 30,30  10,0 \x1b");
+    runTyped();
+    EXPECT_TRUE(endOfLine().isEqualTo(AcGePoint3d(10, 20, 0))) << "a cancelled scaling leaves the line";
+}
+
 TEST_F(CommandLineTest, EscCancelsTheRunningCommandAndKeepsWhatItDrew)
 {
     PfCommandLineType("_line 0,0 10,0 \x1b");
@@ -230,12 +251,7 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
     TempDir dir;
     {
         AcDbDatabase side;
-        AcDbBlockTableRecord* space = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(space, side.pfModelSpaceId(), AcDb::kForWrite));
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(line));
-        line->close();
-        space->close();
+        ASSERT_FALSE(addToModelSpace(&side, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))).isNull());
         ASSERT_EQ(Acad::eOk, side.saveAs(dir.WindowsFile("other.dwg").c_str()));
     }
     EXPECT_FALSE(acDocManager->isApplicationContext());
