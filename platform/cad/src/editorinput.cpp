@@ -107,7 +107,9 @@ bool matchKeyword(const Request& request, const std::string& input, std::string&
     return false;
 }
 
-bool parseNumber(const std::string& text, double& value)
+}  // namespace
+
+bool pfParseNumber(const std::string& text, double& value)
 {
     // Spaces end the input on the command line, so a number never has any.
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
@@ -116,8 +118,6 @@ bool parseNumber(const std::string& text, double& value)
     value = std::strtod(text.c_str(), &end);
     return end != nullptr && *end == '\0' && std::isfinite(value);
 }
-
-}  // namespace
 
 bool pfParsePoint(const std::string& text, ads_point result)
 {
@@ -129,7 +129,7 @@ bool pfParsePoint(const std::string& text, ads_point result)
         if (count == 3)
             return false;
         const size_t comma = text.find(',', start);
-        if (!parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), xyz[count]))
+        if (!pfParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), xyz[count]))
             return false;
         ++count;
         if (comma == std::string::npos)
@@ -221,9 +221,9 @@ int getNumber(const char* prompt, double& value, bool integer)
             return RTKWORD;
         }
         double parsed = 0.0;
-        const bool isInteger = parseNumber(item.text, parsed) && std::floor(parsed) == parsed &&
+        const bool isInteger = pfParseNumber(item.text, parsed) && std::floor(parsed) == parsed &&
                                parsed >= -32768 && parsed <= 32767;
-        if (!parseNumber(item.text, parsed) || (integer && !isInteger)) {
+        if (!pfParseNumber(item.text, parsed) || (integer && !isInteger)) {
             PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
             continue;
         }
@@ -445,7 +445,7 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
             return RTKWORD;
         }
         ads_point from, to;
-        if (!(item.kind == Item::Text && parseNumber(item.text, value))) {
+        if (!(item.kind == Item::Text && pfParseNumber(item.text, value))) {
             const int status = twoPoints(pt, item, from, to);
             if (status == RTCAN)
                 return RTCAN;
@@ -484,7 +484,7 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             keepKeyword(keyword, nullptr);
             return RTKWORD;
         }
-        if (item.kind == Item::Text && parseNumber(item.text, degrees)) {
+        if (item.kind == Item::Text && pfParseNumber(item.text, degrees)) {
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
         }

@@ -19,6 +19,8 @@ struct PfInputItem {
 bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples = false);
 // A cursor sample: its point in world coordinates.
 bool pfIsSample(const PfInputItem& item, AcGePoint3d& world);
+// A number as typed: no blanks, nothing after it, finite.
+bool pfParseNumber(const std::string& text, double& value);
 // "x,y" or "x,y,z" in the current UCS.
 bool pfParsePoint(const std::string& text, ads_point result);
 // A point in world coordinates from a pick or a typed point; false for anything else.

@@ -24,16 +24,10 @@ namespace {
 bool selectObjects(std::vector<AcDbObjectId>& ids)
 {
     ids = pfPickfirst();
-    if (!ids.empty()) {
+    if (!ids.empty())
         pfSetPickfirst({});
-    } else {
-        ads_name ss;
-        const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-        if (cancelled(status) || status != RTNORM)
-            return false;
-        ids = pfSelectionIds(ss);
-        acedSSFree(ss);
-    }
+    else if (hostcmd::selectIds(ids) != RTNORM)
+        return false;
     pfSetCurrentSelection(ids);
     return !ids.empty();
 }

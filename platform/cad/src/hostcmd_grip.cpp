@@ -9,6 +9,7 @@
 
 #include "acedads.h"
 #include "dbpl.h"
+#include "editorqueue.h"
 #include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
@@ -29,26 +30,6 @@ struct Grip {
 };
 
 Grip gGrip;  // the grip being stretched
-
-bool parsePoint(const std::string& text, AcGePoint3d& point)
-{
-    const char* p = text.c_str();
-    char* end = nullptr;
-    double xyz[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        xyz[i] = std::strtod(p, &end);
-        if (end == p || !std::isfinite(xyz[i]))
-            return false;
-        if (*end == '\0' && i >= 1) {
-            point.set(xyz[0], xyz[1], xyz[2]);
-            return true;
-        }
-        if (*end != ',')
-            return false;
-        p = end + 1;
-    }
-    return false;
-}
 
 // The defining points the entity shows as grips, in its own order.
 std::vector<AcGePoint3d> gripPoints(AcDbEntity* ent)
@@ -150,10 +131,10 @@ void impliedWindow(const AcGePoint3d& first)
 
 bool pfCommandPromptPoint(const std::string& item)
 {
-    AcGePoint3d typed;
-    if (!parsePoint(item, typed))
+    ads_point typed;
+    if (!pfParsePoint(item, typed))
         return false;
-    const AcGePoint3d point = worldOf(typed);
+    const AcGePoint3d point = worldOf(AcGePoint3d(typed[0], typed[1], typed[2]));
     if (findGrip(point, gGrip)) {
         static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET,
                                        cmdGripStretch, nullptr, -1, nullptr);

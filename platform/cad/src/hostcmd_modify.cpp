@@ -26,13 +26,13 @@ const double kJoinTolerance = 1e-6;
 // Interactive selection; Enter (nothing selected) answers the whole drawing when allOnEnter is set.
 bool selectIds(std::vector<AcDbObjectId>& ids, bool allOnEnter)
 {
-    ads_name ss;
-    int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-    if (cancelled(status))
+    const int status = hostcmd::selectIds(ids);
+    if (status == RTNORM)
+        return true;
+    if (status == RTCAN || !allOnEnter)
         return false;
-    if (status != RTNORM && allOnEnter)
-        status = acedSSGet("X", nullptr, nullptr, nullptr, ss);
-    if (status != RTNORM)
+    ads_name ss;
+    if (acedSSGet("X", nullptr, nullptr, nullptr, ss) != RTNORM)
         return false;
     ids = pfSelectionIds(ss);
     acedSSFree(ss);

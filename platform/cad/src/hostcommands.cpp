@@ -6,6 +6,7 @@
 #include "dbsymtb.h"
 #include "dbxutil.h"
 #include "pfcommandline.h"
+#include "pfselection.h"
 
 void pfRegisterHostCommands(AcEdCommandStack* stack)
 {
@@ -75,6 +76,17 @@ bool cancelled(int status)
         return false;
     PfCommandCancelled();
     return true;
+}
+
+int selectIds(std::vector<AcDbObjectId>& ids)
+{
+    ads_name ss;
+    const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+    if (cancelled(status) || status != RTNORM)
+        return status;
+    ids = pfSelectionIds(ss);
+    acedSSFree(ss);
+    return status;
 }
 
 }  // namespace hostcmd

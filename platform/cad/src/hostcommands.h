@@ -38,5 +38,7 @@ AcGePoint3d worldOf(const AcGePoint3d& ucs);
 AcDbObjectId append(AcDbEntity* entity, bool currentSettings = true);
 // Ends the command as cancelled when the status is RTCAN; true when it is.
 bool cancelled(int status);
+// "Select objects:" into ids: acedSSGet's status (RTCAN has cancelled the command).
+int selectIds(std::vector<AcDbObjectId>& ids);
 
 }  // namespace hostcmd

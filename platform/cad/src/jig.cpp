@@ -29,15 +29,6 @@ char* replaceText(char* old, const char* text)
     return pfNewHostString(text != nullptr ? text : "");
 }
 
-bool parseNumber(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite(value);
-}
-
 }  // namespace
 
 AcEdJig::AcEdJig() : mInput(new Input) {}
@@ -122,7 +113,7 @@ AcEdJig::DragStatus AcEdJig::acquire(double* number, bool angle, const AcGePoint
             return kNormal;
         }
         double value = 0.0;
-        if (number != nullptr && parseNumber(item.text, value)) {
+        if (number != nullptr && pfParseNumber(item.text, value)) {
             *number = angle ? value * M_PI / 180.0 : value;
             const bool refused = ((mControls & kNoZeroResponseAccepted) && value == 0.0) ||
                                  ((mControls & kNoNegativeResponseAccepted) && value < 0.0);
