@@ -9,6 +9,7 @@
 #include "geplane.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbCircle, AcDbCurve, "CIRCLE")
 PF_DEFINE_BUILTIN(AcDbArc, AcDbCurve, "ARC")
@@ -69,6 +70,49 @@ void addCircleExtremes(AcDbExtents& extents, const AcGePoint3d& c, const AcGeVec
     }
 }
 
+// Thickness extrudes the circle along its normal: the box of the top face joins the box of the bottom one.
+void addThickness(AcDbExtents& extents, const AcGeVector3d& n, double thickness)
+{
+    if (thickness == 0.0)
+        return;
+    AcDbExtents top = extents;
+    top.transformBy(AcGeMatrix3d::translation(n * thickness));
+    extents.addExt(top);
+}
+
+AcGeVector3d firstDerivAt(const AcGeVector3d& n, double r, double angle)
+{
+    return pfOcsXAxis(n) * (-r * std::sin(angle)) + pfOcsYAxis(n) * (r * std::cos(angle));
+}
+
+AcGeVector3d secondDerivAt(const AcGeVector3d& n, double r, double angle)
+{
+    return pfOcsXAxis(n) * (-r * std::cos(angle)) - pfOcsYAxis(n) * (r * std::sin(angle));
+}
+
+// The AcDbCircle subclass that both the circle and the arc write; the centre is kept in the OCS.
+void writeCircleFields(AcDbDxfFiler* filer, const AcGePoint3d& c, const AcGeVector3d& n, double r, double thickness)
+{
+    filer->writeString(AcDb::kDxfSubclass, "AcDbCircle");
+    if (thickness != 0.0)
+        filer->writeDouble(AcDb::kDxfThickness, thickness);
+    filer->writePoint3d(AcDb::kDxfXCoord, pfWorldToOcs(n) * c);
+    filer->writeDouble(AcDb::kDxfReal, r);
+    filer->writeVector3d(AcDb::kDxfNormalX, n);
+}
+
+// One item of the AcDbCircle subclass; false when the item is not one of its fields.
+bool takeCircleField(const resbuf& item, AcGePoint3d& ocsCenter, AcGeVector3d& n, double& r, double& thickness)
+{
+    switch (item.restype) {
+    case 39: thickness = item.resval.rreal; return true;
+    case 10: ocsCenter = pfItemPoint(item); return true;
+    case 40: r = item.resval.rreal; return true;
+    case 210: n = pfItemVector(item).normal(); return true;
+    default: return false;
+    }
+}
+
 AcDbEllipse* ellipseImage(const AcDbCurve& source, const AcGePoint3d& c, const AcGeVector3d& n, double r,
                           double startT, double endT, const AcGeMatrix3d& xform)
 {
@@ -96,41 +140,18 @@ AcRxObject* AcDbCircle::clone() const
     return pfNotifyCopied(new AcDbCircle(*this));
 }
 
-Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mCenter = center;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) { PF_SET_FIELD(mCenter, center); }
 
 Acad::ErrorStatus AcDbCircle::setRadius(double radius)
 {
     if (radius <= 0.0)
         return Acad::eInvalidInput;
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mRadius = radius;
-    return Acad::eOk;
+    PF_SET_FIELD(mRadius, radius);
 }
 
-Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mNormal = normal.normal();
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
-Acad::ErrorStatus AcDbCircle::setThickness(double thickness)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mThickness = thickness;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbCircle::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
 
 double AcDbCircle::circumference() const
 {
@@ -180,13 +201,13 @@ Acad::ErrorStatus AcDbCircle::getParamAtDist(double dist, double& param) const
 
 Acad::ErrorStatus AcDbCircle::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
 {
-    firstDeriv = pfOcsXAxis(mNormal) * (-mRadius * std::sin(param)) + pfOcsYAxis(mNormal) * (mRadius * std::cos(param));
+    firstDeriv = firstDerivAt(mNormal, mRadius, param);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbCircle::getSecondDeriv(double param, AcGeVector3d& secDeriv) const
 {
-    secDeriv = pfOcsXAxis(mNormal) * (-mRadius * std::cos(param)) - pfOcsYAxis(mNormal) * (mRadius * std::sin(param));
+    secDeriv = secondDerivAt(mNormal, mRadius, param);
     return Acad::eOk;
 }
 
@@ -235,11 +256,7 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const
 {
     extents = AcDbExtents();
     addCircleExtremes(extents, mCenter, mNormal, mRadius, 0.0, kPfTwoPi);
-    if (mThickness != 0.0) {
-        AcDbExtents top = extents;
-        top.transformBy(AcGeMatrix3d::translation(mNormal * mThickness));
-        extents.addExt(top);
-    }
+    addThickness(extents, mNormal, mThickness);
     return Acad::eOk;
 }
 
@@ -253,12 +270,7 @@ Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& type) 
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const
 {
     AcDbCurve::dxfOutFields(filer);
-    filer->writeString(AcDb::kDxfSubclass, "AcDbCircle");
-    if (mThickness != 0.0)
-        filer->writeDouble(AcDb::kDxfThickness, mThickness);
-    filer->writePoint3d(AcDb::kDxfXCoord, pfWorldToOcs(mNormal) * mCenter);
-    filer->writeDouble(AcDb::kDxfReal, mRadius);
-    filer->writeVector3d(AcDb::kDxfNormalX, mNormal);
+    writeCircleFields(filer, mCenter, mNormal, mRadius, mThickness);
     return filer->filerStatus();
 }
 
@@ -268,15 +280,8 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer)
     if (es != Acad::eOk)
         return es;
     AcGePoint3d ocsCenter = pfWorldToOcs(mNormal) * mCenter;
-    es = pfReadSubclass(filer, "AcDbCircle", [&](const resbuf& item) {
-        switch (item.restype) {
-        case 39: mThickness = item.resval.rreal; break;
-        case 10: ocsCenter = pfItemPoint(item); break;
-        case 40: mRadius = item.resval.rreal; break;
-        case 210: mNormal = pfItemVector(item).normal(); break;
-        default: break;
-        }
-    });
+    es = pfReadSubclass(filer, "AcDbCircle",
+                        [&](const resbuf& item) { takeCircleField(item, ocsCenter, mNormal, mRadius, mThickness); });
     mCenter = pfOcsToWorld(mNormal) * ocsCenter;
     return es;
 }
@@ -308,57 +313,22 @@ double AcDbArc::sweep() const
     return sweep == 0.0 ? kPfTwoPi : sweep;
 }
 
-Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mCenter = center;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& center) { PF_SET_FIELD(mCenter, center); }
 
 Acad::ErrorStatus AcDbArc::setRadius(double radius)
 {
     if (radius <= 0.0)
         return Acad::eInvalidInput;
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mRadius = radius;
-    return Acad::eOk;
+    PF_SET_FIELD(mRadius, radius);
 }
 
-Acad::ErrorStatus AcDbArc::setStartAngle(double angle)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mStartAngle = pfNormalizeAngle(angle);
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setStartAngle(double angle) { PF_SET_FIELD(mStartAngle, pfNormalizeAngle(angle)); }
 
-Acad::ErrorStatus AcDbArc::setEndAngle(double angle)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mEndAngle = pfNormalizeAngle(angle);
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setEndAngle(double angle) { PF_SET_FIELD(mEndAngle, pfNormalizeAngle(angle)); }
 
-Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mNormal = normal.normal();
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
-Acad::ErrorStatus AcDbArc::setThickness(double thickness)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mThickness = thickness;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbArc::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
 
 Acad::ErrorStatus AcDbArc::getStartParam(double& param) const
 {
@@ -413,13 +383,13 @@ Acad::ErrorStatus AcDbArc::getParamAtDist(double dist, double& param) const
 
 Acad::ErrorStatus AcDbArc::getFirstDeriv(double param, AcGeVector3d& firstDeriv) const
 {
-    firstDeriv = pfOcsXAxis(mNormal) * (-mRadius * std::sin(param)) + pfOcsYAxis(mNormal) * (mRadius * std::cos(param));
+    firstDeriv = firstDerivAt(mNormal, mRadius, param);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getSecondDeriv(double param, AcGeVector3d& secDeriv) const
 {
-    secDeriv = pfOcsXAxis(mNormal) * (-mRadius * std::cos(param)) - pfOcsYAxis(mNormal) * (mRadius * std::sin(param));
+    secDeriv = secondDerivAt(mNormal, mRadius, param);
     return Acad::eOk;
 }
 
@@ -507,11 +477,7 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const
     extents.addPoint(pointAtAngle(mCenter, mNormal, mRadius, mStartAngle));
     extents.addPoint(pointAtAngle(mCenter, mNormal, mRadius, mStartAngle + sweep()));
     addCircleExtremes(extents, mCenter, mNormal, mRadius, mStartAngle, sweep());
-    if (mThickness != 0.0) {
-        AcDbExtents top = extents;
-        top.transformBy(AcGeMatrix3d::translation(mNormal * mThickness));
-        extents.addExt(top);
-    }
+    addThickness(extents, mNormal, mThickness);
     return Acad::eOk;
 }
 
@@ -525,12 +491,7 @@ Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& type) con
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const
 {
     AcDbCurve::dxfOutFields(filer);
-    filer->writeString(AcDb::kDxfSubclass, "AcDbCircle");
-    if (mThickness != 0.0)
-        filer->writeDouble(AcDb::kDxfThickness, mThickness);
-    filer->writePoint3d(AcDb::kDxfXCoord, pfWorldToOcs(mNormal) * mCenter);
-    filer->writeDouble(AcDb::kDxfReal, mRadius);
-    filer->writeVector3d(AcDb::kDxfNormalX, mNormal);
+    writeCircleFields(filer, mCenter, mNormal, mRadius, mThickness);
     filer->writeString(AcDb::kDxfSubclass, "AcDbArc");
     filer->writeAngle(AcDb::kDxfAngle, mStartAngle);
     filer->writeAngle(AcDb::DxfCode(51), mEndAngle);
@@ -544,15 +505,12 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer)
         return es;
     AcGePoint3d ocsCenter = pfWorldToOcs(mNormal) * mCenter;
     auto take = [&](const resbuf& item) {
-        switch (item.restype) {
-        case 39: mThickness = item.resval.rreal; break;
-        case 10: ocsCenter = pfItemPoint(item); break;
-        case 40: mRadius = item.resval.rreal; break;
-        case 210: mNormal = pfItemVector(item).normal(); break;
-        case 50: mStartAngle = pfNormalizeAngle(item.resval.rreal); break;
-        case 51: mEndAngle = pfNormalizeAngle(item.resval.rreal); break;
-        default: break;
-        }
+        if (takeCircleField(item, ocsCenter, mNormal, mRadius, mThickness))
+            return;
+        if (item.restype == 50)
+            mStartAngle = pfNormalizeAngle(item.resval.rreal);
+        else if (item.restype == 51)
+            mEndAngle = pfNormalizeAngle(item.resval.rreal);
     };
     pfReadSubclass(filer, "AcDbCircle", take);
     es = pfReadSubclass(filer, "AcDbArc", take);

@@ -10,6 +10,7 @@
 #include "gelnsg2d.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbHatch, AcDbEntity, "HATCH")
 
@@ -100,14 +101,6 @@ double degrees(double radians)
 
 }  // namespace
 
-#define PF_SET_FIELD(field, value)              \
-    do {                                        \
-        if (!assertWriteEnabled())              \
-            return Acad::eNotOpenForWrite;      \
-        field = (value);                        \
-        return Acad::eOk;                       \
-    } while (false)
-
 AcDbHatch::AcDbHatch() = default;
 AcDbHatch::~AcDbHatch() = default;
 
@@ -121,12 +114,7 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) { PF_SET_FIELD(m
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle) { PF_SET_FIELD(mPatternAngle, angle); }
 Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle style) { PF_SET_FIELD(mStyle, style); }
 
-Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
 {

@@ -4,6 +4,7 @@
 #include "gelnsg3d.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbLine, AcDbCurve, "LINE")
 
@@ -16,39 +17,13 @@ AcRxObject* AcDbLine::clone() const
     return pfNotifyCopied(new AcDbLine(*this));
 }
 
-Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& pt)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mStart = pt;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& pt) { PF_SET_FIELD(mStart, pt); }
 
-Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& pt)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mEnd = pt;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& pt) { PF_SET_FIELD(mEnd, pt); }
 
-Acad::ErrorStatus AcDbLine::setThickness(double thickness)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mThickness = thickness;
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
 
-Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mNormal = normal.normal();
-    return Acad::eOk;
-}
+Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbLine::getStartParam(double& param) const
 {

@@ -8,6 +8,7 @@
 #include "ocs.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbMText, AcDbEntity, "MTEXT")
 
@@ -30,14 +31,6 @@ std::vector<size_t> lineLengths(const std::string& contents)
 
 }  // namespace
 
-#define PF_SET_FIELD(field, value)              \
-    do {                                        \
-        if (!assertWriteEnabled())              \
-            return Acad::eNotOpenForWrite;      \
-        field = (value);                        \
-        return Acad::eOk;                       \
-    } while (false)
-
 AcDbMText::AcDbMText() = default;
 AcDbMText::~AcDbMText() = default;
 
@@ -59,7 +52,7 @@ Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal)
         return Acad::eNotOpenForWrite;
     const double angle = rotation();
     mNormal = normal.normal();
-    mDirection = pfOcsXAxis(mNormal) * std::cos(angle) + pfOcsYAxis(mNormal) * std::sin(angle);
+    mDirection = pfOcsDirection(mNormal, angle);
     return Acad::eOk;
 }
 
@@ -73,12 +66,12 @@ Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction)
 
 double AcDbMText::rotation() const
 {
-    return pfNormalizeAngle(std::atan2(mDirection.dotProduct(pfOcsYAxis(mNormal)), mDirection.dotProduct(pfOcsXAxis(mNormal))));
+    return pfOcsAngle(mNormal, mDirection);
 }
 
 Acad::ErrorStatus AcDbMText::setRotation(double angle)
 {
-    PF_SET_FIELD(mDirection, pfOcsXAxis(mNormal) * std::cos(angle) + pfOcsYAxis(mNormal) * std::sin(angle));
+    PF_SET_FIELD(mDirection, pfOcsDirection(mNormal, angle));
 }
 
 Acad::ErrorStatus AcDbMText::setWidth(double width)

@@ -34,6 +34,17 @@ double pfNormalizeAngle(double angle)
     return angle;
 }
 
+AcGeVector3d pfOcsDirection(const AcGeVector3d& normal, double angle)
+{
+    return pfOcsXAxis(normal) * std::cos(angle) + pfOcsYAxis(normal) * std::sin(angle);
+}
+
+double pfOcsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction)
+{
+    const double x = direction.dotProduct(pfOcsXAxis(normal));
+    return pfNormalizeAngle(std::atan2(direction.dotProduct(pfOcsYAxis(normal)), x));
+}
+
 AcGeVector3d pfTransformVector(const AcGeMatrix3d& xform, const AcGeVector3d& v)
 {
     AcGeVector3d out = v;

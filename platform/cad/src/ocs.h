@@ -17,6 +17,10 @@ AcGeVector3d pfOcsXAxis(const AcGeVector3d& normal);
 AcGeVector3d pfOcsYAxis(const AcGeVector3d& normal);
 // An angle brought into [0, 2 pi).
 double pfNormalizeAngle(double angle);
+// The unit direction at an angle from the OCS x axis, in the plane of the normal.
+AcGeVector3d pfOcsDirection(const AcGeVector3d& normal, double angle);
+// The angle in [0, 2 pi) of a direction's projection into the plane, from the OCS x axis.
+double pfOcsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction);
 
 // What a transformation does to a plane with the given normal: the image plane's normal (the plane's geometric
 // normal, M^-T n), the in-plane scale, whether it is a similarity (uniform) and whether it reverses the sense of

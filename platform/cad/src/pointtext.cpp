@@ -8,19 +8,12 @@
 #include "ocs.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbPoint, AcDbEntity, "POINT")
 PF_DEFINE_BUILTIN(AcDbText, AcDbEntity, "TEXT")
 PF_DEFINE_BUILTIN(AcDbAttributeDefinition, AcDbText, "ATTDEF")
 PF_DEFINE_BUILTIN(AcDbAttribute, AcDbText, "ATTRIB")
-
-#define PF_SET_FIELD(field, value)              \
-    do {                                        \
-        if (!assertWriteEnabled())              \
-            return Acad::eNotOpenForWrite;      \
-        field = (value);                        \
-        return Acad::eOk;                       \
-    } while (false)
 
 AcDbPoint::AcDbPoint() = default;
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : mPosition(position) {}
@@ -35,12 +28,7 @@ Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(m
 Acad::ErrorStatus AcDbPoint::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
 Acad::ErrorStatus AcDbPoint::setEcsRotation(double rotation) { PF_SET_FIELD(mEcsRotation, rotation); }
 
-Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbPoint::transformBy(const AcGeMatrix3d& xform)
 {
@@ -116,12 +104,7 @@ Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode mode) { PF_SET_
 Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode mode) { PF_SET_FIELD(mVert, mode); }
 Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId style) { PF_SET_FIELD(mStyle, style); }
 
-Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbText::setHeight(double height)
 {
@@ -168,15 +151,14 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform)
         return Acad::eNotOpenForWrite;
     const PfPlaneImage image = pfPlaneImage(xform, mNormal);
     // The text direction follows the image of its baseline direction in the new plane.
-    const AcGeVector3d baseline = pfOcsXAxis(mNormal) * std::cos(mRotation) + pfOcsYAxis(mNormal) * std::sin(mRotation);
+    const AcGeVector3d baseline = pfOcsDirection(mNormal, mRotation);
     const AcGeVector3d newBaseline = pfTransformVector(xform, baseline);
     mPosition.transformBy(xform);
     mAlignment.transformBy(xform);
     mNormal = image.normal;
     mHeight *= image.scale;
     mThickness *= image.scale;
-    mRotation = pfNormalizeAngle(std::atan2(newBaseline.dotProduct(pfOcsYAxis(mNormal)),
-                                            newBaseline.dotProduct(pfOcsXAxis(mNormal))));
+    mRotation = pfOcsAngle(mNormal, newBaseline);
     if (image.reversed)
         mGeneration ^= 2;  // a mirrored text reads backwards
     xDataTransformBy(xform);
@@ -187,7 +169,7 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
 {
     // Each byte of text taken as one character cell of height x width factor.
     const double width = mHeight * mWidthFactor * double(mText.size()) * 0.8;
-    const AcGeVector3d along = pfOcsXAxis(mNormal) * std::cos(mRotation) + pfOcsYAxis(mNormal) * std::sin(mRotation);
+    const AcGeVector3d along = pfOcsDirection(mNormal, mRotation);
     const AcGeVector3d up = mNormal.crossProduct(along);
     extents = AcDbExtents();
     extents.addPoint(mPosition);
@@ -277,6 +259,23 @@ bool isValidTag(const char* tag)
     return tag != nullptr && *tag != '\0' && std::strchr(tag, ' ') == nullptr;
 }
 
+// An attribute's items: the AcDbText subclass, then its own. The file keeps both points in the OCS of the normal
+// that the items may change, so they pass through the OCS around the reading.
+template <class Take>
+Acad::ErrorStatus readAttributeSubclasses(AcDbText& text, AcDbDxfFiler* filer, const char* subclass, Take take)
+{
+    const AcGeMatrix3d toOcs = pfWorldToOcs(text.normal());
+    AcGePoint3d pos = toOcs * text.position(), align = toOcs * text.alignmentPoint();
+    text.setPosition(pos);
+    text.setAlignmentPoint(align);
+    pfReadSubclass(filer, "AcDbText", take);
+    const Acad::ErrorStatus es = pfReadSubclass(filer, subclass, take);
+    const AcGeMatrix3d toWorld = pfOcsToWorld(text.normal());
+    text.setPosition(toWorld * text.position());
+    text.setAlignmentPoint(toWorld * text.alignmentPoint());
+    return es;
+}
+
 }  // namespace
 
 AcDbAttributeDefinition::AcDbAttributeDefinition() = default;
@@ -349,16 +348,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* filer)
         default: pfTextIn(item); break;
         }
     };
-    const AcGeMatrix3d toOcs = pfWorldToOcs(normal());
-    AcGePoint3d pos = toOcs * position(), align = toOcs * alignmentPoint();
-    setPosition(pos);
-    setAlignmentPoint(align);
-    pfReadSubclass(filer, "AcDbText", take);
-    es = pfReadSubclass(filer, "AcDbAttributeDefinition", take);
-    const AcGeMatrix3d toWorld = pfOcsToWorld(normal());
-    setPosition(toWorld * position());
-    setAlignmentPoint(toWorld * alignmentPoint());
-    return es;
+    return readAttributeSubclasses(*this, filer, "AcDbAttributeDefinition", take);
 }
 
 AcDbAttribute::AcDbAttribute() = default;
@@ -448,14 +438,5 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* filer)
         default: pfTextIn(item); break;
         }
     };
-    const AcGeMatrix3d toOcs = pfWorldToOcs(normal());
-    AcGePoint3d pos = toOcs * position(), align = toOcs * alignmentPoint();
-    setPosition(pos);
-    setAlignmentPoint(align);
-    pfReadSubclass(filer, "AcDbText", take);
-    es = pfReadSubclass(filer, "AcDbAttribute", take);
-    const AcGeMatrix3d toWorld = pfOcsToWorld(normal());
-    setPosition(toWorld * position());
-    setAlignmentPoint(toWorld * alignmentPoint());
-    return es;
+    return readAttributeSubclasses(*this, filer, "AcDbAttribute", take);
 }

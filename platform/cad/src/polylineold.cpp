@@ -10,20 +10,13 @@
 #include "objecttable.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDb2dVertex, AcDbEntity, "VERTEX")
 PF_DEFINE_BUILTIN(AcDb3dPolylineVertex, AcDbEntity, "VERTEX")
 PF_DEFINE_BUILTIN_NO_CONS(AcDbPolylineBase, AcDbCurve)
 PF_DEFINE_BUILTIN(AcDb2dPolyline, AcDbPolylineBase, "POLYLINE")
 PF_DEFINE_BUILTIN(AcDb3dPolyline, AcDbPolylineBase, "POLYLINE")
-
-#define PF_SET_FIELD(field, value)              \
-    do {                                        \
-        if (!assertWriteEnabled())              \
-            return Acad::eNotOpenForWrite;      \
-        field = (value);                        \
-        return Acad::eOk;                       \
-    } while (false)
 
 namespace {
 
@@ -347,12 +340,7 @@ Acad::ErrorStatus AcDb2dPolyline::setElevation(double elevation) { PF_SET_FIELD(
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOn() { PF_SET_FIELD(mLinetypeGeneration, true); }
 Acad::ErrorStatus AcDb2dPolyline::setLinetypeGenerationOff() { PF_SET_FIELD(mLinetypeGeneration, false); }
 
-Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDb2dPolyline::appendVertex(AcDb2dVertex* pVertexToAppend)
 {

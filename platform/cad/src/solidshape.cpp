@@ -6,20 +6,13 @@
 #include "ocs.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "setfield.h"
 
 PF_DEFINE_BUILTIN(AcDbSolid, AcDbEntity, "SOLID")
 PF_DEFINE_BUILTIN(AcDbTrace, AcDbSolid, "TRACE")
 PF_DEFINE_BUILTIN(AcDbShape, AcDbEntity, "SHAPE")
 PF_DEFINE_BUILTIN_NO_CONS(AcDbDimension, AcDbEntity)
 PF_DEFINE_BUILTIN(AcDbRotatedDimension, AcDbDimension, "DIMENSION")
-
-#define PF_SET_FIELD(field, value)              \
-    do {                                        \
-        if (!assertWriteEnabled())              \
-            return Acad::eNotOpenForWrite;      \
-        field = (value);                        \
-        return Acad::eOk;                       \
-    } while (false)
 
 AcDbSolid::AcDbSolid() = default;
 
@@ -62,12 +55,7 @@ Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& pn
 
 Acad::ErrorStatus AcDbSolid::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
 
-Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbSolid::transformBy(const AcGeMatrix3d& xform)
 {
@@ -164,12 +152,7 @@ Acad::ErrorStatus AcDbShape::setWidthFactor(double factor)
     PF_SET_FIELD(mWidthFactor, factor);
 }
 
-Acad::ErrorStatus AcDbShape::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbShape::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 char* AcDbShape::name() const
 {
@@ -188,14 +171,13 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& xform)
     if (!assertWriteEnabled())
         return Acad::eNotOpenForWrite;
     const PfPlaneImage image = pfPlaneImage(xform, mNormal);
-    const AcGeVector3d along = pfOcsXAxis(mNormal) * std::cos(mRotation) + pfOcsYAxis(mNormal) * std::sin(mRotation);
+    const AcGeVector3d along = pfOcsDirection(mNormal, mRotation);
     const AcGeVector3d newAlong = pfTransformVector(xform, along);
     mPosition.transformBy(xform);
     mNormal = image.normal;
     mSize *= image.scale;
     mThickness *= image.scale;
-    mRotation = pfNormalizeAngle(std::atan2(newAlong.dotProduct(pfOcsYAxis(mNormal)),
-                                            newAlong.dotProduct(pfOcsXAxis(mNormal))));
+    mRotation = pfOcsAngle(mNormal, newAlong);
     xDataTransformBy(xform);
     return Acad::eOk;
 }
@@ -203,7 +185,7 @@ Acad::ErrorStatus AcDbShape::transformBy(const AcGeMatrix3d& xform)
 Acad::ErrorStatus AcDbShape::getGeomExtents(AcDbExtents& extents) const
 {
     // Without the shape file's strokes the shape is taken as its size-by-size cell.
-    const AcGeVector3d along = pfOcsXAxis(mNormal) * std::cos(mRotation) + pfOcsYAxis(mNormal) * std::sin(mRotation);
+    const AcGeVector3d along = pfOcsDirection(mNormal, mRotation);
     const AcGeVector3d up = mNormal.crossProduct(along);
     extents = AcDbExtents();
     extents.addPoint(mPosition);
@@ -263,12 +245,7 @@ Acad::ErrorStatus AcDbDimension::setDimensionText(const char* text)
     PF_SET_FIELD(mText, text != nullptr ? text : "");
 }
 
-Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal)
-{
-    if (normal.isZeroLength())
-        return Acad::eInvalidInput;
-    PF_SET_FIELD(mNormal, normal.normal());
-}
+Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
 
 Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& xform)
 {
