@@ -7,6 +7,29 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 
+namespace {
+
+// The geometry values travel as their doubles in order: x, y and, for the 3D ones, z.
+template <class Xy>
+Acad::ErrorStatus readXy(AcDbDwgFiler& filer, Xy* value)
+{
+    double xy[2] = {};
+    const Acad::ErrorStatus es = filer.readBytes(xy, sizeof xy);
+    value->set(xy[0], xy[1]);
+    return es;
+}
+
+template <class Xyz>
+Acad::ErrorStatus readXyz(AcDbDwgFiler& filer, Xyz* value)
+{
+    double xyz[3] = {};
+    const Acad::ErrorStatus es = filer.readBytes(xyz, sizeof xyz);
+    value->set(xyz[0], xyz[1], xyz[2]);
+    return es;
+}
+
+}  // namespace
+
 AcDbDwgFiler::~AcDbDwgFiler() = default;
 
 Acad::ErrorStatus AcDbDwgFiler::readId(AcDbObjectId* id)
@@ -92,10 +115,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeAcDbHandle(const AcDbHandle& value)
 
 Acad::ErrorStatus AcDbDwgFiler::readPoint2d(AcGePoint2d* value)
 {
-    double xy[2] = {};
-    const Acad::ErrorStatus es = readBytes(xy, sizeof xy);
-    value->set(xy[0], xy[1]);
-    return es;
+    return readXy(*this, value);
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writePoint2d(const AcGePoint2d& value)
@@ -106,10 +126,7 @@ Acad::ErrorStatus AcDbDwgFiler::writePoint2d(const AcGePoint2d& value)
 
 Acad::ErrorStatus AcDbDwgFiler::readPoint3d(AcGePoint3d* value)
 {
-    double xyz[3] = {};
-    const Acad::ErrorStatus es = readBytes(xyz, sizeof xyz);
-    value->set(xyz[0], xyz[1], xyz[2]);
-    return es;
+    return readXyz(*this, value);
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writePoint3d(const AcGePoint3d& value)
@@ -120,10 +137,7 @@ Acad::ErrorStatus AcDbDwgFiler::writePoint3d(const AcGePoint3d& value)
 
 Acad::ErrorStatus AcDbDwgFiler::readVector2d(AcGeVector2d* value)
 {
-    double xy[2] = {};
-    const Acad::ErrorStatus es = readBytes(xy, sizeof xy);
-    value->set(xy[0], xy[1]);
-    return es;
+    return readXy(*this, value);
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writeVector2d(const AcGeVector2d& value)
@@ -134,10 +148,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeVector2d(const AcGeVector2d& value)
 
 Acad::ErrorStatus AcDbDwgFiler::readVector3d(AcGeVector3d* value)
 {
-    double xyz[3] = {};
-    const Acad::ErrorStatus es = readBytes(xyz, sizeof xyz);
-    value->set(xyz[0], xyz[1], xyz[2]);
-    return es;
+    return readXyz(*this, value);
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writeVector3d(const AcGeVector3d& value)
@@ -148,10 +159,7 @@ Acad::ErrorStatus AcDbDwgFiler::writeVector3d(const AcGeVector3d& value)
 
 Acad::ErrorStatus AcDbDwgFiler::readScale3d(AcGeScale3d* value)
 {
-    double xyz[3] = {};
-    const Acad::ErrorStatus es = readBytes(xyz, sizeof xyz);
-    value->set(xyz[0], xyz[1], xyz[2]);
-    return es;
+    return readXyz(*this, value);
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writeScale3d(const AcGeScale3d& value)
