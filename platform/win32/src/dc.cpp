@@ -237,15 +237,9 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lppt) return FALSE;
-  *lppt = dc->at.brushOrg;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::brushOrg, lppt);
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lppt) return FALSE;
-  *lppt = dc->at.position;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::position, lppt);
 }

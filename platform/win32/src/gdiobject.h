@@ -170,6 +170,14 @@ std::shared_ptr<T> GdiObjectAs(HGDIOBJ handle) {
 }
 
 std::shared_ptr<DcObject> DcOf(HDC hdc);  // sets ERROR_INVALID_HANDLE when there is none
+// The Get...Ex calls' common body: one of a DC's attributes copied out, FALSE without a DC or somewhere to put it.
+template <typename T>
+BOOL GetDcAttribute(HDC hdc, T DcAttributes::*attribute, T* out) {
+  auto dc = DcOf(hdc);
+  if (!dc || !out) return FALSE;
+  *out = dc->at.*attribute;
+  return TRUE;
+}
 // The default objects a new DC starts with.
 void SetDefaultObjects(DcObject& dc);
 // The one-by-one monochrome bitmap that a new memory DC holds.

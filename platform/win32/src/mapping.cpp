@@ -100,6 +100,33 @@ void Store(T* out, const T& value) {
   if (out) *out = value;
 }
 
+// The extents only count in the scalable modes; there a zero extent is refused. The old extent is reported.
+BOOL SetExtent(HDC hdc, SIZE DcAttributes::*extent, int x, int y, LPSIZE previous) {
+  auto dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  Store(previous, dc->at.*extent);
+  if (dc->at.mapMode != MM_ISOTROPIC && dc->at.mapMode != MM_ANISOTROPIC) return TRUE;
+  if (x == 0 || y == 0) return FALSE;
+  dc->at.*extent = SIZE{x, y};
+  MakeIsotropic(dc->at);
+  return TRUE;
+}
+
+// An origin moved to (x, y), or by (x, y) when relative; the old origin is reported.
+BOOL MoveOrigin(HDC hdc, POINT DcAttributes::*origin, int x, int y, bool relative, LPPOINT previous) {
+  auto dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  POINT& at = dc->at.*origin;
+  Store(previous, at);
+  if (relative) {
+    at.x += x;
+    at.y += y;
+  } else {
+    at = POINT{x, y};
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 int SetMapMode(HDC hdc, int iMode) {
@@ -129,88 +156,43 @@ int GetMapMode(HDC hdc) {
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lpsz, dc->at.windowExt);
-  // The extents only count in the scalable modes.
-  if (dc->at.mapMode != MM_ISOTROPIC && dc->at.mapMode != MM_ANISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  dc->at.windowExt = SIZE{x, y};
-  MakeIsotropic(dc->at);
-  return TRUE;
+  return SetExtent(hdc, &DcAttributes::windowExt, x, y, lpsz);
 }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lpsz, dc->at.viewportExt);
-  if (dc->at.mapMode != MM_ISOTROPIC && dc->at.mapMode != MM_ANISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  dc->at.viewportExt = SIZE{x, y};
-  MakeIsotropic(dc->at);
-  return TRUE;
+  return SetExtent(hdc, &DcAttributes::viewportExt, x, y, lpsz);
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lppt, dc->at.windowOrg);
-  dc->at.windowOrg = POINT{x, y};
-  return TRUE;
+  return MoveOrigin(hdc, &DcAttributes::windowOrg, x, y, false, lppt);
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lppt, dc->at.viewportOrg);
-  dc->at.viewportOrg = POINT{x, y};
-  return TRUE;
+  return MoveOrigin(hdc, &DcAttributes::viewportOrg, x, y, false, lppt);
 }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lppt, dc->at.windowOrg);
-  dc->at.windowOrg.x += x;
-  dc->at.windowOrg.y += y;
-  return TRUE;
+  return MoveOrigin(hdc, &DcAttributes::windowOrg, x, y, true, lppt);
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  Store(lppt, dc->at.viewportOrg);
-  dc->at.viewportOrg.x += x;
-  dc->at.viewportOrg.y += y;
-  return TRUE;
+  return MoveOrigin(hdc, &DcAttributes::viewportOrg, x, y, true, lppt);
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lpsize) return FALSE;
-  *lpsize = dc->at.windowExt;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::windowExt, lpsize);
 }
 
 BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lpsize) return FALSE;
-  *lpsize = dc->at.viewportExt;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::viewportExt, lpsize);
 }
 
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lppoint) return FALSE;
-  *lppoint = dc->at.windowOrg;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::windowOrg, lppoint);
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-  auto dc = DcOf(hdc);
-  if (!dc || !lppoint) return FALSE;
-  *lppoint = dc->at.viewportOrg;
-  return TRUE;
+  return GetDcAttribute(hdc, &DcAttributes::viewportOrg, lppoint);
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
