@@ -198,6 +198,21 @@ void keepKeyword(const std::string& keyword, char* result)
         std::strcpy(result, state().lastKeyword.c_str());
 }
 
+// Enter and the keywords of acedInitGet, which the typed requests take alike: RTNONE for Enter, RTREJ when Enter is
+// refused (the request asks again), RTKWORD for a keyword, and RTNORM for any other item, the caller's to read.
+int emptyOrKeyword(const Request& request, const Item& item)
+{
+    if (item.kind != Item::Text)
+        return RTNORM;
+    if (item.text.empty())
+        return (request.flags & RSG_NONULL) ? RTREJ : RTNONE;
+    std::string keyword;
+    if (!matchKeyword(request, item.text, keyword))
+        return RTNORM;
+    keepKeyword(keyword, nullptr);
+    return RTKWORD;
+}
+
 // Reads until a number is accepted; RTNONE for Enter (unless refused), RTKWORD for a keyword.
 int getNumber(const char* prompt, double& value, bool integer)
 {
@@ -210,16 +225,11 @@ int getNumber(const char* prompt, double& value, bool integer)
             PfEditorWrite(integer ? "\nRequires an integer value." : "\nRequires numeric value.");
             continue;
         }
-        std::string keyword;
-        if (item.text.empty()) {
-            if (request.flags & RSG_NONULL)
-                continue;
-            return RTNONE;
-        }
-        if (matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
+        const int answer = emptyOrKeyword(request, item);
+        if (answer == RTREJ)
+            continue;
+        if (answer != RTNORM)
+            return answer;
         double parsed = 0.0;
         const bool isInteger = pfParseNumber(item.text, parsed) && std::floor(parsed) == parsed &&
                                parsed >= -32768 && parsed <= 32767;
@@ -269,16 +279,11 @@ int getPointLike(const char* prompt, ads_point result)
     for (;;) {
         if (!pfEditorNext(prompt, item))
             return RTCAN;
-        if (item.kind == Item::Text && item.text.empty()) {
-            if (request.flags & RSG_NONULL)
-                continue;
-            return RTNONE;
-        }
-        std::string keyword;
-        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
+        const int answer = emptyOrKeyword(request, item);
+        if (answer == RTREJ)
+            continue;
+        if (answer != RTNORM)
+            return answer;
         AcGePoint3d point;
         if (pfItemPoint(item, point)) {
             // The point the cursor reached is shown to the monitors before it is answered.
@@ -434,16 +439,11 @@ int acedGetDist(const ads_point pt, const char* prompt, ads_real* result)
         if (!pfEditorNext(prompt, item))
             return RTCAN;
         double value = 0.0;
-        if (item.kind == Item::Text && item.text.empty()) {
-            if (request.flags & RSG_NONULL)
-                continue;
-            return RTNONE;
-        }
-        std::string keyword;
-        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
+        const int answer = emptyOrKeyword(request, item);
+        if (answer == RTREJ)
+            continue;
+        if (answer != RTNORM)
+            return answer;
         ads_point from, to;
         if (!(item.kind == Item::Text && pfParseNumber(item.text, value))) {
             const int status = twoPoints(pt, item, from, to);
@@ -474,16 +474,11 @@ int acedGetAngle(const ads_point pt, const char* prompt, ads_real* result)
             return RTCAN;
         ads_point other;
         double degrees = 0.0;
-        if (item.kind == Item::Text && item.text.empty()) {
-            if (request.flags & RSG_NONULL)
-                continue;
-            return RTNONE;
-        }
-        std::string keyword;
-        if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
-            keepKeyword(keyword, nullptr);
-            return RTKWORD;
-        }
+        const int answer = emptyOrKeyword(request, item);
+        if (answer == RTREJ)
+            continue;
+        if (answer != RTNORM)
+            return answer;
         if (item.kind == Item::Text && pfParseNumber(item.text, degrees)) {
             *result = degrees * 3.14159265358979323846 / 180.0;
             return RTNORM;
