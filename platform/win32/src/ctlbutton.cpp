@@ -339,15 +339,8 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_ENABLE: InvalidateRect(hWnd, NULL, TRUE); return 0;
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcA(hWnd, message, wParam, lParam);
-      InvalidateRect(hWnd, NULL, TRUE);
-      return result;
-    }
-    case WM_SETFONT:
-      Buttons().Of(hWnd).font = (HFONT)wParam;
-      if (lParam) InvalidateRect(hWnd, NULL, TRUE);
-      return 0;
+    case WM_SETTEXT: return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
+    case WM_SETFONT: return pfctl::SetFont(hWnd, Buttons().Of(hWnd).font, wParam, lParam);
     case WM_GETFONT: return (LRESULT)Buttons().Of(hWnd).font;
     case WM_ERASEBKGND: return 1;  // painting covers the whole button
     case WM_PAINT: Paint(hWnd); return 0;

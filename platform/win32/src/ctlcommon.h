@@ -50,6 +50,20 @@ inline HBRUSH ParentBrush(HWND hWnd, HDC hdc, UINT ctlColorMessage, int defaultB
 // The font a control draws with: the one WM_SETFONT gave, else the system font.
 inline HFONT FontOrSystem(HFONT font) { return font != nullptr ? font : (HFONT)GetStockObject(SYSTEM_FONT); }
 
+// WM_SETFONT on a control that only keeps the font: it repaints when lParam asks.
+inline LRESULT SetFont(HWND hWnd, HFONT& font, WPARAM wParam, LPARAM lParam) {
+  font = (HFONT)wParam;
+  if (lParam) InvalidateRect(hWnd, NULL, TRUE);
+  return 0;
+}
+
+// WM_SETTEXT on a control that shows its window text: the text is stored as any window's, then shown.
+inline LRESULT SetTextAndRepaint(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = DefWindowProcA(hWnd, message, wParam, lParam);
+  InvalidateRect(hWnd, NULL, TRUE);
+  return result;
+}
+
 // The height of a line of text in the control's font.
 inline int FontHeight(HWND hWnd, HFONT font) {
   HDC hdc = GetDC(hWnd);

@@ -430,10 +430,7 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       pfctl::NotifyParent(hWnd, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateRect(hWnd, NULL, TRUE); return 0;
-    case WM_SETFONT:
-      Edits().Of(hWnd).font = (HFONT)wParam;
-      if (lParam) InvalidateRect(hWnd, NULL, TRUE);
-      return 0;
+    case WM_SETFONT: return pfctl::SetFont(hWnd, Edits().Of(hWnd).font, wParam, lParam);
     case WM_GETFONT: return (LRESULT)Edits().Of(hWnd).font;
     case WM_ERASEBKGND: return 1;  // painting covers the whole box
     case WM_PAINT: Paint(hWnd); return 0;

@@ -200,15 +200,8 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       if (pfctl::StyleOf(hWnd) & SS_NOTIFY) pfctl::NotifyParent(hWnd, wParam ? STN_ENABLE : STN_DISABLE);
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcA(hWnd, message, wParam, lParam);
-      InvalidateRect(hWnd, NULL, TRUE);
-      return result;
-    }
-    case WM_SETFONT:
-      Statics().Of(hWnd).font = (HFONT)wParam;
-      if (lParam) InvalidateRect(hWnd, NULL, TRUE);
-      return 0;
+    case WM_SETTEXT: return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
+    case WM_SETFONT: return pfctl::SetFont(hWnd, Statics().Of(hWnd).font, wParam, lParam);
     case WM_GETFONT: return (LRESULT)Statics().Of(hWnd).font;
     case WM_ERASEBKGND: return 1;  // painting covers the whole control
     case WM_PAINT: Paint(hWnd); return 0;

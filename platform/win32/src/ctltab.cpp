@@ -191,10 +191,7 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
-    case WM_SETFONT:
-      state.font = (HFONT)wParam;
-      if (lParam) InvalidateRect(hWnd, NULL, TRUE);
-      return 0;
+    case WM_SETFONT: return pfctl::SetFont(hWnd, state.font, wParam, lParam);
     case WM_GETFONT: return (LRESULT)state.font;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hWnd); return 0;
