@@ -262,9 +262,7 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbCircle::getPlane(AcGePlane& plane, AcDb::Planarity& type) const
 {
-    plane.set(mCenter, mNormal);
-    type = AcDb::kPlanar;
-    return Acad::eOk;
+    return pfPlanar(mCenter, mNormal, plane, type);
 }
 
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* filer) const
@@ -483,9 +481,7 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbArc::getPlane(AcGePlane& plane, AcDb::Planarity& type) const
 {
-    plane.set(mCenter, mNormal);
-    type = AcDb::kPlanar;
-    return Acad::eOk;
+    return pfPlanar(mCenter, mNormal, plane, type);
 }
 
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* filer) const

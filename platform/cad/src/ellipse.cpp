@@ -346,9 +346,7 @@ Acad::ErrorStatus AcDbEllipse::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbEllipse::getPlane(AcGePlane& plane, AcDb::Planarity& type) const
 {
-    plane.set(mCenter, mNormal);
-    type = AcDb::kPlanar;
-    return Acad::eOk;
+    return pfPlanar(mCenter, mNormal, plane, type);
 }
 
 Acad::ErrorStatus AcDbEllipse::dxfOutFields(AcDbDxfFiler* filer) const

@@ -66,9 +66,7 @@ AcGePoint3d AcDbMline::elementPoint(size_t vertex, size_t element) const
 
 Acad::ErrorStatus AcDbMline::getPlane(AcGePlane& plane, AcDb::Planarity& type) const
 {
-    plane.set(mVertices.empty() ? mStart : mVertices.front().position, mNormal);
-    type = AcDb::kPlanar;
-    return Acad::eOk;
+    return pfPlanar(mVertices.empty() ? mStart : mVertices.front().position, mNormal, plane, type);
 }
 
 Acad::ErrorStatus AcDbMline::getGeomExtents(AcDbExtents& extents) const

@@ -70,3 +70,11 @@ PfPlaneImage pfPlaneImage(const AcGeMatrix3d& xform, const AcGeVector3d& normal)
     image.normal = oriented.isZeroLength() ? normal : (det < 0 ? -oriented : oriented).normal();
     return image;
 }
+
+Acad::ErrorStatus pfPlanar(const AcGePoint3d& origin, const AcGeVector3d& normal, AcGePlane& plane,
+                           AcDb::Planarity& type)
+{
+    plane.set(origin, normal);
+    type = AcDb::kPlanar;
+    return Acad::eOk;
+}

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cmath>
+#include "acdb.h"
 #include "gemat3d.h"
 #include "gepnt2d.h"
+#include "geplane.h"
 
 constexpr double kPfTwoPi = 6.28318530717958647692;
 constexpr double kPfPi = 3.14159265358979323846;
@@ -36,3 +38,7 @@ struct PfPlaneImage {
 PfPlaneImage pfPlaneImage(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
 // The linear part of a matrix applied to a vector.
 AcGeVector3d pfTransformVector(const AcGeMatrix3d& xform, const AcGeVector3d& v);
+
+// getPlane of an entity that always lies in one plane: the plane through the point with the normal.
+Acad::ErrorStatus pfPlanar(const AcGePoint3d& origin, const AcGeVector3d& normal, AcGePlane& plane,
+                           AcDb::Planarity& type);

@@ -611,9 +611,7 @@ Acad::ErrorStatus AcDbPolyline::getGeomExtents(AcDbExtents& extents) const
 
 Acad::ErrorStatus AcDbPolyline::getPlane(AcGePlane& plane, AcDb::Planarity& type) const
 {
-    plane.set(pfOcsToWorld(mNormal) * AcGePoint3d(0, 0, mElevation), mNormal);
-    type = AcDb::kPlanar;
-    return Acad::eOk;
+    return pfPlanar(pfOcsToWorld(mNormal) * AcGePoint3d(0, 0, mElevation), mNormal, plane, type);
 }
 
 Acad::ErrorStatus AcDbPolyline::dxfOutFields(AcDbDxfFiler* filer) const
