@@ -158,16 +158,20 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) {
   return FALSE;
 }
 
-BOOL AfxPumpMessage() {
-  CWinThread* pThread = AfxGetThread();
-  if (pThread != nullptr) return pThread->PumpMessage();
-  MSG msg;
-  if (!::GetMessage(&msg, NULL, 0, 0)) return FALSE;
+bool pfmfc::GetAndDispatch(MSG& msg) {
+  if (!::GetMessage(&msg, NULL, 0, 0)) return false;
   if (!AfxPreTranslateMessage(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
-  return TRUE;
+  return true;
+}
+
+BOOL AfxPumpMessage() {
+  CWinThread* pThread = AfxGetThread();
+  if (pThread != nullptr) return pThread->PumpMessage();
+  MSG msg;
+  return pfmfc::GetAndDispatch(msg);
 }
 
 // --- CWinThread ---
@@ -192,14 +196,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   return FALSE;
 }
 
-BOOL CWinThread::PumpMessage() {
-  if (!::GetMessage(&m_msgCur, NULL, 0, 0)) return FALSE;
-  if (!AfxPreTranslateMessage(&m_msgCur)) {
-    ::TranslateMessage(&m_msgCur);
-    ::DispatchMessage(&m_msgCur);
-  }
-  return TRUE;
-}
+BOOL CWinThread::PumpMessage() { return pfmfc::GetAndDispatch(m_msgCur); }
 
 // The first idle call is for the user interface, the second deletes the temporary objects; then no more.
 BOOL CWinThread::OnIdle(LONG lCount) {

@@ -162,14 +162,10 @@ INT_PTR CDialog::DoModal() {
           continue;
         }
       }
-      if (!::GetMessage(&msg, NULL, 0, 0)) {
-        ::PostQuitMessage((int)msg.wParam);
+      if (!pfmfc::GetAndDispatch(msg)) {
+        ::PostQuitMessage((int)msg.wParam);  // the quit is for the loop outside
         m_nModalResult = -1;
         break;
-      }
-      if (!AfxPreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
       }
     }
   }

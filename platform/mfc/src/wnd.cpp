@@ -392,14 +392,10 @@ int CWnd::RunModalLoop(DWORD) {
   m_bContinueModal = TRUE;
   MSG msg;
   while (ContinueModal() && ::IsWindow(m_hWnd)) {
-    if (!::GetMessage(&msg, NULL, 0, 0)) {
-      ::PostQuitMessage((int)msg.wParam);
+    if (!pfmfc::GetAndDispatch(msg)) {
+      ::PostQuitMessage((int)msg.wParam);  // the quit is for the loop outside
       m_nModalResult = -1;
       break;
-    }
-    if (!AfxPreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
     }
   }
   m_bContinueModal = FALSE;

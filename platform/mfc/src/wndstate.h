@@ -44,4 +44,7 @@ LPCSTR ApplicationName();
 // The temporary objects of all handle maps of the thread, deleted at idle time.
 void DeleteTempMaps();
 
+// The message loops' step: the next message into msg, dispatched unless a window pre-translates it. False on WM_QUIT.
+bool GetAndDispatch(MSG& msg);
+
 }  // namespace pfmfc
