@@ -11,6 +11,18 @@ IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
+namespace {
+
+// The reflected WM_DRAWITEM of an owner-drawn static or button: the control draws the item and answers TRUE.
+template <class Control>
+BOOL DrawReflectedItem(Control& control, LPARAM lParam, LRESULT* pResult) {
+  control.DrawItem((LPDRAWITEMSTRUCT)lParam);
+  if (pResult != NULL) *pResult = TRUE;
+  return TRUE;
+}
+
+}  // namespace
+
 CStatic::CStatic() = default;
 CStatic::~CStatic() = default;
 
@@ -22,9 +34,7 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return DrawReflectedItem(*this, lParam, pResult);
 }
 
 CButton::CButton() = default;
@@ -38,9 +48,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return DrawReflectedItem(*this, lParam, pResult);
 }
 
 CEdit::CEdit() = default;
