@@ -11,6 +11,8 @@ PfRbValue pfRbValueOf(int restype);
 resbuf* pfCopyRbNode(const resbuf* node);
 // A deep copy of a chain.
 resbuf* pfCopyRbChain(const resbuf* chain);
+// A copy of the nodes from first up to (not including) end; null when memory runs out.
+resbuf* pfCopyRbRange(const resbuf* first, const resbuf* end);
 // A new text in the host's allocator.
 char* pfNewHostString(const char* text);
 resbuf* pfNewStringRb(int code, const char* text);

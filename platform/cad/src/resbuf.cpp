@@ -152,9 +152,14 @@ resbuf* pfCopyRbNode(const resbuf* node)
 
 resbuf* pfCopyRbChain(const resbuf* chain)
 {
+    return pfCopyRbRange(chain, nullptr);
+}
+
+resbuf* pfCopyRbRange(const resbuf* first, const resbuf* end)
+{
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
-    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+    for (const resbuf* rb = first; rb != end; rb = rb->rbnext) {
         resbuf* copy = pfCopyRbNode(rb);
         if (copy == nullptr) {
             acutRelRb(head);

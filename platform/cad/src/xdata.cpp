@@ -53,17 +53,7 @@ std::vector<Group> splitGroups(const resbuf* chain)
 
 resbuf* copyGroup(const Group& group)
 {
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
-    for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) {
-        resbuf* copy = pfCopyRbNode(rb);
-        if (copy == nullptr) {
-            acutRelRb(head);
-            return nullptr;
-        }
-        tail = pfAppendRb(head, tail, copy);
-    }
-    return head;
+    return pfCopyRbRange(group.head, group.end);
 }
 
 bool isRegistered(AcDbDatabase* db, const char* app)
