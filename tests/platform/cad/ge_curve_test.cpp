@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "ge_expect.h"
 #include "gearc2d.h"
 #include "gearc3d.h"
 #include "gecomp3d.h"
@@ -25,21 +26,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 using P = AcGePoint3d;
-
-// A tolerance that compares vectors within the given distance.
-AcGeTol vectorTol(double tol)
-{
-    AcGeTol t;
-    t.setEqualVector(tol);
-    return t;
-}
-
-void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double tol = 1e-9)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 // The nearest of many evenly spread curve points: what a correct closest point may not be farther than.
 double bruteForceDistance(const AcGeCurve3d& curve, const AcGePoint3d& p)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ge_expect.h"
 #include "geline2d.h"
 #include "geline3d.h"
 #include "gemat2d.h"
@@ -13,13 +14,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double tol = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 struct TransformCase {
     const char* name;
@@ -55,7 +49,7 @@ TEST(AcGeMatrix3d, BuildersMoveAPointAsTheHostDoes)
 {
     for (const TransformCase& c : transformCases()) {
         SCOPED_TRACE(c.name);
-        expectPoint(c.expected, c.matrix * c.input);
+        expectPoint(c.expected, c.matrix * c.input, 1e-12);
         EXPECT_NEAR(c.det, c.matrix.det(), 1e-12);
     }
 }
@@ -71,7 +65,7 @@ TEST(AcGeMatrix3d, InverseUndoesEveryRegularBuilder)
             continue;
         }
         EXPECT_FALSE(c.matrix.isSingular());
-        expectPoint(c.input, c.matrix.inverse() * c.expected);
+        expectPoint(c.input, c.matrix.inverse() * c.expected, 1e-12);
         EXPECT_TRUE((c.matrix * c.matrix.inverse()).isEqualTo(AcGeMatrix3d::kIdentity, AcGeTol()));
     }
 }
@@ -80,8 +74,8 @@ TEST(AcGeMatrix3d, ProductAppliesTheRightFactorFirst)
 {
     const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0));
     const AcGeMatrix3d turn = AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis);
-    expectPoint(AcGePoint3d(10, 1, 0), (move * turn) * AcGePoint3d(1, 0, 0));
-    expectPoint(AcGePoint3d(0, 11, 0), (turn * move) * AcGePoint3d(1, 0, 0));
+    expectPoint(AcGePoint3d(10, 1, 0), (move * turn) * AcGePoint3d(1, 0, 0), 1e-12);
+    expectPoint(AcGePoint3d(0, 11, 0), (turn * move) * AcGePoint3d(1, 0, 0), 1e-12);
     AcGeMatrix3d m = turn;
     m.preMultBy(move);
     EXPECT_TRUE(m.isEqualTo(move * turn));
@@ -101,9 +95,9 @@ TEST(AcGeMatrix3d, CoordinateSystems)
     AcGePoint3d o;
     AcGeVector3d ax, ay, az;
     cs.getCoordSystem(o, ax, ay, az);
-    expectPoint(origin, o);
+    expectPoint(origin, o, 1e-12);
     EXPECT_TRUE(ax.isEqualTo(x) && ay.isEqualTo(y) && az.isEqualTo(z));
-    expectPoint(AcGePoint3d(1, 4, 3), cs * AcGePoint3d(2, 0, 0));
+    expectPoint(AcGePoint3d(1, 4, 3), cs * AcGePoint3d(2, 0, 0), 1e-12);
     EXPECT_TRUE(cs.isUniScaledOrtho());
 
     // Aligning the world to that system maps each world axis onto the system's axis.
@@ -112,7 +106,7 @@ TEST(AcGeMatrix3d, CoordinateSystems)
     EXPECT_TRUE(align.isEqualTo(cs));
     const AcGeMatrix3d back = AcGeMatrix3d::alignCoordSys(origin, x, y, z, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
                                                           AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-    expectPoint(AcGePoint3d(2, 0, 0), back * AcGePoint3d(1, 4, 3));
+    expectPoint(AcGePoint3d(2, 0, 0), back * AcGePoint3d(1, 4, 3), 1e-12);
 }
 
 TEST(AcGeMatrix3d, PlaneSystemsFollowTheArbitraryAxisRule)
@@ -126,7 +120,7 @@ TEST(AcGeMatrix3d, PlaneSystemsFollowTheArbitraryAxisRule)
     const AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(plane);
     const AcGePoint3d inPlane = plane.evalPoint(AcGePoint2d(2, -3));
     expectPoint(AcGePoint3d(2, -3, 0), toPlane * inPlane, 1e-12);
-    expectPoint(inPlane, AcGeMatrix3d::planeToWorld(plane) * AcGePoint3d(2, -3, 0));
+    expectPoint(inPlane, AcGeMatrix3d::planeToWorld(plane) * AcGePoint3d(2, -3, 0), 1e-12);
     EXPECT_NEAR(1.0, (toPlane * (inPlane + plane.normal())).z, 1e-12);
 }
 

@@ -4,25 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "ge_expect.h"
 #include "gemat3d.h"
 #include "genurb3d.h"
 
 namespace {
-
-// A tolerance that compares vectors within the given distance.
-AcGeTol vectorTol(double tol)
-{
-    AcGeTol t;
-    t.setEqualVector(tol);
-    return t;
-}
-
-void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double tol = 1e-9)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 AcGePoint3dArray pointsOf(std::initializer_list<AcGePoint3d> points)
 {

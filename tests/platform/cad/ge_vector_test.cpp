@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ge_expect.h"
 #include "gemat3d.h"
 #include "geplane.h"
 #include "gepnt2d.h"
@@ -13,13 +14,6 @@
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double tol = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 struct AngleCase {
     AcGeVector3d from, to, ref;
@@ -86,12 +80,12 @@ TEST(AcGePoint3d, RotatesAboutAnAxisThroughAPoint)
 {
     AcGePoint3d p(2, 0, 0);
     p.rotateBy(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(1, 0, 0));
-    expectPoint(AcGePoint3d(1, 1, 0), p);
+    expectPoint(AcGePoint3d(1, 1, 0), p, 1e-12);
     AcGeVector3d v(1, 0, 0);
     v.rotateBy(kPi / 2, AcGeVector3d(0, 1, 0));
     EXPECT_TRUE(v.isEqualTo(AcGeVector3d(0, 0, -1), AcGeTol()));
     p.scaleBy(3, AcGePoint3d(1, 0, 0));
-    expectPoint(AcGePoint3d(1, 3, 0), p);
+    expectPoint(AcGePoint3d(1, 3, 0), p, 1e-12);
 }
 
 TEST(AcGePoint3d, ComparesWithThePointTolerance)
@@ -112,7 +106,7 @@ TEST(AcGePoint3d, ConvertsToAndFromPlaneCoordinates)
     const AcGePoint2d uv = p.convert2d(plane);
     EXPECT_NEAR(2.5, uv.x, 1e-12);
     EXPECT_NEAR(-3.0, uv.y, 1e-12);
-    expectPoint(p, AcGePoint3d(plane, uv));
+    expectPoint(p, AcGePoint3d(plane, uv), 1e-12);
     // A point off the plane converts as its projection.
     EXPECT_NEAR(2.5, (p + AcGeVector3d(7, 0, 0)).convert2d(plane).x, 1e-12);
     const AcGeVector2d dir = AcGeVector3d(0, 4, 1).convert2d(plane);
