@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "windows.h"
 
 namespace wintest {
@@ -88,6 +90,18 @@ inline void DrainQueue() {
     if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);
   }
 }
+
+// A test that starts with the recording class registered, nothing queued and nothing logged, and leaves the queue
+// empty.
+class RecordingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RecordingClass();
+    DrainQueue();
+    Log().clear();
+  }
+  void TearDown() override { DrainQueue(); }
+};
 
 inline RECT Rect(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
 

@@ -16,15 +16,7 @@ using namespace wintest;
 
 namespace {
 
-class Messages_ : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RecordingClass();
-    DrainQueue();
-    Log().clear();
-  }
-  void TearDown() override { DrainQueue(); }
-};
+class Messages_ : public RecordingTest {};
 
 bool Logged(HWND hwnd, UINT msg) {
   for (const Received& r : Log()) {

@@ -11,15 +11,7 @@ using namespace wintest;
 
 namespace {
 
-class Timers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RecordingClass();
-    DrainQueue();
-    Log().clear();
-  }
-  void TearDown() override { DrainQueue(); }
-};
+class Timers : public RecordingTest {};
 
 // Pumps the loop until `done` or the time bound.
 template <typename Done>

@@ -13,15 +13,7 @@ using namespace wintest;
 
 namespace {
 
-class Windows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RecordingClass();
-    Log().clear();
-    DrainQueue();
-  }
-  void TearDown() override { DrainQueue(); }
-};
+class Windows : public RecordingTest {};
 
 TEST_F(Windows, CreationSendsNcCreateCreateSizeMoveThenShows) {
   Window top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200, nullptr, "Top");
