@@ -204,6 +204,16 @@ void intersectBySubdivision(const AcGeCurve3d& c1, const AcGeCurve3d& c2, const 
 
 void intersectCurves(const AcGeCurve3d& c1, const AcGeCurve3d& c2, const AcGeTol& tol, Findings& found);
 
+// The intersections of a part with the other curve, the part's parameters first when partFirst, as the caller's were.
+void intersectInOrder(const AcGeCurve3d& part, const AcGeCurve3d& other, bool partFirst, const AcGeTol& tol,
+                      Findings& found)
+{
+    if (partFirst)
+        intersectCurves(part, other, tol, found);
+    else
+        intersectCurves(other, part, tol, found);
+}
+
 // An unbounded line is cut to the stretch that faces the other curve, then its parameters are mapped back.
 void intersectWithUnboundedLine(const AcGeLinearEnt3d& line, const AcGeCurve3d& other, bool lineFirst,
                                 const AcGeTol& tol, Findings& found)
@@ -223,10 +233,7 @@ void intersectWithUnboundedLine(const AcGeLinearEnt3d& line, const AcGeCurve3d& 
     const double margin = size + 1.0;
     const AcGeLineSeg3d stretch(line.pointOnLine() + dir * (lo - margin), line.pointOnLine() + dir * (hi + margin));
     Findings local;
-    if (lineFirst)
-        intersectCurves(stretch, other, tol, local);
-    else
-        intersectCurves(other, stretch, tol, local);
+    intersectInOrder(stretch, other, lineFirst, tol, local);
     for (Hit h : local.hits) {
         (lineFirst ? h.param1 : h.param2) = line.paramOf(h.point);
         found.hits.push_back(h);
@@ -242,10 +249,7 @@ void intersectComposite(const AcGeCompositeCurve3d& comp, const AcGeCurve3d& oth
     for (int i = 0; i < parts.length(); ++i) {
         const AcGeCurve3d& part = *static_cast<const AcGeCurve3d*>(parts[i]);
         Findings local;
-        if (compFirst)
-            intersectCurves(part, other, tol, local);
-        else
-            intersectCurves(other, part, tol, local);
+        intersectInOrder(part, other, compFirst, tol, local);
         for (Hit h : local.hits) {
             double& p = compFirst ? h.param1 : h.param2;
             p = comp.localToGlobalParam(p, i);
