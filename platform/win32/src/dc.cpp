@@ -229,11 +229,7 @@ int GetTextCharacterExtra(HDC hdc) {
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->at.brushOrg;
-  dc->at.brushOrg = POINT{x, y};
-  return TRUE;
+  return SetDcPoint(hdc, &DcAttributes::brushOrg, x, y, lppt);
 }
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt) {

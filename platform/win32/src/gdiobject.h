@@ -178,6 +178,14 @@ BOOL GetDcAttribute(HDC hdc, T DcAttributes::*attribute, T* out) {
   *out = dc->at.*attribute;
   return TRUE;
 }
+// The Set...Ex/MoveToEx calls' common body: one of a DC's points set, the old one reported when asked for.
+inline BOOL SetDcPoint(HDC hdc, POINT DcAttributes::*point, int x, int y, LPPOINT previous) {
+  auto dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  if (previous) *previous = dc->at.*point;
+  dc->at.*point = POINT{x, y};
+  return TRUE;
+}
 // The default objects a new DC starts with.
 void SetDefaultObjects(DcObject& dc);
 // The one-by-one monochrome bitmap that a new memory DC holds.

@@ -112,18 +112,14 @@ BOOL SetExtent(HDC hdc, SIZE DcAttributes::*extent, int x, int y, LPSIZE previou
   return TRUE;
 }
 
-// An origin moved to (x, y), or by (x, y) when relative; the old origin is reported.
-BOOL MoveOrigin(HDC hdc, POINT DcAttributes::*origin, int x, int y, bool relative, LPPOINT previous) {
+// An origin moved by (x, y); the old origin is reported.
+BOOL OffsetOrigin(HDC hdc, POINT DcAttributes::*origin, int x, int y, LPPOINT previous) {
   auto dc = DcOf(hdc);
   if (!dc) return FALSE;
   POINT& at = dc->at.*origin;
   Store(previous, at);
-  if (relative) {
-    at.x += x;
-    at.y += y;
-  } else {
-    at = POINT{x, y};
-  }
+  at.x += x;
+  at.y += y;
   return TRUE;
 }
 
@@ -164,19 +160,19 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return MoveOrigin(hdc, &DcAttributes::windowOrg, x, y, false, lppt);
+  return SetDcPoint(hdc, &DcAttributes::windowOrg, x, y, lppt);
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return MoveOrigin(hdc, &DcAttributes::viewportOrg, x, y, false, lppt);
+  return SetDcPoint(hdc, &DcAttributes::viewportOrg, x, y, lppt);
 }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return MoveOrigin(hdc, &DcAttributes::windowOrg, x, y, true, lppt);
+  return OffsetOrigin(hdc, &DcAttributes::windowOrg, x, y, lppt);
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return MoveOrigin(hdc, &DcAttributes::viewportOrg, x, y, true, lppt);
+  return OffsetOrigin(hdc, &DcAttributes::viewportOrg, x, y, lppt);
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize) {

@@ -179,11 +179,7 @@ BOOL ArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int ys,
 }  // namespace
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->at.position;
-  dc->at.position = POINT{x, y};
-  return TRUE;
+  return SetDcPoint(hdc, &DcAttributes::position, x, y, lppt);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
