@@ -116,46 +116,11 @@ class CRect : public tagRECT {
   void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
   void MoveToXY(POINT point) { MoveToXY(point.x, point.y); }
 
-  // As the Windows functions: an empty result is set to all zeros and answers FALSE.
-  BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) {
-    CRect result(lpRect1->left > lpRect2->left ? lpRect1->left : lpRect2->left,
-                 lpRect1->top > lpRect2->top ? lpRect1->top : lpRect2->top,
-                 lpRect1->right < lpRect2->right ? lpRect1->right : lpRect2->right,
-                 lpRect1->bottom < lpRect2->bottom ? lpRect1->bottom : lpRect2->bottom);
-    if (result.IsRectEmpty()) { SetRectEmpty(); return FALSE; }
-    *this = result;
-    return TRUE;
-  }
-  BOOL UnionRect(LPCRECT lpRect1, LPCRECT lpRect2) {
-    CRect first(lpRect1), second(lpRect2);
-    if (first.IsRectEmpty()) { first = second; second.SetRectEmpty(); }
-    if (second.IsRectEmpty()) {
-      if (first.IsRectEmpty()) { SetRectEmpty(); return FALSE; }
-      *this = first;
-      return TRUE;
-    }
-    SetRect(first.left < second.left ? first.left : second.left, first.top < second.top ? first.top : second.top,
-            first.right > second.right ? first.right : second.right,
-            first.bottom > second.bottom ? first.bottom : second.bottom);
-    return TRUE;
-  }
-  // The smallest rectangle holding what is left of the first once the second is taken away: only when the second
-  // covers the first fully across one side does the first shrink, as Windows' SubtractRect answers.
-  BOOL SubtractRect(LPCRECT lpRectSrc1, LPCRECT lpRectSrc2) {
-    CRect source(lpRectSrc1), cut;
-    if (source.IsRectEmpty()) { SetRectEmpty(); return FALSE; }
-    if (!cut.IntersectRect(lpRectSrc1, lpRectSrc2)) { *this = source; return TRUE; }
-    if (cut.EqualRect(source)) { SetRectEmpty(); return FALSE; }
-    if (cut.top == source.top && cut.bottom == source.bottom) {
-      if (cut.left == source.left) source.left = cut.right;
-      else if (cut.right == source.right) source.right = cut.left;
-    } else if (cut.left == source.left && cut.right == source.right) {
-      if (cut.top == source.top) source.top = cut.bottom;
-      else if (cut.bottom == source.bottom) source.bottom = cut.top;
-    }
-    *this = source;
-    return TRUE;
-  }
+  // The Windows functions themselves: an empty result is set to all zeros and answers FALSE; a subtraction shrinks
+  // the first rectangle only when the second covers it fully across one side.
+  BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) { return ::IntersectRect(this, lpRect1, lpRect2); }
+  BOOL UnionRect(LPCRECT lpRect1, LPCRECT lpRect2) { return ::UnionRect(this, lpRect1, lpRect2); }
+  BOOL SubtractRect(LPCRECT lpRectSrc1, LPCRECT lpRectSrc2) { return ::SubtractRect(this, lpRectSrc1, lpRectSrc2); }
 
   void operator=(const RECT& srcRect) { CopyRect(&srcRect); }
   BOOL operator==(const RECT& rect) const { return EqualRect(&rect); }
