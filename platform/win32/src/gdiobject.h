@@ -169,6 +169,14 @@ std::shared_ptr<T> GdiObjectAs(HGDIOBJ handle) {
   return std::dynamic_pointer_cast<T>(GdiObjectOf(handle));
 }
 
+// The same for a handle a caller passed in: none sets ERROR_INVALID_HANDLE.
+template <typename T>
+std::shared_ptr<T> GdiObjectOrFail(HGDIOBJ handle) {
+  auto object = GdiObjectAs<T>(handle);
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
 std::shared_ptr<DcObject> DcOf(HDC hdc);  // sets ERROR_INVALID_HANDLE when there is none
 // The Get...Ex calls' common body: one of a DC's attributes copied out, FALSE without a DC or somewhere to put it.
 template <typename T>

@@ -85,9 +85,7 @@ void MarkStockObject(HGDIOBJ handle) {
 }
 
 std::shared_ptr<DcObject> DcOf(HDC hdc) {
-  auto dc = GdiObjectAs<DcObject>(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-  return dc;
+  return GdiObjectOrFail<DcObject>(hdc);
 }
 
 std::shared_ptr<BitmapObject> NewBitmapObject(int width, int height, bool mono) {

@@ -10,9 +10,7 @@ using namespace pf;
 namespace {
 
 std::shared_ptr<PaletteObject> PaletteOf(HPALETTE h) {
-  auto palette = GdiObjectAs<PaletteObject>(h);
-  if (!palette) SetLastError(ERROR_INVALID_HANDLE);
-  return palette;
+  return GdiObjectOrFail<PaletteObject>(h);
 }
 
 }  // namespace

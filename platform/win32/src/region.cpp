@@ -112,9 +112,7 @@ using namespace pf;
 namespace {
 
 std::shared_ptr<RegionObject> RegionOf(HRGN hrgn) {
-  auto region = GdiObjectAs<RegionObject>(hrgn);
-  if (!region) SetLastError(ERROR_INVALID_HANDLE);
-  return region;
+  return GdiObjectOrFail<RegionObject>(hrgn);
 }
 
 RECT Normalized(int x1, int y1, int x2, int y2) {
