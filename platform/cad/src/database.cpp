@@ -33,6 +33,16 @@ Acad::ErrorStatus openAs(T*& obj, const AcDbObjectId& id, AcDb::OpenMode mode)
     return acdbOpenObject(obj, id, mode);
 }
 
+// The header variables' setters: the variable takes the value unless the value is refused (eInvalidInput).
+template <class T, class V>
+Acad::ErrorStatus keepValue(T& variable, const V& value, bool refused = false)
+{
+    if (refused)
+        return Acad::eInvalidInput;
+    variable = value;
+    return Acad::eOk;
+}
+
 }  // namespace
 
 AcDbDatabase::AcDbDatabase(bool buildDefault, bool) : mTable(new PfObjectTable(this))
@@ -213,132 +223,92 @@ Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId objId)
 
 Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId)
 {
-    if (pfPeek<AcDbLinetypeTableRecord>(objId) == nullptr || objId.database() != this)
-        return Acad::eInvalidInput;
-    mCeltype = objId;
-    return Acad::eOk;
+    return keepValue(mCeltype, objId, pfPeek<AcDbLinetypeTableRecord>(objId) == nullptr || objId.database() != this);
 }
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color)
 {
-    mCecolor = color;
-    return Acad::eOk;
+    return keepValue(mCecolor, color);
 }
 
 Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight)
 {
-    mCelweight = weight;
-    return Acad::eOk;
+    return keepValue(mCelweight, weight);
 }
 
 Acad::ErrorStatus AcDbDatabase::setCeltscale(double scale)
 {
-    if (scale <= 0.0)
-        return Acad::eInvalidInput;
-    mCeltscale = scale;
-    return Acad::eOk;
+    return keepValue(mCeltscale, scale, scale <= 0.0);
 }
 
 Acad::ErrorStatus AcDbDatabase::setLtscale(double scale)
 {
-    if (scale <= 0.0)
-        return Acad::eInvalidInput;
-    mLtscale = scale;
-    return Acad::eOk;
+    return keepValue(mLtscale, scale, scale <= 0.0);
 }
 
 Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId objId)
 {
-    if (pfPeek<AcDbTextStyleTableRecord>(objId) == nullptr || objId.database() != this)
-        return Acad::eInvalidInput;
-    mTextstyle = objId;
-    return Acad::eOk;
+    return keepValue(mTextstyle, objId, pfPeek<AcDbTextStyleTableRecord>(objId) == nullptr || objId.database() != this);
 }
 
 Acad::ErrorStatus AcDbDatabase::setTextsize(double size)
 {
-    if (size <= 0.0)
-        return Acad::eInvalidInput;
-    mTextsize = size;
-    return Acad::eOk;
+    return keepValue(mTextsize, size, size <= 0.0);
 }
 
 Acad::ErrorStatus AcDbDatabase::setThickness(double thickness)
 {
-    mThickness = thickness;
-    return Acad::eOk;
+    return keepValue(mThickness, thickness);
 }
 
 Acad::ErrorStatus AcDbDatabase::setElevation(double elevation)
 {
-    mElevation = elevation;
-    return Acad::eOk;
+    return keepValue(mElevation, elevation);
 }
 
 Acad::ErrorStatus AcDbDatabase::setPlinewid(double width)
 {
-    if (width < 0.0)
-        return Acad::eInvalidInput;
-    mPlinewid = width;
-    return Acad::eOk;
+    return keepValue(mPlinewid, width, width < 0.0);
 }
 
 Acad::ErrorStatus AcDbDatabase::setUnitmode(Adesk::Int16 mode)
 {
-    if (mode != 0 && mode != 1)
-        return Acad::eInvalidInput;
-    mUnitmode = mode;
-    return Acad::eOk;
+    return keepValue(mUnitmode, mode, mode != 0 && mode != 1);
 }
 
 Acad::ErrorStatus AcDbDatabase::setLunits(Adesk::Int16 units)
 {
-    if (units < 1 || units > 5)
-        return Acad::eInvalidInput;
-    mLunits = units;
-    return Acad::eOk;
+    return keepValue(mLunits, units, units < 1 || units > 5);
 }
 
 Acad::ErrorStatus AcDbDatabase::setLuprec(Adesk::Int16 prec)
 {
-    if (prec < 0 || prec > 8)
-        return Acad::eInvalidInput;
-    mLuprec = prec;
-    return Acad::eOk;
+    return keepValue(mLuprec, prec, prec < 0 || prec > 8);
 }
 
 Acad::ErrorStatus AcDbDatabase::setAunits(Adesk::Int16 units)
 {
-    if (units < 0 || units > 4)
-        return Acad::eInvalidInput;
-    mAunits = units;
-    return Acad::eOk;
+    return keepValue(mAunits, units, units < 0 || units > 4);
 }
 
 Acad::ErrorStatus AcDbDatabase::setAuprec(Adesk::Int16 prec)
 {
-    if (prec < 0 || prec > 8)
-        return Acad::eInvalidInput;
-    mAuprec = prec;
-    return Acad::eOk;
+    return keepValue(mAuprec, prec, prec < 0 || prec > 8);
 }
 
 Acad::ErrorStatus AcDbDatabase::setPdmode(Adesk::Int16 mode)
 {
-    mPdmode = mode;
-    return Acad::eOk;
+    return keepValue(mPdmode, mode);
 }
 
 Acad::ErrorStatus AcDbDatabase::setPdsize(double size)
 {
-    mPdsize = size;
-    return Acad::eOk;
+    return keepValue(mPdsize, size);
 }
 
 Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units)
 {
-    mInsunits = units;
-    return Acad::eOk;
+    return keepValue(mInsunits, units);
 }
 
 Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& yDir)
