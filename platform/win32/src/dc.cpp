@@ -37,10 +37,20 @@ using namespace pf;
 
 namespace {
 
-template <typename T, typename V>
-T Swap(T& field, V value) {
-  T previous = field;
-  field = static_cast<T>(value);
+// The attribute calls' common bodies: the value of one attribute of the DC, or `failed` without a DC ...
+template <typename T, typename F>
+T AttributeOf(HDC hdc, T DcAttributes::*attribute, F failed) {
+  auto dc = DcOf(hdc);
+  return dc ? dc->at.*attribute : static_cast<T>(failed);
+}
+
+// ... and the attribute set to a value, answering the one it had; `failed` without a DC or for a refused value.
+template <typename T, typename F>
+T ExchangeAttribute(HDC hdc, T DcAttributes::*attribute, T value, F failed, bool refused = false) {
+  auto dc = DcOf(hdc);
+  if (!dc || refused) return static_cast<T>(failed);
+  T previous = dc->at.*attribute;
+  dc->at.*attribute = value;
   return previous;
 }
 
@@ -135,98 +145,60 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.textColor, color) : CLR_INVALID;
+  return ExchangeAttribute(hdc, &DcAttributes::textColor, color, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return AttributeOf(hdc, &DcAttributes::textColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.bkColor, color) : CLR_INVALID;
+  return ExchangeAttribute(hdc, &DcAttributes::bkColor, color, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return AttributeOf(hdc, &DcAttributes::bkColor, CLR_INVALID); }
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.dcBrushColor, color) : CLR_INVALID;
+  return ExchangeAttribute(hdc, &DcAttributes::dcBrushColor, color, CLR_INVALID);
 }
 
 COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.dcPenColor, color) : CLR_INVALID;
+  return ExchangeAttribute(hdc, &DcAttributes::dcPenColor, color, CLR_INVALID);
 }
 
 int SetBkMode(HDC hdc, int mode) {
-  auto dc = DcOf(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  return Swap(dc->at.bkMode, mode);
+  return ExchangeAttribute(hdc, &DcAttributes::bkMode, mode, 0, mode != TRANSPARENT && mode != OPAQUE);
 }
 
-int GetBkMode(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return AttributeOf(hdc, &DcAttributes::bkMode, 0); }
 
 int SetROP2(HDC hdc, int rop2) {
-  auto dc = DcOf(hdc);
-  if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-  return Swap(dc->at.rop2, rop2);
+  return ExchangeAttribute(hdc, &DcAttributes::rop2, rop2, 0, rop2 < R2_BLACK || rop2 > R2_WHITE);
 }
 
-int GetROP2(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.rop2 : 0;
-}
+int GetROP2(HDC hdc) { return AttributeOf(hdc, &DcAttributes::rop2, 0); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-  auto dc = DcOf(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  return Swap(dc->at.stretchMode, mode);
+  return ExchangeAttribute(hdc, &DcAttributes::stretchMode, mode, 0, mode < BLACKONWHITE || mode > HALFTONE);
 }
 
-int GetStretchBltMode(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return AttributeOf(hdc, &DcAttributes::stretchMode, 0); }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-  auto dc = DcOf(hdc);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  return Swap(dc->at.polyFillMode, mode);
+  return ExchangeAttribute(hdc, &DcAttributes::polyFillMode, mode, 0, mode != ALTERNATE && mode != WINDING);
 }
 
-int GetPolyFillMode(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.polyFillMode : 0;
-}
+int GetPolyFillMode(HDC hdc) { return AttributeOf(hdc, &DcAttributes::polyFillMode, 0); }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.textAlign, align) : GDI_ERROR;
+  return ExchangeAttribute(hdc, &DcAttributes::textAlign, align, GDI_ERROR);
 }
 
-UINT GetTextAlign(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.textAlign : GDI_ERROR;
-}
+UINT GetTextAlign(HDC hdc) { return AttributeOf(hdc, &DcAttributes::textAlign, GDI_ERROR); }
 
 int SetTextCharacterExtra(HDC hdc, int extra) {
-  auto dc = DcOf(hdc);
-  return dc ? Swap(dc->at.charExtra, extra) : static_cast<int>(0x80000000);
+  return ExchangeAttribute(hdc, &DcAttributes::charExtra, extra, static_cast<int>(0x80000000));
 }
 
-int GetTextCharacterExtra(HDC hdc) {
-  auto dc = DcOf(hdc);
-  return dc ? dc->at.charExtra : static_cast<int>(0x80000000);
-}
+int GetTextCharacterExtra(HDC hdc) { return AttributeOf(hdc, &DcAttributes::charExtra, static_cast<int>(0x80000000)); }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   return SetDcPoint(hdc, &DcAttributes::brushOrg, x, y, lppt);
