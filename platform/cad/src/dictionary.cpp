@@ -273,7 +273,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer)
         switch (item.restype) {
         case 280: mHard = item.resval.rint != 0; break;
         case 281: mMergeStyle = AcDb::DuplicateRecordCloning(item.resval.rint); break;
-        case 3: key = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case 3: key = pfItemText(item); break;
         case 350: case 360: mEntries.push_back({key, pfItemId(item)}); break;
         default: break;
         }

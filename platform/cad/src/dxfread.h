@@ -21,6 +21,12 @@ Acad::ErrorStatus pfReadSubclass(AcDbDxfFiler* filer, const char* name, Take tak
     return filer->filerStatus();
 }
 
+// An item's text; an item without one reads as empty.
+inline const char* pfItemText(const resbuf& item)
+{
+    return item.resval.rstring != nullptr ? item.resval.rstring : "";
+}
+
 inline AcGePoint3d pfItemPoint(const resbuf& item)
 {
     return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);

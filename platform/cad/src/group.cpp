@@ -376,7 +376,7 @@ Acad::ErrorStatus AcDbGroup::dxfInFields(AcDbDxfFiler* filer)
     mMembers.clear();
     return pfReadSubclass(filer, "AcDbGroup", [&](const resbuf& item) {
         switch (item.restype) {
-        case 300: mDescription = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case 300: mDescription = pfItemText(item); break;
         case 71: mSelectable = item.resval.rint != 0; break;
         case 340: mMembers.push_back(pfItemId(item)); break;
         default: break;

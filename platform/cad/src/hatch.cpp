@@ -478,7 +478,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer)
                 mLoops.back().bulges.back() = item.resval.rreal;
             break;
         case 210: mNormal = pfItemVector(item).normal(); break;
-        case 2: mPatternName = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case 2: mPatternName = pfItemText(item); break;
         case 71: mAssociative = item.resval.rint != 0; break;
         case 92: mLoops.push_back(Loop()); mLoops.back().type = item.resval.rlong; break;
         case 330: if (!mLoops.empty()) mLoops.back().sources.push_back(pfItemId(item)); break;

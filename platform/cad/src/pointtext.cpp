@@ -206,7 +206,7 @@ void AcDbText::pfTextIn(const resbuf& item)
     case 39: mThickness = item.resval.rreal; break;
     case 10: mPosition = pfItemPoint(item); break;  // OCS until the normal is known
     case 40: mHeight = item.resval.rreal; break;
-    case 1: mText = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+    case 1: mText = pfItemText(item); break;
     case 50: mRotation = item.resval.rreal; break;
     case 41: mWidthFactor = item.resval.rreal; break;
     case 51: mOblique = item.resval.rreal; break;
@@ -257,6 +257,17 @@ namespace {
 bool isValidTag(const char* tag)
 {
     return tag != nullptr && *tag != '\0' && std::strchr(tag, ' ') == nullptr;
+}
+
+// The fields an attribute and its definition both have; false for any other item.
+bool takeAttributeField(const resbuf& item, std::string& tag, int& flags, Adesk::UInt16& fieldLength)
+{
+    switch (item.restype) {
+    case 2: tag = pfItemText(item); return true;
+    case 70: flags = item.resval.rint; return true;
+    case 73: fieldLength = Adesk::UInt16(item.resval.rint); return true;
+    default: return false;
+    }
 }
 
 // An attribute's items: the AcDbText subclass, then its own. The file keeps both points in the OCS of the normal
@@ -340,13 +351,10 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* filer)
     if (es != Acad::eOk)
         return es;
     auto take = [this](const resbuf& item) {
-        switch (item.restype) {
-        case 3: mPrompt = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
-        case 2: mTag = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
-        case 70: mFlags = item.resval.rint; break;
-        case 73: mFieldLength = Adesk::UInt16(item.resval.rint); break;
-        default: pfTextIn(item); break;
-        }
+        if (item.restype == 3)
+            mPrompt = pfItemText(item);
+        else if (!takeAttributeField(item, mTag, mFlags, mFieldLength))
+            pfTextIn(item);
     };
     return readAttributeSubclasses(*this, filer, "AcDbAttributeDefinition", take);
 }
@@ -431,12 +439,8 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* filer)
     if (es != Acad::eOk)
         return es;
     auto take = [this](const resbuf& item) {
-        switch (item.restype) {
-        case 2: mTag = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
-        case 70: mFlags = item.resval.rint; break;
-        case 73: mFieldLength = Adesk::UInt16(item.resval.rint); break;
-        default: pfTextIn(item); break;
-        }
+        if (!takeAttributeField(item, mTag, mFlags, mFieldLength))
+            pfTextIn(item);
     };
     return readAttributeSubclasses(*this, filer, "AcDbAttribute", take);
 }

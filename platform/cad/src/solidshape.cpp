@@ -219,7 +219,7 @@ Acad::ErrorStatus AcDbShape::dxfInFields(AcDbDxfFiler* filer)
         case 39: mThickness = item.resval.rreal; break;
         case 10: mPosition = pfItemPoint(item); break;
         case 40: mSize = item.resval.rreal; break;
-        case 2: mName = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case 2: mName = pfItemText(item); break;
         case 50: mRotation = item.resval.rreal; break;
         case 41: mWidthFactor = item.resval.rreal; break;
         case 51: mOblique = item.resval.rreal; break;
@@ -277,7 +277,7 @@ Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDbDimension", [&](const resbuf& item) {
         switch (item.restype) {
         case 11: mTextPosition = pfItemPoint(item); break;
-        case 1: mText = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case 1: mText = pfItemText(item); break;
         case 210: mNormal = pfItemVector(item).normal(); break;
         default: break;
         }

@@ -284,7 +284,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* filer)
     return pfReadSubclass(filer, "AcDbLinetypeTableRecord", [&](const resbuf& item) {
         switch (item.restype) {
         case AcDb::kDxfSymbolTableName: setName(item.resval.rstring); break;
-        case AcDb::kDxfDescription: mComments = item.resval.rstring != nullptr ? item.resval.rstring : ""; break;
+        case AcDb::kDxfDescription: mComments = pfItemText(item); break;
         case AcDb::kDxfReal: mPatternLength = item.resval.rreal; break;
         case AcDb::kDxfDashLength: mDashes.push_back(item.resval.rreal); break;
         default: break;
