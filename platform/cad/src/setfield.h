@@ -11,9 +11,9 @@
     } while (false)
 
 // A normal is stored unit length; a zero vector gives no direction and is refused.
-#define PF_SET_NORMAL(field, normal)            \
+#define PF_SET_NORMAL(field, vector)            \
     do {                                        \
-        if ((normal).isZeroLength())            \
+        if ((vector).isZeroLength())            \
             return Acad::eInvalidInput;         \
-        PF_SET_FIELD(field, (normal).normal()); \
+        PF_SET_FIELD(field, (vector).normal()); \
     } while (false)
