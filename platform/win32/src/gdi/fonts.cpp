@@ -1,0 +1,271 @@
+// Font matching and rendering: fontconfig with the project's own configuration (embedded in the library) chooses
+// the file, FreeType renders aliased glyphs; heights follow Windows (negative: character height, positive: cell).
+#include "fontface.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <pflog.h>
+#include <pftext.h>
+
+#include "kernel/gbk.h"
+#include "kernel/iconvtext.h"
+
+namespace pf {
+
+namespace {
+
+const char kFontsConf[] =
+#include "fontsconf.inc"
+    ;
+
+// The character used when neither the font nor the CJK fallback has a glyph: GDI's default character.
+constexpr char32_t kDefaultChar = U'?';
+
+struct FontLibrary {
+  std::mutex mutex;
+  FcConfig* config = nullptr;
+  FT_Library freetype = nullptr;
+  bool failed = false;
+};
+
+FontLibrary& Library() {
+  static FontLibrary* library = [] {
+    auto* lib = new FontLibrary;  // never destroyed: fonts may be used during exit
+    if (FT_Init_FreeType(&lib->freetype) != 0) {
+      PfLog("GDI: FreeType could not start; no text can be drawn");
+      lib->failed = true;
+      return lib;
+    }
+    lib->config = FcConfigCreate();
+    if (!lib->config ||
+        !FcConfigParseAndLoadFromMemory(lib->config, reinterpret_cast<const FcChar8*>(kFontsConf), FcTrue) ||
+        !FcConfigBuildFonts(lib->config)) {
+      PfLog("GDI: the font configuration could not be loaded; no text can be drawn");
+      lib->failed = true;
+    }
+    return lib;
+  }();
+  return *library;
+}
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  bool operator<(const FontFile& o) const { return std::tie(path, index) < std::tie(o.path, o.index); }
+};
+
+// The file that fontconfig chooses for a family (UTF-8), weight and italic flag.
+bool MatchFile(FontLibrary& lib, const std::string& familyUtf8, int weight, bool italic, FontFile& file) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!familyUtf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(lib.config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(lib.config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* path = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+  if (ok) {
+    file.path = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &file.weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &file.slant);
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+FT_Face OpenFace(FontLibrary& lib, const FontFile& file) {
+  static std::map<FontFile, FT_Face> faces;  // kept for the process's life; sizes are set per use
+  auto found = faces.find(file);
+  if (found != faces.end()) return found->second;
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib.freetype, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  faces.emplace(file, face);
+  return face;
+}
+
+class FreeTypeFont : public RealizedFont {
+ public:
+  FreeTypeFont(FT_Face face, FT_Face fallback, double ppem, bool emboldened, bool italic)
+      : face_(face), fallback_(fallback), ppem_(ppem), embolden_(emboldened), italic_(italic) {
+    ComputeMetrics();
+  }
+
+  const FontMetrics& Metrics() const override { return metrics_; }
+
+  int Advance(char32_t c) override {
+    std::lock_guard<std::mutex> guard(Library().mutex);
+    auto found = advances_.find(c);
+    if (found != advances_.end()) return found->second;
+    int advance = 0;
+    if (LoadGlyph(c)) advance = static_cast<int>((slot_->advance.x + 32) >> 6) + (embolden_ ? 1 : 0);
+    advances_[c] = advance;
+    return advance;
+  }
+
+  void Glyph(char32_t c, const std::function<void(int, int)>& pixel) override {
+    std::vector<std::pair<int, int>> points;
+    {
+      std::lock_guard<std::mutex> guard(Library().mutex);
+      if (!LoadGlyph(c)) return;
+      if (slot_->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (embolden_) FT_Outline_Embolden(&slot_->outline, 64);
+        if (italic_) {
+          FT_Matrix shear{0x10000, 0x5800, 0, 0x10000};  // about 19 degrees, as GDI slants a simulated italic
+          FT_Outline_Transform(&slot_->outline, &shear);
+        }
+      }
+      if (FT_Render_Glyph(slot_, FT_RENDER_MODE_MONO) != 0) return;
+      const FT_Bitmap& bitmap = slot_->bitmap;
+      for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+        for (unsigned x = 0; x < bitmap.width; ++x)
+          if (row[x / 8] & (0x80 >> (x % 8)))
+            points.emplace_back(slot_->bitmap_left + static_cast<int>(x), -slot_->bitmap_top + static_cast<int>(y));
+      }
+    }
+    for (const auto& p : points) pixel(p.first, p.second);
+  }
+
+ private:
+  // Loads the glyph of a character at this size from the font, else from the CJK fallback, else '?'.
+  bool LoadGlyph(char32_t c) {
+    for (char32_t probe : {c, kDefaultChar}) {
+      for (FT_Face face : {face_, fallback_}) {
+        if (!face) continue;
+        FT_UInt index = FT_Get_Char_Index(face, probe);
+        if (!index) continue;
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(ppem_ * 64)), 72, 72);
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) continue;
+        slot_ = face->glyph;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void ComputeMetrics() {
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    double units = face_->units_per_EM ? face_->units_per_EM : 2048;
+    double scale = ppem_ / units;
+    double ascent = os2 && os2->usWinAscent ? os2->usWinAscent : face_->ascender;
+    double descent = os2 && os2->usWinDescent ? os2->usWinDescent : -face_->descender;
+    metrics_.ascent = static_cast<int>(std::lround(ascent * scale));
+    metrics_.descent = static_cast<int>(std::lround(descent * scale));
+    metrics_.height = metrics_.ascent + metrics_.descent;
+    metrics_.internalLeading = std::max(0, metrics_.height - static_cast<int>(std::lround(ppem_)));
+    double lineGap = face_->height - (face_->ascender - face_->descender);
+    metrics_.externalLeading = std::max(0, static_cast<int>(std::lround(lineGap * scale)));
+    double average = os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : face_->max_advance_width / 2.0;
+    metrics_.aveCharWidth = std::max(1, static_cast<int>(std::lround(average * scale)));
+    metrics_.maxCharWidth = std::max(1, static_cast<int>(std::lround(face_->max_advance_width * scale)));
+    metrics_.fixedPitch = FT_IS_FIXED_WIDTH(face_);
+    metrics_.lineThickness = std::max(1, static_cast<int>(std::lround(face_->underline_thickness * scale)));
+    metrics_.underlinePosition = std::max(1, static_cast<int>(std::lround(-face_->underline_position * scale)));
+    metrics_.strikeoutPosition = os2 && os2->yStrikeoutPosition
+                                     ? static_cast<int>(std::lround(os2->yStrikeoutPosition * scale))
+                                     : metrics_.ascent / 3;
+  }
+
+  FT_Face face_;
+  FT_Face fallback_;
+  double ppem_;
+  bool embolden_;
+  bool italic_;
+  FT_GlyphSlot slot_ = nullptr;
+  FontMetrics metrics_;
+  std::unordered_map<char32_t, int> advances_;
+};
+
+// The em size for a LOGFONT height: a negative height is the em, a positive one the cell (ascent + descent of the
+// font's Windows metrics), zero a cell of 16 pixels.
+double EmFor(FT_Face face, LONG height) {
+  if (height < 0) return -height;
+  if (height == 0) height = 16;
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  double cell = os2 && (os2->usWinAscent + os2->usWinDescent) ? os2->usWinAscent + os2->usWinDescent
+                                                              : face->ascender - face->descender;
+  double units = face->units_per_EM ? face->units_per_EM : 2048;
+  return cell > 0 ? height * units / cell : height;
+}
+
+}  // namespace
+
+std::shared_ptr<RealizedFont> RealizeFont(const LOGFONTA& log) {
+  FontLibrary& lib = Library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  if (lib.failed) return nullptr;
+  static std::map<std::string, std::shared_ptr<RealizedFont>> cache;
+  std::string face(log.lfFaceName, strnlen(log.lfFaceName, LF_FACESIZE));
+  std::string key = face + '\n' + std::to_string(log.lfHeight) + '\n' + std::to_string(log.lfWeight) + '\n' +
+                    std::to_string(log.lfItalic ? 1 : 0);
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+
+  FontFile file, fallbackFile;
+  int weight = log.lfWeight ? log.lfWeight : FW_NORMAL;
+  if (!MatchFile(lib, PfGbkToUtf8(face), weight, log.lfItalic != 0, file)) {
+    PfLog("GDI: no font at all for \"%s\"", face.c_str());
+    return nullptr;
+  }
+  FT_Face primary = OpenFace(lib, file);
+  if (!primary) {
+    PfLog("GDI: the font file %s cannot be read", PfUtf8ToGbk(file.path).c_str());
+    return nullptr;
+  }
+  FT_Face fallback = nullptr;
+  if (MatchFile(lib, "WenQuanYi Micro Hei", FW_NORMAL, false, fallbackFile)) fallback = OpenFace(lib, fallbackFile);
+  if (fallback == primary) fallback = nullptr;
+  bool embolden = weight >= FW_SEMIBOLD && file.weight < FC_WEIGHT_DEMIBOLD;
+  bool italic = log.lfItalic && file.slant == FC_SLANT_ROMAN;
+  auto font = std::make_shared<FreeTypeFont>(primary, fallback, EmFor(primary, log.lfHeight), embolden, italic);
+  cache.emplace(key, font);
+  return font;
+}
+
+std::u32string DecodeGbk(const char* text, int length, std::vector<int>* offsets) {
+  std::u32string out;
+  if (offsets) offsets->clear();
+  int i = 0;
+  while (i < length) {
+    int size = IsGbkLead(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+    if (offsets) offsets->push_back(i);
+    unsigned char first = static_cast<unsigned char>(text[i]);
+    if (size == 1 && first < 0x80) {
+      out.push_back(first);
+    } else {
+      std::string utf16;
+      if (ConvertText(Encoding::Gbk, Encoding::Utf16, std::string_view(text + i, size), utf16, OnInvalid::Replace) &&
+          utf16.size() >= 2) {
+        char16_t unit;
+        std::memcpy(&unit, utf16.data(), 2);
+        out.push_back(unit);
+      } else {
+        out.push_back(U'\uFFFD');
+      }
+    }
+    i += size;
+  }
+  if (offsets) offsets->push_back(length);
+  return out;
+}
+
+}  // namespace pf

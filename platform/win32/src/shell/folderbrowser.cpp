@@ -1,0 +1,165 @@
+// SHBrowseForFolder without a desktop: the browser is recorded and logged, the chosen folder comes from the
+// automation queue and must exist, as the real browser only offers existing folders; no answer cancels it.
+// Item-id lists made here carry one item: a signature, the item's kind (file-system folder or virtual item) and
+// its path or display name.
+#include "shlobj.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "pfautomation.h"
+#include "pflog.h"
+#include "pfpath.h"
+#include "kernel/settingsstore.h"
+
+namespace {
+
+const char kSignature[4] = {'P', 'F', 'I', 'D'};
+const char kFolderItem = 'F';
+const char kVirtualItem = 'V';
+const char kVirtualPrefix[] = "virtual:";
+
+struct Item {
+  char kind = 0;
+  std::string text;  // the full path of a folder, the display name of a virtual item
+};
+
+PIDLIST_ABSOLUTE MakeIdList(const Item& item) {
+  size_t itemSize = sizeof(USHORT) + sizeof kSignature + 1 + item.text.size() + 1;
+  auto* bytes = static_cast<unsigned char*>(std::malloc(itemSize + sizeof(USHORT)));
+  if (!bytes) return nullptr;
+  USHORT count = static_cast<USHORT>(itemSize);
+  USHORT end = 0;
+  unsigned char* at = bytes;
+  std::memcpy(at, &count, sizeof count);
+  at += sizeof count;
+  std::memcpy(at, kSignature, sizeof kSignature);
+  at += sizeof kSignature;
+  *at++ = static_cast<unsigned char>(item.kind);
+  std::memcpy(at, item.text.c_str(), item.text.size() + 1);
+  at += item.text.size() + 1;
+  std::memcpy(at, &end, sizeof end);
+  return reinterpret_cast<PIDLIST_ABSOLUTE>(bytes);
+}
+
+// False for a list this platform did not make.
+bool ReadIdList(PCIDLIST_ABSOLUTE pidl, Item& item) {
+  if (!pidl) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pidl);
+  USHORT count = 0;
+  std::memcpy(&count, bytes, sizeof count);
+  size_t header = sizeof count + sizeof kSignature + 1;
+  if (count < header + 1 || std::memcmp(bytes + sizeof count, kSignature, sizeof kSignature) != 0) return false;
+  item.kind = static_cast<char>(bytes[sizeof count + sizeof kSignature]);
+  item.text.assign(reinterpret_cast<const char*>(bytes + header), count - header - 1);
+  return item.kind == kFolderItem || item.kind == kVirtualItem;
+}
+
+std::string DisplayNameOf(const std::string& folder) {
+  std::vector<std::string> parts = pfstore::GbkSplit(folder, '\\');
+  while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+  return parts.back();
+}
+
+bool IsInside(const std::string& folder, const std::string& root) {
+  if (root.empty()) return true;
+  std::string prefix = root.back() == '\\' ? root : root + "\\";
+  return pfstore::GbkEqualNoCase(folder, root) ||
+         (folder.size() > prefix.size() && pfstore::GbkEqualNoCase(folder.substr(0, prefix.size()), prefix));
+}
+
+class FolderBrowser {
+ public:
+  explicit FolderBrowser(LPBROWSEINFOA info) : info_(info) {}
+
+  PIDLIST_ABSOLUTE Run() {
+    if (!info_) return nullptr;
+    if (info_->lpfn) {
+      PfLog("SHBrowseForFolder: a callback needs the browser's window, which this platform lacks");
+      return nullptr;
+    }
+    if (info_->pidlRoot) {
+      Item rootItem;
+      if (!ReadIdList(info_->pidlRoot, rootItem) || rootItem.kind != kFolderItem) {
+        PfLog("SHBrowseForFolder: the browser can only be rooted at the desktop or a folder here");
+        return nullptr;
+      }
+      root_ = rootItem.text;
+    }
+    PfRequest request;
+    request.kind = PF_ASK_BROWSEFOLDER;
+    request.key = info_->lpszTitle ? info_->lpszTitle : "";
+    request.text = root_;
+    for (;;) {
+      PfRequest asked = request;
+      if (!PfAutomationAsk(asked)) {
+        PfLog("SHBrowseForFolder [%s]: no answer, cancelled", request.key.c_str());
+        return nullptr;
+      }
+      Item item;
+      std::string refusal;
+      if (Accept(asked.answer, item, refusal)) {
+        std::string shown = item.kind == kVirtualItem ? item.text : DisplayNameOf(item.text);
+        PfLog("SHBrowseForFolder [%s] -> %s", request.key.c_str(),
+              item.kind == kVirtualItem ? asked.answer.c_str() : item.text.c_str());
+        if (info_->pszDisplayName) {
+          size_t length = pfstore::GbkFitLength(shown, MAX_PATH - 1);
+          std::memcpy(info_->pszDisplayName, shown.data(), length);
+          info_->pszDisplayName[length] = '\0';
+        }
+        return MakeIdList(item);
+      }
+      PfLog("SHBrowseForFolder [%s]: the answer \"%s\" is refused: %s", request.key.c_str(), asked.answer.c_str(),
+            refusal.c_str());
+    }
+  }
+
+ private:
+  bool Accept(const std::string& answer, Item& item, std::string& refusal) {
+    if (answer.compare(0, sizeof kVirtualPrefix - 1, kVirtualPrefix) == 0) {
+      item.kind = kVirtualItem;
+      item.text = answer.substr(sizeof kVirtualPrefix - 1);
+      if ((info_->ulFlags & BIF_RETURNONLYFSDIRS) || !root_.empty()) {
+        refusal = "only file-system folders are offered";
+        return false;
+      }
+      return true;
+    }
+    std::string host;
+    struct stat status;
+    bool absolute = (answer.size() >= 2 && answer[1] == ':') || (!answer.empty() && answer[0] == '\\');
+    if (!absolute || !PfHostPath(answer.c_str(), host) || ::stat(host.c_str(), &status) != 0) {
+      refusal = "no such folder";
+      return false;
+    }
+    if (!S_ISDIR(status.st_mode) && !(info_->ulFlags & BIF_BROWSEINCLUDEFILES)) {
+      refusal = "not a folder";
+      return false;
+    }
+    item.kind = kFolderItem;
+    item.text = PfWindowsPath(host);
+    if (!IsInside(item.text, root_)) {
+      refusal = "outside the browser's root";
+      return false;
+    }
+    return true;
+  }
+
+  LPBROWSEINFOA info_;
+  std::string root_;
+};
+
+}  // namespace
+
+PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi) { return FolderBrowser(lpbi).Run(); }
+
+BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE pidl, LPSTR pszPath) {
+  Item item;
+  if (!pszPath || !ReadIdList(pidl, item) || item.kind != kFolderItem || item.text.size() >= MAX_PATH) return FALSE;
+  std::memcpy(pszPath, item.text.c_str(), item.text.size() + 1);
+  return TRUE;
+}
+
+void ILFree(PIDLIST_ABSOLUTE pidl) { std::free(pidl); }
