@@ -10,43 +10,39 @@
 namespace {
 
 // Short lines on a square grid of 10-unit cells, each in a cell of its own.
-AcDbDatabase* BuildDrawing(int entities)
-{
-    auto* db = new AcDbDatabase;
-    AcDbBlockTableRecord* space = nullptr;
-    acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
-    int side = 1;
-    while (side * side < entities)
-        ++side;
-    for (int i = 0; i < entities; ++i) {
-        const double x = (i % side) * 10.0, y = (i / side) * 10.0;
-        auto* line = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 3, y + 2, 0));
-        space->appendAcDbEntity(line);
-        line->close();
-    }
-    space->close();
-    return db;
+AcDbDatabase* BuildDrawing(int entities) {
+  auto* db = new AcDbDatabase;
+  AcDbBlockTableRecord* space = nullptr;
+  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  int side = 1;
+  while (side * side < entities) ++side;
+  for (int i = 0; i < entities; ++i) {
+    const double x = (i % side) * 10.0, y = (i / side) * 10.0;
+    auto* line = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 3, y + 2, 0));
+    space->appendAcDbEntity(line);
+    line->close();
+  }
+  space->close();
+  return db;
 }
 
-void BM_WindowNearOneEntity(benchmark::State& state)
-{
-    AcDbDatabase* db = BuildDrawing(int(state.range(0)));
-    AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
-    const ads_point lo = {19, 19, 0}, hi = {24, 23, 0};  // around the line starting at (20, 20)
-    ads_name ss;
-    if (acedSSGet("W", lo, hi, nullptr, ss) == RTNORM)
-        acedSSFree(ss);
-    for (auto _ : state) {
-        Adesk::Int32 length = 0;
-        if (acedSSGet("W", lo, hi, nullptr, ss) != RTNORM || acedSSLength(ss, &length) != RTNORM || length != 1) {
-            state.SkipWithError("the window did not find its one entity");
-            break;
-        }
-        acedSSFree(ss);
-        benchmark::DoNotOptimize(length);
+void BM_WindowNearOneEntity(benchmark::State& state) {
+  AcDbDatabase* db = BuildDrawing(int(state.range(0)));
+  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  const ads_point lo = {19, 19, 0}, hi = {24, 23, 0};  // around the line starting at (20, 20)
+  ads_name ss;
+  if (acedSSGet("W", lo, hi, nullptr, ss) == RTNORM) acedSSFree(ss);
+  for (auto _ : state) {
+    Adesk::Int32 length = 0;
+    if (acedSSGet("W", lo, hi, nullptr, ss) != RTNORM || acedSSLength(ss, &length) != RTNORM || length != 1) {
+      state.SkipWithError("the window did not find its one entity");
+      break;
     }
-    acDocManager->pfCloseDocument(doc);
-    delete db;
+    acedSSFree(ss);
+    benchmark::DoNotOptimize(length);
+  }
+  acDocManager->pfCloseDocument(doc);
+  delete db;
 }
 
 }  // namespace

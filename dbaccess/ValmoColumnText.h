@@ -9,13 +9,12 @@
 
 // One bound column of a rowset: the type it is bound as (or a BLOB code), the bytes its value takes in the row
 // buffer, its scale, where the value lies in the row buffer, and its name (all-column binding only).
-struct ValmoOleColumn
-{
-    WORD wType;
-    WORD wSize;
-    WORD wScale;
-    WORD wOffset;
-    char szColName[24];
+struct ValmoOleColumn {
+  WORD wType;
+  WORD wSize;
+  WORD wScale;
+  WORD wOffset;
+  char szColName[24];
 };
 
 // Text of a type without a text form of its own.

@@ -19,8 +19,8 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "the information header has its di
 
 // Where the parts of a picture lie in the bytes that follow the file header.
 struct DibLayout {
-  ULONGLONG colours = 0;   // colours-used, or 2 to the power of the bit count
-  DWORD tableOffset = 0;   // the colour table: after the information header and any bit-field masks
+  ULONGLONG colours = 0;  // colours-used, or 2 to the power of the bit count
+  DWORD tableOffset = 0;  // the colour table: after the information header and any bit-field masks
   DWORD tableEntries = 0;
   DWORD bitsOffset = 0;
 };

@@ -59,10 +59,10 @@ bool IsPaletteDevice(CDC& dc) { return (dc.GetDeviceCaps(RASTERCAPS) & RC_PALETT
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCreditsStatic, CStatic)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_TIMER()
-  ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CCreditsStatic::CCreditsStatic()

@@ -15,7 +15,7 @@ const UINT kSystemCommandMask = 0xFFF0;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSplashDlg, CDialog)
-  ON_WM_SYSCOMMAND()
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CSplashDlg::CSplashDlg(CWnd* pParent) : CSplashDlg(pParent, getInstallDir()) {}

@@ -11,9 +11,9 @@ struct KORVEL_API blkAttDef {
 
   CString strTag;
   CString strPrompt;
-  CString strText;           // default text of a definition, value of an attribute
+  CString strText;  // default text of a definition, value of an attribute
   AcGePoint3d ptPos;
-  AcGePoint3d ptAlign;       // used when either justification mode is not the default
+  AcGePoint3d ptAlign;  // used when either justification mode is not the default
   double dHeight;
   double dRotation;
   int iColor;                // colour index of an attribute added to a block reference
@@ -23,7 +23,7 @@ struct KORVEL_API blkAttDef {
   int bVerifiable;
   int bPreset;
   int iFieldLen;
-  int bUsePos;               // non-zero: placed at ptPos; zero: at the block's origin
-  int iHorMode;              // AcDb::TextHorzMode
-  int iVerMode;              // AcDb::TextVertMode
+  int bUsePos;   // non-zero: placed at ptPos; zero: at the block's origin
+  int iHorMode;  // AcDb::TextHorzMode
+  int iVerMode;  // AcDb::TextVertMode
 };

@@ -8,9 +8,9 @@ struct KORVEL_API LAYER_INF {
   LAYER_INF();
 
   CString strName;
-  int iColor;        // colour index
+  int iColor;  // colour index
   CString strLineType;
-  int iLineWeight;   // AcDb::LineWeight
+  int iLineWeight;  // AcDb::LineWeight
   int bFrozen;
   int bLocked;
   int bOff;

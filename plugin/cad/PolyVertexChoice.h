@@ -9,15 +9,17 @@
 
 inline bool IsChosenVertex(AcDb::Poly2dType polyType, AcDb::Vertex2dType vertexType) {
   switch (polyType) {
-    case AcDb::k2dSimplePoly: return vertexType == AcDb::k2dVertex;
-    case AcDb::k2dFitCurvePoly: return true;
-    default: return vertexType == AcDb::k2dSplineCtlVertex;
+    case AcDb::k2dSimplePoly:
+      return vertexType == AcDb::k2dVertex;
+    case AcDb::k2dFitCurvePoly:
+      return true;
+    default:
+      return vertexType == AcDb::k2dSplineCtlVertex;
   }
 }
 
 inline bool IsChosenVertex(AcDb::Poly3dType polyType, AcDb::Vertex3dType vertexType) {
-  return polyType == AcDb::k3dSimplePoly ? vertexType == AcDb::k3dSimpleVertex
-                                         : vertexType == AcDb::k3dControlVertex;
+  return polyType == AcDb::k3dSimplePoly ? vertexType == AcDb::k3dSimpleVertex : vertexType == AcDb::k3dControlVertex;
 }
 
 // Walks the vertices, in memory or opened for read, handing each to the visitor; false when one cannot be read

@@ -457,14 +457,14 @@ int CValmoBlk::adjustBlkInsBasePt(AcDbObjectId idRecord) {
   if (!CValmoEnt::GetEntsExtents(aryIds, ptMin, ptMax)) return 0;
   AcDbBlockTableRecord* pRecord = NULL;
   if (acdbOpenObject(pRecord, idRecord, AcDb::kForWrite) != Acad::eOk) return 0;
-  const Acad::ErrorStatus es = pRecord->setOrigin(AcGePoint3d((ptMin.x + ptMax.x) / 2, (ptMin.y + ptMax.y) / 2,
-                                                              (ptMin.z + ptMax.z) / 2));
+  const Acad::ErrorStatus es =
+      pRecord->setOrigin(AcGePoint3d((ptMin.x + ptMax.x) / 2, (ptMin.y + ptMax.y) / 2, (ptMin.z + ptMax.z) / 2));
   pRecord->close();
   return es == Acad::eOk ? 1 : 0;
 }
 
 AcArray<AcDbObjectId> CValmoBlk::modifyLayerOfEntInSideBlkTblRec(AcDbObjectId idRecord, AcDbObjectId idLayer,
-                                                               AcDbDatabase* pDb) {
+                                                                 AcDbDatabase* pDb) {
   AcArray<AcDbObjectId> aryFormer;
   if (idRecord.isNull() || idLayer.isNull()) return aryFormer;
   bool bFound = false;

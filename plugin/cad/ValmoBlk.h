@@ -44,8 +44,7 @@ class KORVEL_API CValmoBlk {
                                          CString strNewName, int bReplace);
   static AcDbObjectId InsertBlockFromDb(AcDbDatabase* pDestDb, AcDbDatabase* pSourceDb, CString strSourceName,
                                         CString strNewName, int bReplace);
-  static AcDbObjectId InsertBlockFromDb(AcDbDatabase* pDestDb, AcDbObjectId idSource, CString strNewName,
-                                        int bReplace);
+  static AcDbObjectId InsertBlockFromDb(AcDbDatabase* pDestDb, AcDbObjectId idSource, CString strNewName, int bReplace);
 
   // --- Definition contents (ValmoBlk.cpp) ---
   static AcArray<AcDbObjectId> GetAllEnt(AcDbObjectId idRecord);
@@ -54,7 +53,7 @@ class KORVEL_API CValmoBlk {
   static int adjustBlkInsBasePt(AcDbObjectId idRecord);
   // Moves the record's entities to the layer; the layers they were on before, that layer aside.
   static AcArray<AcDbObjectId> modifyLayerOfEntInSideBlkTblRec(AcDbObjectId idRecord, AcDbObjectId idLayer,
-                                                              AcDbDatabase* pDb);
+                                                               AcDbDatabase* pDb);
   // The same, then erases those former layers that nothing in the drawing uses any more.
   static Acad::ErrorStatus changeBlkEntLayerAndDelOriLayer(AcDbObjectId idRecord, AcDbObjectId idLayer,
                                                            AcDbDatabase* pDb);
@@ -80,8 +79,8 @@ class KORVEL_API CValmoBlk {
   static void FromPointToAcge2d(const double adPoint[3], AcGePoint2d& pt);
   // A point beside the reference's extents: left or right by dx, above or below by dy.
   static int makeAttPos(AcDbObjectId idRef, double dx, double dy, AcGePoint3d& pt, int bLeft, int bUp);
-  static int initAttValue(blkAttDef*& pAtt, AcGePoint3d ptPos, AcGePoint3d ptAlign, CString strTag,
-                          CString strText, double dHeight, int bUsePos, int iHorMode, int iVerMode);
+  static int initAttValue(blkAttDef*& pAtt, AcGePoint3d ptPos, AcGePoint3d ptAlign, CString strTag, CString strText,
+                          double dHeight, int bUsePos, int iHorMode, int iVerMode);
   static int initAttValue(AcArray<blkAttDef*>& aryAtts, AcGePoint3d ptBase, CStringArray& aryTags,
                           CStringArray& aryTexts, double dHeight, double dFactor, int iSpare, int bRow);
   // Appends a definition built from the record (closing both); its id.
@@ -93,13 +92,11 @@ class KORVEL_API CValmoBlk {
   static AcDbObjectId judgeHasAttDefbyTagValue(AcDbObjectId idRecord, CString strTag);
   // The definition is handed back open for read.
   static int getAttDef(AcDbObjectId idRef, CString strTag, AcDbAttributeDefinition*& pAttDef);
-  static AcDbObjectId addBlockWithAttributes(blkAttDef att, AcDbBlockReference* pRef,
-                                             AcDbAttributeDefinition* pAttDef);
+  static AcDbObjectId addBlockWithAttributes(blkAttDef att, AcDbBlockReference* pRef, AcDbAttributeDefinition* pAttDef);
   static AcDbObjectId addBlockWithAttributes(blkAttDef att, AcDbBlockReference* pRef, AcDbObjectId idAttDef);
   static void addBlockWithAttributes(AcDbBlockReference* pRef, AcDbAttributeDefinition* pAttDef,
                                      AcArray<blkAttDef*>& aryAtts);
-  static Acad::ErrorStatus batAddAttributesForBlock(AcDbObjectId idRef, AcArray<blkAttDef*>& aryAtts,
-                                                    CString strTag);
+  static Acad::ErrorStatus batAddAttributesForBlock(AcDbObjectId idRef, AcArray<blkAttDef*>& aryAtts, CString strTag);
   static int judgeHasAttByTagValue(AcDbBlockReference* pRef, CString strTag);
   static AcArray<AcDbObjectId> GetAllAttrib(AcDbObjectId idRef);
   static int GetAllTag(AcDbObjectId idRef, CStringArray& aryTags);

@@ -66,7 +66,9 @@ void CValmoBlk::FromAcgeToPoint(AcGePoint3d pt, double adPoint[3]) {
   adPoint[2] = pt.z;
 }
 
-void CValmoBlk::FromPointToAcge(const double adPoint[3], AcGePoint3d& pt) { pt.set(adPoint[0], adPoint[1], adPoint[2]); }
+void CValmoBlk::FromPointToAcge(const double adPoint[3], AcGePoint3d& pt) {
+  pt.set(adPoint[0], adPoint[1], adPoint[2]);
+}
 
 void CValmoBlk::FromAcgeToPoint2d(AcGePoint2d pt, double adPoint[3]) {
   adPoint[0] = pt.x;
@@ -86,8 +88,8 @@ int CValmoBlk::makeAttPos(AcDbObjectId idRef, double dx, double dy, AcGePoint3d&
   return 1;
 }
 
-int CValmoBlk::initAttValue(blkAttDef*& pAtt, AcGePoint3d ptPos, AcGePoint3d ptAlign, CString strTag,
-                            CString strText, double dHeight, int bUsePos, int iHorMode, int iVerMode) {
+int CValmoBlk::initAttValue(blkAttDef*& pAtt, AcGePoint3d ptPos, AcGePoint3d ptAlign, CString strTag, CString strText,
+                            double dHeight, int bUsePos, int iHorMode, int iVerMode) {
   pAtt = new blkAttDef;
   pAtt->strTag = strTag;
   pAtt->strText = strText;
@@ -130,7 +132,8 @@ AcDbObjectId CValmoBlk::defineBlockAttributesDef(AcDbBlockTableRecord* pRecord, 
   pAttDef->setRotation(att.dRotation);
   pAttDef->setHorizontalMode(AcDb::TextHorzMode(att.iHorMode));
   pAttDef->setVerticalMode(AcDb::TextVertMode(att.iVerMode));
-  if (!IsDefaultAlignment(att.iHorMode, att.iVerMode)) pAttDef->setAlignmentPoint(att.bUsePos ? att.ptPos : pRecord->origin());
+  if (!IsDefaultAlignment(att.iHorMode, att.iVerMode))
+    pAttDef->setAlignmentPoint(att.bUsePos ? att.ptPos : pRecord->origin());
   pAttDef->setPrompt(att.strPrompt);
   pAttDef->setTextString(att.strText);
   pAttDef->setTag(att.strTag);
@@ -269,16 +272,20 @@ int CValmoBlk::GetAllTag(AcDbObjectId idRef, CStringArray& aryTags) {
 }
 
 int CValmoBlk::GetAttText(AcDbObjectId idRef, CMapStringToString& mapText) {
-  return ForEachAttribute(idRef, AcDb::kForRead, [&](AcDbAttribute* pAtt) {
-    mapText.SetAt(pAtt->tagConst(), pAtt->textStringConst());
-  }) ? 1 : 0;
+  return ForEachAttribute(idRef, AcDb::kForRead,
+                          [&](AcDbAttribute* pAtt) { mapText.SetAt(pAtt->tagConst(), pAtt->textStringConst()); })
+             ? 1
+             : 0;
 }
 
 int CValmoBlk::SetAttText(AcDbObjectId idRef, CMapStringToString& mapText) {
-  return ForEachAttribute(idRef, AcDb::kForWrite, [&](AcDbAttribute* pAtt) {
-    CString strText;
-    if (mapText.Lookup(pAtt->tagConst(), strText)) pAtt->setTextString(strText);
-  }) ? 1 : 0;
+  return ForEachAttribute(idRef, AcDb::kForWrite,
+                          [&](AcDbAttribute* pAtt) {
+                            CString strText;
+                            if (mapText.Lookup(pAtt->tagConst(), strText)) pAtt->setTextString(strText);
+                          })
+             ? 1
+             : 0;
 }
 
 int CValmoBlk::DelAllBlkRefAttrib(AcDbObjectId idRef) {
@@ -329,8 +336,11 @@ int CValmoBlk::DelAllBlkRecAttribFromDwg(AcDbDatabase* pDb) {
 }
 
 int CValmoBlk::modifyBlkAttDefTextWidFactor(AcDbObjectId idRef) {
-  return ForEachAttribute(idRef, AcDb::kForWrite, [](AcDbAttribute* pAtt) {
-    if (pAtt->horizontalMode() != AcDb::kTextFit) pAtt->setHorizontalMode(AcDb::kTextFit);
-    pAtt->setWidthFactor(pAtt->widthFactor() * 2);
-  }) ? 1 : 0;
+  return ForEachAttribute(idRef, AcDb::kForWrite,
+                          [](AcDbAttribute* pAtt) {
+                            if (pAtt->horizontalMode() != AcDb::kTextFit) pAtt->setHorizontalMode(AcDb::kTextFit);
+                            pAtt->setWidthFactor(pAtt->widthFactor() * 2);
+                          })
+             ? 1
+             : 0;
 }

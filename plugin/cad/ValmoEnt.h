@@ -50,15 +50,15 @@ class KORVEL_API CValmoEnt {
                                     const char* szLineType, double dStartAngle, double dEndAngle);
   // Horizontal mode 1 centre, 2 right, else left; vertical mode 1 middle, 2 top, else bottom; aligned at the
   // position. dSpare is not applied. The text belongs to no database.
-  static AcDbText* CreateTextNoAdd(AcGePoint3d ptPos, const char* szText, int iHorMode, int iVerMode,
-                                   double dHeight, double dWidthFactor, double dRotation, double dSpare,
-                                   Adesk::UInt16 uColor, const char* szLayer, AcDbObjectId idTextStyle);
+  static AcDbText* CreateTextNoAdd(AcGePoint3d ptPos, const char* szText, int iHorMode, int iVerMode, double dHeight,
+                                   double dWidthFactor, double dRotation, double dSpare, Adesk::UInt16 uColor,
+                                   const char* szLayer, AcDbObjectId idTextStyle);
   static AcDbObjectId CreateText(AcGePoint3d ptPos, const char* szText, int iHorMode, int iVerMode, double dHeight,
                                  double dWidthFactor, double dRotation, double dSpare, Adesk::UInt16 uColor,
                                  const char* szLayer, AcDbObjectId idTextStyle);
   // Line breaks become paragraph codes; attachment 1 top centre, 2 top right, else top left.
-  static AcDbMText* CreateMTextNoAdd(AcGePoint3d ptLocation, const char* szContents, int iAttachment,
-                                     double dHeight, double dRotation, Adesk::UInt16 uColor, const char* szLayer,
+  static AcDbMText* CreateMTextNoAdd(AcGePoint3d ptLocation, const char* szContents, int iAttachment, double dHeight,
+                                     double dRotation, Adesk::UInt16 uColor, const char* szLayer,
                                      AcDbObjectId idTextStyle);
   static AcDbObjectId CreateMText(AcGePoint3d ptLocation, const char* szContents, int iAttachment, double dHeight,
                                   double dRotation, Adesk::UInt16 uColor, const char* szLayer,
@@ -68,11 +68,11 @@ class KORVEL_API CValmoEnt {
   static CString creatPolyLine(AcArray<AcGePoint3d> aryPts);
   // Asks for points on the command line and draws a polyline through them; its handle text when Enter ends
   // the drawing, "" when it is cancelled or fails (the polyline drawn so far is then erased).
-  static CString drawPolyLine(double dConstWidth, double dStartWidth, double dEndWidth, CString strLineType,
-                              int iColor, CString strLayer);
+  static CString drawPolyLine(double dConstWidth, double dStartWidth, double dEndWidth, CString strLineType, int iColor,
+                              CString strLayer);
   // A hatch of the closed polygon (the pattern scale is scale × 8 / 25.4); null id for no points.
-  static AcDbObjectId CreatePolyHatch(AcArray<AcGePoint3d>& aryPts, Adesk::UInt16 uColor, double dScale,
-                                      double dAngle, const char* szPattern, const char* szLayer);
+  static AcDbObjectId CreatePolyHatch(AcArray<AcGePoint3d>& aryPts, Adesk::UInt16 uColor, double dScale, double dAngle,
+                                      const char* szPattern, const char* szLayer);
   // A hatch of the ring sector between the radii; a whole turn has no radial edges.
   static AcDbObjectId CreateRingHatch(AcGePoint3d ptCenter, double dRadius1, double dRadius2, double dStartAngle,
                                       double dEndAngle, Adesk::UInt16 uColor, double dScale, double dAngle,
@@ -135,8 +135,7 @@ class KORVEL_API CValmoEnt {
   // Cuts the polyline in two new ones beside it, from its start to the cut point met first along it and from the
   // other cut point (the same one when only one is given) to its end, keeping bulges, widths, elevation and display
   // properties. 0, with nothing made, when a cut point is not on it. The polyline itself stays open and unchanged.
-  static int makeTwoPolyline(AcDbPolyline* pPline, AcArray<AcGePoint3d> aryCut, CString& strFirst,
-                             CString& strSecond);
+  static int makeTwoPolyline(AcDbPolyline* pPline, AcArray<AcGePoint3d> aryCut, CString& strFirst, CString& strSecond);
   // Joins the curves end to end (lines, arcs and circles through new polylines) where ends meet within dTol;
   // each joint vertex is written once. The joined polylines, each listed once.
   static AcArray<AcDbObjectId> MergerCurve(AcArray<AcDbObjectId> aryIds, double dTol);
@@ -162,8 +161,8 @@ class KORVEL_API CValmoEnt {
   // id or an entity that cannot be measured.
   static int GetEntsInterset(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds, AcDbObjectId id);
   // The same; the candidate list takes no part, the candidates coming from model space.
-  static int GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds,
-                                       AcDbObjectId id, AcArray<AcDbObjectId>* pCandidates);
+  static int GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds, AcDbObjectId id,
+                                       AcArray<AcDbObjectId>* pCandidates);
   // Empties the ids, then the entities met, each once, in the order they are first met; their number.
   static int GetEntsInterset(AcArray<AcDbObjectId>& aryIds, AcDbObjectId id);
   // Splits a line or polyline at its interior vertices into new curves outside the drawing; 1 when split.
@@ -208,8 +207,8 @@ class KORVEL_API CValmoEnt {
   static int GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcDbExtents region, int iMode, AcDbDatabase* pDb,
                            AcArray<AcDbObjectId>* pCandidates);
   // The region is the rectangle of the half sizes (taken positive) around the centre.
-  static int GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcGePoint3d ptCenter, double dHalfWidth,
-                           double dHalfHeight, int iMode, AcDbDatabase* pDb, AcArray<AcDbObjectId>* pCandidates);
+  static int GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcGePoint3d ptCenter, double dHalfWidth, double dHalfHeight,
+                           int iMode, AcDbDatabase* pDb, AcArray<AcDbObjectId>* pCandidates);
 
   // The reference's contents without texts and attributes; 0 when it is not a block reference.
   static int GetBlkRefExtents(AcDbObjectId idRef, AcGePoint3d& ptMin, AcGePoint3d& ptMax, int iSpare);
@@ -275,14 +274,14 @@ class KORVEL_API CValmoEnt {
   // without data of the application gives 1 with all three null.
   static int checkValueExistInXData(AcDbEntity* pEnt, CString strApp, CString strValue, resbuf*& pCursor,
                                     resbuf*& pHead, resbuf*& pTrail, int iLag, short sType);
-  static int checkValueExistInXData(AcDbObjectId id, CString strApp, CString strValue, resbuf*& pCursor,
-                                    resbuf*& pHead, resbuf*& pTrail, int iLag, short sType);
+  static int checkValueExistInXData(AcDbObjectId id, CString strApp, CString strValue, resbuf*& pCursor, resbuf*& pHead,
+                                    resbuf*& pTrail, int iLag, short sType);
   // The ids of the input whose key values are set (and equal the wanted value where one is given) and whose
   // class is one of the classes; the count.
   static int GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& aryIn, const CStringArray& aryApps,
                        const CStringArray& aryValues, const CStringArray& aryClasses);
-  static int GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& aryIn, CString strApp,
-                       CString strValue, CString strClass);
+  static int GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& aryIn, CString strApp, CString strValue,
+                       CString strClass);
   static int GetEntIds(AcArray<AcDbObjectId>& aryOut, const CStringArray& aryApps, const CStringArray& aryValues,
                        const CStringArray& aryClasses, AcDbDatabase* pDb);
   static int GetEntIds(AcArray<AcDbObjectId>& aryOut, const CStringArray& aryApps, const CStringArray& aryValues,

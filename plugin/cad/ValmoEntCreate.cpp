@@ -150,9 +150,9 @@ AcDbObjectId CValmoEnt::CreateEllipse(AcGePoint3d ptCenter, double dAxis1, doubl
   return AppendOrDelete(pEllipse);
 }
 
-AcDbText* CValmoEnt::CreateTextNoAdd(AcGePoint3d ptPos, const char* szText, int iHorMode, int iVerMode,
-                                     double dHeight, double dWidthFactor, double dRotation, double /*dSpare*/,
-                                     Adesk::UInt16 uColor, const char* szLayer, AcDbObjectId idTextStyle) {
+AcDbText* CValmoEnt::CreateTextNoAdd(AcGePoint3d ptPos, const char* szText, int iHorMode, int iVerMode, double dHeight,
+                                     double dWidthFactor, double dRotation, double /*dSpare*/, Adesk::UInt16 uColor,
+                                     const char* szLayer, AcDbObjectId idTextStyle) {
   AcDbText* pText = new AcDbText(ptPos, szText ? szText : "", idTextStyle, dHeight, dRotation);
   pText->setColorIndex(uColor);
   pText->setWidthFactor(dWidthFactor);
@@ -170,8 +170,8 @@ AcDbObjectId CValmoEnt::CreateText(AcGePoint3d ptPos, const char* szText, int iH
                                         uColor, szLayer, idTextStyle));
 }
 
-AcDbMText* CValmoEnt::CreateMTextNoAdd(AcGePoint3d ptLocation, const char* szContents, int iAttachment,
-                                       double dHeight, double dRotation, Adesk::UInt16 uColor, const char* szLayer,
+AcDbMText* CValmoEnt::CreateMTextNoAdd(AcGePoint3d ptLocation, const char* szContents, int iAttachment, double dHeight,
+                                       double dRotation, Adesk::UInt16 uColor, const char* szLayer,
                                        AcDbObjectId idTextStyle) {
   AcDbMText* pMText = new AcDbMText;
   pMText->setLocation(ptLocation);
@@ -227,8 +227,8 @@ void EraseEntity(AcDbObjectId id) {
 
 }  // namespace
 
-CString CValmoEnt::drawPolyLine(double dConstWidth, double /*dStartWidth*/, double /*dEndWidth*/,
-                                CString strLineType, int iColor, CString strLayer) {
+CString CValmoEnt::drawPolyLine(double dConstWidth, double /*dStartWidth*/, double /*dEndWidth*/, CString strLineType,
+                                int iColor, CString strLayer) {
   ads_point ptFirst, ptNext;
   if (acedGetPoint(NULL, "\n指定起点:", ptFirst) != RTNORM) return "";
   if (acedGetPoint(ptFirst, "\n指定下一点:", ptNext) != RTNORM) return "";

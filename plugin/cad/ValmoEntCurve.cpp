@@ -94,15 +94,21 @@ int CValmoEnt::GetPolylineVertex(AcDbPolyline* pPline, AcArray<CValmoVertex>& ar
 }
 
 int CValmoEnt::Get2dPolylineVertex(AcDb2dPolyline* pPline, AcArray<CValmoVertex>& aryVertex) {
-  return WalkChosenVertices<AcDb2dVertex>(pPline, true, [&](const AcDb2dVertex& vertex) {
-    aryVertex.append(CValmoVertex(pPline->vertexPosition(vertex), vertex.bulge()));
-  }) ? 1 : 0;
+  return WalkChosenVertices<AcDb2dVertex>(
+             pPline, true,
+             [&](const AcDb2dVertex& vertex) {
+               aryVertex.append(CValmoVertex(pPline->vertexPosition(vertex), vertex.bulge()));
+             })
+             ? 1
+             : 0;
 }
 
 int CValmoEnt::Get3dPolylineVertex(AcDb3dPolyline* pPline, AcArray<CValmoVertex>& aryVertex) {
-  return WalkChosenVertices<AcDb3dPolylineVertex>(pPline, true, [&](const AcDb3dPolylineVertex& vertex) {
-    aryVertex.append(CValmoVertex(vertex.position(), 0.0));
-  }) ? 1 : 0;
+  return WalkChosenVertices<AcDb3dPolylineVertex>(
+             pPline, true,
+             [&](const AcDb3dPolylineVertex& vertex) { aryVertex.append(CValmoVertex(vertex.position(), 0.0)); })
+             ? 1
+             : 0;
 }
 
 int CValmoEnt::GetPLineVertexArray(AcDbCurve* pCurve, AcArray<CValmoVertex>& aryVertex) {

@@ -17,14 +17,17 @@
 namespace {
 
 // Upper bounds in millimetres of the standard weights, each with its code; past the last one: 211.
-const struct { double dUpTo; AcDb::LineWeight weight; } kWeights[] = {
-    {0.05, AcDb::LineWeight(5)},   {0.09, AcDb::LineWeight(9)},   {0.13, AcDb::LineWeight(13)},
-    {0.15, AcDb::LineWeight(15)},  {0.18, AcDb::LineWeight(18)},  {0.2, AcDb::LineWeight(20)},
-    {0.25, AcDb::LineWeight(25)},  {0.3, AcDb::LineWeight(30)},   {0.35, AcDb::LineWeight(35)},
-    {0.4, AcDb::LineWeight(40)},   {0.5, AcDb::LineWeight(50)},   {0.53, AcDb::LineWeight(53)},
-    {0.6, AcDb::LineWeight(60)},   {0.7, AcDb::LineWeight(70)},   {0.8, AcDb::LineWeight(80)},
-    {0.9, AcDb::LineWeight(90)},   {1.0, AcDb::LineWeight(100)},  {1.06, AcDb::LineWeight(106)},
-    {1.2, AcDb::LineWeight(120)},  {1.4, AcDb::LineWeight(140)},  {1.58, AcDb::LineWeight(158)},
+const struct {
+  double dUpTo;
+  AcDb::LineWeight weight;
+} kWeights[] = {
+    {0.05, AcDb::LineWeight(5)},  {0.09, AcDb::LineWeight(9)},  {0.13, AcDb::LineWeight(13)},
+    {0.15, AcDb::LineWeight(15)}, {0.18, AcDb::LineWeight(18)}, {0.2, AcDb::LineWeight(20)},
+    {0.25, AcDb::LineWeight(25)}, {0.3, AcDb::LineWeight(30)},  {0.35, AcDb::LineWeight(35)},
+    {0.4, AcDb::LineWeight(40)},  {0.5, AcDb::LineWeight(50)},  {0.53, AcDb::LineWeight(53)},
+    {0.6, AcDb::LineWeight(60)},  {0.7, AcDb::LineWeight(70)},  {0.8, AcDb::LineWeight(80)},
+    {0.9, AcDb::LineWeight(90)},  {1.0, AcDb::LineWeight(100)}, {1.06, AcDb::LineWeight(106)},
+    {1.2, AcDb::LineWeight(120)}, {1.4, AcDb::LineWeight(140)}, {1.58, AcDb::LineWeight(158)},
     {2.0, AcDb::LineWeight(200)},
 };
 
@@ -173,9 +176,9 @@ int CValmoEnt::Set2dPolylineWidth(AcDb2dPolyline* pPline, double dWidth) {
     }
     const AcDb::Vertex2dType type = pVertex->vertexType();
     const AcDb::Poly2dType poly = pPline->polyType();
-    const bool bTakes = poly == AcDb::k2dFitCurvePoly || (poly == AcDb::k2dSimplePoly && type == AcDb::k2dVertex) ||
-                        ((poly == AcDb::k2dQuadSplinePoly || poly == AcDb::k2dCubicSplinePoly) &&
-                         type == AcDb::k2dSplineCtlVertex);
+    const bool bTakes =
+        poly == AcDb::k2dFitCurvePoly || (poly == AcDb::k2dSimplePoly && type == AcDb::k2dVertex) ||
+        ((poly == AcDb::k2dQuadSplinePoly || poly == AcDb::k2dCubicSplinePoly) && type == AcDb::k2dSplineCtlVertex);
     if (bTakes) {
       pVertex->setStartWidth(dWidth);
       pVertex->setEndWidth(dWidth);

@@ -218,8 +218,8 @@ int CValmoEnt::GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcDbExtents region, 
   return aryOut.length();
 }
 
-int CValmoEnt::GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcGePoint3d ptCenter, double dHalfWidth,
-                             double dHalfHeight, int iMode, AcDbDatabase* pDb, AcArray<AcDbObjectId>* pCandidates) {
+int CValmoEnt::GetEntsInExts(AcArray<AcDbObjectId>& aryOut, AcGePoint3d ptCenter, double dHalfWidth, double dHalfHeight,
+                             int iMode, AcDbDatabase* pDb, AcArray<AcDbObjectId>* pCandidates) {
   if ((iMode & kAllRegionBits) == 0) return 0;
   const double dx = std::fabs(dHalfWidth), dy = std::fabs(dHalfHeight);
   const AcDbExtents region(AcGePoint3d(ptCenter.x - dx, ptCenter.y - dy, ptCenter.z),

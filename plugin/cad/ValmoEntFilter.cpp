@@ -163,8 +163,8 @@ int CValmoEnt::GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& a
   return aryOut.length();
 }
 
-int CValmoEnt::GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& aryIn, CString strApp,
-                         CString strValue, CString strClass) {
+int CValmoEnt::GetEntIds(AcArray<AcDbObjectId>& aryOut, AcArray<AcDbObjectId>& aryIn, CString strApp, CString strValue,
+                         CString strClass) {
   CStringArray aryApps, aryValues, aryClasses;
   return GetEntIds(aryOut, aryIn, *OneOf(strApp, aryApps), *OneOf(strValue, aryValues), *OneOf(strClass, aryClasses));
 }

@@ -135,8 +135,7 @@ bool ThreeProbePointsCross(AcDbCurve* pCurve, AcArray<AcGePoint3d>& aryPts, cons
     a = 0, b = 2, rest = 1;
   const AcGePoint3d& pa = aryPts[a];
   const AcGePoint3d& pb = aryPts[b];
-  const AcGePoint3d& ptX =
-      aryPts[rest].distanceTo(ptStart) <= aryPts[rest].distanceTo(ptEnd) ? ptStart : ptEnd;
+  const AcGePoint3d& ptX = aryPts[rest].distanceTo(ptStart) <= aryPts[rest].distanceTo(ptEnd) ? ptStart : ptEnd;
   if (std::fabs(pa.y - ptX.y) < kOnTol && std::fabs(pb.y - ptX.y) < kOnTol) return false;
   // A level pair line has no x at another y: the end then lies off it only in y, which is not this test.
   if (std::fabs(pb.y - pa.y) < 1e-12) return false;
@@ -204,8 +203,8 @@ int CValmoEnt::GetEntsInterset(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectI
   return aryPts.length();
 }
 
-int CValmoEnt::GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds,
-                                         AcDbObjectId id, AcArray<AcDbObjectId>*) {
+int CValmoEnt::GetEntsIntersetByPolyline(AcArray<AcGePoint3d>& aryPts, AcArray<AcDbObjectId>& aryIds, AcDbObjectId id,
+                                         AcArray<AcDbObjectId>*) {
   return GetEntsInterset(aryPts, aryIds, id);
 }
 
@@ -307,8 +306,7 @@ int CValmoEnt::JudgeIsSelfCross2(AcDbObjectId id) {
     if (SegmentsMeet(ptStart, aryPts[1], aryPts[n - 2], ptEnd)) return 1;
   }
   double dEndParam = 0.0, dLength = 0.0;
-  if (pCurve->getEndParam(dEndParam) != Acad::eOk || pCurve->getDistAtParam(dEndParam, dLength) != Acad::eOk)
-    return 0;
+  if (pCurve->getEndParam(dEndParam) != Acad::eOk || pCurve->getDistAtParam(dEndParam, dLength) != Acad::eOk) return 0;
   // The probe stays outside the drawing.
   AcDbCircle probe(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, kProbeRadius);
   for (double d = 0.0; d < dLength - kProbeRadius; d += kProbeStep) {

@@ -122,7 +122,8 @@ AcDbPolyline* PieceOf(const AcDbPolyline* pSource, double dParam, bool bFromStar
 
 // Appends the piece beside the source (its block, or model space for a source outside a database).
 AcDbObjectId AppendBeside(const AcDbPolyline* pSource, AcDbPolyline* pPiece) {
-  if (pSource->database() != NULL && !pSource->ownerId().isNull()) return CValmoBlk::AddToBlok(pPiece, pSource->ownerId(), 1);
+  if (pSource->database() != NULL && !pSource->ownerId().isNull())
+    return CValmoBlk::AddToBlok(pPiece, pSource->ownerId(), 1);
   const AcDbObjectId id = CValmoEnt::AddEntityToModelSpace(pPiece, 1);
   if (id.isNull()) delete pPiece;
   return id;
@@ -168,11 +169,10 @@ int JoinPolylines(const AcDbObjectId* pIds, int iCount, AcDbObjectId& idJoined) 
     for (int j = 0; j < i; ++j)
       if (pIds[j] == pIds[i]) return 0;
   }
-  const int iStatus =
-      iCount == 2 ? acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1], RTSTR, "", RTSTR,
-                                "j", RTSTR, "", RTSTR, "", RTNONE)
-                  : acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1], RTENAME, names[2],
-                                RTSTR, "", RTSTR, "j", RTSTR, "", RTSTR, "", RTNONE);
+  const int iStatus = iCount == 2 ? acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1], RTSTR,
+                                                "", RTSTR, "j", RTSTR, "", RTSTR, "", RTNONE)
+                                  : acedCommand(RTSTR, "pedit", RTSTR, "m", RTENAME, names[0], RTENAME, names[1],
+                                                RTENAME, names[2], RTSTR, "", RTSTR, "j", RTSTR, "", RTSTR, "", RTNONE);
   acedPostCommandPrompt();
   if (iStatus != RTNORM) return 0;
   AcDbObjectId idStanding;

@@ -235,7 +235,10 @@ AcDbObjectId CValmoLayerOpr::GetId(const char* szKey, int bCreate, AcDbDatabase*
 }
 
 int CValmoLayerOpr::SetCLayersLock(bool bLock) {
-  return ChangeCurrentLayer([bLock](AcDbLayerTableRecord* p) { p->setIsLocked(bLock); return true; });
+  return ChangeCurrentLayer([bLock](AcDbLayerTableRecord* p) {
+    p->setIsLocked(bLock);
+    return true;
+  });
 }
 
 int CValmoLayerOpr::SetCLayersFrozen(bool bFreeze) {
@@ -246,7 +249,10 @@ int CValmoLayerOpr::SetCLayersFrozen(bool bFreeze) {
 }
 
 int CValmoLayerOpr::SetCLayerVisible(bool bOff) {
-  return ChangeCurrentLayer([bOff](AcDbLayerTableRecord* p) { p->setIsOff(bOff); return true; });
+  return ChangeCurrentLayer([bOff](AcDbLayerTableRecord* p) {
+    p->setIsOff(bOff);
+    return true;
+  });
 }
 
 int CValmoLayerOpr::SetAllLayersLockOfCLayer(bool bLock) {
@@ -265,21 +271,30 @@ int CValmoLayerOpr::SetAllLayersVisibleOfClayer(bool bVisible) {
 }
 
 int CValmoLayerOpr::SetAllLayersLock(AcDbObjectId idExcept, bool bLock, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
-    if (p->objectId() != idExcept) p->setIsLocked(bLock);
-  }) ? 1 : 0;
+  return ForEachLayer(pDb, AcDb::kForWrite,
+                      [&](AcDbLayerTableRecord* p) {
+                        if (p->objectId() != idExcept) p->setIsLocked(bLock);
+                      })
+             ? 1
+             : 0;
 }
 
 int CValmoLayerOpr::SetAllLayersFrozen(AcDbObjectId idExcept, bool bFreeze, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
-    if (p->objectId() != idExcept) p->setIsFrozen(bFreeze);
-  }) ? 1 : 0;
+  return ForEachLayer(pDb, AcDb::kForWrite,
+                      [&](AcDbLayerTableRecord* p) {
+                        if (p->objectId() != idExcept) p->setIsFrozen(bFreeze);
+                      })
+             ? 1
+             : 0;
 }
 
 int CValmoLayerOpr::SetAllLayersVisible(AcDbObjectId idExcept, bool bVisible, AcDbDatabase* pDb) {
-  return ForEachLayer(pDb, AcDb::kForWrite, [&](AcDbLayerTableRecord* p) {
-    if (p->objectId() != idExcept) p->setIsOff(!bVisible);
-  }) ? 1 : 0;
+  return ForEachLayer(pDb, AcDb::kForWrite,
+                      [&](AcDbLayerTableRecord* p) {
+                        if (p->objectId() != idExcept) p->setIsOff(!bVisible);
+                      })
+             ? 1
+             : 0;
 }
 
 int CValmoLayerOpr::SetAllLayersLock(bool bLock, AcDbDatabase* pDb) {
@@ -409,13 +424,16 @@ int CValmoLayerOpr::GetAllLayersName(CStringArray& aryNames, AcDbDatabase* pDb) 
 int CValmoLayerOpr::GetAllLayersNameAndId(CStringArray& aryNames, AcDbObjectIdArray& aryIds, AcDbDatabase* pDb) {
   aryNames.RemoveAll();
   aryIds.setLogicalLength(0);
-  return ForEachLayer(pDb, AcDb::kForRead, [&](AcDbLayerTableRecord* pLayer) {
-    const char* szName = NULL;
-    pLayer->getName(szName);
-    if (szName == NULL || *szName == '\0') return;
-    aryNames.Add(szName);
-    aryIds.append(pLayer->objectId());
-  }) ? 1 : 0;
+  return ForEachLayer(pDb, AcDb::kForRead,
+                      [&](AcDbLayerTableRecord* pLayer) {
+                        const char* szName = NULL;
+                        pLayer->getName(szName);
+                        if (szName == NULL || *szName == '\0') return;
+                        aryNames.Add(szName);
+                        aryIds.append(pLayer->objectId());
+                      })
+             ? 1
+             : 0;
 }
 
 CString CValmoLayerOpr::GetVisibleLayersName(AcDbDatabase* pDb) {
@@ -489,8 +507,7 @@ void CValmoLayerOpr::DeleteLayerEntity(CString strLayer) {
   acutRelRb(pFilter);
   if (iStatus != RTNORM) return;
   Adesk::Int32 iLength = 0;
-  if (acedSSLength(ss, &iLength) == RTNORM && iLength > 0)
-    acedCommand(RTSTR, ".erase", RTPICKS, ss, RTSTR, "", RTNONE);
+  if (acedSSLength(ss, &iLength) == RTNORM && iLength > 0) acedCommand(RTSTR, ".erase", RTPICKS, ss, RTSTR, "", RTNONE);
   acedSSFree(ss);
 }
 

@@ -133,8 +133,7 @@ void CValmoPub::OpenDwg(CString strPath) {
   if (es != Acad::eOk) acutPrintf("\nERROR: %s\n", acadErrorStatusText(es));
 }
 
-int CValmoPub::makeGroup(AcArray<AcDbObjectId> aryIds, CString strName, AcDbObjectId& idGroup,
-                         CString strDescription) {
+int CValmoPub::makeGroup(AcArray<AcDbObjectId> aryIds, CString strName, AcDbObjectId& idGroup, CString strDescription) {
   std::unique_ptr<AcDbGroup> pGroup(new AcDbGroup(strDescription, true));
   AcDbDictionary* pDict = nullptr;
   if (WorkingDatabase()->getGroupDictionary(pDict, AcDb::kForWrite) != Acad::eOk) return 0;

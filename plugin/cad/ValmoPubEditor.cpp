@@ -19,8 +19,8 @@
 namespace {
 
 const int kKwordSize = 64;  // the keyword buffer of the callers
-const int kStandardWeights[] = {5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120,
-                                140, 158, 200, 211};
+const int kStandardWeights[] = {5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50, 53,
+                                60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 // Copies at most size - 1 bytes, never splitting a double-byte character.
 void CopyBounded(char* pszTo, const char* pszFrom, int iSize) {
@@ -170,8 +170,8 @@ void CValmoPub::lineWeightTypeToDouble(AcDb::LineWeight lineWeight, double& dMil
     dMillimetres = 0.0;
     return;
   }
-  const bool bStandard = std::find(std::begin(kStandardWeights), std::end(kStandardWeights), iCode) !=
-                         std::end(kStandardWeights);
+  const bool bStandard =
+      std::find(std::begin(kStandardWeights), std::end(kStandardWeights), iCode) != std::end(kStandardWeights);
   dMillimetres = bStandard ? iCode / 100.0 : -1.0;
 }
 

@@ -25,12 +25,18 @@ struct KindNames {
 
 // Indexed by the JudgeType kind.
 const KindNames kKindNames[] = {
-    {"POINT", "AcDbPoint"},       {"LINE", "AcDbLine"},
-    {"ARC", "AcDbArc"},           {"CIRCLE", "AcDbCircle"},
-    {"LWPOLYLINE", "AcDbPolyline"}, {"POLYLINE", "AcDb2dPolyline"},
-    {"POLYLINE", "AcDb3dPolyline"}, {"TEXT", "AcDbText"},
-    {"MTEXT", "AcDbMText"},       {"SHAPE", "AcDbShape"},
-    {"SOLID", "AcDbSolid"},       {"TRACE", "AcDbTrace"},
+    {"POINT", "AcDbPoint"},
+    {"LINE", "AcDbLine"},
+    {"ARC", "AcDbArc"},
+    {"CIRCLE", "AcDbCircle"},
+    {"LWPOLYLINE", "AcDbPolyline"},
+    {"POLYLINE", "AcDb2dPolyline"},
+    {"POLYLINE", "AcDb3dPolyline"},
+    {"TEXT", "AcDbText"},
+    {"MTEXT", "AcDbMText"},
+    {"SHAPE", "AcDbShape"},
+    {"SOLID", "AcDbSolid"},
+    {"TRACE", "AcDbTrace"},
     {"BLOCK REFERENCE", "AcDbBlockReference"},
 };
 constexpr int kKindCount = static_cast<int>(sizeof(kKindNames) / sizeof(kKindNames[0]));
@@ -41,17 +47,16 @@ struct WordClass {
 };
 
 const WordClass kWordClasses[] = {
-    {"点", "AcDbPoint"}, {"线", "AcDbLine"},           {"面", "AcDbLine"},
+    {"点", "AcDbPoint"},          {"线", "AcDbLine"},   {"面", "AcDbLine"},
     {"块", "AcDbBlockReference"}, {"注记", "AcDbText"}, {"填充", "AcDbHatch"},
 };
 
-const int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158,
-                            200, 211};
+const int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                            53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 bool IsCurveOfTheKindWord(const AcDbEntity* pEnt) {
-  const AcRxClass* curves[] = {AcDbLine::desc(),  AcDbPolyline::desc(), AcDb2dPolyline::desc(),
-                               AcDb3dPolyline::desc(), AcDbArc::desc(), AcDbCircle::desc(),
-                               AcDbEllipse::desc(), AcDbSpline::desc()};
+  const AcRxClass* curves[] = {AcDbLine::desc(), AcDbPolyline::desc(), AcDb2dPolyline::desc(), AcDb3dPolyline::desc(),
+                               AcDbArc::desc(),  AcDbCircle::desc(),   AcDbEllipse::desc(),    AcDbSpline::desc()};
   for (const AcRxClass* pClass : curves)
     if (pEnt->isKindOf(pClass)) return true;
   return false;
@@ -73,15 +78,24 @@ bool ThicknessOf(const AcDbEntity* pEnt, double& dThickness) {
 // The class in whose thickness a kind keeps its code; null for the kinds without codes.
 AcRxClass* CodeClassOfKind(int iType) {
   switch (iType) {
-    case 0: return AcDbPoint::desc();
-    case 1: return AcDbLine::desc();
-    case 2: return AcDbArc::desc();
-    case 3: return AcDbCircle::desc();
-    case 4: return AcDbPolyline::desc();
-    case 5: return AcDb2dPolyline::desc();
-    case 7: return AcDbText::desc();
-    case 9: return AcDbShape::desc();
-    default: return nullptr;
+    case 0:
+      return AcDbPoint::desc();
+    case 1:
+      return AcDbLine::desc();
+    case 2:
+      return AcDbArc::desc();
+    case 3:
+      return AcDbCircle::desc();
+    case 4:
+      return AcDbPolyline::desc();
+    case 5:
+      return AcDb2dPolyline::desc();
+    case 7:
+      return AcDbText::desc();
+    case 9:
+      return AcDbShape::desc();
+    default:
+      return nullptr;
   }
 }
 
@@ -106,10 +120,17 @@ void CValmoPub::ChangeIntTypeToCString(int iType, CString& strClassName) {
 void CValmoPub::lineWeightTypeToStr(AcDb::LineWeight lineWeight, CString& strText) {
   const int iWeight = static_cast<int>(lineWeight);
   switch (iWeight) {
-    case -1: strText = "ByLayer"; return;
-    case -2: strText = "ByBlock"; return;
-    case -3: strText = "ByLwDefault"; return;
-    default: break;
+    case -1:
+      strText = "ByLayer";
+      return;
+    case -2:
+      strText = "ByBlock";
+      return;
+    case -3:
+      strText = "ByLwDefault";
+      return;
+    default:
+      break;
   }
   for (int iKnown : kLineWeights) {
     if (iKnown == iWeight) {
@@ -128,9 +149,7 @@ CString CValmoPub::GetEntType(AcDbObjectId id) {
   return strName;
 }
 
-CString CValmoPub::GetEntType(const AcDbEntity* pEnt) {
-  return pEnt ? CString(pEnt->isA()->name()) : CString();
-}
+CString CValmoPub::GetEntType(const AcDbEntity* pEnt) { return pEnt ? CString(pEnt->isA()->name()) : CString(); }
 
 CString CValmoPub::GetEntClassName(AcDbObjectId id) {
   CString strWord = "空";

@@ -153,8 +153,7 @@ bool CValmoPub::getSelection(resbuf* pFilter, AcArray<AcDbObjectId>& aryIds) {
 bool CValmoPub::GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect) {
   resbuf* pFilter = nullptr;
   if (strLayer == "*")
-    pFilter = bSelect ? Text(RTDXF0, strType)
-                      : Chain({Text(-4, "<NOT"), Text(RTDXF0, strType), Text(-4, "NOT>")});
+    pFilter = bSelect ? Text(RTDXF0, strType) : Chain({Text(-4, "<NOT"), Text(RTDXF0, strType), Text(-4, "NOT>")});
   else if (bSelect)
     pFilter = Chain({Text(-4, "<AND"), Text(RTDXF0, strType), Text(8, strLayer), Text(-4, "AND>")});
   else
@@ -204,9 +203,9 @@ Adesk::Int32 CValmoPub::ConstructFilterByCode(Adesk::Int32 lCode, CString strTyp
     resbuf* pThickness = acutBuildList(39, double(lCode), 0);
     pCode = bWith ? pThickness : Chain({Text(-4, "<NOT"), pThickness, Text(-4, "NOT>")});
   }
-  resbuf* pFilter = bInsert ? Chain({Text(-4, "<AND"), Text(RTDXF0, strType), Text(100, "AcDbBlockReference"),
-                                     Text(-4, "AND>")})
-                            : Chain({Text(-4, "<AND"), pCode, Text(RTDXF0, strType), Text(-4, "AND>")});
+  resbuf* pFilter =
+      bInsert ? Chain({Text(-4, "<AND"), Text(RTDXF0, strType), Text(100, "AcDbBlockReference"), Text(-4, "AND>")})
+              : Chain({Text(-4, "<AND"), pCode, Text(RTDXF0, strType), Text(-4, "AND>")});
   if (pFilter == nullptr) return 0;
   // The window is widened from its lower left corner, whichever corner the caller gave first.
   const ads_point ptLow = {std::min(pt1.x, pt2.x) - 0.01, std::min(pt1.y, pt2.y) - 0.01, pt1.z};

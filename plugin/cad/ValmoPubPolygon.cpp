@@ -13,9 +13,7 @@ namespace {
 
 const double kStrict = 1e-7;  // point identity and area comparison
 
-bool SamePlanePoint(const AcGePoint3d& a, const AcGePoint3d& b) {
-  return std::hypot(a.x - b.x, a.y - b.y) <= kStrict;
-}
+bool SamePlanePoint(const AcGePoint3d& a, const AcGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y) <= kStrict; }
 
 // Whether the segments p0-p1 and q0-q1 meet in the xy plane.
 bool SegmentsMeet(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& q0, const AcGePoint3d& q1) {
@@ -113,8 +111,7 @@ int CValmoPub::PtInPolyline(AcArray<AcGePoint3d>& aryPolygon, AcGePoint3d pt, do
   return -1;
 }
 
-int CValmoPub::MPtVSMPolyInters(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB,
-                                int iEdges) {
+int CValmoPub::MPtVSMPolyInters(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>& aryB, double dAreaB, int iEdges) {
   if (aryB.length() < 3) return 0;
   const double dB = dAreaB > 0 ? dAreaB : CalcMPtArea(aryB);
   for (int i = aryA.length() - 1; i >= 0; --i)
@@ -126,8 +123,8 @@ int CValmoPub::MPtVSMPolyInters(AcArray<AcGePoint3d>& aryA, AcArray<AcGePoint3d>
   }
   if (!iEdges) return 0;
   const int nB = aryB.length();
-  const bool bOpenB = std::fabs(aryB.first().x - aryB.last().x) >= kStrict ||
-                      std::fabs(aryB.first().y - aryB.last().y) >= kStrict;
+  const bool bOpenB =
+      std::fabs(aryB.first().x - aryB.last().x) >= kStrict || std::fabs(aryB.first().y - aryB.last().y) >= kStrict;
   for (int k = aryA.length() - 1; k >= 1; --k) {
     for (int m = nB - 1; m >= 1; --m)
       if (SegmentsMeet(aryA[k - 1], aryA[k], aryB[m - 1], aryB[m])) return 1;

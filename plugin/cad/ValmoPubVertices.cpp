@@ -2,7 +2,6 @@
 // lightweight ones, and two curves compared vertex by vertex.
 #include "ValmoPub.h"
 
-
 #include <acedads.h>
 #include <acutads.h>
 #include <dbents.h>

@@ -38,16 +38,25 @@ bool SameValue(const resbuf* a, const resbuf* b, int type) {
   const resval& va = a->resval;
   const resval& vb = b->resval;
   switch (type) {
-    case RTREAL: return std::fabs(va.rreal - vb.rreal) < kCompareTolerance;
-    case RTPOINT: return CGeo::CmpSdsPt2d(va.rpoint, vb.rpoint, kCompareTolerance) != 0;
-    case RT3DPOINT: return CGeo::CmpSdsPt3d(va.rpoint, vb.rpoint, kCompareTolerance) != 0;
-    case RTSHORT: return va.rint == vb.rint;
-    case RTLONG: return va.rlong == vb.rlong;
-    case RTSTR: return SameText(va.rstring, vb.rstring);
+    case RTREAL:
+      return std::fabs(va.rreal - vb.rreal) < kCompareTolerance;
+    case RTPOINT:
+      return CGeo::CmpSdsPt2d(va.rpoint, vb.rpoint, kCompareTolerance) != 0;
+    case RT3DPOINT:
+      return CGeo::CmpSdsPt3d(va.rpoint, vb.rpoint, kCompareTolerance) != 0;
+    case RTSHORT:
+      return va.rint == vb.rint;
+    case RTLONG:
+      return va.rlong == vb.rlong;
+    case RTSTR:
+      return SameText(va.rstring, vb.rstring);
     case RTENAME:
-    case RTPICKS: return va.rlname[0] == vb.rlname[0] && va.rlname[1] == vb.rlname[1];
-    case 1004: return SameBinary(va.rbinary, vb.rbinary);
-    default: return true;
+    case RTPICKS:
+      return va.rlname[0] == vb.rlname[0] && va.rlname[1] == vb.rlname[1];
+    case 1004:
+      return SameBinary(va.rbinary, vb.rbinary);
+    default:
+      return true;
   }
 }
 
@@ -478,15 +487,22 @@ int CValmoRbList::DxfCodeToDataType(int code) {
   switch (code) {
     case RTREAL:
     case RTSHORT:
-    case RTLONG: return RTNONE;
-    case RTSTR: return RTSTR;
-    case RT3DPOINT: return RT3DPOINT;
-    case RTPOINT: return RTPOINT;
+    case RTLONG:
+      return RTNONE;
+    case RTSTR:
+      return RTSTR;
+    case RT3DPOINT:
+      return RT3DPOINT;
+    case RTPOINT:
+      return RTPOINT;
     case RTENAME:
     case -1:
-    case -2: return RTENAME;
-    case RTPICKS: return RTPICKS;
-    default: break;
+    case -2:
+      return RTENAME;
+    case RTPICKS:
+      return RTPICKS;
+    default:
+      break;
   }
   if (code == -3 || code == RTLE || code == RTLB) return code;
   return InRange(code, 0, 4999) ? RTNONE : code;
@@ -517,8 +533,10 @@ resbuf* CValmoRbList::CopyRbNode(const resbuf* pNode) {
       return pCopy;
     case -3:
     case RTLB:
-    case RTLE: return acutNewRb(pNode->restype);
-    default: return NULL;
+    case RTLE:
+      return acutNewRb(pNode->restype);
+    default:
+      return NULL;
   }
 }
 

@@ -46,11 +46,20 @@ void PrintItem(const resbuf* rb) {
   const resval& v = rb->resval;
   const int code = rb->restype;
   switch (code) {
-    case RTSTR: acutPrintf("RTSTR : %s\n", v.rstring ? v.rstring : ""); return;
-    case RT3DPOINT: acutPrintf("RT3DPOINT : %0.3f, %0.3f, %0.3f\n", v.rpoint[X], v.rpoint[Y], v.rpoint[Z]); return;
-    case RTREAL: acutPrintf("RTREAL : %0.3f\n", v.rreal); return;
-    case RTSHORT: acutPrintf("RTSHORT : %d\n", v.rint); return;
-    default: break;
+    case RTSTR:
+      acutPrintf("RTSTR : %s\n", v.rstring ? v.rstring : "");
+      return;
+    case RT3DPOINT:
+      acutPrintf("RT3DPOINT : %0.3f, %0.3f, %0.3f\n", v.rpoint[X], v.rpoint[Y], v.rpoint[Z]);
+      return;
+    case RTREAL:
+      acutPrintf("RTREAL : %0.3f\n", v.rreal);
+      return;
+    case RTSHORT:
+      acutPrintf("RTSHORT : %d\n", v.rint);
+      return;
+    default:
+      break;
   }
   if (code == 1004) {
     // A binary chunk holds bytes, not a terminated text.

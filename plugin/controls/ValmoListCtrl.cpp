@@ -2,7 +2,7 @@
 #include "ValmoListCtrl.h"
 
 BEGIN_MESSAGE_MAP(CValmoListCtrl, CListCtrl)
-  ON_WM_MOUSEMOVE()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CValmoListCtrl::CValmoListCtrl() = default;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CValmoTitleTip, CWnd)
-  ON_WM_MOUSEMOVE()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CValmoTitleTip::CValmoTitleTip() : m_pOwnerWnd(NULL) {
@@ -116,7 +116,8 @@ BOOL CValmoTitleTip::PreTranslateMessage(MSG* pMsg) {
       Hide();
       m_pOwnerWnd->PostMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
       return TRUE;
-    default: break;
+    default:
+      break;
   }
   if (::GetFocus() == NULL) {
     Hide();

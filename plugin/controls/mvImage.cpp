@@ -256,7 +256,8 @@ void mvImage::DisplaySize(int cw, int ch, int pw, int ph) {
       width = cw;
       height = down * cw / across;
       break;
-    default: break;  // actual size
+    default:
+      break;  // actual size
   }
   m_nDisplayWidth = upright ? width : height;
   m_nDisplayHeight = upright ? height : width;
@@ -292,20 +293,28 @@ void mvImage::PlaceOrigin(int cw, int ch, bool anchored) {
 mvImage::Axis mvImage::HorizontalAxis(int cw) {
   const int extent = IsUpright() ? m_nDisplayWidth : m_nDisplayHeight;
   switch ((int)m_fRotation) {
-    case 90: return Axis{&m_nYOffset, -1, -m_nImageY - m_nDisplayHeight, cw, extent, SB_HORZ};
-    case 180: return Axis{&m_nXOffset, -1, -m_nImageX - m_nDisplayWidth, cw, extent, SB_HORZ};
-    case 270: return Axis{&m_nYOffset, 1, m_nImageY, cw, extent, SB_HORZ};
-    default: return Axis{&m_nXOffset, 1, m_nImageX, cw, extent, SB_HORZ};
+    case 90:
+      return Axis{&m_nYOffset, -1, -m_nImageY - m_nDisplayHeight, cw, extent, SB_HORZ};
+    case 180:
+      return Axis{&m_nXOffset, -1, -m_nImageX - m_nDisplayWidth, cw, extent, SB_HORZ};
+    case 270:
+      return Axis{&m_nYOffset, 1, m_nImageY, cw, extent, SB_HORZ};
+    default:
+      return Axis{&m_nXOffset, 1, m_nImageX, cw, extent, SB_HORZ};
   }
 }
 
 mvImage::Axis mvImage::VerticalAxis(int ch) {
   const int extent = IsUpright() ? m_nDisplayHeight : m_nDisplayWidth;
   switch ((int)m_fRotation) {
-    case 90: return Axis{&m_nXOffset, 1, m_nImageX, ch, extent, SB_VERT};
-    case 180: return Axis{&m_nYOffset, -1, -m_nImageY - m_nDisplayHeight, ch, extent, SB_VERT};
-    case 270: return Axis{&m_nXOffset, -1, -m_nImageX - m_nDisplayWidth, ch, extent, SB_VERT};
-    default: return Axis{&m_nYOffset, 1, m_nImageY, ch, extent, SB_VERT};
+    case 90:
+      return Axis{&m_nXOffset, 1, m_nImageX, ch, extent, SB_VERT};
+    case 180:
+      return Axis{&m_nYOffset, -1, -m_nImageY - m_nDisplayHeight, ch, extent, SB_VERT};
+    case 270:
+      return Axis{&m_nXOffset, -1, -m_nImageX - m_nDisplayWidth, ch, extent, SB_VERT};
+    default:
+      return Axis{&m_nYOffset, 1, m_nImageY, ch, extent, SB_VERT};
   }
 }
 
@@ -436,12 +445,23 @@ bool mvImage::Scroll(int bar, UINT nSBCode, UINT nPos) {
   Axis axis = bar == SB_HORZ ? HorizontalAxis(client.right) : VerticalAxis(client.bottom);
   int step = 0;
   switch (nSBCode) {
-    case SB_LINEUP: step = kLineStep; break;  // SB_LINELEFT too
-    case SB_LINEDOWN: step = -kLineStep; break;
-    case SB_PAGEUP: step = axis.client; break;
-    case SB_PAGEDOWN: step = -axis.client; break;
-    case SB_THUMBTRACK: *axis.offset = (-(int)nPos - axis.base) * axis.sign; break;
-    default: break;
+    case SB_LINEUP:
+      step = kLineStep;
+      break;  // SB_LINELEFT too
+    case SB_LINEDOWN:
+      step = -kLineStep;
+      break;
+    case SB_PAGEUP:
+      step = axis.client;
+      break;
+    case SB_PAGEDOWN:
+      step = -axis.client;
+      break;
+    case SB_THUMBTRACK:
+      *axis.offset = (-(int)nPos - axis.base) * axis.sign;
+      break;
+    default:
+      break;
   }
   *axis.offset += axis.sign * step;  // a step towards the start moves the image's start forwards on the screen
   SettleBar(axis, bar == SB_HORZ ? m_bHBarShown : m_bVBarShown);

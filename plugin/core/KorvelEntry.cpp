@@ -2,11 +2,10 @@
 // document; the application object takes the messages over once it exists.
 #include "rxdlinkr.h"
 
-extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt)
-{
-    if (msg == AcRx::kInitAppMsg) {
-        acrxDynamicLinker->unlockApplication(pkt);
-        acrxDynamicLinker->registerAppMDIAware(pkt);
-    }
-    return AcRx::kRetOK;
+extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
+  if (msg == AcRx::kInitAppMsg) {
+    acrxDynamicLinker->unlockApplication(pkt);
+    acrxDynamicLinker->registerAppMDIAware(pkt);
+  }
+  return AcRx::kRetOK;
 }

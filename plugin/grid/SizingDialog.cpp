@@ -3,14 +3,15 @@
 
 #include <vector>
 
-CCtrlInfo::CCtrlInfo() : m_rcRef(), m_nMoveXPercent(0), m_nMoveYPercent(0), m_nStretchXPercent(0), m_nStretchYPercent(0) {}
+CCtrlInfo::CCtrlInfo()
+    : m_rcRef(), m_nMoveXPercent(0), m_nMoveYPercent(0), m_nStretchXPercent(0), m_nStretchYPercent(0) {}
 CCtrlInfo::~CCtrlInfo() = default;
 
 BEGIN_MESSAGE_MAP(CSizingDialog, CDialog)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_GETMINMAXINFO()
-  ON_WM_NCHITTEST()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_GETMINMAXINFO()
+ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CSizingDialog::CSizingDialog(UINT nIDTemplate, CWnd* pParentWnd)

@@ -22,17 +22,17 @@ void CentreVertically(CRect* rect, DWORD height) { rect->top += (rect->Height() 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CValmoBtnSet, CButton)
-  ON_WM_CAPTURECHANGED()
-  ON_WM_SETCURSOR()
-  ON_WM_KILLFOCUS()
-  ON_WM_MOUSEMOVE()
-  ON_WM_SYSCOLORCHANGE()
-  ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
-  ON_WM_ACTIVATE()
-  ON_WM_ENABLE()
-  ON_WM_CANCELMODE()
-  ON_WM_CTLCOLOR_REFLECT()
-  ON_WM_LBUTTONDOWN()
+ON_WM_CAPTURECHANGED()
+ON_WM_SETCURSOR()
+ON_WM_KILLFOCUS()
+ON_WM_MOUSEMOVE()
+ON_WM_SYSCOLORCHANGE()
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+ON_WM_ACTIVATE()
+ON_WM_ENABLE()
+ON_WM_CANCELMODE()
+ON_WM_CTLCOLOR_REFLECT()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CValmoBtnSet::CValmoBtnSet()
@@ -490,8 +490,7 @@ void CValmoBtnSet::DrawTheBitmap(CDC* pDC, BOOL bHasTitle, RECT* rpItem, CRect* 
   srcDC.DeleteDC();
 }
 
-void CValmoBtnSet::DrawTheText(CDC* pDC, const CString& sTitle, CRect captionRect, BOOL bIsPressed,
-                               BOOL bIsDisabled) {
+void CValmoBtnSet::DrawTheText(CDC* pDC, const CString& sTitle, CRect captionRect, BOOL bIsPressed, BOOL bIsDisabled) {
   if (bIsPressed && !m_bIsCheckBox) captionRect.OffsetRect(1, 1);
   CRect centerRect = captionRect;
   pDC->DrawText(sTitle, captionRect, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);

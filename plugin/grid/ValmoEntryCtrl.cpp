@@ -32,10 +32,10 @@ std::string ClipboardText(HWND hOwner) {
 
 // --- CValmoDblEdit ---
 BEGIN_MESSAGE_MAP(CValmoDblEdit, CEdit)
-  ON_WM_CHAR()
-  ON_CONTROL_REFLECT_EX(EN_KILLFOCUS, OnKillfocus)
-  ON_MESSAGE(WM_PASTE, OnPaste)
-  ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_WM_CHAR()
+ON_CONTROL_REFLECT_EX(EN_KILLFOCUS, OnKillfocus)
+ON_MESSAGE(WM_PASTE, OnPaste)
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 CValmoDblEdit::CValmoDblEdit() = default;
@@ -63,9 +63,9 @@ LRESULT CValmoDblEdit::OnSetText(WPARAM wParam, LPARAM lParam) {
 
 // --- CDoubleComboBox ---
 BEGIN_MESSAGE_MAP(CDoubleComboBox, CComboBox)
-  ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnKillfocus)
-  ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, OnEditchange)
-  ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnKillfocus)
+ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, OnEditchange)
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 CDoubleComboBox::CDoubleComboBox() = default;
@@ -104,7 +104,7 @@ LRESULT CDoubleComboBox::OnSetText(WPARAM wParam, LPARAM lParam) {
 
 // --- CValmoCmb ---
 BEGIN_MESSAGE_MAP(CValmoCmb, CComboBox)
-  ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, OnDropdown)
+ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, OnDropdown)
 END_MESSAGE_MAP()
 
 CValmoCmb::CValmoCmb() = default;

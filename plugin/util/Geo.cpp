@@ -137,13 +137,9 @@ int FirstNearest(const AcArray<AcGePoint3d>& pts, const AcGePoint3d& p) {
 
 }  // namespace
 
-AcGePoint2d CGeo::Pt3d2Pt2d(const AcGePoint3d& pt) {
-  return AcGePoint2d(pt.x, pt.y);
-}
+AcGePoint2d CGeo::Pt3d2Pt2d(const AcGePoint3d& pt) { return AcGePoint2d(pt.x, pt.y); }
 
-AcGePoint2d CGeo::ThreeDPointTo2D(const AcGePoint3d& pt) {
-  return Pt3d2Pt2d(pt);
-}
+AcGePoint2d CGeo::ThreeDPointTo2D(const AcGePoint3d& pt) { return Pt3d2Pt2d(pt); }
 
 AcGePoint3d CGeo::Mid(const AcGePoint3d& a, const AcGePoint3d& b) {
   return AcGePoint3d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
@@ -153,13 +149,9 @@ AcGePoint2d CGeo::Mid(const AcGePoint2d& a, const AcGePoint2d& b) {
   return AcGePoint2d((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
 }
 
-double CGeo::Distance(const AcGePoint3d& a, const AcGePoint3d& b) {
-  return a.distanceTo(b);
-}
+double CGeo::Distance(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b); }
 
-double CGeo::Distance(const AcGePoint2d& a, const AcGePoint2d& b) {
-  return a.distanceTo(b);
-}
+double CGeo::Distance(const AcGePoint2d& a, const AcGePoint2d& b) { return a.distanceTo(b); }
 
 int CGeo::CmpSdsPt3d(const ads_point a, const ads_point b, double tol) {
   return AcGePoint3d(a[0], a[1], a[2]).distanceTo(AcGePoint3d(b[0], b[1], b[2])) <= tol ? 1 : 0;
@@ -169,17 +161,11 @@ int CGeo::CmpSdsPt2d(const ads_point a, const ads_point b, double tol) {
   return AcGePoint2d(a[0], a[1]).distanceTo(AcGePoint2d(b[0], b[1])) <= tol ? 1 : 0;
 }
 
-double CGeo::FixAngle(double angle) {
-  return IntoPeriod(angle, kTwoPi);
-}
+double CGeo::FixAngle(double angle) { return IntoPeriod(angle, kTwoPi); }
 
-double CGeo::FixAnglePI(double angle) {
-  return IntoPeriod(angle, kPi);
-}
+double CGeo::FixAnglePI(double angle) { return IntoPeriod(angle, kPi); }
 
-double CGeo::FixAngleHalfPI(double angle) {
-  return IntoPeriod(angle, kHalfPi);
-}
+double CGeo::FixAngleHalfPI(double angle) { return IntoPeriod(angle, kHalfPi); }
 
 double CGeo::FixAngleOrtho(double angle) {
   const double a = FixAngle(angle);
@@ -231,17 +217,13 @@ int CGeo::GetTangencyPoint(const AcGeCircArc3d& arc, const AcGePoint3d& p, AcGeP
   return 1;
 }
 
-AcGePoint3d CGeo::W2U(const AcGePoint3d& pt) {
-  return Trans(pt, kWorldSystem, kUserSystem);
-}
+AcGePoint3d CGeo::W2U(const AcGePoint3d& pt) { return Trans(pt, kWorldSystem, kUserSystem); }
 
 AcGePoint2d CGeo::W2U(const AcGePoint2d& pt) {
   return Pt3d2Pt2d(Trans(AcGePoint3d(pt.x, pt.y, 0.0), kWorldSystem, kUserSystem));
 }
 
-AcGePoint3d CGeo::U2W(const AcGePoint3d& pt) {
-  return Trans(pt, kUserSystem, kWorldSystem);
-}
+AcGePoint3d CGeo::U2W(const AcGePoint3d& pt) { return Trans(pt, kUserSystem, kWorldSystem); }
 
 AcGePoint2d CGeo::U2W(const AcGePoint2d& pt) {
   return Pt3d2Pt2d(Trans(AcGePoint3d(pt.x, pt.y, 0.0), kUserSystem, kWorldSystem));
@@ -317,21 +299,13 @@ int CGeo::PointInRegion(const AcGePoint3d& p, AcArray<AcGePoint3d> pts, double t
   return std::fabs(before - after) < tol ? 1 : 0;
 }
 
-double CGeo::GetMax(const AcArray<double>& values) {
-  return Largest(values);
-}
+double CGeo::GetMax(const AcArray<double>& values) { return Largest(values); }
 
-int CGeo::GetMax(const AcArray<int>& values) {
-  return Largest(values);
-}
+int CGeo::GetMax(const AcArray<int>& values) { return Largest(values); }
 
-double CGeo::GetMin(const AcArray<double>& values) {
-  return Smallest(values);
-}
+double CGeo::GetMin(const AcArray<double>& values) { return Smallest(values); }
 
-int CGeo::GetMin(const AcArray<int>& values) {
-  return Smallest(values);
-}
+int CGeo::GetMin(const AcArray<int>& values) { return Smallest(values); }
 
 int CGeo::DelSame(AcArray<int>& values) {
   return RemoveLaterSame(values, [](int a, int b) { return a == b; });
@@ -349,13 +323,9 @@ int CGeo::DelSame(AcArray<AcGePoint2d>& pts, double tol) {
   return RemoveLaterSame(pts, [tol](const AcGePoint2d& a, const AcGePoint2d& b) { return a.distanceTo(b) < tol; });
 }
 
-void CGeo::Sort(AcArray<double>& values, int ascending) {
-  BubbleSort(values, ascending);
-}
+void CGeo::Sort(AcArray<double>& values, int ascending) { BubbleSort(values, ascending); }
 
-void CGeo::Sort(AcArray<int>& values, int ascending) {
-  BubbleSort(values, ascending);
-}
+void CGeo::Sort(AcArray<int>& values, int ascending) { BubbleSort(values, ascending); }
 
 void CGeo::SortPt(AcArray<AcGePoint3d>& pts, const AcGePoint3d& base) {
   for (int i = 0; i < pts.length(); ++i) {

@@ -27,13 +27,13 @@ AcGeVector3d ObjectXAxis(const AcGeVector3d& normal) {
 
 // The angles of a drawing arc or circle turn about its own normal, which a mirrored one has pointing to -Z.
 AcGeCurve3d* ConvertArc(const AcDbArc* arc) {
-  return new AcGeCircArc3d(arc->center(), arc->normal(), ObjectXAxis(arc->normal()), arc->radius(),
-                           arc->startAngle(), arc->endAngle());
+  return new AcGeCircArc3d(arc->center(), arc->normal(), ObjectXAxis(arc->normal()), arc->radius(), arc->startAngle(),
+                           arc->endAngle());
 }
 
 AcGeCurve3d* ConvertCircle(const AcDbCircle* circle) {
-  return new AcGeCircArc3d(circle->center(), circle->normal(), ObjectXAxis(circle->normal()), circle->radius(),
-                           0.0, kTwoPi);
+  return new AcGeCircArc3d(circle->center(), circle->normal(), ObjectXAxis(circle->normal()), circle->radius(), 0.0,
+                           kTwoPi);
 }
 
 // The geometric ellipse runs by the same parameter as the drawing ellipse, not by its angles.
@@ -45,8 +45,8 @@ AcGeCurve3d* ConvertEllipse(const AcDbEllipse* ellipse) {
   ellipse->getStartParam(start);
   ellipse->getEndParam(end);
   if (start > end) end += kTwoPi;
-  return new AcGeEllipArc3d(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), majorRadius,
-                            minorRadius, start, end);
+  return new AcGeEllipArc3d(ellipse->center(), ellipse->majorAxis(), ellipse->minorAxis(), majorRadius, minorRadius,
+                            start, end);
 }
 
 // A copy of the spline's fit data makes the geometric curve pass through the same fit points.
@@ -56,8 +56,7 @@ void CopyFitData(const AcDbSpline* spline, AcGeNurbCurve3d* curve) {
   double fitTolerance = 0.0;
   bool tangentsExist = false;
   AcGeVector3d startTangent, endTangent;
-  if (spline->getFitData(fitPoints, degree, fitTolerance, tangentsExist, startTangent, endTangent) != Acad::eOk)
-    return;
+  if (spline->getFitData(fitPoints, degree, fitTolerance, tangentsExist, startTangent, endTangent) != Acad::eOk) return;
   AcGeTol tol;
   tol.setEqualPoint(fitTolerance);
   if (tangentsExist)
@@ -124,8 +123,7 @@ AcGeCurve3d* ConvertPolyline(const AcDbPolyline* polyline) {
 
 AcGeCurve3d* CGeo::ConvertDbCurveToGeCurve(const AcDbCurve* pCurve) {
   if (pCurve == nullptr) return nullptr;
-  if (const AcDbLine* line = AcDbLine::cast(pCurve))
-    return new AcGeLineSeg3d(line->startPoint(), line->endPoint());
+  if (const AcDbLine* line = AcDbLine::cast(pCurve)) return new AcGeLineSeg3d(line->startPoint(), line->endPoint());
   if (const AcDbArc* arc = AcDbArc::cast(pCurve)) return ConvertArc(arc);
   if (const AcDbCircle* circle = AcDbCircle::cast(pCurve)) return ConvertCircle(circle);
   if (const AcDbEllipse* ellipse = AcDbEllipse::cast(pCurve)) return ConvertEllipse(ellipse);

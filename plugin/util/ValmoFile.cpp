@@ -34,13 +34,9 @@ CPathParts SplitPath(const char* path) {
 }
 
 // Double-byte aware: the trail byte of a GBK character can be the byte of "\".
-bool EndsWithSep(const CString& text) {
-  return !text.IsEmpty() && text.ReverseFind(kDirSep) == text.GetLength() - 1;
-}
+bool EndsWithSep(const CString& text) { return !text.IsEmpty() && text.ReverseFind(kDirSep) == text.GetLength() - 1; }
 
-CString WithSep(const CString& folder) {
-  return EndsWithSep(folder) ? folder : folder + kDirSep;
-}
+CString WithSep(const CString& folder) { return EndsWithSep(folder) ? folder : folder + kDirSep; }
 
 // A name inside a folder; an empty folder text leaves the name relative to the current folder.
 CString InFolder(const CString& folder, const CString& name) {
@@ -136,9 +132,7 @@ void SplitFolderParts(CString path, CStringArray& parts) {
   }
 }
 
-bool IsReservedNameChar(char ch) {
-  return ch != '\0' && strchr("\\/:*?\"<>|", ch) != nullptr;
-}
+bool IsReservedNameChar(char ch) { return ch != '\0' && strchr("\\/:*?\"<>|", ch) != nullptr; }
 
 // The reserved characters of a file name, but for the drive's ":" and single separators (or a leading "\\").
 // A double-byte character is passed over whole: its trail byte can be "\\" or "|".
@@ -273,9 +267,7 @@ CString CValmoFile::GetFileName(const char* path) {
   return parts.fname + parts.ext;
 }
 
-CString CValmoFile::GetFileExt(const char* path) {
-  return SplitPath(path).ext;
-}
+CString CValmoFile::GetFileExt(const char* path) { return SplitPath(path).ext; }
 
 CString CValmoFile::GetUpLevelDirectory(CString path) {
   if (EndsWithSep(path)) path.Delete(path.GetLength() - 1);
@@ -342,22 +334,16 @@ CString CValmoFile::GetSetupPath(CString applicationKey) {
   return CString(reinterpret_cast<const char*>(value));
 }
 
-CString CValmoFile::GetFullPathFromExeDll() {
-  return CString();
-}
+CString CValmoFile::GetFullPathFromExeDll() { return CString(); }
 
-CString CValmoFile::GetUpLevelDirectory(HINSTANCE module) {
-  return GetUpLevelDirectory(ModuleFolder(module));
-}
+CString CValmoFile::GetUpLevelDirectory(HINSTANCE module) { return GetUpLevelDirectory(ModuleFolder(module)); }
 
 CString CValmoFile::GetUpTwoLevelDirectory(HINSTANCE module) {
   // Callers rely on this giving the parent of the module's folder, the same as GetUpLevelDirectory.
   return GetUpLevelDirectory(module);
 }
 
-CString CValmoFile::GetDirectory(HINSTANCE module) {
-  return ModuleFolder(module) + kDirSep;
-}
+CString CValmoFile::GetDirectory(HINSTANCE module) { return ModuleFolder(module) + kDirSep; }
 
 int CValmoFile::GetFontName(CStringArray& folders, CStringArray& bigFonts, CStringArray& shapeFonts) {
   CStringArray fontFiles;

@@ -18,27 +18,19 @@ namespace {
 const int kExcelLastColumn = 256;  // IV, the last column of the Excel versions the names follow
 const double kNumberTolerance = 1e-6;
 
-bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsDigitOrPoint(char c) {
-  return IsAsciiDigit(c) || c == '.';
-}
+bool IsDigitOrPoint(char c) { return IsAsciiDigit(c) || c == '.'; }
 
 // Bytes of the character at p: a lead byte takes the trail byte after it.
-int CharLength(const char* p) {
-  return _ismbblead((BYTE)p[0]) && _ismbbtrail((BYTE)p[1]) ? 2 : 1;
-}
+int CharLength(const char* p) { return _ismbblead((BYTE)p[0]) && _ismbbtrail((BYTE)p[1]) ? 2 : 1; }
 
 CString Upper(CString s) {
   s.MakeUpper();
   return s;
 }
 
-int Sign(int value) {
-  return (value > 0) - (value < 0);
-}
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 // IsDigit over len bytes at p: a lone digit, or any other length of digits and points only.
 bool IsDigitText(const char* p, int len) {
@@ -126,9 +118,7 @@ double ReadLeadingDecimal(const char* p, int& consumed) {
 }
 
 // Unsigned byte order, the shorter first when it is a prefix: a single-byte character sorts before a lead byte.
-int CompareBytes(const CString& a, const CString& b) {
-  return Sign(strcmp(a, b));
-}
+int CompareBytes(const CString& a, const CString& b) { return Sign(strcmp(a, b)); }
 
 int CompareNumbers(double x, double y) {
   if (x == y || std::fabs(x - y) <= kNumberTolerance) return 0;
@@ -232,9 +222,7 @@ int CValmoStr::SplitStrBySymbol(CStringArray& out, CString text, CString sep) {
   return (int)out.GetSize();
 }
 
-int CValmoStr::IsDigit(CString s) {
-  return IsDigitText(s, s.GetLength()) ? 1 : 0;
-}
+int CValmoStr::IsDigit(CString s) { return IsDigitText(s, s.GetLength()) ? 1 : 0; }
 
 int CValmoStr::IsDigitFactor(double& value, CString s) {
   s.Trim();

@@ -74,17 +74,18 @@ TEST_F(DeviceOnWire, WireIsCutUnderTheSymbolAndTheDrawingSaves) {
   EXPECT_EQ(1, hatches);
 
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-  const std::string out = pfRunPython(dir,
-                                      "import sys, ezdxf\n"
-                                      "doc = ezdxf.readfile(sys.argv[1])\n"
-                                      "msp = doc.modelspace()\n"
-                                      "print('errors', len(doc.audit().errors))\n"
-                                      "for e in msp.query('INSERT'): print('insert', e.dxf.name, e.dxf.layer)\n"
-                                      "for e in msp.query('LWPOLYLINE'):\n"
-                                      "    print('wire', e.dxf.layer, [tuple(round(c) for c in p[:2]) for p in e.get_points()])\n"
-                                      "for h in msp.query('HATCH'):\n"
-                                      "    print('hatch', [len(p.edges) for p in h.paths])\n",
-                                      dir.HostFile("plan.dxf"));
+  const std::string out =
+      pfRunPython(dir,
+                  "import sys, ezdxf\n"
+                  "doc = ezdxf.readfile(sys.argv[1])\n"
+                  "msp = doc.modelspace()\n"
+                  "print('errors', len(doc.audit().errors))\n"
+                  "for e in msp.query('INSERT'): print('insert', e.dxf.name, e.dxf.layer)\n"
+                  "for e in msp.query('LWPOLYLINE'):\n"
+                  "    print('wire', e.dxf.layer, [tuple(round(c) for c in p[:2]) for p in e.get_points()])\n"
+                  "for h in msp.query('HATCH'):\n"
+                  "    print('hatch', [len(p.edges) for p in h.paths])\n",
+                  dir.HostFile("plan.dxf"));
   EXPECT_NE(std::string::npos, out.find("errors 0")) << out;
   EXPECT_NE(std::string::npos, out.find(u8"insert 接入交换机 TW-设备")) << out;
   EXPECT_NE(std::string::npos, out.find(u8"wire TW-数据线 [(0, 50), (40, 50)]")) << out;

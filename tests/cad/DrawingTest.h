@@ -21,7 +21,8 @@ class DrawingTest : public ::testing::Test {
     for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
       if (!text.empty()) text += " ";
       text += std::to_string(rb->restype);
-      if ((rb->restype == 1000 || rb->restype == 1001) && rb->resval.rstring) text += std::string(":") + rb->resval.rstring;
+      if ((rb->restype == 1000 || rb->restype == 1001) && rb->resval.rstring)
+        text += std::string(":") + rb->resval.rstring;
       if (rb->restype == 1040) text += ":" + std::to_string(rb->resval.rreal);
       if (rb->restype == 1070) text += ":" + std::to_string(rb->resval.rint);
     }

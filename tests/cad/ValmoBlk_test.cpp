@@ -249,8 +249,8 @@ TEST_F(Blocks, AttributesStandWhereTheReferencePutsThem) {
       {"mirrored about the vertical", 0, 1, 0, 1, 100, 106, 0},
   };
   for (const Case& c : cases) {
-    const AcDbObjectId ref = CValmoBlk::InsertBlockReference(room, AcGePoint3d(100, 100, 0), c.rotation,
-                                                             AcGeScale3d(c.scale, c.scale, c.scale), c.mirror, c.mirror2);
+    const AcDbObjectId ref = CValmoBlk::InsertBlockReference(
+        room, AcGePoint3d(100, 100, 0), c.rotation, AcGeScale3d(c.scale, c.scale, c.scale), c.mirror, c.mirror2);
     const AcArray<AcDbObjectId> atts = CValmoBlk::GetAllAttrib(ref);
     ASSERT_EQ(1, atts.length()) << c.what;
     AcDbAttribute* att = nullptr;

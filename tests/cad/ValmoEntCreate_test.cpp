@@ -73,8 +73,8 @@ TEST_F(EntCreate, SimpleEntitiesTakeTheirDisplaySettings) {
   EXPECT_EQ(db->pfModelSpaceId(), pLine->ownerId());
   pLine->close();
 
-  const AcDbObjectId ellipse = CValmoEnt::CreateEllipse(AcGePoint3d(1, 1, 0), 2, 5, 0, 0, 256, nullptr, nullptr, 0,
-                                                        2 * kPi);
+  const AcDbObjectId ellipse =
+      CValmoEnt::CreateEllipse(AcGePoint3d(1, 1, 0), 2, 5, 0, 0, 256, nullptr, nullptr, 0, 2 * kPi);
   AcDbEllipse* pEllipse = Open<AcDbEllipse>(ellipse);
   ASSERT_NE(nullptr, pEllipse);
   EXPECT_NEAR(0.0, pEllipse->majorAxis().x, 1e-12);
@@ -89,8 +89,10 @@ TEST_F(EntCreate, TextsAreAlignedAtTheirPosition) {
     AcDb::TextHorzMode h;
     AcDb::TextVertMode v;
   } cases[] = {
-      {0, 0, AcDb::kTextLeft, AcDb::kTextBottom}, {1, 1, AcDb::kTextCenter, AcDb::kTextVertMid},
-      {2, 2, AcDb::kTextRight, AcDb::kTextTop},   {3, 3, AcDb::kTextLeft, AcDb::kTextBottom},
+      {0, 0, AcDb::kTextLeft, AcDb::kTextBottom},
+      {1, 1, AcDb::kTextCenter, AcDb::kTextVertMid},
+      {2, 2, AcDb::kTextRight, AcDb::kTextTop},
+      {3, 3, AcDb::kTextLeft, AcDb::kTextBottom},
   };
   for (const Case& c : cases) {
     AcDbText* text = CValmoEnt::CreateTextNoAdd(AcGePoint3d(5, 6, 0), "端口", c.hor, c.ver, 2.5, 0.8, 0.5, 9.0, 3,
@@ -102,8 +104,8 @@ TEST_F(EntCreate, TextsAreAlignedAtTheirPosition) {
     EXPECT_FALSE(text->isDBRO());
     delete text;
   }
-  const AcDbObjectId mtext = CValmoEnt::CreateMText(AcGePoint3d(0, 0, 0), "一层\n二层", 2, 3.0, 0.0, 256, nullptr,
-                                                    AcDbObjectId::kNull);
+  const AcDbObjectId mtext =
+      CValmoEnt::CreateMText(AcGePoint3d(0, 0, 0), "一层\n二层", 2, 3.0, 0.0, 256, nullptr, AcDbObjectId::kNull);
   AcDbMText* pMText = Open<AcDbMText>(mtext);
   ASSERT_NE(nullptr, pMText);
   EXPECT_STREQ("一层\\P二层", pMText->contents());
@@ -128,8 +130,8 @@ TEST_F(EntCreate, HatchesOfPolygonsAndRings) {
   EXPECT_NEAR(16.0, area, 1e-9);
   hatch->close();
 
-  hatch = Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(10, 10, 0), 1, 2, 0, 2 * kPi, 2, 1, 0, "SOLID",
-                                                     nullptr));
+  hatch =
+      Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(10, 10, 0), 1, 2, 0, 2 * kPi, 2, 1, 0, "SOLID", nullptr));
   ASSERT_NE(nullptr, hatch);
   ASSERT_EQ(1, hatch->numLoops());
   EXPECT_EQ(2u, hatch->pfLoops()[0].edges.size()) << "a whole ring has no radial lines";
@@ -137,8 +139,8 @@ TEST_F(EntCreate, HatchesOfPolygonsAndRings) {
   EXPECT_NEAR(3 * kPi, area, 1e-9);
   hatch->close();
 
-  hatch = Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(0, 0, 0), 1, 2, 0, kPi / 2, 2, 1, 0, "SOLID",
-                                                     nullptr));
+  hatch =
+      Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(0, 0, 0), 1, 2, 0, kPi / 2, 2, 1, 0, "SOLID", nullptr));
   ASSERT_NE(nullptr, hatch);
   EXPECT_EQ(4u, hatch->pfLoops()[0].edges.size());
   hatch->getArea(area);

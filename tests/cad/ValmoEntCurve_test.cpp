@@ -113,10 +113,12 @@ TEST_F(EntCurve, PointTests) {
                                                       AcGePoint3d(c.x, c.y, 0), c.extend))
         << c.x << "," << c.y << " extend " << c.extend;
 
-  EXPECT_EQ(1, CValmoEnt::JudgeIsRedundantPoint(CValmoVertex(AcGePoint3d(0, 0, 0), 0), CValmoVertex(AcGePoint3d(5, 0, 0), 0),
-                                                CValmoVertex(AcGePoint3d(10, 0, 0), 0)));
-  EXPECT_EQ(0, CValmoEnt::JudgeIsRedundantPoint(CValmoVertex(AcGePoint3d(0, 0, 0), 0), CValmoVertex(AcGePoint3d(5, 0, 0), 1),
-                                                CValmoVertex(AcGePoint3d(10, 0, 0), 0)))
+  EXPECT_EQ(
+      1, CValmoEnt::JudgeIsRedundantPoint(CValmoVertex(AcGePoint3d(0, 0, 0), 0), CValmoVertex(AcGePoint3d(5, 0, 0), 0),
+                                          CValmoVertex(AcGePoint3d(10, 0, 0), 0)));
+  EXPECT_EQ(
+      0, CValmoEnt::JudgeIsRedundantPoint(CValmoVertex(AcGePoint3d(0, 0, 0), 0), CValmoVertex(AcGePoint3d(5, 0, 0), 1),
+                                          CValmoVertex(AcGePoint3d(10, 0, 0), 0)))
       << "the middle vertex starts an arc";
 
   AcDbPolyline* hook = Pline({{0, 0, 0}, {10, 0, 1}, {10, 10, 0}});
@@ -204,8 +206,7 @@ TEST_F(EntCurve, CuttingAPolylineInTwo) {
     const char* second;
   } cases[] = {
       {"in order", {AcGePoint3d(4, 0, 0), AcGePoint3d(6, 0, 0)}, "(0,0)(4,0)", "(6,0)(10,0)(10,10)"},
-      {"reversed on one segment", {AcGePoint3d(6, 0, 0), AcGePoint3d(4, 0, 0)}, "(0,0)(4,0)",
-       "(6,0)(10,0)(10,10)"},
+      {"reversed on one segment", {AcGePoint3d(6, 0, 0), AcGePoint3d(4, 0, 0)}, "(0,0)(4,0)", "(6,0)(10,0)(10,10)"},
       {"on two segments, later first", {AcGePoint3d(10, 5, 0), AcGePoint3d(5, 0, 0)}, "(0,0)(5,0)", "(10,5)(10,10)"},
       {"one cut point", {AcGePoint3d(10, 5, 0)}, "(0,0)(10,0)(10,5)", "(10,5)(10,10)"},
   };

@@ -82,8 +82,7 @@ TEST_F(Extents, RegionModesPartitionTheDrawing) {
   const Case cases[] = {
       {"inside", new AcDbLine(AcGePoint3d(2, 2, 0), AcGePoint3d(8, 8, 0)), CValmoEnt::kInside},
       {"touching from inside", new AcDbLine(AcGePoint3d(0, 5, 0), AcGePoint3d(5, 5, 0)), CValmoEnt::kInside},
-      {"the region itself", Polyline({AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10)}),
-       CValmoEnt::kInside},
+      {"the region itself", Polyline({AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10)}), CValmoEnt::kInside},
       {"crossing", new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(15, 5, 0)), CValmoEnt::kCrossing},
       {"around", new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 20), CValmoEnt::kCrossing},
       {"touching from outside", new AcDbLine(AcGePoint3d(10, 3, 0), AcGePoint3d(20, 3, 0)), CValmoEnt::kCrossing},
@@ -147,8 +146,8 @@ TEST_F(Extents, PolygonSelectionsCountWithoutTouchingTheCallersSet) {
   ads_name callers;
   ASSERT_EQ(RTNORM, acedSSGet("X", nullptr, nullptr, nullptr, callers));
   AcArray<AcGePoint3d> square;
-  for (const AcGePoint3d& pt : {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0),
-                                AcGePoint3d(0, 10, 0)})
+  for (const AcGePoint3d& pt :
+       {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0), AcGePoint3d(0, 10, 0)})
     square.append(pt);
   struct Case {
     const char* type;
@@ -172,7 +171,7 @@ TEST_F(Extents, CurvesEndingAtAPointAreFoundByTheirEnds) {
   const AcDbObjectId wire = OnLayer(Polyline({AcGePoint2d(100, 100), AcGePoint2d(100, 120)}), "WIRE");
   const AcDbObjectId other = OnLayer(new AcDbLine(AcGePoint3d(110, 100, 0), port), "OTHER");
   OnLayer(Polyline({AcGePoint2d(100, 100), AcGePoint2d(80, 80), AcGePoint2d(120, 80)}, true), "WIRE");  // closed
-  OnLayer(new AcDbLine(AcGePoint3d(95, 95, 0), AcGePoint3d(105, 105, 0)), "WIRE");  // passes, ends elsewhere
+  OnLayer(new AcDbLine(AcGePoint3d(95, 95, 0), AcGePoint3d(105, 105, 0)), "WIRE");        // passes, ends elsewhere
   OnLayer(new AcDbLine(AcGePoint3d(100, 100, 0), AcGePoint3d(100.2, 100.2, 0)), "WIRE");  // within the square
   const AcDbObjectId point = Add(new AcDbPoint(port));
   struct Case {
@@ -181,8 +180,8 @@ TEST_F(Extents, CurvesEndingAtAPointAreFoundByTheirEnds) {
     int count;
     AcDbObjectId first;
   };
-  const Case cases[] = {{"", 0, 2, wire}, {"", 1, 1, wire}, {"LINE", 0, 1, other}, {"LINE", 1, 0, {}},
-                        {"LWPOLYLINE", 1, 1, wire}};
+  const Case cases[] = {
+      {"", 0, 2, wire}, {"", 1, 1, wire}, {"LINE", 0, 1, other}, {"LINE", 1, 0, {}}, {"LWPOLYLINE", 1, 1, wire}};
   for (const Case& c : cases) {
     AcArray<AcDbObjectId> found;
     found.append(own);  // emptied first

@@ -127,13 +127,10 @@ TEST_F(Intersections, CurvesSplitAtTheirInteriorVertices) {
     int pieces;
   };
   const Case cases[] = {
-      {"WIRE_A", 0, 0},      // two vertices: nothing inside
-      {"WIRE_B", 0, 0},      // a line
-      {"L_SHAPE", 0, 0},     // one interior vertex is too few
-      {"ZIGZAG", 1, 4},
-      {"POLY2D_CROSS", 1, 3},
-      {"POLY3D_SIMPLE", 1, 3},
-      {"CIRCLE", 0, 0},
+      {"WIRE_A", 0, 0},   // two vertices: nothing inside
+      {"WIRE_B", 0, 0},   // a line
+      {"L_SHAPE", 0, 0},  // one interior vertex is too few
+      {"ZIGZAG", 1, 4},  {"POLY2D_CROSS", 1, 3}, {"POLY3D_SIMPLE", 1, 3}, {"CIRCLE", 0, 0},
   };
   for (const Case& c : cases) {
     AcDbEntity* entity = Open(c.layer);
@@ -150,14 +147,25 @@ TEST_F(Intersections, CurvesSplitAtTheirInteriorVertices) {
 TEST_F(Intersections, SelfCrossingCurvesAreFoundAndTheDrawingIsLeftAlone) {
   struct Case {
     const char* layer;
-    int crosses;   // JudgeIsSelfCross
-    int probed;    // JudgeIsSelfCross2
+    int crosses;  // JudgeIsSelfCross
+    int probed;   // JudgeIsSelfCross2
   };
   const Case cases[] = {
-      {"FIGURE_EIGHT", 1, 1}, {"BOWTIE_2D", 1, 1},  {"RECTANGLE", 0, 0},     {"RING_BULGED", 0, 0},
-      {"CIRCLE", 0, 0},       {"L_SHAPE", 0, 0},    {"Z_CROSS", 1, 1},       {"LOOP_BACK", 1, 1},
-      {"POLY2D_CROSS", 1, 1}, {"ZIGZAG", 0, 0},     {"SPIRAL_OUT", 0, 0},    {"SHORT", 0, 0},
-      {"POLY3D_SIMPLE", 0, 0}, {"WIRE_B", 0, 0},    {"CROSS_PAST", 1, 1},
+      {"FIGURE_EIGHT", 1, 1},
+      {"BOWTIE_2D", 1, 1},
+      {"RECTANGLE", 0, 0},
+      {"RING_BULGED", 0, 0},
+      {"CIRCLE", 0, 0},
+      {"L_SHAPE", 0, 0},
+      {"Z_CROSS", 1, 1},
+      {"LOOP_BACK", 1, 1},
+      {"POLY2D_CROSS", 1, 1},
+      {"ZIGZAG", 0, 0},
+      {"SPIRAL_OUT", 0, 0},
+      {"SHORT", 0, 0},
+      {"POLY3D_SIMPLE", 0, 0},
+      {"WIRE_B", 0, 0},
+      {"CROSS_PAST", 1, 1},
       // The probe finds the end on the line of the stretch it touches: touching is no crossing for it.
       {"T_TOUCH", 1, 0},
   };
@@ -225,7 +233,8 @@ TEST_F(Neighbours, PointsComeInOrderAlongTheEntityWithTheIdsMet) {
     points.append(AcGePoint3d(1, 1, 1));  // both lists are emptied first
     ids.append(id);
     EXPECT_EQ(int(std::count(c.points, c.points + std::strlen(c.points), '(')),
-              CValmoEnt::GetEntsInterset(points, ids, id)) << c.layer;
+              CValmoEnt::GetEntsInterset(points, ids, id))
+        << c.layer;
     for (int i = 0; i < points.length(); ++i) points[i].z = 0.0;
     EXPECT_EQ(c.points, PointsText(points)) << c.layer;
     EXPECT_EQ(c.met, Layers(ids)) << c.layer;

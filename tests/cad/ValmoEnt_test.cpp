@@ -59,12 +59,14 @@ class ValmoEntTest : public DrawingTest {
 };
 
 TEST(ValmoEntLineWeights, EveryWeightConvertsBothWays) {
-  const struct { double mm; int code; } rounding[] = {{0.0, 0},   {0.051, 9}, {0.25, 25},  {-0.5, 0},
-                                                       {-1.0, -1}, {-2.0, -2}, {-3.0, -3}, {2.5, 211}};
+  const struct {
+    double mm;
+    int code;
+  } rounding[] = {{0.0, 0}, {0.051, 9}, {0.25, 25}, {-0.5, 0}, {-1.0, -1}, {-2.0, -2}, {-3.0, -3}, {2.5, 211}};
   for (const auto& c : rounding) EXPECT_EQ(c.code, int(CValmoEnt::DoubleToLnWeight(c.mm))) << c.mm;
   EXPECT_DOUBLE_EQ(0.53, CValmoEnt::LnWeightToDouble(AcDb::LineWeight(53)));
-  const int codes[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120,
-                       140, 158, 200, 211};
+  const int codes[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                       53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   for (int code : codes)
     EXPECT_EQ(code, int(CValmoEnt::DoubleToLnWeight(CValmoEnt::LnWeightToDouble(AcDb::LineWeight(code))))) << code;
   EXPECT_DOUBLE_EQ(1.0, CValmoEnt::LnWeightToDouble(AcDb::LineWeight(100)));
@@ -143,8 +145,11 @@ TEST_F(ValmoEntTest, SearchingATextInExtendedData) {
   EXPECT_EQ(nullptr, pTrail);
 
   SetXData(id, acutBuildList(1001, "Link", 1000, "a", 1000, "b", 0));
-  const struct { const char* value; const char* cursor; const char* trail; } cases[] = {
-      {"b", "b", "a"}, {"a", "a", "Link"}, {"zz", nullptr, nullptr}};
+  const struct {
+    const char* value;
+    const char* cursor;
+    const char* trail;
+  } cases[] = {{"b", "b", "a"}, {"a", "a", "Link"}, {"zz", nullptr, nullptr}};
   for (const auto& c : cases) {
     pCursor = pHead = pTrail = nullptr;
     ASSERT_EQ(1, CValmoEnt::checkValueExistInXData(id, "Link", c.value, pCursor, pHead, pTrail, 1, 1000));

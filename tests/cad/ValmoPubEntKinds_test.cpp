@@ -20,11 +20,16 @@ TEST(EntityKinds, KindNumbersGiveSelectionAndClassNames) {
     const char* className;
   };
   const Case cases[] = {
-      {0, "POINT", "AcDbPoint"},       {1, "LINE", "AcDbLine"},
-      {4, "LWPOLYLINE", "AcDbPolyline"}, {5, "POLYLINE", "AcDb2dPolyline"},
-      {6, "POLYLINE", "AcDb3dPolyline"}, {8, "MTEXT", "AcDbMText"},
-      {11, "TRACE", "AcDbTrace"},      {12, "BLOCK REFERENCE", "AcDbBlockReference"},
-      {13, "", ""},                    {-1, "", ""},
+      {0, "POINT", "AcDbPoint"},
+      {1, "LINE", "AcDbLine"},
+      {4, "LWPOLYLINE", "AcDbPolyline"},
+      {5, "POLYLINE", "AcDb2dPolyline"},
+      {6, "POLYLINE", "AcDb3dPolyline"},
+      {8, "MTEXT", "AcDbMText"},
+      {11, "TRACE", "AcDbTrace"},
+      {12, "BLOCK REFERENCE", "AcDbBlockReference"},
+      {13, "", ""},
+      {-1, "", ""},
   };
   for (const Case& c : cases) {
     CString selection = "old", className = "old";
@@ -40,7 +45,7 @@ TEST(EntityKinds, LineWeightsAsText) {
     int weight;
     const char* text;
   };
-  const Case cases[] = {{0, "0.00 mm"},   {5, "0.05 mm"},      {53, "0.53 mm"},  {106, "1.06 mm"},
+  const Case cases[] = {{0, "0.00 mm"},   {5, "0.05 mm"},      {53, "0.53 mm"},   {106, "1.06 mm"},
                         {211, "2.11 mm"}, {54, "*Unknown*"},   {-4, "*Unknown*"}, {-1, "ByLayer"},
                         {-2, "ByBlock"},  {-3, "ByLwDefault"}, {212, "*Unknown*"}};
   for (const Case& c : cases) {
@@ -55,8 +60,8 @@ TEST(EntityKinds, KindWordsGiveClassNames) {
     const char* word;
     const char* className;
   };
-  const Case cases[] = {{"点", "AcDbPoint"}, {"线", "AcDbLine"},   {"面", "AcDbLine"},   {"块", "AcDbBlockReference"},
-                        {"注记", "AcDbText"}, {"填充", "AcDbHatch"}, {"空", ""}, {"线 ", ""}};
+  const Case cases[] = {{"点", "AcDbPoint"},  {"线", "AcDbLine"},    {"面", "AcDbLine"}, {"块", "AcDbBlockReference"},
+                        {"注记", "AcDbText"}, {"填充", "AcDbHatch"}, {"空", ""},         {"线 ", ""}};
   for (const Case& c : cases) EXPECT_STREQ(c.className, CValmoPub::GetEntNameByClassName(c.word)) << c.className;
 }
 
@@ -69,10 +74,8 @@ TEST(EntityKinds, TrueColoursBecomeWindowsColours) {
   red.setColorIndex(1);
   const Case cases[] = {
       {AcCmEntityColor(255, 128, 0), 33023},  // red in the lowest byte, green in the next
-      {AcCmEntityColor(1, 2, 3), 0x030201},
-      {AcCmEntityColor(0, 0, 255), 0xFF0000},
-      {AcCmEntityColor(0, 0, 0), 0},
-      {red, 0x0000FF},  // a colour index answers its palette colour
+      {AcCmEntityColor(1, 2, 3), 0x030201},  {AcCmEntityColor(0, 0, 255), 0xFF0000},
+      {AcCmEntityColor(0, 0, 0), 0},         {red, 0x0000FF},  // a colour index answers its palette colour
   };
   for (const Case& c : cases) {
     unsigned long colorRef = 12345;

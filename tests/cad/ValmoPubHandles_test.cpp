@@ -90,12 +90,12 @@ TEST_F(ValmoPubHandles, SelectionsByFilterAndByCode) {
 
   // The corners come upper right first: the window is still the one they span.
   ads_name ss;
-  EXPECT_EQ(1, CValmoPub::ConstructFilterByCode(2600000, "LINE", AcGePoint3d(10, 10, 0), AcGePoint3d(-1, -1, 0), ss,
-                                                 true));
+  EXPECT_EQ(
+      1, CValmoPub::ConstructFilterByCode(2600000, "LINE", AcGePoint3d(10, 10, 0), AcGePoint3d(-1, -1, 0), ss, true));
   EXPECT_EQ(coded, Ids(ss)[0]);
   acedSSFree(ss);
-  EXPECT_EQ(1, CValmoPub::ConstructFilterByCode(2600000, "LINE", AcGePoint3d(-1, -1, 0), AcGePoint3d(10, 10, 0), ss,
-                                                 false));
+  EXPECT_EQ(
+      1, CValmoPub::ConstructFilterByCode(2600000, "LINE", AcGePoint3d(-1, -1, 0), AcGePoint3d(10, 10, 0), ss, false));
   EXPECT_EQ(plain, Ids(ss)[0]);
   acedSSFree(ss);
   (void)far;
@@ -165,8 +165,8 @@ TEST_F(ValmoPubHandles, PolygonListsItemsAndApplicationWindows) {
   acutRelRb(xdata);
   pEnt->close();
   AcArray<AcGePoint3d> square;
-  for (const AcGePoint3d& pt : {AcGePoint3d(-10, -10, 0), AcGePoint3d(20, -10, 0), AcGePoint3d(20, 20, 0),
-                                AcGePoint3d(-10, 20, 0)})
+  for (const AcGePoint3d& pt :
+       {AcGePoint3d(-10, -10, 0), AcGePoint3d(20, -10, 0), AcGePoint3d(20, 20, 0), AcGePoint3d(-10, 20, 0)})
     square.append(pt);
   AcArray<AcDbObjectId> ids;
   EXPECT_EQ(1, CValmoPub::getEntInWindow(square, ids, "Valmo"));

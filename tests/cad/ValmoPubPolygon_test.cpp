@@ -121,8 +121,8 @@ TEST_F(WireEnds, TheNearerEndMoves) {
   EXPECT_TRUE(Vertex(even, -1).isEqualTo(AcGePoint3d(5, 5, 0))) << "equally far: the end moves";
   EXPECT_TRUE(Vertex(even, 0).isEqualTo(AcGePoint3d(0, 0, 0)));
 
-  const AcDbObjectId line = CValmoEnt::CreateLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 0, 0, 256, nullptr,
-                                                  nullptr);
+  const AcDbObjectId line =
+      CValmoEnt::CreateLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 0, 0, 256, nullptr, nullptr);
   CString lineHandle;
   CValmoPub::ObjectIdToHandleStr(line, lineHandle);
   EXPECT_EQ(3, CValmoPub::movePolyLinePoint(lineHandle, AcGePoint3d(5, 5, 0)));

@@ -142,16 +142,10 @@ TEST(ValmoPubText, IsMatchApartItem) {
     bool expected;
   };
   const Case cases[] = {
-      {"CD", "ab,cd", true},
-      {"ab", "ab", true},
-      {"b", "ab,cd", false},
+      {"CD", "ab,cd", true},     {"ab", "ab", true},    {"b", "ab,cd", false},
       {" ab", "ab,cd", false},  // items are compared whole, untrimmed
-      {"", "ab,,cd", true},
-      {"", "ab", false},
-      {"", "", true},
-      {"ab,cd", "ab,cd", false},
-      {"表", "AB,表", true},
-      {GBK_TRAIL_LOWER_A, GBK_TRAIL_UPPER_A, false},
+      {"", "ab,,cd", true},      {"", "ab", false},     {"", "", true},
+      {"ab,cd", "ab,cd", false}, {"表", "AB,表", true}, {GBK_TRAIL_LOWER_A, GBK_TRAIL_UPPER_A, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, CValmoPub::IsMatchApart(CString(c.item), CString(c.list)))

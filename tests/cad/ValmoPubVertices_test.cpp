@@ -59,8 +59,8 @@ TEST_F(CurveVertices, EachPolyTypeGivesItsOwnVertices) {
 }
 
 TEST_F(CurveVertices, SavedDrawingKeepsPolyTypesAndVertexKinds) {
-  const char* layers[] = {"P2D_SIMPLE", "P2D_CLOSED", "P2D_FITCURVE", "P2D_QUAD", "P2D_CUBIC",
-                          "P3D_SIMPLE", "P3D_QUAD", "P3D_CUBIC"};
+  const char* layers[] = {"P2D_SIMPLE", "P2D_CLOSED", "P2D_FITCURVE", "P2D_QUAD",
+                          "P2D_CUBIC",  "P3D_SIMPLE", "P3D_QUAD",     "P3D_CUBIC"};
   std::vector<std::string> before;
   for (const char* layer : layers) {
     AcArray<AcGePoint3d> points;
@@ -136,9 +136,8 @@ TEST_F(CurveVertices, OldStylePolylinesCopyIntoLightweightOnes) {
     AcDbPolyline target;
     AcDbCurve* source = OpenOnLayer<AcDbCurve>(c.layer);
     ASSERT_NE(nullptr, source);
-    const bool copied = AcDb2dPolyline::cast(source)
-                            ? CValmoPub::Poly2dToLWPoly(AcDb2dPolyline::cast(source), &target)
-                            : CValmoPub::Poly3dToLWPoly(AcDb3dPolyline::cast(source), &target);
+    const bool copied = AcDb2dPolyline::cast(source) ? CValmoPub::Poly2dToLWPoly(AcDb2dPolyline::cast(source), &target)
+                                                     : CValmoPub::Poly3dToLWPoly(AcDb3dPolyline::cast(source), &target);
     source->close();
     EXPECT_TRUE(copied) << c.layer;
     AcArray<AcGePoint3d> points;

@@ -18,9 +18,9 @@ std::string Codes(const CValmoRbList& list) { return DrawingTest::ChainText(list
 
 TEST(ValmoRbList, DataTypesOfGroupCodes) {
   const int cases[][2] = {
-      {1000, RTSTR}, {1040, RTREAL}, {1070, RTSHORT}, {1071, RTLONG}, {10, RT3DPOINT}, {62, RTSHORT},
-      {330, RTENAME}, {1004, 1004}, {85, RTNONE}, {5001, RTNONE}, {5005, RTSTR}, {-1, RTENAME},
-      {-3, -3}, {6000, 6000}, {RTLB, RTLB}, {1020, RTNONE}, {999, RTSTR}, {455, RTLONG},
+      {1000, RTSTR},  {1040, RTREAL}, {1070, RTSHORT}, {1071, RTLONG}, {10, RT3DPOINT}, {62, RTSHORT},
+      {330, RTENAME}, {1004, 1004},   {85, RTNONE},    {5001, RTNONE}, {5005, RTSTR},   {-1, RTENAME},
+      {-3, -3},       {6000, 6000},   {RTLB, RTLB},    {1020, RTNONE}, {999, RTSTR},    {455, RTLONG},
   };
   for (const auto& c : cases) EXPECT_EQ(c[1], CValmoRbList::DxfCodeToDataType(c[0])) << c[0];
 }
@@ -64,8 +64,8 @@ TEST(ValmoRbList, InsertBeforeTheOccurrence) {
     const char* expected;
   };
   const Case cases[] = {
-      {1000, 2, "1001:Valmo 1000:a 1000:x 1000:b"}, {1000, 1, "1001:Valmo 1000:x 1000:a 1000:b"},
-      {1000, 9, "1001:Valmo 1000:a 1000:b 1000:x"}, {1000, 0, "1000:x 1001:Valmo 1000:a 1000:b"},
+      {1000, 2, "1001:Valmo 1000:a 1000:x 1000:b"},  {1000, 1, "1001:Valmo 1000:x 1000:a 1000:b"},
+      {1000, 9, "1001:Valmo 1000:a 1000:b 1000:x"},  {1000, 0, "1000:x 1001:Valmo 1000:a 1000:b"},
       {1000, -1, "1001:Valmo 1000:a 1000:b 1000:x"},
   };
   for (const Case& c : cases) {

@@ -35,11 +35,8 @@ TEST(ValmoRecords, WidthsCompareWithinTheTolerance) {
     int equal;
   };
   const Case cases[] = {
-      {1.0, 2.0, 1.00005, 2.0, 1},
-      {1.0, 2.0, 1.0001, 2.0, 1},  // the bound itself is equal
-      {0.0, 0.0, 0.0, 0.0001, 1},
-      {1.0, 2.0, 1.00011, 2.0, 0},
-      {1.0, 2.0, 1.0, 1.99989, 0},
+      {1.0, 2.0, 1.00005, 2.0, 1}, {1.0, 2.0, 1.0001, 2.0, 1},  // the bound itself is equal
+      {0.0, 0.0, 0.0, 0.0001, 1},  {1.0, 2.0, 1.00011, 2.0, 0}, {1.0, 2.0, 1.0, 1.99989, 0},
   };
   for (const Case& c : cases) {
     const CValmoLnWid width(c.start, c.end);

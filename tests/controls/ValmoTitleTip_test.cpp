@@ -113,7 +113,7 @@ TEST_F(TitleTipTest, TheMouseMayLeaveByOnePixelLeftAboveAndBelow) {
     bool keeps;
   };
   CRect rect(5, 2, 45, 20);  // 40 x 18: the text starts 3 pixels in, at the tip's own x = 0
-  const Move moves[] = {{-offset - 1, 0, true}, {0, -1, true},  {0, 18, true},
+  const Move moves[] = {{-offset - 1, 0, true},  {0, -1, true},  {0, 18, true},
                         {40 - offset, 0, false}, {0, 19, false}, {-offset - 2, 0, false}};
   for (const Move& move : moves) {
     tip_.Show(rect, "一个比四十个像素宽得多的设备名称", offset);

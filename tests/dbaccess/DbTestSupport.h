@@ -15,29 +15,27 @@
 #include "ValmoDataBase.h"
 
 // The test schema: wire types keyed by name, parts with an identity ID, and documents with a BLOB column.
-#define TEST_SCHEMA                                                                                       \
-    "CREATE TABLE Wire (Name VARCHAR(49) NOT NULL PRIMARY KEY, Kind VARCHAR(19), Width FLOAT, Count INTEGER);" \
-    "CREATE TABLE Part (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(49), Note VARCHAR(99));"           \
-    "CREATE TABLE Doc (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(49), Data IMAGE);"
-#define TEST_WIRES                                                                                        \
-    "INSERT INTO Wire VALUES ('六类双绞线', '数据', 0.35, 4);"                                          \
-    "INSERT INTO Wire VALUES ('超五类双绞线', '数据', 0.25, 3);"                                        \
-    "INSERT INTO Wire VALUES ('电源线', '电源', 0.3, 6);"
+#define TEST_SCHEMA                                                                                          \
+  "CREATE TABLE Wire (Name VARCHAR(49) NOT NULL PRIMARY KEY, Kind VARCHAR(19), Width FLOAT, Count INTEGER);" \
+  "CREATE TABLE Part (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(49), Note VARCHAR(99));"                 \
+  "CREATE TABLE Doc (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(49), Data IMAGE);"
+#define TEST_WIRES                                                     \
+  "INSERT INTO Wire VALUES ('六类双绞线', '数据', 0.35, 4);"    \
+  "INSERT INTO Wire VALUES ('超五类双绞线', '数据', 0.25, 3);" \
+  "INSERT INTO Wire VALUES ('电源线', '电源', 0.3, 6);"
 
 // Records as the descriptors lay them out: packed, each field its descriptor size.
 #pragma pack(push, 1)
-struct WireRecord
-{
-    char Name[50];
-    char Kind[20];
-    double Width;
-    LONG Count;
+struct WireRecord {
+  char Name[50];
+  char Kind[20];
+  double Width;
+  LONG Count;
 };
-struct PartRecord
-{
-    LONG ID;
-    char Name[50];
-    char Note[100];
+struct PartRecord {
+  LONG ID;
+  char Name[50];
+  char Note[100];
 };
 #pragma pack(pop)
 
@@ -68,34 +66,31 @@ const Tw_Table_Desc kDoc = {"Doc", 2, 3, kDocFields};
 WireRecord MakeWire(const std::string& name, const std::string& kind = "", double width = 0, LONG count = 0);
 
 // Sends the platform log to a file of its own while it lives, so that a test can read what was written.
-class LogCapture
-{
-public:
-    explicit LogCapture(const std::string& hostFile);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::string Text() const;  // the log as written, UTF-8
+class LogCapture {
+ public:
+  explicit LogCapture(const std::string& hostFile);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::string Text() const;  // the log as written, UTF-8
 
-private:
-    std::string file_;
-    bool hadValue_;
-    std::string savedValue_;
+ private:
+  std::string file_;
+  bool hadValue_;
+  std::string savedValue_;
 };
 
-class DbTest : public ::testing::Test
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 
-    // Runs SQL on a database file of the test's folder (created when missing).
-    void Exec(const std::string& sql, const std::string& file = "test.mdb");
-    // The first column of the first row as text ("<null>" for NULL, "<none>" without a row).
-    std::string Query(const std::string& sql, const std::string& file = "test.mdb");
-    // An accessor connected to the file (its Windows path given to setDataBasePara first); null on failure.
-    std::unique_ptr<CValmoDataBase> Open(const std::string& file = "test.mdb");
+  // Runs SQL on a database file of the test's folder (created when missing).
+  void Exec(const std::string& sql, const std::string& file = "test.mdb");
+  // The first column of the first row as text ("<null>" for NULL, "<none>" without a row).
+  std::string Query(const std::string& sql, const std::string& file = "test.mdb");
+  // An accessor connected to the file (its Windows path given to setDataBasePara first); null on failure.
+  std::unique_ptr<CValmoDataBase> Open(const std::string& file = "test.mdb");
 
-    TempDir dir;
+  TempDir dir;
 };
-

@@ -116,7 +116,7 @@ struct GetKeyCase {
   const char* label;
   std::string stored;  // empty: no value
   int result;
-  std::string text;    // what the buffer holds, up to its terminator
+  std::string text;  // what the buffer holds, up to its terminator
 };
 
 TEST_F(RegisterTest, GetKeyStaysInsideItsBufferAndTerminates) {

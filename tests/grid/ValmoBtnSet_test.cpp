@@ -84,8 +84,8 @@ struct KindCase {
 
 TEST_F(BtnSetTest, SubclassingTakesTheButtonKindFromTheTypeNumber) {
   // An automatic check box has type 3: read as flags it would also look like a default button (bit 1).
-  const KindCase cases[] = {{BS_PUSHBUTTON, FALSE, false},    {BS_DEFPUSHBUTTON, TRUE, false},
-                            {BS_CHECKBOX, FALSE, true},       {BS_AUTOCHECKBOX, FALSE, true},
+  const KindCase cases[] = {{BS_PUSHBUTTON, FALSE, false},      {BS_DEFPUSHBUTTON, TRUE, false},
+                            {BS_CHECKBOX, FALSE, true},         {BS_AUTOCHECKBOX, FALSE, true},
                             {BS_AUTORADIOBUTTON, FALSE, false}, {BS_3STATE, FALSE, false}};
   for (const KindCase& c : cases) {
     ::SendMessage(dialog_->GetDlgItem(IDC_PUSH)->m_hWnd, BM_SETSTYLE, c.type, FALSE);
@@ -182,7 +182,7 @@ TEST_F(BtnSetTest, AutoRepeatEndsWhenAnotherWindowTakesTheMouse) {
   button.SetAutoRepeat(TRUE, 1);
   dialog_->onCommand = [&](int id, int code) {
     if (id != IDC_PUSH || code != BN_CLICKED) return;
-    if (Clicks(IDC_PUSH) == 3) other->SetCapture();  // a menu or a message box would take it so
+    if (Clicks(IDC_PUSH) == 3) other->SetCapture();                        // a menu or a message box would take it so
     if (Clicks(IDC_PUSH) > 50) ::PostMessage(button, WM_LBUTTONUP, 0, 0);  // keeps a fault from hanging the test
   };
   PfAutoMouse(button, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);

@@ -9,7 +9,16 @@ const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 const PfResourceTable kResources = {
     {
-        {IDD_GRID_CONTROLS, "控件", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 240, 110, "MS Shell Dlg", 8,
+        {IDD_GRID_CONTROLS,
+         "控件",
+         WS_POPUP | WS_VISIBLE | WS_CAPTION,
+         0,
+         0,
+         0,
+         240,
+         110,
+         "MS Shell Dlg",
+         8,
          {
              {"BUTTON", "推", IDC_PUSH, BS_PUSHBUTTON | WS_TABSTOP, 0, 7, 7, 50, 20},
              {"BUTTON", "默认", IDC_DEFPUSH, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 60, 7, 50, 20},
@@ -22,7 +31,16 @@ const PfResourceTable kResources = {
              {"COMBOBOX", "", IDC_WIDE_COMBO, CBS_DROPDOWNLIST | WS_TABSTOP, 0, 133, 65, 40, 60},
              {"EDIT", "", IDC_OTHER, kEdit, 0, 7, 85, 60, 12},
          }},
-        {IDD_GRID_SIZING, "可调", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 200, 100, "MS Shell Dlg", 8,
+        {IDD_GRID_SIZING,
+         "可调",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         0,
+         0,
+         0,
+         200,
+         100,
+         "MS Shell Dlg",
+         8,
          {
              {"EDIT", "", IDC_LEFT, kEdit, 0, 10, 10, 60, 12},
              {"EDIT", "", IDC_RIGHT, kEdit, 0, 120, 10, 60, 12},

@@ -12,38 +12,35 @@
 
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
-TEST(DynamicLinker, InitialisesAModuleOnceAndUnloadsItOnlyWhenUnlocked)
-{
-    PfEditorStartCapture();
-    const std::string probe = PfWindowsPath(VALMO_PROBE);
-    ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
-    ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
-    EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe loaded]"));
-    EXPECT_EQ(1u, acrxDynamicLinker->pfLoadedModules().size());
-    EXPECT_NE(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
-    EXPECT_FALSE(acrxDynamicLinker->isApplicationLocked("HostProbe.arx"));  // it unlocked itself
+TEST(DynamicLinker, InitialisesAModuleOnceAndUnloadsItOnlyWhenUnlocked) {
+  PfEditorStartCapture();
+  const std::string probe = PfWindowsPath(VALMO_PROBE);
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
+  ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
+  EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe loaded]"));
+  EXPECT_EQ(1u, acrxDynamicLinker->pfLoadedModules().size());
+  EXPECT_NE(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
+  EXPECT_FALSE(acrxDynamicLinker->isApplicationLocked("HostProbe.arx"));  // it unlocked itself
 
-    HMODULE module = ::GetModuleHandleA("HostProbe.arx");
-    ASSERT_NE(nullptr, module);
-    ASSERT_TRUE(acrxDynamicLinker->lockApplication(module));
-    EXPECT_FALSE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
-    EXPECT_EQ(0u, occurrences(PfEditorTakeCapture(), "[probe unloaded]"));
-    ASSERT_TRUE(acrxDynamicLinker->unlockApplication(module));
-    EXPECT_TRUE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
-    EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe unloaded]"));
-    EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
-    EXPECT_TRUE(acrxDynamicLinker->pfLoadedModules().empty());
-    EXPECT_FALSE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
-    EXPECT_FALSE(acrxDynamicLinker->loadModule("Z:\\nonexistent\\Nothing.arx", false));
-    PfEditorStopCapture();
+  HMODULE module = ::GetModuleHandleA("HostProbe.arx");
+  ASSERT_NE(nullptr, module);
+  ASSERT_TRUE(acrxDynamicLinker->lockApplication(module));
+  EXPECT_FALSE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
+  EXPECT_EQ(0u, occurrences(PfEditorTakeCapture(), "[probe unloaded]"));
+  ASSERT_TRUE(acrxDynamicLinker->unlockApplication(module));
+  EXPECT_TRUE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
+  EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe unloaded]"));
+  EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
+  EXPECT_TRUE(acrxDynamicLinker->pfLoadedModules().empty());
+  EXPECT_FALSE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
+  EXPECT_FALSE(acrxDynamicLinker->loadModule("Z:\\nonexistent\\Nothing.arx", false));
+  PfEditorStopCapture();
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST_F(BitmapFileTest, ReadsEachLayoutPixelForPixel) {
 TEST_F(BitmapFileTest, PaletteComesFromTheColourTableOnly) {
   CBitmap bitmap;
   CPalette palette;
-  ASSERT_EQ(1, loadBitmapFile(Write("p8.bmp", MakeBmp(Recipe(4, 4, 8, TableIndex, {kTable, kTable + 4}))), bitmap,
-                              &palette));
+  ASSERT_EQ(
+      1, loadBitmapFile(Write("p8.bmp", MakeBmp(Recipe(4, 4, 8, TableIndex, {kTable, kTable + 4}))), bitmap, &palette));
   ASSERT_NE(nullptr, palette.GetSafeHandle());
   PALETTEENTRY entries[8] = {};
   ASSERT_EQ(4u, ::GetPaletteEntries(palette, 0, 8, entries));

@@ -43,12 +43,14 @@ struct FailingBuild {
 TEST(SqlBuild, AFailedBuildNamesTheStatementAndKeepsTheOldDatabase) {
   const FailingBuild builds[] = {
       {"syntax error after a comment, in the second file",
-       {{"a.sql", "CREATE TABLE t (a);\n"}, {"b.sql", "INSERT INTO t VALUES (1);\n-- next\n\nINSERT INTO t VALUS (2);\n"}},
+       {{"a.sql", "CREATE TABLE t (a);\n"},
+        {"b.sql", "INSERT INTO t VALUES (1);\n-- next\n\nINSERT INTO t VALUS (2);\n"}},
        {"b.sql:4:", "syntax error"}},
       {"duplicate key",
        {{"a.sql", "CREATE TABLE t (a PRIMARY KEY);\nINSERT INTO t VALUES (1);\nINSERT INTO t VALUES (1);\n"}},
        {"a.sql:3:", "UNIQUE constraint failed"}},
-      {"text saved in GBK", {{"a.sql", "CREATE TABLE t (a);\nINSERT INTO t VALUES ('\xb9\xdc');\n"}},
+      {"text saved in GBK",
+       {{"a.sql", "CREATE TABLE t (a);\nINSERT INTO t VALUES ('\xb9\xdc');\n"}},
        {"a.sql:2:", "not UTF-8"}},
       {"missing file", {{"missing.sql", nullptr}}, {"missing.sql", "cannot be read"}},
   };

@@ -112,8 +112,7 @@ TEST_F(DesignDatabaseContent, PortLayoutsHoldCountsAndPorts) {
   for (const SqlRow& layout : layouts) {
     int ports = 0;
     for (size_t column = 1; column < layout.size(); ++column) {
-      EXPECT_TRUE(IsCount(layout[column])) << "layout " << layout[0] << ", column " << column << ": "
-                                           << layout[column];
+      EXPECT_TRUE(IsCount(layout[column])) << "layout " << layout[0] << ", column " << column << ": " << layout[column];
       ports += std::atoi(layout[column].c_str());
     }
     EXPECT_GT(ports, 0) << "layout " << layout[0];

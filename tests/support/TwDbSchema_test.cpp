@@ -45,44 +45,50 @@ std::vector<TableDesc> FixedTables() {
   std::vector<FieldDesc> model = LabelFields("MODELNAME");
   model.push_back(Int("TYPEID"));
   return {
-      {"DevSet", {Text("Name", 255), Text("Type", 255), Text("Wid", 255), Text("Col", 255), Text("DevDimId", 255),
-                  Text("ByLayer", 255)}},
-      {"DevProp", {Text("Type", 50), Text("Name", 255), Text("ScopeId", 4), Text("CoreNum", 8),
-                   Text("VolCrosecId", 50), Text("Note", 255)}},
+      {"DevSet",
+       {Text("Name", 255), Text("Type", 255), Text("Wid", 255), Text("Col", 255), Text("DevDimId", 255),
+        Text("ByLayer", 255)}},
+      {"DevProp",
+       {Text("Type", 50), Text("Name", 255), Text("ScopeId", 4), Text("CoreNum", 8), Text("VolCrosecId", 50),
+        Text("Note", 255)}},
       {"DevMethod", CodeTableFields()},
       {"DevSpec", CodeTableFields()},
       {"LaySite", CodeTableFields()},
       {"LoopId", CodeTableFields()},
       {"DevGrade", CodeTableFields()},
-      {"DevPortInfoTbl", {Text("ID", 4), Text("InOne", 4), Text("InTwo", 4), Text("InThree", 4), Text("InFour", 4),
-                          Text("OutOne", 4), Text("OutTwo", 4), Text("OutThree", 4), Text("OutFour", 4),
-                          Text("InOutOne", 4), Text("InOutTwo", 4), Text("InOutThree", 4), Text("InOutFour", 4)}},
-      {"InDoorDevTbl", {Int("ID"), Text("ProName", 50), Text("Tag", 50), Text("PortInfoId", 50),
-                        Text("FactoryCode", 50), Text("Type", 50), Text("Note", 255)}},
-      {"DevDim", {Text("ID", 50), Text("LeaderType", 50), Text("WireMethodCode", 50), Text("LaySiteCode", 50),
-                  Text("WirSpecCode", 50), Text("LoopIdCode", 50), Text("LeaderGradeCode", 50),
-                  Text("TubeDia", 50)}},
-      {"FacInfoTbl", {Text("FacCode", 50), Text("name", 255), Text("addr", 255), Text("tel", 50),
-                      Text("email", 50), Text("web", 50)}},
+      {"DevPortInfoTbl",
+       {Text("ID", 4), Text("InOne", 4), Text("InTwo", 4), Text("InThree", 4), Text("InFour", 4), Text("OutOne", 4),
+        Text("OutTwo", 4), Text("OutThree", 4), Text("OutFour", 4), Text("InOutOne", 4), Text("InOutTwo", 4),
+        Text("InOutThree", 4), Text("InOutFour", 4)}},
+      {"InDoorDevTbl",
+       {Int("ID"), Text("ProName", 50), Text("Tag", 50), Text("PortInfoId", 50), Text("FactoryCode", 50),
+        Text("Type", 50), Text("Note", 255)}},
+      {"DevDim",
+       {Text("ID", 50), Text("LeaderType", 50), Text("WireMethodCode", 50), Text("LaySiteCode", 50),
+        Text("WirSpecCode", 50), Text("LoopIdCode", 50), Text("LeaderGradeCode", 50), Text("TubeDia", 50)}},
+      {"FacInfoTbl",
+       {Text("FacCode", 50), Text("name", 255), Text("addr", 255), Text("tel", 50), Text("email", 50),
+        Text("web", 50)}},
       {"scale", {Int("ID"), Int("tuZiScale"), Real("blkScale")}},
       {"layerMgr", {Int("id"), Text("layName", 50), Text("isLoad", 2), Text("note", 255)}},
-      {"commonDevProp", {Int("ID"), Int("CLASSID"), Int("TYPEID"), Int("MODELID"), Int("SERIAL"), Int("FLOORID"),
-                         Int("STATEID")}},
+      {"commonDevProp",
+       {Int("ID"), Int("CLASSID"), Int("TYPEID"), Int("MODELID"), Int("SERIAL"), Int("FLOORID"), Int("STATEID")}},
       {"devState", LabelFields("STATE")},
       {"CLASS", LabelFields("CLASSNAME")},
       {"TYPE", type},
       {"MODEL", model},
       {"FLOOR", LabelFields("FLOORNAME")},
-      {"FONT", {Int("ID"), Text("STYLE", 50), Text("LAYER", 50), Real("HEIGHT"), Real("WIDTH"), Real("FACTOR"),
-                Real("ROT"), Int("COLOR"), Int("HOR"), Int("VER"), Text("ISSINGLETEXT", 2), Text("ISSHOW", 2),
-                Text("ISBLKATT", 2)}},
+      {"FONT",
+       {Int("ID"), Text("STYLE", 50), Text("LAYER", 50), Real("HEIGHT"), Real("WIDTH"), Real("FACTOR"), Real("ROT"),
+        Int("COLOR"), Int("HOR"), Int("VER"), Text("ISSINGLETEXT", 2), Text("ISSHOW", 2), Text("ISBLKATT", 2)}},
       // BlockName and GroupName are read by SQL into 64-byte buffers, not through the descriptor.
-      {"S_Command", {Int("ID"), Text("Name", 32), Int("CmdTypeID"), Int("PowerID"), Int("GroupNo"),
-                     Text("Description", 128), Text("IconFileName", 32), Text("BlockName", 64),
-                     Text("GroupName", 64)}},
+      {"S_Command",
+       {Int("ID"), Text("Name", 32), Int("CmdTypeID"), Int("PowerID"), Int("GroupNo"), Text("Description", 128),
+        Text("IconFileName", 32), Text("BlockName", 64), Text("GroupName", 64)}},
       {"S_CmdType", {Int("ID"), Text("CmdType", 32)}},
-      {"S_User", {Int("ID"), Text("Name", 32), Text("Password", 32), Int("PowerID"), Text("Description", 64),
-                  Text("ErrorListTable", 64)}},
+      {"S_User",
+       {Int("ID"), Text("Name", 32), Text("Password", 32), Int("PowerID"), Text("Description", 64),
+        Text("ErrorListTable", 64)}},
       {"S_UserPower", {Int("ID"), Text("PowerName", 32), Text("Description", 64)}},
       {"startApp", {Text("ID", 50), Text("Name", 50), Text("Value", 50)}},
   };
@@ -92,12 +98,18 @@ void PrintTo(const TableDesc& table, std::ostream* os) { *os << table.name; }
 
 std::string DeclaredType(const FieldDesc& field) {
   switch (field.type) {
-    case kInteger: return "INTEGER";
-    case kText: return "VARCHAR(" + std::to_string(field.size - 1) + ")";
-    case kDate: return "DATETIME";
-    case kReal: return "FLOAT";
-    case kNumeric: return "NUMERIC";
-    case kBlob: return "BLOB";
+    case kInteger:
+      return "INTEGER";
+    case kText:
+      return "VARCHAR(" + std::to_string(field.size - 1) + ")";
+    case kDate:
+      return "DATETIME";
+    case kReal:
+      return "FLOAT";
+    case kNumeric:
+      return "NUMERIC";
+    case kBlob:
+      return "BLOB";
   }
   return "?";
 }
@@ -111,8 +123,8 @@ void ExpectTableMatches(const SqliteReader& db, const TableDesc& table) {
     EXPECT_STRCASEEQ(field.name, columns[i][1].c_str()) << "column " << i;
     const char* declared = nullptr;
     const char* collation = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_table_column_metadata(db.Handle(), "main", table.name.c_str(), field.name,
-                                                      &declared, &collation, nullptr, nullptr, nullptr))
+    ASSERT_EQ(SQLITE_OK, sqlite3_table_column_metadata(db.Handle(), "main", table.name.c_str(), field.name, &declared,
+                                                       &collation, nullptr, nullptr, nullptr))
         << field.name;
     EXPECT_STRCASEEQ(DeclaredType(field).c_str(), declared) << field.name;
     if (field.type == kText) {
@@ -141,8 +153,8 @@ TEST(DesignDatabasePerDeviceTables, EveryDeviceKindHasItsPropertyTable) {
   for (const SqlRow& kind : kinds) {
     ExpectTableMatches(db, {kind[0], PerDevicePropertyFields()});
     // A row whose label style is missing would be drawn without a label.
-    std::vector<SqlRow> unstyled = db.Query("SELECT PropName FROM [" + kind[0] +
-                                            "] WHERE FONTID NOT IN (SELECT ID FROM FONT)");
+    std::vector<SqlRow> unstyled =
+        db.Query("SELECT PropName FROM [" + kind[0] + "] WHERE FONTID NOT IN (SELECT ID FROM FONT)");
     EXPECT_TRUE(unstyled.empty()) << "table " << kind[0] << ": " << unstyled.front()[0];
   }
 }

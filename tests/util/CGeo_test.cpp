@@ -68,8 +68,8 @@ struct NormaliserCase {
 TEST(CGeoAngles, NormalisersLandInTheirPeriodAndKeepTheDirection) {
   const NormaliserCase normalisers[] = {
       {CGeo::FixAngle, 2 * kPi}, {CGeo::FixAnglePI, kPi}, {CGeo::FixAngleHalfPI, kPi / 2}};
-  const double inputs[] = {0.0, 1.0, -1.0, 2 * kPi, -2 * kPi, 7.5 * kPi, -7.5 * kPi, 1e-300, -1e-300, -1e-17,
-                           1e6, -1e6, 1e15};
+  const double inputs[] = {0.0,    1.0,     -1.0,   2 * kPi, -2 * kPi, 7.5 * kPi, -7.5 * kPi,
+                           1e-300, -1e-300, -1e-17, 1e6,     -1e6,     1e15};
   for (const NormaliserCase& n : normalisers) {
     for (double in : inputs) {
       const double out = n.fix(in);
@@ -103,9 +103,9 @@ TEST(CGeoAngles, NonFiniteAnglesGiveZero) {
 TEST(CGeoAngles, OrthoTakesTheStartOfTheQuadrantClosedAtItsUpperEnd) {
   const struct {
     double in, out;
-  } cases[] = {{0.0, 0.0},           {kPi / 2, 0.0},          {kPi / 2 + 0.01, kPi / 2}, {kPi, kPi / 2},
-               {kPi + 0.01, kPi},    {1.5 * kPi, kPi},        {1.5 * kPi + 0.01, 1.5 * kPi},
-               {-0.01, 1.5 * kPi},   {2 * kPi + 0.1, 0.0}};
+  } cases[] = {{0.0, 0.0},          {kPi / 2, 0.0},   {kPi / 2 + 0.01, kPi / 2},     {kPi, kPi / 2},
+               {kPi + 0.01, kPi},   {1.5 * kPi, kPi}, {1.5 * kPi + 0.01, 1.5 * kPi}, {-0.01, 1.5 * kPi},
+               {2 * kPi + 0.1, 0.0}};
   for (const auto& c : cases) EXPECT_NEAR(c.out, CGeo::FixAngleOrtho(c.in), kEps) << c.in;
 }
 
@@ -154,8 +154,8 @@ TEST(CGeoPoints, PointInRectIsStrictAndIgnoresZ) {
     AcGePoint3d p;
     double tol;
     int expected;
-  } cases[] = {{{5, 2, 99}, 0.0, 1}, {{10, 2, 0}, 0.0, 0}, {{5, 0, 0}, 0.0, 0}, {{10.05, 2, 0}, 0.1, 1},
-               {{-0.05, 5.05, 0}, 0.1, 1}, {{5, 5.2, 0}, 0.1, 0}};
+  } cases[] = {{{5, 2, 99}, 0.0, 1},    {{10, 2, 0}, 0.0, 0},       {{5, 0, 0}, 0.0, 0},
+               {{10.05, 2, 0}, 0.1, 1}, {{-0.05, 5.05, 0}, 0.1, 1}, {{5, 5.2, 0}, 0.1, 0}};
   for (const auto& c : cases) EXPECT_EQ(c.expected, CGeo::PointInRect(c.p, ext, c.tol)) << c.p.x << "," << c.p.y;
 }
 
@@ -184,8 +184,10 @@ TEST(CGeoPoints, NoTangencyPointsFromOnOrInsideTheCircle) {
 
 TEST(CGeoPoints, MirrorInAPlane) {
   const AcGePoint3d p(1, 2, 3);
-  ExpectPoint(AcGePoint3d(1, -2, 3), CGeo::Mirror(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), p, AcGeVector3d(0, 0, 1)));
-  ExpectPoint(AcGePoint3d(1, 2, -1), CGeo::Mirror(AcGePoint3d(0, 0, 1), AcGeVector3d(1, 0, 0), p, AcGeVector3d(0, 2, 0)));
+  ExpectPoint(AcGePoint3d(1, -2, 3),
+              CGeo::Mirror(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0), p, AcGeVector3d(0, 0, 1)));
+  ExpectPoint(AcGePoint3d(1, 2, -1),
+              CGeo::Mirror(AcGePoint3d(0, 0, 1), AcGeVector3d(1, 0, 0), p, AcGeVector3d(0, 2, 0)));
   // Parallel directions span no plane: the point stays.
   ExpectPoint(p, CGeo::Mirror(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), p, AcGeVector3d(3, 0, 0)));
 }
@@ -473,7 +475,9 @@ TEST(CGeoCurves, EllipsesFullPartialAndMirrored) {
   const struct {
     AcGeVector3d normal;
     double ratio, start, end;
-  } cases[] = {{{0, 0, 1}, 0.5, 0.0, 2 * kPi}, {{0, 0, 1}, 0.5, 0.4, 2.5}, {{0, 0, -1}, 0.3, 1.0, 5.0},
+  } cases[] = {{{0, 0, 1}, 0.5, 0.0, 2 * kPi},
+               {{0, 0, 1}, 0.5, 0.4, 2.5},
+               {{0, 0, -1}, 0.3, 1.0, 5.0},
                {{0, 0, 1}, 0.6, 5.0, 1.0}};
   for (const auto& c : cases) {
     const AcDbEllipse ellipse(AcGePoint3d(1, 2, 0), c.normal, AcGeVector3d(4, 3, 0), c.ratio, c.start, c.end);

@@ -73,12 +73,7 @@ TEST(ValmoFilePathText, SplitsNameExtensionAndFolder) {
 
 TEST(ValmoFilePathText, UpLevelDirectory) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Z:\\a\\b\\", "Z:\\a\\"},
-      {"Z:\\a\\b", "Z:\\a\\"},
-      {"Z:\\a", "Z:\\"},
-      {"Z:\\", ""},
-      {"\\a", "\\"},
-      {"abc", ""},
+      {"Z:\\a\\b\\", "Z:\\a\\"}, {"Z:\\a\\b", "Z:\\a\\"}, {"Z:\\a", "Z:\\"}, {"Z:\\", ""}, {"\\a", "\\"}, {"abc", ""},
       {"Z:\\a\\乗b", "Z:\\a\\"},  // the trail byte of "乗" is the byte of "\"
   };
   for (const auto& c : cases) EXPECT_STREQ(c.second, CValmoFile::GetUpLevelDirectory(CString(c.first))) << c.first;
@@ -100,14 +95,8 @@ TEST(ValmoFilePathText, AddDirSepLeavesExactlyOneSeparator) {
 
 TEST(ValmoFilePathText, IsPathAcceptsOnlyFullCanonicalPaths) {
   const std::pair<const char*, int> cases[] = {
-      {"Z:\\no\\such\\folder", 1},
-      {"z:\\tmp", 1},
-      {"a\\b", 0},
-      {"Z:/tmp/x", 0},
-      {"Z:\\tmp\\.\\x", 0},
-      {"Z:\\tmp\\..\\x", 0},
-      {"Z:\\tmp\\x ", 0},
-      {"", 0},
+      {"Z:\\no\\such\\folder", 1}, {"z:\\tmp", 1},        {"a\\b", 0},        {"Z:/tmp/x", 0},
+      {"Z:\\tmp\\.\\x", 0},        {"Z:\\tmp\\..\\x", 0}, {"Z:\\tmp\\x ", 0}, {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.second, CValmoFile::IsPath(c.first)) << "[" << c.first << "]";
 }
@@ -118,17 +107,17 @@ TEST(ValmoFilePathText, IsFileName) {
       {"图层管理.txt", 1},
       {"Z:\\tmp\\a.txt", 1},
       {"Z:\\乗\\a.txt", 1},  // trail byte 0x5C
-      {"亅.txt", 1},             // trail byte 0x7C
+      {"亅.txt", 1},         // trail byte 0x7C
       {"", 0},
       {"a*b.txt", 0},
       {"a?.txt", 0},
       {"a|b", 0},
       {"a<b>", 0},
       {"a\"b", 0},
-      {"ab:c", 0},         // ":" only after a drive letter
+      {"ab:c", 0},              // ":" only after a drive letter
       {"Z:\\tmp\\\\a.txt", 0},  // doubled separator
-      {"Z:\\tmp\\", 0},    // no name
-      {"tmp\\a.txt", 0},   // a folder, but not a full path
+      {"Z:\\tmp\\", 0},         // no name
+      {"tmp\\a.txt", 0},        // a folder, but not a full path
   };
   for (const auto& c : cases) EXPECT_EQ(c.second, CValmoFile::IsFileName(c.first)) << "[" << c.first << "]";
 }
@@ -156,8 +145,8 @@ TEST_F(ValmoFileTree, AllFilesInPathWalksLevelByLevelAndAppends) {
   CStringArray files;
   files.Add("kept");
   EXPECT_EQ(6, CValmoFile::GetAllFilesInPath(files, dir.WindowsPath().c_str(), "dwg", 1));
-  std::vector<std::string> expected = {"kept", W("a.dwg"), W("B.DWG"), W("sub\\e.dwg"), W("z\\g.dwg"),
-                                       W("sub\\deeper\\f.Dwg")};
+  std::vector<std::string> expected = {"kept",          W("a.dwg"),    W("B.DWG"),
+                                       W("sub\\e.dwg"), W("z\\g.dwg"), W("sub\\deeper\\f.Dwg")};
   EXPECT_EQ(expected, Items(files));
 }
 
@@ -168,8 +157,7 @@ TEST_F(ValmoFileTree, AllFilesInPathWithoutRecursionListsFoldersLikeFiles) {
 
   files.RemoveAll();
   CValmoFile::GetAllFilesInPath(files, dir.WindowsPath().c_str(), "*.*", 0);
-  EXPECT_EQ((std::vector<std::string>{W("a.dwg"), W("B.DWG"), W("c.dwgx"), W("d.txt"), W("sub"), W("sub.dwg"),
-                                      W("z")}),
+  EXPECT_EQ((std::vector<std::string>{W("a.dwg"), W("B.DWG"), W("c.dwgx"), W("d.txt"), W("sub"), W("sub.dwg"), W("z")}),
             Items(files));
 }
 

@@ -195,7 +195,7 @@ struct LoadCase {
   const char* what;
   std::string stored;  // the file's text
   int loadSize;
-  CRect expected;      // computed against a 300 x 200 window
+  CRect expected;  // computed against a 300 x 200 window
 };
 
 }  // namespace

@@ -158,9 +158,14 @@ TEST(ValmoStrNumbers, SplitStrToArrayAlternatesTextAndNumbers) {
     const char* text;
     Texts tokens;
   } cases[] = {
-      {"ab12cd", {"ab", "12", "cd"}},     {"x1.50y", {"x", "1.5", "y"}}, {"0abc", {"0", "abc"}},  // a leading zero must
-                                                                                                  // not stall the split
-      {"a0.0b0", {"a", "0.0", "b", "0"}}, {"-.5中", {"-0.5", "中"}},     {"12", {"12"}},         {"abc", {"abc"}},
+      {"ab12cd", {"ab", "12", "cd"}},
+      {"x1.50y", {"x", "1.5", "y"}},
+      {"0abc", {"0", "abc"}},  // a leading zero must
+                               // not stall the split
+      {"a0.0b0", {"a", "0.0", "b", "0"}},
+      {"-.5中", {"-0.5", "中"}},
+      {"12", {"12"}},
+      {"abc", {"abc"}},
   };
   for (const auto& c : cases) {
     CStringArray out;

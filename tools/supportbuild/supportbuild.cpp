@@ -142,9 +142,7 @@ class TemplateDrawing {
     return drawn;
   }
 
-  bool Save(const std::string& folder) {
-    return mDb->saveAs(WindowsPath(folder + "/" + mFile).c_str()) == Acad::eOk;
-  }
+  bool Save(const std::string& folder) { return mDb->saveAs(WindowsPath(folder + "/" + mFile).c_str()) == Acad::eOk; }
 
  private:
   std::string mFile;
@@ -186,8 +184,7 @@ bool AddPrimitive(TemplateDrawing& drawing, const std::string& kind, std::istrin
   std::string text, tag, prompt;
   if (kind == "text" && fields >> a >> b >> c >> text) return drawing.Add(CentredText(a, b, c, text));
   if (kind == "attdef" && fields >> a >> b >> c >> tag >> prompt >> text) {
-    auto* definition =
-        new AcDbAttributeDefinition(AcGePoint3d(a, b, 0), text.c_str(), tag.c_str(), prompt.c_str());
+    auto* definition = new AcDbAttributeDefinition(AcGePoint3d(a, b, 0), text.c_str(), tag.c_str(), prompt.c_str());
     definition->setHeight(c);
     definition->setHorizontalMode(AcDb::kTextCenter);
     definition->setAlignmentPoint(AcGePoint3d(a, b, 0));

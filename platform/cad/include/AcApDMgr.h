@@ -6,17 +6,17 @@
 
 template <class T>
 class AcApDataManager : public AcApDocManagerReactor {
-public:
-    AcApDataManager() { acDocManager->addReactor(this); }
-    ~AcApDataManager() override { acDocManager->removeReactor(this); }
-    AcApDataManager(const AcApDataManager&) = delete;
-    AcApDataManager& operator=(const AcApDataManager&) = delete;
+ public:
+  AcApDataManager() { acDocManager->addReactor(this); }
+  ~AcApDataManager() override { acDocManager->removeReactor(this); }
+  AcApDataManager(const AcApDataManager&) = delete;
+  AcApDataManager& operator=(const AcApDataManager&) = delete;
 
-    void documentToBeDestroyed(AcApDocument* pDoc) override { mDataMap.erase(pDoc); }
-    // The record of the document (the current one when none is given).
-    T& docData(AcApDocument* pDoc) { return mDataMap[pDoc]; }
-    T& docData() { return docData(acDocManager->curDocument()); }
+  void documentToBeDestroyed(AcApDocument* pDoc) override { mDataMap.erase(pDoc); }
+  // The record of the document (the current one when none is given).
+  T& docData(AcApDocument* pDoc) { return mDataMap[pDoc]; }
+  T& docData() { return docData(acDocManager->curDocument()); }
 
-private:
-    std::map<AcApDocument*, T> mDataMap;
+ private:
+  std::map<AcApDocument*, T> mDataMap;
 };

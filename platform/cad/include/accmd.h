@@ -32,60 +32,60 @@ typedef void (*AcRxFunctionPtr)();
 #define ACRX_COMMAND_DOCK "ACAD_REGISTERED_COMMANDS"
 
 class PF_API AcEdCommand : public AcRxObject {
-public:
-    AcEdCommand(const char* group, const char* globalName, const char* localName, Adesk::Int32 flags,
-                AcRxFunctionPtr function, AcEdUIContext* context, int functionCode, HINSTANCE resourceHandle);
-    ~AcEdCommand() override;
+ public:
+  AcEdCommand(const char* group, const char* globalName, const char* localName, Adesk::Int32 flags,
+              AcRxFunctionPtr function, AcEdUIContext* context, int functionCode, HINSTANCE resourceHandle);
+  ~AcEdCommand() override;
 
-    const char* groupName() const { return mGroup; }
-    const char* globalName() const { return mGlobalName; }
-    const char* localName() const { return mLocalName; }
-    Adesk::Int32 commandFlags() const { return mFlags; }
-    AcRxFunctionPtr functionAddr() const { return mFunction; }
-    void functionAddr(AcRxFunctionPtr function) { mFunction = function; }
-    AcEdUIContext* UIContext() const { return mContext; }
-    int functionCode() const { return mFunctionCode; }
-    HINSTANCE resourceHandle() const { return mResourceHandle; }
+  const char* groupName() const { return mGroup; }
+  const char* globalName() const { return mGlobalName; }
+  const char* localName() const { return mLocalName; }
+  Adesk::Int32 commandFlags() const { return mFlags; }
+  AcRxFunctionPtr functionAddr() const { return mFunction; }
+  void functionAddr(AcRxFunctionPtr function) { mFunction = function; }
+  AcEdUIContext* UIContext() const { return mContext; }
+  int functionCode() const { return mFunctionCode; }
+  HINSTANCE resourceHandle() const { return mResourceHandle; }
 
-private:
-    char* mGroup;
-    char* mGlobalName;
-    char* mLocalName;
-    Adesk::Int32 mFlags;
-    AcRxFunctionPtr mFunction;
-    AcEdUIContext* mContext;
-    int mFunctionCode;
-    HINSTANCE mResourceHandle;
+ private:
+  char* mGroup;
+  char* mGlobalName;
+  char* mLocalName;
+  Adesk::Int32 mFlags;
+  AcRxFunctionPtr mFunction;
+  AcEdUIContext* mContext;
+  int mFunctionCode;
+  HINSTANCE mResourceHandle;
 };
 
 class PF_API AcEdCommandStack : public AcRxObject {
-public:
-    ACRX_DECLARE_MEMBERS(AcEdCommandStack);
-    ~AcEdCommandStack() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcEdCommandStack);
+  ~AcEdCommandStack() override;
 
-    // eDuplicateKey when the group already has that global or local name; eInvalidInput for an empty name or
-    // group, a name with a blank, or no function.
-    Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName, const char* cmdLocalName,
-                                 Adesk::Int32 commandFlags, AcRxFunctionPtr functionAddr,
-                                 AcEdUIContext* UIContext = nullptr, int fcode = -1,
-                                 HINSTANCE hResourceHandle = nullptr, AcEdCommand** cmdPtrRet = nullptr);
-    // The command of that name in the newest group that has it; case is ignored, null when there is none.
-    AcEdCommand* lookupGlobalCmd(const char* cmdName);
-    AcEdCommand* lookupLocalCmd(const char* cmdName);
-    AcEdCommand* lookupCmd(const char* cmdName, bool globalFlag, bool allGroups = false, bool skipUndefed = false);
-    // The group moves to the top of the search order; eKeyNotFound when there is no such group.
-    Acad::ErrorStatus popGroupToTop(const char* cmdGroupName);
-    // eKeyNotFound when the group or the command is missing.
-    Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName);
-    Acad::ErrorStatus removeGroup(const char* groupName);
+  // eDuplicateKey when the group already has that global or local name; eInvalidInput for an empty name or
+  // group, a name with a blank, or no function.
+  Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName, const char* cmdLocalName,
+                               Adesk::Int32 commandFlags, AcRxFunctionPtr functionAddr,
+                               AcEdUIContext* UIContext = nullptr, int fcode = -1, HINSTANCE hResourceHandle = nullptr,
+                               AcEdCommand** cmdPtrRet = nullptr);
+  // The command of that name in the newest group that has it; case is ignored, null when there is none.
+  AcEdCommand* lookupGlobalCmd(const char* cmdName);
+  AcEdCommand* lookupLocalCmd(const char* cmdName);
+  AcEdCommand* lookupCmd(const char* cmdName, bool globalFlag, bool allGroups = false, bool skipUndefed = false);
+  // The group moves to the top of the search order; eKeyNotFound when there is no such group.
+  Acad::ErrorStatus popGroupToTop(const char* cmdGroupName);
+  // eKeyNotFound when the group or the command is missing.
+  Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName);
+  Acad::ErrorStatus removeGroup(const char* groupName);
 
-    // The stack of this process (for the system registry).
-    static AcEdCommandStack* pfInstance();
+  // The stack of this process (for the system registry).
+  static AcEdCommandStack* pfInstance();
 
-private:
-    AcEdCommandStack();
-    struct Groups;
-    Groups* mGroups;
+ private:
+  AcEdCommandStack();
+  struct Groups;
+  Groups* mGroups;
 };
 
 #define acedRegCmds AcEdCommandStack::cast(acrxSysRegistry()->at(ACRX_COMMAND_DOCK))

@@ -10,34 +10,34 @@ class CView;
 class CWnd;
 
 class PF_API AcRxEventReactor : public AcRxObject {
-public:
-    ACRX_DECLARE_MEMBERS(AcRxEventReactor);
+ public:
+  ACRX_DECLARE_MEMBERS(AcRxEventReactor);
 };
 
 // Notifications of the editor; each does nothing unless overridden. Names are the commands' global names.
 class PF_API AcEditorReactor : public AcRxEventReactor {
-public:
-    ACRX_DECLARE_MEMBERS(AcEditorReactor);
-    virtual void unknownCommand(const char* cmdStr, void* al);
-    virtual void commandWillStart(const char* cmdStr);
-    virtual void commandEnded(const char* cmdStr);
-    virtual void commandCancelled(const char* cmdStr);
-    virtual void commandFailed(const char* cmdStr);
-    virtual void beginSave(AcDbDatabase* pDwg, const char* pIntendedName);
-    virtual void saveComplete(AcDbDatabase* pDwg, const char* pActualName);
-    virtual void beginClose(AcDbDatabase* pDwg);
-    virtual void pickfirstModified();
+ public:
+  ACRX_DECLARE_MEMBERS(AcEditorReactor);
+  virtual void unknownCommand(const char* cmdStr, void* al);
+  virtual void commandWillStart(const char* cmdStr);
+  virtual void commandEnded(const char* cmdStr);
+  virtual void commandCancelled(const char* cmdStr);
+  virtual void commandFailed(const char* cmdStr);
+  virtual void beginSave(AcDbDatabase* pDwg, const char* pIntendedName);
+  virtual void saveComplete(AcDbDatabase* pDwg, const char* pActualName);
+  virtual void beginClose(AcDbDatabase* pDwg);
+  virtual void pickfirstModified();
 };
 
 class PF_API AcEditor : public AcRxObject {
-public:
-    void addReactor(AcEditorReactor* newObj);
-    void removeReactor(AcEditorReactor* delObj);
-    // The reactors in the order they were added (the host calls them in that order).
-    const std::vector<AcEditorReactor*>& pfReactors() const { return mReactors; }
+ public:
+  void addReactor(AcEditorReactor* newObj);
+  void removeReactor(AcEditorReactor* delObj);
+  // The reactors in the order they were added (the host calls them in that order).
+  const std::vector<AcEditorReactor*>& pfReactors() const { return mReactors; }
 
-private:
-    std::vector<AcEditorReactor*> mReactors;
+ private:
+  std::vector<AcEditorReactor*> mReactors;
 };
 
 PF_API AcEditor* pfEditor();
@@ -70,4 +70,3 @@ PF_API BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn);
 PF_API BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn);
 // The host's message loop: what the hooks let through is translated and dispatched, until the queue is empty.
 PF_API void PfPumpHostMessages();
-

@@ -19,51 +19,60 @@ class AcGiViewportDraw;
 namespace AcDb {
 // Object snap modes, as the OSMODE bits give them.
 enum OsnapMask {
-    kOsMaskEnd = 0x1, kOsMaskMid = 0x2, kOsMaskCen = 0x4, kOsMaskNode = 0x8, kOsMaskQuad = 0x10, kOsMaskInt = 0x20,
-    kOsMaskIns = 0x40, kOsMaskPerp = 0x80, kOsMaskTan = 0x100, kOsMaskNear = 0x200, kOsMaskQuick = 0x400,
-    kOsMaskApint = 0x800, kOsMaskNoneOverride = 0x200000
+  kOsMaskEnd = 0x1,
+  kOsMaskMid = 0x2,
+  kOsMaskCen = 0x4,
+  kOsMaskNode = 0x8,
+  kOsMaskQuad = 0x10,
+  kOsMaskInt = 0x20,
+  kOsMaskIns = 0x40,
+  kOsMaskPerp = 0x80,
+  kOsMaskTan = 0x100,
+  kOsMaskNear = 0x200,
+  kOsMaskQuick = 0x400,
+  kOsMaskApint = 0x800,
+  kOsMaskNoneOverride = 0x200000
 };
 }  // namespace AcDb
 
 class PF_API AcEdInputPointMonitor : public AcRxObject {
-public:
-    ACRX_DECLARE_MEMBERS(AcEdInputPointMonitor);
-    ~AcEdInputPointMonitor() override;
-    // Called with each point; the headless host computes no object snaps, so the snapped points are the raw
-    // point and the aperture entities are those within the APERTURE box around it.
-    virtual Acad::ErrorStatus monitorInputPoint(
-        bool& bAppendToTooltipStr, char*& pAdditionalTooltipString, AcGiViewportDraw* pDrawContext,
-        AcApDocument* document, bool pointComputed, int history, const AcGePoint3d& lastPoint,
-        const AcGePoint3d& rawPoint, const AcGePoint3d& grippedPoint, const AcGePoint3d& cartesianSnappedPoint,
-        const AcGePoint3d& osnappedPoint, AcDb::OsnapMask osnapMask,
-        const AcArray<AcDbCustomOsnapMode*>& customOsnapModes, AcDb::OsnapMask osnapOverrides,
-        const AcArray<AcDbCustomOsnapMode*>& customOsnapOverrides, const AcArray<AcDbObjectId>& apertureEntities,
-        const AcArray<AcDbObjectIdArray>& nestedApertureEntities, const AcArray<Adesk::GsMarker>& gsSelectionMark,
-        const AcArray<AcDbObjectId>& keyPointEntities, const AcArray<AcDbObjectIdArray>& nestedKeyPointEntities,
-        const AcArray<Adesk::GsMarker>& keyPointGsSelectionMark, const AcArray<AcGeCurve3d*>& alignmentPaths,
-        const AcGePoint3d& computedPoint, const char* pTooltipString) = 0;
-    virtual bool excludeFromOsnapCalculation(const AcArray<AcDbObjectId>& nestedEntity,
-                                             Adesk::GsMarker gsSelectionMark);
+ public:
+  ACRX_DECLARE_MEMBERS(AcEdInputPointMonitor);
+  ~AcEdInputPointMonitor() override;
+  // Called with each point; the headless host computes no object snaps, so the snapped points are the raw
+  // point and the aperture entities are those within the APERTURE box around it.
+  virtual Acad::ErrorStatus monitorInputPoint(
+      bool& bAppendToTooltipStr, char*& pAdditionalTooltipString, AcGiViewportDraw* pDrawContext,
+      AcApDocument* document, bool pointComputed, int history, const AcGePoint3d& lastPoint,
+      const AcGePoint3d& rawPoint, const AcGePoint3d& grippedPoint, const AcGePoint3d& cartesianSnappedPoint,
+      const AcGePoint3d& osnappedPoint, AcDb::OsnapMask osnapMask,
+      const AcArray<AcDbCustomOsnapMode*>& customOsnapModes, AcDb::OsnapMask osnapOverrides,
+      const AcArray<AcDbCustomOsnapMode*>& customOsnapOverrides, const AcArray<AcDbObjectId>& apertureEntities,
+      const AcArray<AcDbObjectIdArray>& nestedApertureEntities, const AcArray<Adesk::GsMarker>& gsSelectionMark,
+      const AcArray<AcDbObjectId>& keyPointEntities, const AcArray<AcDbObjectIdArray>& nestedKeyPointEntities,
+      const AcArray<Adesk::GsMarker>& keyPointGsSelectionMark, const AcArray<AcGeCurve3d*>& alignmentPaths,
+      const AcGePoint3d& computedPoint, const char* pTooltipString) = 0;
+  virtual bool excludeFromOsnapCalculation(const AcArray<AcDbObjectId>& nestedEntity, Adesk::GsMarker gsSelectionMark);
 
-protected:
-    AcEdInputPointMonitor() = default;
+ protected:
+  AcEdInputPointMonitor() = default;
 };
 
 class PF_API AcEdInputPointManager {
-public:
-    // eDuplicateKey when the monitor is already added.
-    Acad::ErrorStatus addPointMonitor(AcEdInputPointMonitor* pMonitor);
-    // eNotApplicable when it is not there.
-    Acad::ErrorStatus removePointMonitor(AcEdInputPointMonitor* pMonitor);
-    // The last additional tooltip text the monitors gave (for tests; empty when none).
-    const std::string& pfTooltip() const { return mTooltip; }
-    // Tells every monitor of a point the cursor reached in the document.
-    void pfMonitor(AcApDocument* document, const AcGePoint3d& rawPoint, const AcArray<AcDbObjectId>& aperture);
+ public:
+  // eDuplicateKey when the monitor is already added.
+  Acad::ErrorStatus addPointMonitor(AcEdInputPointMonitor* pMonitor);
+  // eNotApplicable when it is not there.
+  Acad::ErrorStatus removePointMonitor(AcEdInputPointMonitor* pMonitor);
+  // The last additional tooltip text the monitors gave (for tests; empty when none).
+  const std::string& pfTooltip() const { return mTooltip; }
+  // Tells every monitor of a point the cursor reached in the document.
+  void pfMonitor(AcApDocument* document, const AcGePoint3d& rawPoint, const AcArray<AcDbObjectId>& aperture);
 
-private:
-    std::vector<AcEdInputPointMonitor*> mMonitors;
-    AcGePoint3d mLastPoint;
-    std::string mTooltip;
+ private:
+  std::vector<AcEdInputPointMonitor*> mMonitors;
+  AcGePoint3d mLastPoint;
+  std::string mTooltip;
 };
 
 // The input point manager of a document (each document has its own); null for null.

@@ -5,15 +5,15 @@
 #include "rxobject.h"
 
 class PF_API AcTransactionManager : public AcRxObject {
-public:
-    // Marks the drawing window for painting at the next flush.
-    void queueForGraphicsFlush();
-    // Paints what was queued (and what changed since), as acedUpdateDisplay does; nothing while flushing is off.
-    void flushGraphics();
-    void enableGraphicsFlush(bool doEnable) { mEnabled = doEnable; }
+ public:
+  // Marks the drawing window for painting at the next flush.
+  void queueForGraphicsFlush();
+  // Paints what was queued (and what changed since), as acedUpdateDisplay does; nothing while flushing is off.
+  void flushGraphics();
+  void enableGraphicsFlush(bool doEnable) { mEnabled = doEnable; }
 
-private:
-    bool mEnabled = true;
+ private:
+  bool mEnabled = true;
 };
 
 PF_API AcTransactionManager* pfTransactionManager();

@@ -31,11 +31,18 @@ PF_API int acutWcMatch(const char* string, const char* pattern);
 PF_API int acutWcMatchEx(const char* string, const char* pattern, bool ignoreCase);
 PF_API int acutCvUnit(double value, const char* oldUnit, const char* newUnit, double* result);
 
-inline void ads_name_set(const ads_name from, ads_name to) { to[0] = from[0]; to[1] = from[1]; }
+inline void ads_name_set(const ads_name from, ads_name to) {
+  to[0] = from[0];
+  to[1] = from[1];
+}
 inline void ads_name_clear(ads_name name) { name[0] = name[1] = 0; }
 inline bool ads_name_nil(const ads_name name) { return name[0] == 0 && name[1] == 0; }
 inline bool ads_name_equal(const ads_name a, const ads_name b) { return a[0] == b[0] && a[1] == b[1]; }
-inline void ads_point_set(const ads_point from, ads_point to) { to[0] = from[0]; to[1] = from[1]; to[2] = from[2]; }
+inline void ads_point_set(const ads_point from, ads_point to) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
+}
 #define acutNameSet ads_name_set
 #define acutNameClear ads_name_clear
 #define acutNameNil ads_name_nil

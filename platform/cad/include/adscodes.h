@@ -1,4 +1,5 @@
-// The list interface's result codes (RTNORM, RTERROR, ...) and value types (RTSHORT, RTSTR, ...), with the host's values.
+// The list interface's result codes (RTNORM, RTERROR, ...) and value types (RTSHORT, RTSTR, ...), with the host's
+// values.
 #pragma once
 
 // Results of the ads and aced functions.

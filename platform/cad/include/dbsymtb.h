@@ -10,118 +10,117 @@ class AcDbSymbolTableIterator;
 class AcDbBlockTableRecordIterator;
 
 class PF_API AcDbSymbolTableRecord : public AcDbObject {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
-    ~AcDbSymbolTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
+  ~AcDbSymbolTableRecord() override;
 
-    // A copy allocated with the host's allocator (acutDelString).
-    Acad::ErrorStatus getName(char*& pName) const;
-    // The record's own text, valid while the record is open.
-    Acad::ErrorStatus getName(const char*& pName) const;
-    // eInvalidSymbolTableName for an empty name, one over 255 bytes or with <>/\":;?*|,=`;
-    // eDuplicateRecordName when another record of the table has it.
-    Acad::ErrorStatus setName(const char* pName);
-    bool isDependent() const { return false; }
-    bool isResolved() const { return true; }
-    const std::string& pfName() const { return mName; }
+  // A copy allocated with the host's allocator (acutDelString).
+  Acad::ErrorStatus getName(char*& pName) const;
+  // The record's own text, valid while the record is open.
+  Acad::ErrorStatus getName(const char*& pName) const;
+  // eInvalidSymbolTableName for an empty name, one over 255 bytes or with <>/\":;?*|,=`;
+  // eDuplicateRecordName when another record of the table has it.
+  Acad::ErrorStatus setName(const char* pName);
+  bool isDependent() const { return false; }
+  bool isResolved() const { return true; }
+  const std::string& pfName() const { return mName; }
 
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
-protected:
-    AcDbSymbolTableRecord() = default;
+ protected:
+  AcDbSymbolTableRecord() = default;
 
-private:
-    std::string mName;
+ private:
+  std::string mName;
 };
 
 class PF_API AcDbSymbolTable : public AcDbObject {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
-    ~AcDbSymbolTable() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbSymbolTable);
+  ~AcDbSymbolTable() override;
 
-    Acad::ErrorStatus getAt(const char* entryName, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode openMode,
-                            bool openErasedRec = false) const;
-    // eKeyNotFound when there is no (not erased, unless getErasedRecord) record of that name.
-    Acad::ErrorStatus getAt(const char* entryName, AcDbObjectId& recordId, bool getErasedRecord = false) const;
-    bool has(const char* name) const;
-    bool has(AcDbObjectId id) const;
-    // Makes the table (open for write) the owner of a new record; the record is entered into the table's
-    // database and stays open for write. eDuplicateRecordName, eInvalidSymbolTableName (no name) refuse it.
-    Acad::ErrorStatus add(AcDbSymbolTableRecord* pRecord);
-    Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord);
-    Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning = true,
-                                  bool skipDeleted = true) const;
+  Acad::ErrorStatus getAt(const char* entryName, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode openMode,
+                          bool openErasedRec = false) const;
+  // eKeyNotFound when there is no (not erased, unless getErasedRecord) record of that name.
+  Acad::ErrorStatus getAt(const char* entryName, AcDbObjectId& recordId, bool getErasedRecord = false) const;
+  bool has(const char* name) const;
+  bool has(AcDbObjectId id) const;
+  // Makes the table (open for write) the owner of a new record; the record is entered into the table's
+  // database and stays open for write. eDuplicateRecordName, eInvalidSymbolTableName (no name) refuse it.
+  Acad::ErrorStatus add(AcDbSymbolTableRecord* pRecord);
+  Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord);
+  Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
 
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
-    // The record ids in table order (erased ones included).
-    const std::vector<AcDbObjectId>& pfRecords() const { return mRecords; }
-    // The record of that name other than except, or null id.
-    AcDbObjectId pfFind(const char* name, const AcDbObjectId& except = AcDbObjectId::kNull,
-                        bool includeErased = false) const;
-    // The class a record must be of to be added here.
-    virtual AcRxClass* pfRecordClass() const = 0;
+  // The record ids in table order (erased ones included).
+  const std::vector<AcDbObjectId>& pfRecords() const { return mRecords; }
+  // The record of that name other than except, or null id.
+  AcDbObjectId pfFind(const char* name, const AcDbObjectId& except = AcDbObjectId::kNull,
+                      bool includeErased = false) const;
+  // The class a record must be of to be added here.
+  virtual AcRxClass* pfRecordClass() const = 0;
 
-protected:
-    AcDbSymbolTable() = default;
+ protected:
+  AcDbSymbolTable() = default;
 
-private:
-    std::vector<AcDbObjectId> mRecords;
+ private:
+  std::vector<AcDbObjectId> mRecords;
 };
 
 class PF_API AcDbSymbolTableIterator {
-public:
-    virtual ~AcDbSymbolTableIterator();
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
-    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
-                                bool openErasedRec = false) const;
-    void step(bool forward = true, bool skipDeleted = true);
-    Acad::ErrorStatus seek(AcDbObjectId id);
+ public:
+  virtual ~AcDbSymbolTableIterator();
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+  Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,
+                              bool openErasedRec = false) const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus seek(AcDbObjectId id);
 
-protected:
-    friend class AcDbSymbolTable;
-    explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table);
-    void skipErased(bool forward);
+ protected:
+  friend class AcDbSymbolTable;
+  explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table);
+  void skipErased(bool forward);
 
-    std::vector<AcDbObjectId> mIds;
-    int mIndex = 0;
-    bool mSkipDeleted = true;
+  std::vector<AcDbObjectId> mIds;
+  int mIndex = 0;
+  bool mSkipDeleted = true;
 };
 
 // One symbol table class, its iterator and its record class share this shape.
-#define PF_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                      \
-    class RECORD;                                                                                             \
-    class ITERATOR;                                                                                           \
-    class PF_API TABLE : public AcDbSymbolTable {                                                             \
-    public:                                                                                                   \
-        ACRX_DECLARE_MEMBERS(TABLE);                                                                          \
-        TABLE() = default;                                                                                    \
-        using AcDbSymbolTable::getAt;                                                                         \
-        using AcDbSymbolTable::add;                                                                           \
-        using AcDbSymbolTable::newIterator;                                                                   \
-        Acad::ErrorStatus getAt(const char* entryName, RECORD*& pRec, AcDb::OpenMode openMode,                \
-                                bool openErasedRec = false) const;                                            \
-        Acad::ErrorStatus add(RECORD* pRecord);                                                               \
-        Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                                       \
-        Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true,                          \
-                                      bool skipDeleted = true) const;                                         \
-        AcRxClass* pfRecordClass() const override;                                                            \
-    };                                                                                                        \
-    class PF_API ITERATOR : public AcDbSymbolTableIterator {                                                  \
-    public:                                                                                                   \
-        using AcDbSymbolTableIterator::getRecord;                                                             \
-        Acad::ErrorStatus getRecord(RECORD*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,               \
-                                    bool openErasedRec = false) const;                                        \
-                                                                                                              \
-    protected:                                                                                                \
-        friend class TABLE;                                                                                   \
-        explicit ITERATOR(const TABLE* table) : AcDbSymbolTableIterator(table) {}                             \
-    }
+#define PF_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                         \
+  class RECORD;                                                                                                  \
+  class ITERATOR;                                                                                                \
+  class PF_API TABLE : public AcDbSymbolTable {                                                                  \
+   public:                                                                                                       \
+    ACRX_DECLARE_MEMBERS(TABLE);                                                                                 \
+    TABLE() = default;                                                                                           \
+    using AcDbSymbolTable::getAt;                                                                                \
+    using AcDbSymbolTable::add;                                                                                  \
+    using AcDbSymbolTable::newIterator;                                                                          \
+    Acad::ErrorStatus getAt(const char* entryName, RECORD*& pRec, AcDb::OpenMode openMode,                       \
+                            bool openErasedRec = false) const;                                                   \
+    Acad::ErrorStatus add(RECORD* pRecord);                                                                      \
+    Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                                              \
+    Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true, bool skipDeleted = true) const; \
+    AcRxClass* pfRecordClass() const override;                                                                   \
+  };                                                                                                             \
+  class PF_API ITERATOR : public AcDbSymbolTableIterator {                                                       \
+   public:                                                                                                       \
+    using AcDbSymbolTableIterator::getRecord;                                                                    \
+    Acad::ErrorStatus getRecord(RECORD*& pRecord, AcDb::OpenMode openMode = AcDb::kForRead,                      \
+                                bool openErasedRec = false) const;                                               \
+                                                                                                                 \
+   protected:                                                                                                    \
+    friend class TABLE;                                                                                          \
+    explicit ITERATOR(const TABLE* table) : AcDbSymbolTableIterator(table) {}                                    \
+  }
 
 PF_DECLARE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator);
 PF_DECLARE_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator);
@@ -132,252 +131,306 @@ PF_DECLARE_SYMBOL_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterato
 PF_DECLARE_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
 
 class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
-    AcDbBlockTableRecord() = default;
-    ~AcDbBlockTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+  AcDbBlockTableRecord() = default;
+  ~AcDbBlockTableRecord() override;
 
-    // The record (open for write, in a database) becomes the owner of the entity, which is entered into the
-    // database with the database's defaults where it has none, and stays open for write.
-    Acad::ErrorStatus appendAcDbEntity(AcDbEntity* pEntity);
-    Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity);
-    Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
-                                  bool skipDeleted = true) const;
+  // The record (open for write, in a database) becomes the owner of the entity, which is entered into the
+  // database with the database's defaults where it has none, and stays open for write.
+  Acad::ErrorStatus appendAcDbEntity(AcDbEntity* pEntity);
+  Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity);
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
 
-    AcGePoint3d origin() const { return mOrigin; }
-    Acad::ErrorStatus setOrigin(const AcGePoint3d& pt);
-    Acad::ErrorStatus comments(char*& pComments) const;
-    Acad::ErrorStatus setComments(const char* pComments);
-    Acad::ErrorStatus pathName(char*& pPath) const;
-    Acad::ErrorStatus setPathName(const char* pathStr);
-    bool hasAttributeDefinitions() const;
-    // A name starting with '*' other than the layouts' ("*Model_Space", "*Paper_Space...").
-    bool isAnonymous() const;
-    bool isLayout() const;
-    bool isFromExternalReference() const { return !mPathName.empty(); }
-    // The block's preview icon as the host keeps it (a bitmap information header, a 256-colour palette and the
-    // pixels; DXF group 310); a block without one has none.
-    typedef AcArray<Adesk::UInt8> PreviewIcon;
-    bool hasPreviewIcon() const { return !mPreviewIcon.empty(); }
-    Acad::ErrorStatus getPreviewIcon(PreviewIcon& previewIcon) const;
-    Acad::ErrorStatus setPreviewIcon(const PreviewIcon& previewIcon);
-    // The block references whose block is this record (erased ones left out).
-    Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
-                                           bool forceValidity = false) const;
-    Acad::ErrorStatus getErasedBlockReferenceIds(AcDbObjectIdArray& ids);
+  AcGePoint3d origin() const { return mOrigin; }
+  Acad::ErrorStatus setOrigin(const AcGePoint3d& pt);
+  Acad::ErrorStatus comments(char*& pComments) const;
+  Acad::ErrorStatus setComments(const char* pComments);
+  Acad::ErrorStatus pathName(char*& pPath) const;
+  Acad::ErrorStatus setPathName(const char* pathStr);
+  bool hasAttributeDefinitions() const;
+  // A name starting with '*' other than the layouts' ("*Model_Space", "*Paper_Space...").
+  bool isAnonymous() const;
+  bool isLayout() const;
+  bool isFromExternalReference() const { return !mPathName.empty(); }
+  // The block's preview icon as the host keeps it (a bitmap information header, a 256-colour palette and the
+  // pixels; DXF group 310); a block without one has none.
+  typedef AcArray<Adesk::UInt8> PreviewIcon;
+  bool hasPreviewIcon() const { return !mPreviewIcon.empty(); }
+  Acad::ErrorStatus getPreviewIcon(PreviewIcon& previewIcon) const;
+  Acad::ErrorStatus setPreviewIcon(const PreviewIcon& previewIcon);
+  // The block references whose block is this record (erased ones left out).
+  Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
+                                         bool forceValidity = false) const;
+  Acad::ErrorStatus getErasedBlockReferenceIds(AcDbObjectIdArray& ids);
 
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
-    const std::vector<AcDbObjectId>& pfEntities() const { return mEntities; }
-    void pfRemoveEntity(const AcDbObjectId& id);
+  const std::vector<AcDbObjectId>& pfEntities() const { return mEntities; }
+  void pfRemoveEntity(const AcDbObjectId& id);
 
-private:
-    std::vector<AcDbObjectId> mEntities;
-    AcGePoint3d mOrigin;
-    std::string mComments;
-    std::string mPathName;
-    std::vector<Adesk::UInt8> mPreviewIcon;
+ private:
+  std::vector<AcDbObjectId> mEntities;
+  AcGePoint3d mOrigin;
+  std::string mComments;
+  std::string mPathName;
+  std::vector<Adesk::UInt8> mPreviewIcon;
 };
 
 class PF_API AcDbBlockTableRecordIterator {
-public:
-    ~AcDbBlockTableRecordIterator();
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
-    Acad::ErrorStatus getEntity(AcDbEntity*& pEntity, AcDb::OpenMode openMode = AcDb::kForRead,
-                                bool openErasedEntity = false) const;
-    void step(bool forward = true, bool skipDeleted = true);
-    Acad::ErrorStatus seek(AcDbObjectId id);
-    Acad::ErrorStatus seek(const AcDbEntity* pEntity);
+ public:
+  ~AcDbBlockTableRecordIterator();
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
+  Acad::ErrorStatus getEntity(AcDbEntity*& pEntity, AcDb::OpenMode openMode = AcDb::kForRead,
+                              bool openErasedEntity = false) const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus seek(AcDbObjectId id);
+  Acad::ErrorStatus seek(const AcDbEntity* pEntity);
 
-private:
-    friend class AcDbBlockTableRecord;
-    explicit AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record);
-    void skipErased(bool forward);
+ private:
+  friend class AcDbBlockTableRecord;
+  explicit AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record);
+  void skipErased(bool forward);
 
-    std::vector<AcDbObjectId> mIds;
-    int mIndex = 0;
-    bool mSkipDeleted = true;
+  std::vector<AcDbObjectId> mIds;
+  int mIndex = 0;
+  bool mSkipDeleted = true;
 };
 
 class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
-    AcDbLayerTableRecord();
-    ~AcDbLayerTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
+  AcDbLayerTableRecord();
+  ~AcDbLayerTableRecord() override;
 
-    bool isFrozen() const { return mFrozen; }
-    Acad::ErrorStatus setIsFrozen(bool frozen);
-    bool isOff() const { return mOff; }
-    void setIsOff(bool off);
-    bool isLocked() const { return mLocked; }
-    void setIsLocked(bool locked);
-    bool isPlottable() const { return mPlottable; }
-    Acad::ErrorStatus setIsPlottable(bool plot);
-    bool VPDFLT() const { return false; }
-    bool isHidden() const { return false; }
-    AcCmColor color() const { return mColor; }
-    void setColor(const AcCmColor& color);
-    AcDbObjectId linetypeObjectId() const { return mLinetypeId; }
-    void setLinetypeObjectId(AcDbObjectId id);
-    AcDb::LineWeight lineWeight() const { return mLineWeight; }
-    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
-    // "0" and "DEFPOINTS"-like layers cannot be renamed; the current layer cannot be frozen (checked by the caller).
+  bool isFrozen() const { return mFrozen; }
+  Acad::ErrorStatus setIsFrozen(bool frozen);
+  bool isOff() const { return mOff; }
+  void setIsOff(bool off);
+  bool isLocked() const { return mLocked; }
+  void setIsLocked(bool locked);
+  bool isPlottable() const { return mPlottable; }
+  Acad::ErrorStatus setIsPlottable(bool plot);
+  bool VPDFLT() const { return false; }
+  bool isHidden() const { return false; }
+  AcCmColor color() const { return mColor; }
+  void setColor(const AcCmColor& color);
+  AcDbObjectId linetypeObjectId() const { return mLinetypeId; }
+  void setLinetypeObjectId(AcDbObjectId id);
+  AcDb::LineWeight lineWeight() const { return mLineWeight; }
+  Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
+  // "0" and "DEFPOINTS"-like layers cannot be renamed; the current layer cannot be frozen (checked by the caller).
 
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
-private:
-    bool mFrozen = false;
-    bool mOff = false;
-    bool mLocked = false;
-    bool mPlottable = true;
-    AcCmColor mColor;
-    AcDbObjectId mLinetypeId;
-    AcDb::LineWeight mLineWeight = AcDb::kLnWtByLwDefault;
+ private:
+  bool mFrozen = false;
+  bool mOff = false;
+  bool mLocked = false;
+  bool mPlottable = true;
+  AcCmColor mColor;
+  AcDbObjectId mLinetypeId;
+  AcDb::LineWeight mLineWeight = AcDb::kLnWtByLwDefault;
 };
 
 class PF_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
-    AcDbLinetypeTableRecord() = default;
-    ~AcDbLinetypeTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
+  AcDbLinetypeTableRecord() = default;
+  ~AcDbLinetypeTableRecord() override;
 
-    Acad::ErrorStatus comments(char*& pString) const;
-    Acad::ErrorStatus comments(const char*& pString) const;
-    Acad::ErrorStatus setComments(const char* pString);
-    double patternLength() const { return mPatternLength; }
-    void setPatternLength(double patternLength) { assertWriteEnabled(); mPatternLength = patternLength; }
-    int numDashes() const { return int(mDashes.size()); }
-    void setNumDashes(int count);
-    // Positive a dash, negative a gap, 0 a dot.
-    double dashLengthAt(int index) const;
-    Acad::ErrorStatus setDashLengthAt(int index, double value);
-    bool isScaledToFit() const { return false; }
+  Acad::ErrorStatus comments(char*& pString) const;
+  Acad::ErrorStatus comments(const char*& pString) const;
+  Acad::ErrorStatus setComments(const char* pString);
+  double patternLength() const { return mPatternLength; }
+  void setPatternLength(double patternLength) {
+    assertWriteEnabled();
+    mPatternLength = patternLength;
+  }
+  int numDashes() const { return int(mDashes.size()); }
+  void setNumDashes(int count);
+  // Positive a dash, negative a gap, 0 a dot.
+  double dashLengthAt(int index) const;
+  Acad::ErrorStatus setDashLengthAt(int index, double value);
+  bool isScaledToFit() const { return false; }
 
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
-private:
-    std::string mComments;
-    double mPatternLength = 0.0;
-    std::vector<double> mDashes;
+ private:
+  std::string mComments;
+  double mPatternLength = 0.0;
+  std::vector<double> mDashes;
 };
 
 class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbTextStyleTableRecord);
-    AcDbTextStyleTableRecord() = default;
-    ~AcDbTextStyleTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbTextStyleTableRecord);
+  AcDbTextStyleTableRecord() = default;
+  ~AcDbTextStyleTableRecord() override;
 
-    Acad::ErrorStatus fileName(char*& fontFileName) const;
-    Acad::ErrorStatus fileName(const char*& fontFileName) const;
-    Acad::ErrorStatus setFileName(const char* fontFileName);
-    Acad::ErrorStatus bigFontFileName(char*& fontFileName) const;
-    Acad::ErrorStatus bigFontFileName(const char*& fontFileName) const;
-    Acad::ErrorStatus setBigFontFileName(const char* fontFileName);
-    double textSize() const { return mTextSize; }
-    Acad::ErrorStatus setTextSize(double size);
-    double xScale() const { return mXScale; }
-    Acad::ErrorStatus setXScale(double xScale);
-    double obliquingAngle() const { return mObliquingAngle; }
-    Acad::ErrorStatus setObliquingAngle(double obliquingAngle);
-    double priorSize() const { return mPriorSize; }
-    Acad::ErrorStatus setPriorSize(double priorSize);
-    bool isShapeFile() const { return mShapeFile; }
-    void setIsShapeFile(bool shape);
-    bool isVertical() const { return mVertical; }
-    void setIsVertical(bool vertical);
-    Adesk::UInt8 flagBits() const { return mFlagBits; }
-    void setFlagBits(Adesk::UInt8 flagBits);
+  Acad::ErrorStatus fileName(char*& fontFileName) const;
+  Acad::ErrorStatus fileName(const char*& fontFileName) const;
+  Acad::ErrorStatus setFileName(const char* fontFileName);
+  Acad::ErrorStatus bigFontFileName(char*& fontFileName) const;
+  Acad::ErrorStatus bigFontFileName(const char*& fontFileName) const;
+  Acad::ErrorStatus setBigFontFileName(const char* fontFileName);
+  double textSize() const { return mTextSize; }
+  Acad::ErrorStatus setTextSize(double size);
+  double xScale() const { return mXScale; }
+  Acad::ErrorStatus setXScale(double xScale);
+  double obliquingAngle() const { return mObliquingAngle; }
+  Acad::ErrorStatus setObliquingAngle(double obliquingAngle);
+  double priorSize() const { return mPriorSize; }
+  Acad::ErrorStatus setPriorSize(double priorSize);
+  bool isShapeFile() const { return mShapeFile; }
+  void setIsShapeFile(bool shape);
+  bool isVertical() const { return mVertical; }
+  void setIsVertical(bool vertical);
+  Adesk::UInt8 flagBits() const { return mFlagBits; }
+  void setFlagBits(Adesk::UInt8 flagBits);
 
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
 
-private:
-    std::string mFileName;
-    std::string mBigFontFileName;
-    double mTextSize = 0.0;
-    double mXScale = 1.0;
-    double mObliquingAngle = 0.0;
-    double mPriorSize = 2.5;
-    bool mShapeFile = false;
-    bool mVertical = false;
-    Adesk::UInt8 mFlagBits = 0;
+ private:
+  std::string mFileName;
+  std::string mBigFontFileName;
+  double mTextSize = 0.0;
+  double mXScale = 1.0;
+  double mObliquingAngle = 0.0;
+  double mPriorSize = 2.5;
+  bool mShapeFile = false;
+  bool mVertical = false;
+  Adesk::UInt8 mFlagBits = 0;
 };
 
 class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
-    AcDbRegAppTableRecord() = default;
-    ~AcDbRegAppTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+  AcDbRegAppTableRecord() = default;
+  ~AcDbRegAppTableRecord() override;
 };
 
 class PF_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbViewTableRecord);
-    AcDbViewTableRecord() = default;
-    ~AcDbViewTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbViewTableRecord);
+  AcDbViewTableRecord() = default;
+  ~AcDbViewTableRecord() override;
 
-    AcGePoint2d centerPoint() const { return mCenter; }
-    void setCenterPoint(const AcGePoint2d& pt) { assertWriteEnabled(); mCenter = pt; }
-    double height() const { return mHeight; }
-    void setHeight(double height) { assertWriteEnabled(); mHeight = height; }
-    double width() const { return mWidth; }
-    void setWidth(double width) { assertWriteEnabled(); mWidth = width; }
-    AcGePoint3d target() const { return mTarget; }
-    void setTarget(const AcGePoint3d& target) { assertWriteEnabled(); mTarget = target; }
-    AcGeVector3d viewDirection() const { return mViewDirection; }
-    void setViewDirection(const AcGeVector3d& dir) { assertWriteEnabled(); mViewDirection = dir; }
-    double viewTwist() const { return mViewTwist; }
-    void setViewTwist(double angle) { assertWriteEnabled(); mViewTwist = angle; }
-    double lensLength() const { return mLensLength; }
-    void setLensLength(double length) { assertWriteEnabled(); mLensLength = length; }
-    double frontClipDistance() const { return mFrontClip; }
-    void setFrontClipDistance(double distance) { assertWriteEnabled(); mFrontClip = distance; }
-    double backClipDistance() const { return mBackClip; }
-    void setBackClipDistance(double distance) { assertWriteEnabled(); mBackClip = distance; }
-    bool perspectiveEnabled() const { return mPerspective; }
-    void setPerspectiveEnabled(bool enabled) { assertWriteEnabled(); mPerspective = enabled; }
-    bool frontClipEnabled() const { return mFrontClipOn; }
-    void setFrontClipEnabled(bool enabled) { assertWriteEnabled(); mFrontClipOn = enabled; }
-    bool backClipEnabled() const { return mBackClipOn; }
-    void setBackClipEnabled(bool enabled) { assertWriteEnabled(); mBackClipOn = enabled; }
-    bool frontClipAtEye() const { return mFrontClipAtEye; }
-    void setFrontClipAtEye(bool atEye) { assertWriteEnabled(); mFrontClipAtEye = atEye; }
-    bool isPaperspaceView() const { return mPaperspace; }
-    void setIsPaperspaceView(bool paperspace) { assertWriteEnabled(); mPaperspace = paperspace; }
+  AcGePoint2d centerPoint() const { return mCenter; }
+  void setCenterPoint(const AcGePoint2d& pt) {
+    assertWriteEnabled();
+    mCenter = pt;
+  }
+  double height() const { return mHeight; }
+  void setHeight(double height) {
+    assertWriteEnabled();
+    mHeight = height;
+  }
+  double width() const { return mWidth; }
+  void setWidth(double width) {
+    assertWriteEnabled();
+    mWidth = width;
+  }
+  AcGePoint3d target() const { return mTarget; }
+  void setTarget(const AcGePoint3d& target) {
+    assertWriteEnabled();
+    mTarget = target;
+  }
+  AcGeVector3d viewDirection() const { return mViewDirection; }
+  void setViewDirection(const AcGeVector3d& dir) {
+    assertWriteEnabled();
+    mViewDirection = dir;
+  }
+  double viewTwist() const { return mViewTwist; }
+  void setViewTwist(double angle) {
+    assertWriteEnabled();
+    mViewTwist = angle;
+  }
+  double lensLength() const { return mLensLength; }
+  void setLensLength(double length) {
+    assertWriteEnabled();
+    mLensLength = length;
+  }
+  double frontClipDistance() const { return mFrontClip; }
+  void setFrontClipDistance(double distance) {
+    assertWriteEnabled();
+    mFrontClip = distance;
+  }
+  double backClipDistance() const { return mBackClip; }
+  void setBackClipDistance(double distance) {
+    assertWriteEnabled();
+    mBackClip = distance;
+  }
+  bool perspectiveEnabled() const { return mPerspective; }
+  void setPerspectiveEnabled(bool enabled) {
+    assertWriteEnabled();
+    mPerspective = enabled;
+  }
+  bool frontClipEnabled() const { return mFrontClipOn; }
+  void setFrontClipEnabled(bool enabled) {
+    assertWriteEnabled();
+    mFrontClipOn = enabled;
+  }
+  bool backClipEnabled() const { return mBackClipOn; }
+  void setBackClipEnabled(bool enabled) {
+    assertWriteEnabled();
+    mBackClipOn = enabled;
+  }
+  bool frontClipAtEye() const { return mFrontClipAtEye; }
+  void setFrontClipAtEye(bool atEye) {
+    assertWriteEnabled();
+    mFrontClipAtEye = atEye;
+  }
+  bool isPaperspaceView() const { return mPaperspace; }
+  void setIsPaperspaceView(bool paperspace) {
+    assertWriteEnabled();
+    mPaperspace = paperspace;
+  }
 
-private:
-    double mLensLength = 50.0, mFrontClip = 0.0, mBackClip = 0.0;
-    bool mPerspective = false, mFrontClipOn = false, mBackClipOn = false, mFrontClipAtEye = true, mPaperspace = false;
-    AcGePoint2d mCenter;
-    double mHeight = 1.0;
-    double mWidth = 1.0;
-    AcGePoint3d mTarget;
-    AcGeVector3d mViewDirection = AcGeVector3d(0, 0, 1);
-    double mViewTwist = 0.0;
+ private:
+  double mLensLength = 50.0, mFrontClip = 0.0, mBackClip = 0.0;
+  bool mPerspective = false, mFrontClipOn = false, mBackClipOn = false, mFrontClipAtEye = true, mPaperspace = false;
+  AcGePoint2d mCenter;
+  double mHeight = 1.0;
+  double mWidth = 1.0;
+  AcGePoint3d mTarget;
+  AcGeVector3d mViewDirection = AcGeVector3d(0, 0, 1);
+  double mViewTwist = 0.0;
 };
 
 class PF_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
-public:
-    ACRX_DECLARE_MEMBERS(AcDbUCSTableRecord);
-    AcDbUCSTableRecord() = default;
-    ~AcDbUCSTableRecord() override;
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+  AcDbUCSTableRecord() = default;
+  ~AcDbUCSTableRecord() override;
 
-    AcGePoint3d origin() const { return mOrigin; }
-    void setOrigin(const AcGePoint3d& newOrigin) { assertWriteEnabled(); mOrigin = newOrigin; }
-    AcGeVector3d xAxis() const { return mXAxis; }
-    void setXAxis(const AcGeVector3d& xAxis) { assertWriteEnabled(); mXAxis = xAxis; }
-    AcGeVector3d yAxis() const { return mYAxis; }
-    void setYAxis(const AcGeVector3d& yAxis) { assertWriteEnabled(); mYAxis = yAxis; }
+  AcGePoint3d origin() const { return mOrigin; }
+  void setOrigin(const AcGePoint3d& newOrigin) {
+    assertWriteEnabled();
+    mOrigin = newOrigin;
+  }
+  AcGeVector3d xAxis() const { return mXAxis; }
+  void setXAxis(const AcGeVector3d& xAxis) {
+    assertWriteEnabled();
+    mXAxis = xAxis;
+  }
+  AcGeVector3d yAxis() const { return mYAxis; }
+  void setYAxis(const AcGeVector3d& yAxis) {
+    assertWriteEnabled();
+    mYAxis = yAxis;
+  }
 
-private:
-    AcGePoint3d mOrigin;
-    AcGeVector3d mXAxis = AcGeVector3d(1, 0, 0);
-    AcGeVector3d mYAxis = AcGeVector3d(0, 1, 0);
+ private:
+  AcGePoint3d mOrigin;
+  AcGeVector3d mXAxis = AcGeVector3d(1, 0, 0);
+  AcGeVector3d mYAxis = AcGeVector3d(0, 1, 0);
 };
 
 // The names of the model space and paper space blocks.

@@ -4,15 +4,15 @@
 #include "pfapi.h"
 
 class PF_API AcGeTol {
-public:
-    AcGeTol() = default;
+ public:
+  AcGeTol() = default;
 
-    double equalPoint() const { return mEqualPoint; }
-    double equalVector() const { return mEqualVector; }
-    void setEqualPoint(double tol) { mEqualPoint = tol; }
-    void setEqualVector(double tol) { mEqualVector = tol; }
+  double equalPoint() const { return mEqualPoint; }
+  double equalVector() const { return mEqualVector; }
+  void setEqualPoint(double tol) { mEqualPoint = tol; }
+  void setEqualVector(double tol) { mEqualVector = tol; }
 
-private:
-    double mEqualPoint = 1e-10;
-    double mEqualVector = 1e-10;
+ private:
+  double mEqualPoint = 1e-10;
+  double mEqualVector = 1e-10;
 };

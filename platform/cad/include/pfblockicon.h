@@ -6,7 +6,6 @@
 
 // Draws the block's entities (wireframe, on black, fitted with a margin) into icon; eInvalidInput for a block
 // with nothing to draw, which then has no icon.
-PF_API Acad::ErrorStatus pfRenderBlockIcon(const AcDbBlockTableRecord* pBlock,
-                                           AcDbBlockTableRecord::PreviewIcon& icon);
+PF_API Acad::ErrorStatus pfRenderBlockIcon(const AcDbBlockTableRecord* pBlock, AcDbBlockTableRecord::PreviewIcon& icon);
 // Renders the icon and keeps it with the block (open for write).
 PF_API Acad::ErrorStatus pfUpdateBlockIcon(AcDbBlockTableRecord* pBlock);

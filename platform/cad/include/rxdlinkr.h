@@ -9,23 +9,23 @@
 
 namespace AcRx {
 enum AppMsgCode {
-    kNullMsg = -1,
-    kInitAppMsg = 0,
-    kUnloadAppMsg = 1,
-    kLoadDwgMsg = 2,
-    kUnloadDwgMsg = 3,
-    kInvkSubrMsg = 4,
-    kCfgMsg = 5,
-    kEndMsg = 6,
-    kQuitMsg = 7,
-    kSaveMsg = 8,
-    kDependencyMsg = 9,
-    kNoDependencyMsg = 10,
-    kOleUnloadAppMsg = 11,
-    kPreQuitMsg = 12,
-    kInitDialogMsg = 13,
-    kEndDialogMsg = 14,
-    kSuspendMsg = 15
+  kNullMsg = -1,
+  kInitAppMsg = 0,
+  kUnloadAppMsg = 1,
+  kLoadDwgMsg = 2,
+  kUnloadDwgMsg = 3,
+  kInvkSubrMsg = 4,
+  kCfgMsg = 5,
+  kEndMsg = 6,
+  kQuitMsg = 7,
+  kSaveMsg = 8,
+  kDependencyMsg = 9,
+  kNoDependencyMsg = 10,
+  kOleUnloadAppMsg = 11,
+  kPreQuitMsg = 12,
+  kInitDialogMsg = 13,
+  kEndDialogMsg = 14,
+  kSuspendMsg = 15
 };
 enum AppRetCode { kRetOK = 0, kRetError = 3 };
 }  // namespace AcRx
@@ -35,25 +35,25 @@ enum AppRetCode { kRetOK = 0, kRetError = 3 };
 typedef AcRx::AppRetCode (*AcRxEntryPointFn)(AcRx::AppMsgCode msg, void* pkt);
 
 class PF_API AcRxDynamicLinker : public AcRxObject {
-public:
-    // Finds the module (as given, then on the support path), maps it and, the first time, sends it kInitAppMsg.
-    // False when it cannot be found or mapped, has no entry point, or its initialisation answers an error (it is
-    // then unmapped again). A module mapped as another's dependency is initialised once when it is loaded by name.
-    bool loadModule(const char* fileName, bool printit, bool asCmd = false);
-    // Sends kUnloadAppMsg and unmaps the module; false when it is not loaded or still locked.
-    bool unloadModule(const char* fileName, bool printit, bool asCmd = false);
-    // An application is locked (cannot be unloaded) until it unlocks itself.
-    bool lockApplication(void* appId) const;
-    bool unlockApplication(void* appId) const;
-    bool isApplicationLocked(const char* name) const;
-    bool registerAppMDIAware(void* appId) const;
-    bool registerAppNotMDIAware(void* appId) const;
-    // The initialised modules' file names, in loading order.
-    std::vector<std::string> pfLoadedModules() const;
-    // Sends a message to every initialised module in loading order (kLoadDwgMsg, kQuitMsg, ...).
-    void pfBroadcast(AcRx::AppMsgCode msg, void* pkt = nullptr);
-    // Unloads every module, newest first, whether locked or not: the host ends.
-    void pfUnloadAll();
+ public:
+  // Finds the module (as given, then on the support path), maps it and, the first time, sends it kInitAppMsg.
+  // False when it cannot be found or mapped, has no entry point, or its initialisation answers an error (it is
+  // then unmapped again). A module mapped as another's dependency is initialised once when it is loaded by name.
+  bool loadModule(const char* fileName, bool printit, bool asCmd = false);
+  // Sends kUnloadAppMsg and unmaps the module; false when it is not loaded or still locked.
+  bool unloadModule(const char* fileName, bool printit, bool asCmd = false);
+  // An application is locked (cannot be unloaded) until it unlocks itself.
+  bool lockApplication(void* appId) const;
+  bool unlockApplication(void* appId) const;
+  bool isApplicationLocked(const char* name) const;
+  bool registerAppMDIAware(void* appId) const;
+  bool registerAppNotMDIAware(void* appId) const;
+  // The initialised modules' file names, in loading order.
+  std::vector<std::string> pfLoadedModules() const;
+  // Sends a message to every initialised module in loading order (kLoadDwgMsg, kQuitMsg, ...).
+  void pfBroadcast(AcRx::AppMsgCode msg, void* pkt = nullptr);
+  // Unloads every module, newest first, whether locked or not: the host ends.
+  void pfUnloadAll();
 };
 
 PF_API AcRxDynamicLinker* pfDynamicLinker();

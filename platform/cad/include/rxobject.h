@@ -7,19 +7,19 @@
 class AcRxClass;
 
 class PF_API AcRxObject {
-public:
-    virtual ~AcRxObject();
+ public:
+  virtual ~AcRxObject();
 
-    static AcRxClass* desc();
-    static AcRxObject* cast(const AcRxObject* inPtr) { return const_cast<AcRxObject*>(inPtr); }
-    virtual AcRxClass* isA() const;
+  static AcRxClass* desc();
+  static AcRxObject* cast(const AcRxObject* inPtr) { return const_cast<AcRxObject*>(inPtr); }
+  virtual AcRxClass* isA() const;
 
-    bool isKindOf(const AcRxClass* aClass) const;
-    // A new object of the same class with the same contents; null when the class cannot copy itself.
-    virtual AcRxObject* clone() const;
-    virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);
-    virtual bool isEqualTo(const AcRxObject* other) const;
+  bool isKindOf(const AcRxClass* aClass) const;
+  // A new object of the same class with the same contents; null when the class cannot copy itself.
+  virtual AcRxObject* clone() const;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);
+  virtual bool isEqualTo(const AcRxObject* other) const;
 
-protected:
-    AcRxObject() = default;
+ protected:
+  AcRxObject() = default;
 };

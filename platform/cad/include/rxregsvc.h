@@ -5,23 +5,23 @@
 
 // A dictionary of run-time objects by name; the class dictionary is one.
 class PF_API AcRxDictionary : public AcRxObject {
-public:
-    static AcRxClass* desc();
-    AcRxClass* isA() const override;
+ public:
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
 
-    AcRxObject* at(const char* key) const;
-    // Puts value under key and returns the object that was there before, or null.
-    AcRxObject* atPut(const char* key, AcRxObject* value);
-    AcRxObject* remove(const char* key);
-    bool has(const char* key) const;
-    Adesk::UInt32 numEntries() const;
+  AcRxObject* at(const char* key) const;
+  // Puts value under key and returns the object that was there before, or null.
+  AcRxObject* atPut(const char* key, AcRxObject* value);
+  AcRxObject* remove(const char* key);
+  bool has(const char* key) const;
+  Adesk::UInt32 numEntries() const;
 
-private:
-    friend PF_API AcRxDictionary* pfClassDictionary();
-    friend PF_API AcRxDictionary* acrxSysRegistry();
-    AcRxDictionary() = default;
-    struct Entries;
-    Entries* mEntries = nullptr;
+ private:
+  friend PF_API AcRxDictionary* pfClassDictionary();
+  friend PF_API AcRxDictionary* acrxSysRegistry();
+  AcRxDictionary() = default;
+  struct Entries;
+  Entries* mEntries = nullptr;
 };
 
 // The dictionary of registered classes, "ClassDictionary" of the system registry.

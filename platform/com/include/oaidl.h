@@ -5,7 +5,7 @@
 #include "wtypes.h"
 
 struct IDispatch;
-struct ITypeInfo;   // type libraries do not exist here; only pointers to them are passed around
+struct ITypeInfo;  // type libraries do not exist here; only pointers to them are passed around
 struct IRecordInfo;
 
 typedef struct tagSAFEARRAYBOUND {
@@ -146,7 +146,7 @@ typedef DISPID MEMBERID;
 #define DISPATCH_PROPERTYPUTREF 0x8
 
 typedef struct tagDISPPARAMS {
-  VARIANTARG* rgvarg;          // arguments from last to first
+  VARIANTARG* rgvarg;  // arguments from last to first
   DISPID* rgdispidNamedArgs;
   UINT cArgs;
   UINT cNamedArgs;
@@ -175,8 +175,9 @@ struct IDispatch : public IUnknown {
   STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) PURE;
   STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) PURE;
   STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) PURE;
-  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) PURE;
+  STDMETHOD(Invoke)
+  (DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+   EXCEPINFO* pExcepInfo, UINT* puArgErr) PURE;
 
  protected:
   ~IDispatch() = default;

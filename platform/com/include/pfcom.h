@@ -15,8 +15,8 @@ PF_API void PfUnregisterClass(REFCLSID clsid);
 // Registers a class when the library holding this line loads (at namespace scope; a trailing ';' is optional), e.g.
 //   PF_REGISTER_COM_CLASS(JetProvider, CLSID_JETOLEDB_4_00, "Microsoft.Jet.OLEDB.4.0", CreateJetDataSource)
 #define PF_REGISTER_COM_CLASS(tag, clsid, progId, create)                      \
-  namespace {                                                                   \
-  struct PfComClassRegistration_##tag {                                         \
-    PfComClassRegistration_##tag() { PfRegisterClass(clsid, progId, create); }  \
-  } pfComClassRegistration_##tag;                                               \
+  namespace {                                                                  \
+  struct PfComClassRegistration_##tag {                                        \
+    PfComClassRegistration_##tag() { PfRegisterClass(clsid, progId, create); } \
+  } pfComClassRegistration_##tag;                                              \
   }

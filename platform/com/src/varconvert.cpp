@@ -140,20 +140,48 @@ std::string TextOf(BSTR text) {
 
 HRESULT ReadNumber(const VARIANT& source, Number* n) {
   switch (source.vt) {
-    case VT_EMPTY: *n = Number::Integer(0); return S_OK;
-    case VT_I1: *n = Number::Integer(static_cast<signed char>(source.cVal)); return S_OK;
-    case VT_UI1: *n = Number::Integer(source.bVal); return S_OK;
-    case VT_I2: *n = Number::Integer(source.iVal); return S_OK;
-    case VT_UI2: *n = Number::Integer(source.uiVal); return S_OK;
-    case VT_I4: *n = Number::Integer(source.lVal); return S_OK;
-    case VT_UI4: *n = Number::Integer(source.ulVal); return S_OK;
-    case VT_INT: *n = Number::Integer(source.intVal); return S_OK;
-    case VT_UINT: *n = Number::Integer(source.uintVal); return S_OK;
-    case VT_I8: *n = Number::Integer(source.llVal); return S_OK;
-    case VT_UI8: *n = Number::Integer(source.ullVal); return S_OK;
-    case VT_R4: *n = Number::Real(source.fltVal); return S_OK;
-    case VT_R8: *n = Number::Real(source.dblVal); return S_OK;
-    case VT_DATE: *n = Number::Real(source.date); return S_OK;
+    case VT_EMPTY:
+      *n = Number::Integer(0);
+      return S_OK;
+    case VT_I1:
+      *n = Number::Integer(static_cast<signed char>(source.cVal));
+      return S_OK;
+    case VT_UI1:
+      *n = Number::Integer(source.bVal);
+      return S_OK;
+    case VT_I2:
+      *n = Number::Integer(source.iVal);
+      return S_OK;
+    case VT_UI2:
+      *n = Number::Integer(source.uiVal);
+      return S_OK;
+    case VT_I4:
+      *n = Number::Integer(source.lVal);
+      return S_OK;
+    case VT_UI4:
+      *n = Number::Integer(source.ulVal);
+      return S_OK;
+    case VT_INT:
+      *n = Number::Integer(source.intVal);
+      return S_OK;
+    case VT_UINT:
+      *n = Number::Integer(source.uintVal);
+      return S_OK;
+    case VT_I8:
+      *n = Number::Integer(source.llVal);
+      return S_OK;
+    case VT_UI8:
+      *n = Number::Integer(source.ullVal);
+      return S_OK;
+    case VT_R4:
+      *n = Number::Real(source.fltVal);
+      return S_OK;
+    case VT_R8:
+      *n = Number::Real(source.dblVal);
+      return S_OK;
+    case VT_DATE:
+      *n = Number::Real(source.date);
+      return S_OK;
     case VT_CY:
       *n = Number::Integer(source.cyVal.int64);
       n->exponent = -4;
@@ -227,17 +255,38 @@ HRESULT ToWhole(const Number& n, Wide min, Wide max, Wide* whole) {
 
 void StoreInteger(VARIANT* out, VARTYPE vt, Wide value) {
   switch (vt) {
-    case VT_I1: out->cVal = static_cast<CHAR>(value); break;
-    case VT_UI1: out->bVal = static_cast<BYTE>(value); break;
-    case VT_I2: out->iVal = static_cast<SHORT>(value); break;
-    case VT_UI2: out->uiVal = static_cast<USHORT>(value); break;
-    case VT_I4: out->lVal = static_cast<LONG>(value); break;
-    case VT_UI4: out->ulVal = static_cast<ULONG>(value); break;
-    case VT_INT: out->intVal = static_cast<INT>(value); break;
-    case VT_UINT: out->uintVal = static_cast<UINT>(value); break;
-    case VT_I8: out->llVal = static_cast<LONGLONG>(value); break;
-    case VT_UI8: out->ullVal = static_cast<ULONGLONG>(value); break;
-    default: break;
+    case VT_I1:
+      out->cVal = static_cast<CHAR>(value);
+      break;
+    case VT_UI1:
+      out->bVal = static_cast<BYTE>(value);
+      break;
+    case VT_I2:
+      out->iVal = static_cast<SHORT>(value);
+      break;
+    case VT_UI2:
+      out->uiVal = static_cast<USHORT>(value);
+      break;
+    case VT_I4:
+      out->lVal = static_cast<LONG>(value);
+      break;
+    case VT_UI4:
+      out->ulVal = static_cast<ULONG>(value);
+      break;
+    case VT_INT:
+      out->intVal = static_cast<INT>(value);
+      break;
+    case VT_UINT:
+      out->uintVal = static_cast<UINT>(value);
+      break;
+    case VT_I8:
+      out->llVal = static_cast<LONGLONG>(value);
+      break;
+    case VT_UI8:
+      out->ullVal = static_cast<ULONGLONG>(value);
+      break;
+    default:
+      break;
   }
 }
 
@@ -319,9 +368,12 @@ HRESULT TextOfSource(const VARIANT& source, USHORT flags, std::string* text) {
   Number n;
   HRESULT hr = ReadNumber(source, &n);
   if (FAILED(hr)) return hr;
-  if (source.vt == VT_R4) *text = RealText(n.real, 7);
-  else if (n.isReal) *text = RealText(n.real, 15);
-  else *text = ExactText(n);
+  if (source.vt == VT_R4)
+    *text = RealText(n.real, 7);
+  else if (n.isReal)
+    *text = RealText(n.real, 15);
+  else
+    *text = ExactText(n);
   return S_OK;
 }
 
@@ -413,8 +465,8 @@ HRESULT ValueProperty(const VARIANT& source, LCID lcid, VARIANT* value) {
     return DISP_E_TYPEMISMATCH;
   DISPPARAMS noArguments = {nullptr, nullptr, 0, 0};
   VariantInit(value);
-  HRESULT hr = dispatch->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET, &noArguments, value, nullptr,
-                                nullptr);
+  HRESULT hr =
+      dispatch->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET, &noArguments, value, nullptr, nullptr);
   dispatch->Release();
   return hr;
 }
@@ -433,17 +485,23 @@ HRESULT ConvertScalar(const VARIANT& source, USHORT flags, VARTYPE vt, VARIANT* 
   }
   switch (vt) {
     case VT_R4:
-    case VT_R8: return ToReal(source, vt, out);
-    case VT_CY: return ToCurrency(source, &out->cyVal);
-    case VT_DATE: return ToDate(source, &out->date);
-    case VT_BOOL: return ToBool(source, &out->boolVal);
-    case VT_BSTR: return ToText(source, flags, &out->bstrVal);
+    case VT_R8:
+      return ToReal(source, vt, out);
+    case VT_CY:
+      return ToCurrency(source, &out->cyVal);
+    case VT_DATE:
+      return ToDate(source, &out->date);
+    case VT_BOOL:
+      return ToBool(source, &out->boolVal);
+    case VT_BSTR:
+      return ToText(source, flags, &out->bstrVal);
     case VT_DECIMAL: {
       Number n;
       HRESULT hr = ReadNumber(source, &n);
       return FAILED(hr) ? hr : ToDecimal(n, &out->decVal);
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
 }
 

@@ -56,8 +56,8 @@ bool MakeDate(int year, int month, int day, int hour, int minute, int second, DA
   year = ExpandYear(year);
   if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
-  double days = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                                    kDateEpoch);
+  double days =
+      static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDateEpoch);
   double time = (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
   *date = days >= 0 ? days + time : days - time;
   return true;
@@ -145,8 +145,8 @@ bool PfDateToText(DATE date, std::string* text) {
   else if (seconds == 0)
     std::snprintf(buffer, sizeof buffer, "%d/%d/%d", st.wYear, st.wMonth, st.wDay);
   else
-    std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
-                  st.wMinute, st.wSecond);
+    std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                  st.wSecond);
   *text = buffer;
   return true;
 }

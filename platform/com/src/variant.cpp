@@ -89,8 +89,8 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc) {
         if (FAILED(hr)) return hr;
       }
     } else if (copy.vt == VT_BSTR && pvargSrc->bstrVal) {
-      copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(pvargSrc->bstrVal),
-                                           SysStringByteLen(pvargSrc->bstrVal));
+      copy.bstrVal =
+          SysAllocStringByteLen(reinterpret_cast<LPCSTR>(pvargSrc->bstrVal), SysStringByteLen(pvargSrc->bstrVal));
       if (!copy.bstrVal) return E_OUTOFMEMORY;
     } else if ((copy.vt == VT_UNKNOWN || copy.vt == VT_DISPATCH) && copy.punkVal) {
       copy.punkVal->AddRef();

@@ -42,7 +42,7 @@ enum FlushIntention { FlushIntentionFlush = 0, FlushIntentionSync = 1 };
 enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
 
 // --- Start-up ---
-typedef void(* DebugEventProc)(int level, char* message);
+typedef void (*DebugEventProc)(int level, char* message);
 
 struct GdiplusStartupInput {
   UINT GdiplusVersion = 1;

@@ -26,7 +26,8 @@ Kind KindOf(const std::string& bytes) {
       StartsWith(bytes, "\x02\x00\x09\x00", 4)) {
     return Kind::Wmf;
   }
-  if (bytes.size() >= 44 && StartsWith(bytes, "\x01\x00\x00\x00", 4) && std::memcmp(bytes.data() + 40, " EMF", 4) == 0) {
+  if (bytes.size() >= 44 && StartsWith(bytes, "\x01\x00\x00\x00", 4) &&
+      std::memcmp(bytes.data() + 40, " EMF", 4) == 0) {
     return Kind::Emf;
   }
   return Kind::Unknown;
@@ -124,16 +125,28 @@ Status DecodeFrames(const std::string& bytes, Kind kind, ImageData& data) {
 Status DecodeImage(const std::string& bytes, ImageData& data) {
   Kind kind = KindOf(bytes);
   switch (kind) {
-    case Kind::Unknown: return UnknownImageFormat;
+    case Kind::Unknown:
+      return UnknownImageFormat;
     case Kind::Wmf:
     case Kind::Emf:
       data.format = kind == Kind::Wmf ? ImageFormatWMF : ImageFormatEMF;
       PfLog("GDI+: metafiles cannot be decoded here; the image has no content");
       return NotImplemented;
-    case Kind::Bmp: data.format = ImageFormatBMP; ReadBmpResolution(bytes, data); break;
-    case Kind::Png: data.format = ImageFormatPNG; ReadPngResolution(bytes, data); break;
-    case Kind::Jpeg: data.format = ImageFormatJPEG; ReadJpegResolution(bytes, data); break;
-    case Kind::Gif: data.format = ImageFormatGIF; break;
+    case Kind::Bmp:
+      data.format = ImageFormatBMP;
+      ReadBmpResolution(bytes, data);
+      break;
+    case Kind::Png:
+      data.format = ImageFormatPNG;
+      ReadPngResolution(bytes, data);
+      break;
+    case Kind::Jpeg:
+      data.format = ImageFormatJPEG;
+      ReadJpegResolution(bytes, data);
+      break;
+    case Kind::Gif:
+      data.format = ImageFormatGIF;
+      break;
   }
   data.dimension = kind == Kind::Gif ? FrameDimensionTime : FrameDimensionPage;
   Status status = DecodeFrames(bytes, kind, data);

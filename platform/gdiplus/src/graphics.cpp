@@ -86,8 +86,7 @@ struct GraphicsTarget {
 namespace {
 
 void SetSourceColour(cairo_t* cr, const Color& colour) {
-  cairo_set_source_rgba(cr, colour.GetR() / 255.0, colour.GetG() / 255.0, colour.GetB() / 255.0,
-                        colour.GetA() / 255.0);
+  cairo_set_source_rgba(cr, colour.GetR() / 255.0, colour.GetG() / 255.0, colour.GetB() / 255.0, colour.GetA() / 255.0);
 }
 
 const double kDegreesToRadians = 3.14159265358979323846 / 180.0;
@@ -171,8 +170,10 @@ Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
   cairo_matrix_init_rotate(&rotation, angle * kDegreesToRadians);
   cairo_matrix_t result;
   // A prepended rotation turns the points before the existing transform does.
-  if (order == MatrixOrderPrepend) cairo_matrix_multiply(&result, &rotation, &target_->world);
-  else cairo_matrix_multiply(&result, &target_->world, &rotation);
+  if (order == MatrixOrderPrepend)
+    cairo_matrix_multiply(&result, &rotation, &target_->world);
+  else
+    cairo_matrix_multiply(&result, &target_->world, &rotation);
   target_->world = result;
   return Ok;
 }
@@ -181,8 +182,10 @@ Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
   if (!target_) return SetStatus(lastStatus_);
   cairo_matrix_t translation, result;
   cairo_matrix_init_translate(&translation, dx, dy);
-  if (order == MatrixOrderPrepend) cairo_matrix_multiply(&result, &translation, &target_->world);
-  else cairo_matrix_multiply(&result, &target_->world, &translation);
+  if (order == MatrixOrderPrepend)
+    cairo_matrix_multiply(&result, &translation, &target_->world);
+  else
+    cairo_matrix_multiply(&result, &target_->world, &translation);
   target_->world = result;
   return Ok;
 }
@@ -246,9 +249,9 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
   if (!target_) return SetStatus(lastStatus_);
   if (target_->cr == nullptr || width == 0 || height == 0) return Ok;
   const ImageFrame& frame = data.frames[data.active];
-  cairo_surface_t* source = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())), CAIRO_FORMAT_ARGB32,
-      frame.width, frame.height, frame.width * 4);
+  cairo_surface_t* source =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())),
+                                          CAIRO_FORMAT_ARGB32, frame.width, frame.height, frame.width * 4);
   cairo_t* cr = target_->cr;
   cairo_save(cr);
   target_->UseWorld();

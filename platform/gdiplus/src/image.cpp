@@ -41,12 +41,27 @@ struct EncoderEntry {
 };
 
 const EncoderEntry kEncoders[] = {
-    {Encoder::Bmp, {0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, &ImageFormatBMP,
-     u"Built-in BMP Codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp"},
-    {Encoder::Jpeg, {0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, &ImageFormatJPEG,
-     u"Built-in JPEG Codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg"},
-    {Encoder::Png, {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, &ImageFormatPNG,
-     u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png"},
+    {Encoder::Bmp,
+     {0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+     &ImageFormatBMP,
+     u"Built-in BMP Codec",
+     u"BMP",
+     u"*.BMP;*.DIB;*.RLE",
+     u"image/bmp"},
+    {Encoder::Jpeg,
+     {0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+     &ImageFormatJPEG,
+     u"Built-in JPEG Codec",
+     u"JPEG",
+     u"*.JPG;*.JPEG;*.JPE;*.JFIF",
+     u"image/jpeg"},
+    {Encoder::Png,
+     {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}},
+     &ImageFormatPNG,
+     u"Built-in PNG Codec",
+     u"PNG",
+     u"*.PNG",
+     u"image/png"},
 };
 const UINT kEncoderCount = sizeof kEncoders / sizeof kEncoders[0];
 const DWORD kCodecEncoder = 0x0001, kCodecSupportBitmap = 0x0004, kCodecBuiltin = 0x00010000;
@@ -92,9 +107,12 @@ bool Encode(Encoder kind, const std::string& hostPath, const ImageFrame& frame) 
   std::vector<unsigned char> rgba = RgbaOf(frame);
   const char* path = hostPath.c_str();
   switch (kind) {
-    case Encoder::Bmp: return stbi_write_bmp(path, frame.width, frame.height, 4, rgba.data()) != 0;
-    case Encoder::Jpeg: return stbi_write_jpg(path, frame.width, frame.height, 4, rgba.data(), 90) != 0;
-    case Encoder::Png: return stbi_write_png(path, frame.width, frame.height, 4, rgba.data(), frame.width * 4) != 0;
+    case Encoder::Bmp:
+      return stbi_write_bmp(path, frame.width, frame.height, 4, rgba.data()) != 0;
+    case Encoder::Jpeg:
+      return stbi_write_jpg(path, frame.width, frame.height, 4, rgba.data(), 90) != 0;
+    case Encoder::Png:
+      return stbi_write_png(path, frame.width, frame.height, 4, rgba.data(), frame.width * 4) != 0;
   }
   return false;
 }

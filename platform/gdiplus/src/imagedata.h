@@ -36,8 +36,7 @@ bool GdiplusStarted();
 bool HostPathOf(const WCHAR* windowsPath, std::string& hostPath);
 
 inline bool SameGuid(const GUID& a, const GUID& b) {
-  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-         std::equal(a.Data4, a.Data4 + 8, b.Data4);
+  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 && std::equal(a.Data4, a.Data4 + 8, b.Data4);
 }
 
 }  // namespace Gdiplus

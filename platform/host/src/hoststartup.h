@@ -6,10 +6,10 @@
 #include <vector>
 
 struct HostOptions {
-    std::vector<std::string> supportFolders;  // from /s, in order (Windows paths, GBK)
-    std::string script;                        // from /b
-    std::string drawing;                       // the drawing to open
-    std::vector<std::string> errors;           // what could not be understood
+  std::vector<std::string> supportFolders;  // from /s, in order (Windows paths, GBK)
+  std::string script;                       // from /b
+  std::string drawing;                      // the drawing to open
+  std::vector<std::string> errors;          // what could not be understood
 };
 
 // Reads the arguments as the launcher builds them: /s "folder";"folder";... , /b script, a drawing.

@@ -18,62 +18,56 @@ namespace {
 
 // The drawing named on the command line, else a new one (without a name); a drawing that cannot be read is
 // reported and a new drawing takes its place, the file left as it was.
-AcDbDatabase* openDrawing(const std::string& name, std::string& opened)
-{
-    opened.clear();
-    if (!name.empty()) {
-        auto* db = new AcDbDatabase(false, false);
-        const Acad::ErrorStatus es = db->readDwgFile(name.c_str());
-        if (es == Acad::eOk) {
-            opened = name;
-            return db;
-        }
-        delete db;
-        PfEditorWrite("\nThe drawing " + name + " cannot be opened: " + acadErrorStatusText(es) + ".\n");
+AcDbDatabase* openDrawing(const std::string& name, std::string& opened) {
+  opened.clear();
+  if (!name.empty()) {
+    auto* db = new AcDbDatabase(false, false);
+    const Acad::ErrorStatus es = db->readDwgFile(name.c_str());
+    if (es == Acad::eOk) {
+      opened = name;
+      return db;
     }
-    return new AcDbDatabase(true, false);
+    delete db;
+    PfEditorWrite("\nThe drawing " + name + " cannot be opened: " + acadErrorStatusText(es) + ".\n");
+  }
+  return new AcDbDatabase(true, false);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(PfUtf8ToGbk(argv[i]));
-    const HostOptions options = parseHostOptions(arguments);
-    for (const std::string& error : options.errors)
-        PfEditorWrite(error + "\n");
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(PfUtf8ToGbk(argv[i]));
+  const HostOptions options = parseHostOptions(arguments);
+  for (const std::string& error : options.errors) PfEditorWrite(error + "\n");
 
-    const std::string folder = hostFolder();
-    registerHost(folder);
-    setSupportPath(options, folder);
-    acedGetAcadFrame();
+  const std::string folder = hostFolder();
+  registerHost(folder);
+  setSupportPath(options, folder);
+  acedGetAcadFrame();
 
-    std::string opened;
-    AcDbDatabase* db = openDrawing(options.drawing, opened);
-    AcApDocument* doc = acDocManager->pfOpenDocument(db, opened.c_str());
-    PfViewZoomExtents(db);
-    loadListedPlugins();
-    acrxDynamicLinker->pfBroadcast(AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
+  std::string opened;
+  AcDbDatabase* db = openDrawing(options.drawing, opened);
+  AcApDocument* doc = acDocManager->pfOpenDocument(db, opened.c_str());
+  PfViewZoomExtents(db);
+  loadListedPlugins();
+  acrxDynamicLinker->pfBroadcast(AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
 
-    int result = 0;
-    if (!options.script.empty() && !readScript(options.script)) {
-        PfEditorWrite("\nThe script " + options.script + " cannot be read.\n");
-        result = 1;
-    } else {
-        if (options.script.empty())
-            readTerminal();
-        do
-            PfPumpHostMessages();  // posted messages and other processes' requests, between commands
-        while (PfCommandLineStep());
-    }
+  int result = 0;
+  if (!options.script.empty() && !readScript(options.script)) {
+    PfEditorWrite("\nThe script " + options.script + " cannot be read.\n");
+    result = 1;
+  } else {
+    if (options.script.empty()) readTerminal();
+    do PfPumpHostMessages();  // posted messages and other processes' requests, between commands
+    while (PfCommandLineStep());
+  }
 
-    acrxDynamicLinker->pfBroadcast(AcRx::kUnloadDwgMsg);
-    acrxDynamicLinker->pfBroadcast(AcRx::kQuitMsg);
-    acrxDynamicLinker->pfUnloadAll();
-    acDocManager->pfCloseDocument(doc);
-    delete db;
-    PfDestroyHostWindows();
-    return result;
+  acrxDynamicLinker->pfBroadcast(AcRx::kUnloadDwgMsg);
+  acrxDynamicLinker->pfBroadcast(AcRx::kQuitMsg);
+  acrxDynamicLinker->pfUnloadAll();
+  acDocManager->pfCloseDocument(doc);
+  delete db;
+  PfDestroyHostWindows();
+  return result;
 }

@@ -45,7 +45,9 @@ class PF_API CHeaderCtrl : public CWnd {
   BOOL GetItem(int nPos, HDITEMA* pHeaderItem) const {
     return (BOOL)SendMessage(HDM_GETITEMA, (WPARAM)nPos, (LPARAM)pHeaderItem);
   }
-  BOOL SetItem(int nPos, HDITEMA* pHeaderItem) { return (BOOL)SendMessage(HDM_SETITEMA, (WPARAM)nPos, (LPARAM)pHeaderItem); }
+  BOOL SetItem(int nPos, HDITEMA* pHeaderItem) {
+    return (BOOL)SendMessage(HDM_SETITEMA, (WPARAM)nPos, (LPARAM)pHeaderItem);
+  }
   BOOL GetItemRect(int nIndex, LPRECT lpRect) const {
     return (BOOL)SendMessage(HDM_GETITEMRECT, (WPARAM)nIndex, (LPARAM)lpRect);
   }
@@ -86,7 +88,9 @@ class PF_API CListCtrl : public CWnd {
   int InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
   BOOL DeleteColumn(int nCol) { return (BOOL)SendMessage(LVM_DELETECOLUMN, (WPARAM)nCol); }
   int GetColumnWidth(int nCol) const { return (int)SendMessage(LVM_GETCOLUMNWIDTH, (WPARAM)nCol); }
-  BOOL SetColumnWidth(int nCol, int cx) { return (BOOL)SendMessage(LVM_SETCOLUMNWIDTH, (WPARAM)nCol, MAKELPARAM(cx, 0)); }
+  BOOL SetColumnWidth(int nCol, int cx) {
+    return (BOOL)SendMessage(LVM_SETCOLUMNWIDTH, (WPARAM)nCol, MAKELPARAM(cx, 0));
+  }
 };
 
 class PF_API CSpinButtonCtrl : public CWnd {
@@ -100,9 +104,7 @@ class PF_API CSpinButtonCtrl : public CWnd {
   void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, (WPARAM)nLower, nUpper); }
   DWORD GetRange() const { return (DWORD)SendMessage(UDM_GETRANGE); }
   void GetRange(int& lower, int& upper) const;
-  void GetRange32(int& lower, int& upper) const {
-    SendMessage(UDM_GETRANGE32, (WPARAM)&lower, (LPARAM)&upper);
-  }
+  void GetRange32(int& lower, int& upper) const { SendMessage(UDM_GETRANGE32, (WPARAM)&lower, (LPARAM)&upper); }
   int SetPos(int nPos) { return (int)(short)SendMessage(UDM_SETPOS, 0, MAKELPARAM(nPos, 0)); }
   // The position; the high word is not zero when the buddy's text holds no number in range.
   int GetPos() const { return (int)SendMessage(UDM_GETPOS); }

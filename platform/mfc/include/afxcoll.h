@@ -36,11 +36,26 @@ inline UINT PfHashString(LPCSTR key) {
   }
   return hash;
 }
-template <> inline UINT HashKey<LPCSTR>(LPCSTR key) { return PfHashString(key); }
-template <> inline UINT HashKey<LPSTR>(LPSTR key) { return PfHashString(key); }
-template <> inline UINT HashKey<CString>(CString key) { return PfHashString(key); }
-template <> inline UINT HashKey<const CString&>(const CString& key) { return PfHashString(key); }
-template <> inline UINT HashKey<CString&>(CString& key) { return PfHashString(key); }
+template <>
+inline UINT HashKey<LPCSTR>(LPCSTR key) {
+  return PfHashString(key);
+}
+template <>
+inline UINT HashKey<LPSTR>(LPSTR key) {
+  return PfHashString(key);
+}
+template <>
+inline UINT HashKey<CString>(CString key) {
+  return PfHashString(key);
+}
+template <>
+inline UINT HashKey<const CString&>(const CString& key) {
+  return PfHashString(key);
+}
+template <>
+inline UINT HashKey<CString&>(CString& key) {
+  return PfHashString(key);
+}
 
 // --- PfArray: the dynamic array behind CArray and the typed arrays ---
 // Elements are kept contiguous (GetData) and the buffer grows as MFC's does: by the grow-by count, or by an eighth
@@ -134,8 +149,7 @@ class PfArray : public CObject {
   }
 
   void RemoveAt(INT_PTR index, INT_PTR count = 1) {
-    if (index < 0 || count < 0 || index + count > GetSize())
-      PfCollectionFault("CArray::RemoveAt outside the array");
+    if (index < 0 || count < 0 || index + count > GetSize()) PfCollectionFault("CArray::RemoveAt outside the array");
     m_data.erase(m_data.begin() + index, m_data.begin() + index + count);
   }
 

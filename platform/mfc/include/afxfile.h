@@ -168,12 +168,12 @@ class PF_API CStdioFile : public CFile {
   ULONGLONG GetLength() const override;
 
  private:
-  int GetChar();           // the next byte as the stream gives it (CR LF joined in text mode), or -1
-  int GetRawByte();        // the next byte of the file, or -1
-  void DropReadBuffer();   // puts the file position back where the stream stands
+  int GetChar();          // the next byte as the stream gives it (CR LF joined in text mode), or -1
+  int GetRawByte();       // the next byte of the file, or -1
+  void DropReadBuffer();  // puts the file position back where the stream stands
 
   BOOL m_bText;
-  BOOL m_bAtEnd;           // a Ctrl-Z was met in text mode
+  BOOL m_bAtEnd;  // a Ctrl-Z was met in text mode
   std::string m_readBuffer;
   size_t m_readPos;
 };
@@ -237,7 +237,7 @@ class PF_API CFileFind : public CObject {
   virtual CString GetFilePath() const;   // the pattern's folder, a separator and the name
   virtual CString GetFileTitle() const;  // the name without its extension
   virtual CString GetFileURL() const;
-  virtual CString GetRoot() const;       // the pattern's folder, made absolute
+  virtual CString GetRoot() const;  // the pattern's folder, made absolute
 
   virtual BOOL GetLastWriteTime(FILETIME* timeStamp) const;
   virtual BOOL GetLastAccessTime(FILETIME* timeStamp) const;

@@ -13,25 +13,25 @@ class CScrollBar;
 
 // A message, command or notification on its way to a handler, and what the handler answers.
 struct AFX_MSGCALL {
-  UINT message;      // the window message (for commands WM_COMMAND, for notifications WM_NOTIFY)
+  UINT message;  // the window message (for commands WM_COMMAND, for notifications WM_NOTIFY)
   WPARAM wParam;
   LPARAM lParam;
-  UINT nID;          // commands and notifications: the control or command id
-  int nCode;         // commands and notifications: the notification code
-  void* pExtra;      // CCmdUI* for CN_UPDATE_COMMAND_UI, AFX_NOTIFY* for WM_NOTIFY
-  LRESULT result;    // the window message's result
-  BOOL handled;      // ON_COMMAND_EX, ON_NOTIFY_EX and the _REFLECT_EX handlers answer whether they handled it
+  UINT nID;        // commands and notifications: the control or command id
+  int nCode;       // commands and notifications: the notification code
+  void* pExtra;    // CCmdUI* for CN_UPDATE_COMMAND_UI, AFX_NOTIFY* for WM_NOTIFY
+  LRESULT result;  // the window message's result
+  BOOL handled;    // ON_COMMAND_EX, ON_NOTIFY_EX and the _REFLECT_EX handlers answer whether they handled it
 };
 
 typedef void (*AFX_PMSGCALL)(CCmdTarget* target, AFX_MSGCALL& call);
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;                    // window message, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of them
-  UINT nCode;                       // notification code (as a WORD) for commands and notifications
-  UINT nID;                         // first id of the range
-  UINT nLastID;                     // last id of the range
-  const UINT* pRegisteredMessage;   // ON_REGISTERED_MESSAGE: the variable holding the registered message
-  AFX_PMSGCALL pfn;                 // null ends the map
+  UINT nMessage;                   // window message, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of them
+  UINT nCode;                      // notification code (as a WORD) for commands and notifications
+  UINT nID;                        // first id of the range
+  UINT nLastID;                    // last id of the range
+  const UINT* pRegisteredMessage;  // ON_REGISTERED_MESSAGE: the variable holding the registered message
+  AFX_PMSGCALL pfn;                // null ends the map
 };
 
 struct AFX_MSGMAP {
@@ -72,34 +72,35 @@ struct AFX_NOTIFY {
 #define afx_msg
 #define AFX_MSG_CALL
 
-#define DECLARE_MESSAGE_MAP()                       \
- protected:                                         \
-  static const AFX_MSGMAP* GetThisMessageMap();     \
-  virtual const AFX_MSGMAP* GetMessageMap() const;  \
-                                                    \
+#define DECLARE_MESSAGE_MAP()                      \
+ protected:                                        \
+  static const AFX_MSGMAP* GetThisMessageMap();    \
+  virtual const AFX_MSGMAP* GetMessageMap() const; \
+                                                   \
  private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
     typedef theClass ThisClass;                                                     \
     typedef baseClass TheBaseClass;                                                 \
     (void)sizeof(ThisClass);                                                        \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                                      \
-  {0, 0, 0, 0, NULL, NULL}};                                                                   \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, NULL, NULL }                                                                    \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                                          \
+  return &messageMap;                                                                           \
   }
 
 // The thunk of an entry: `pThis` is the object as the declaring class, `call` the message.
-#define AFX_MSG_THUNK(body)                                    \
-  [](CCmdTarget* pTarget_, AFX_MSGCALL& call) {                \
-    ThisClass* pThis = static_cast<ThisClass*>(pTarget_);      \
-    (void)pThis;                                               \
-    (void)call;                                                \
-    body;                                                      \
+#define AFX_MSG_THUNK(body)                               \
+  [](CCmdTarget* pTarget_, AFX_MSGCALL& call) {           \
+    ThisClass* pThis = static_cast<ThisClass*>(pTarget_); \
+    (void)pThis;                                          \
+    (void)call;                                           \
+    body;                                                 \
   }
 #define AFX_WM_ENTRY(message, body) {message, 0, 0, 0, NULL, AFX_MSG_THUNK(body)},
 
@@ -113,11 +114,13 @@ struct AFX_NOTIFY {
   AFX_WM_ENTRY(WM_ERASEBKGND, call.result = pThis->OnEraseBkgnd(AfxDCFromHandle((HDC)call.wParam)))
 #define ON_WM_SIZE() \
   AFX_WM_ENTRY(WM_SIZE, pThis->OnSize((UINT)call.wParam, (short)LOWORD(call.lParam), (short)HIWORD(call.lParam)))
-#define ON_WM_SIZING() AFX_WM_ENTRY(WM_SIZING, pThis->OnSizing((UINT)call.wParam, (LPRECT)call.lParam); call.result = TRUE)
+#define ON_WM_SIZING() \
+  AFX_WM_ENTRY(WM_SIZING, pThis->OnSizing((UINT)call.wParam, (LPRECT)call.lParam); call.result = TRUE)
 #define ON_WM_MOVE() AFX_WM_ENTRY(WM_MOVE, pThis->OnMove((short)LOWORD(call.lParam), (short)HIWORD(call.lParam)))
 #define ON_WM_TIMER() AFX_WM_ENTRY(WM_TIMER, pThis->OnTimer((UINT_PTR)call.wParam))
 #define AFX_MOUSE_ENTRY(message, handler) \
-  AFX_WM_ENTRY(message, pThis->handler((UINT)call.wParam, CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
+  AFX_WM_ENTRY(message,                   \
+               pThis->handler((UINT)call.wParam, CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
 #define ON_WM_LBUTTONDOWN() AFX_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
@@ -125,9 +128,10 @@ struct AFX_NOTIFY {
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_RBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_RBUTTONDBLCLK, OnRButtonDblClk)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
-#define ON_WM_MOUSEWHEEL()                                                                                     \
-  AFX_WM_ENTRY(WM_MOUSEWHEEL, call.result = pThis->OnMouseWheel(LOWORD(call.wParam), (short)HIWORD(call.wParam), \
-                                                                CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
+#define ON_WM_MOUSEWHEEL()                                                                        \
+  AFX_WM_ENTRY(WM_MOUSEWHEEL,                                                                     \
+               call.result = pThis->OnMouseWheel(LOWORD(call.wParam), (short)HIWORD(call.wParam), \
+                                                 CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
 #define AFX_KEY_ENTRY(message, handler) \
   AFX_WM_ENTRY(message, pThis->handler((UINT)call.wParam, LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_KEYDOWN() AFX_KEY_ENTRY(WM_KEYDOWN, OnKeyDown)
@@ -138,42 +142,45 @@ struct AFX_NOTIFY {
 #define ON_WM_KILLFOCUS() AFX_WM_ENTRY(WM_KILLFOCUS, pThis->OnKillFocus(AfxWndFromHandle((HWND)call.wParam)))
 #define ON_WM_ENABLE() AFX_WM_ENTRY(WM_ENABLE, pThis->OnEnable((BOOL)call.wParam))
 #define ON_WM_GETDLGCODE() AFX_WM_ENTRY(WM_GETDLGCODE, call.result = pThis->OnGetDlgCode())
-#define ON_WM_CTLCOLOR()                                                                                     \
-  AFX_WM_ENTRY(WM_CTLCOLOR, call.result = (LRESULT)pThis->OnCtlColor(AfxDCFromHandle((HDC)call.wParam),    \
-                                                                     AfxWndFromHandle((HWND)call.lParam), \
-                                                                     call.nCode))
-#define ON_WM_CTLCOLOR_REFLECT()                                                                    \
-  {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, NULL,                                                     \
+#define ON_WM_CTLCOLOR()                                                                                \
+  AFX_WM_ENTRY(WM_CTLCOLOR, call.result = (LRESULT)pThis->OnCtlColor(AfxDCFromHandle((HDC)call.wParam), \
+                                                                     AfxWndFromHandle((HWND)call.lParam), call.nCode))
+#define ON_WM_CTLCOLOR_REFLECT()  \
+  {WM_REFLECT_BASE + WM_CTLCOLOR, \
+   0,                             \
+   0,                             \
+   0,                             \
+   NULL,                          \
    AFX_MSG_THUNK(call.result = (LRESULT)pThis->CtlColor(AfxDCFromHandle((HDC)call.wParam), call.nCode))},
 #define ON_WM_DRAWITEM() \
   AFX_WM_ENTRY(WM_DRAWITEM, pThis->OnDrawItem((int)call.wParam, (LPDRAWITEMSTRUCT)call.lParam); call.result = TRUE)
-#define ON_WM_MEASUREITEM()                                                                   \
+#define ON_WM_MEASUREITEM()                                                                              \
   AFX_WM_ENTRY(WM_MEASUREITEM, pThis->OnMeasureItem((int)call.wParam, (LPMEASUREITEMSTRUCT)call.lParam); \
                call.result = TRUE)
 #define ON_WM_CLOSE() AFX_WM_ENTRY(WM_CLOSE, pThis->OnClose())
 #define ON_WM_SHOWWINDOW() AFX_WM_ENTRY(WM_SHOWWINDOW, pThis->OnShowWindow((BOOL)call.wParam, (UINT)call.lParam))
-#define AFX_SCROLL_ENTRY(message, handler)                                                          \
-  AFX_WM_ENTRY(message, pThis->handler(LOWORD(call.wParam), (short)HIWORD(call.wParam),            \
+#define AFX_SCROLL_ENTRY(message, handler)                                              \
+  AFX_WM_ENTRY(message, pThis->handler(LOWORD(call.wParam), (short)HIWORD(call.wParam), \
                                        (CScrollBar*)AfxWndFromHandle((HWND)call.lParam)))
 #define ON_WM_HSCROLL() AFX_SCROLL_ENTRY(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() AFX_SCROLL_ENTRY(WM_VSCROLL, OnVScroll)
-#define ON_WM_SETCURSOR()                                                                         \
+#define ON_WM_SETCURSOR()                                                                          \
   AFX_WM_ENTRY(WM_SETCURSOR, call.result = pThis->OnSetCursor(AfxWndFromHandle((HWND)call.wParam), \
                                                               LOWORD(call.lParam), HIWORD(call.lParam)))
-#define ON_WM_NCHITTEST() \
-  AFX_WM_ENTRY(WM_NCHITTEST, call.result = pThis->OnNcHitTest(CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
+#define ON_WM_NCHITTEST()    \
+  AFX_WM_ENTRY(WM_NCHITTEST, \
+               call.result = pThis->OnNcHitTest(CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
 #define ON_WM_GETMINMAXINFO() AFX_WM_ENTRY(WM_GETMINMAXINFO, pThis->OnGetMinMaxInfo((MINMAXINFO*)call.lParam))
 #define ON_WM_SYSCOMMAND() AFX_WM_ENTRY(WM_SYSCOMMAND, pThis->OnSysCommand((UINT)call.wParam, call.lParam))
-#define ON_WM_ACTIVATE()                                                                            \
-  AFX_WM_ENTRY(WM_ACTIVATE, pThis->OnActivate(LOWORD(call.wParam), AfxWndFromHandle((HWND)call.lParam), \
-                                              (BOOL)HIWORD(call.wParam)))
+#define ON_WM_ACTIVATE()    \
+  AFX_WM_ENTRY(WM_ACTIVATE, \
+               pThis->OnActivate(LOWORD(call.wParam), AfxWndFromHandle((HWND)call.lParam), (BOOL)HIWORD(call.wParam)))
 #define ON_WM_QUERYNEWPALETTE() AFX_WM_ENTRY(WM_QUERYNEWPALETTE, call.result = pThis->OnQueryNewPalette())
 #define ON_WM_PALETTECHANGED() \
   AFX_WM_ENTRY(WM_PALETTECHANGED, pThis->OnPaletteChanged(AfxWndFromHandle((HWND)call.wParam)))
-#define ON_WM_WINDOWPOSCHANGED() \
-  AFX_WM_ENTRY(WM_WINDOWPOSCHANGED, pThis->OnWindowPosChanged((WINDOWPOS*)call.lParam))
-#define ON_WM_CONTEXTMENU()                                                                        \
-  AFX_WM_ENTRY(WM_CONTEXTMENU, pThis->OnContextMenu(AfxWndFromHandle((HWND)call.wParam),          \
+#define ON_WM_WINDOWPOSCHANGED() AFX_WM_ENTRY(WM_WINDOWPOSCHANGED, pThis->OnWindowPosChanged((WINDOWPOS*)call.lParam))
+#define ON_WM_CONTEXTMENU()                                                              \
+  AFX_WM_ENTRY(WM_CONTEXTMENU, pThis->OnContextMenu(AfxWndFromHandle((HWND)call.wParam), \
                                                     CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
 
 #define ON_WM_MOUSELEAVE() AFX_WM_ENTRY(WM_MOUSELEAVE, pThis->OnMouseLeave())
@@ -183,12 +190,12 @@ struct AFX_NOTIFY {
 #define ON_WM_SYSCOLORCHANGE() AFX_WM_ENTRY(WM_SYSCOLORCHANGE, pThis->OnSysColorChange())
 #define ON_WM_WINDOWPOSCHANGING() \
   AFX_WM_ENTRY(WM_WINDOWPOSCHANGING, pThis->OnWindowPosChanging((WINDOWPOS*)call.lParam))
-#define ON_WM_NCLBUTTONDOWN() \
-  AFX_WM_ENTRY(WM_NCLBUTTONDOWN, pThis->OnNcLButtonDown((UINT)call.wParam, \
-                                                        CPoint((short)LOWORD(call.lParam), (short)HIWORD(call.lParam))))
-#define ON_WM_INITMENUPOPUP()                                                                             \
-  AFX_WM_ENTRY(WM_INITMENUPOPUP, pThis->OnInitMenuPopup(AfxMenuFromHandle((HMENU)call.wParam),          \
-                                                        LOWORD(call.lParam), (BOOL)HIWORD(call.lParam)))
+#define ON_WM_NCLBUTTONDOWN()                                                                                 \
+  AFX_WM_ENTRY(WM_NCLBUTTONDOWN, pThis->OnNcLButtonDown((UINT)call.wParam, CPoint((short)LOWORD(call.lParam), \
+                                                                                  (short)HIWORD(call.lParam))))
+#define ON_WM_INITMENUPOPUP()                                                                                       \
+  AFX_WM_ENTRY(WM_INITMENUPOPUP, pThis->OnInitMenuPopup(AfxMenuFromHandle((HMENU)call.wParam), LOWORD(call.lParam), \
+                                                        (BOOL)HIWORD(call.lParam)))
 
 // --- Any message ---
 #define ON_MESSAGE(message, memberFxn) \
@@ -197,29 +204,46 @@ struct AFX_NOTIFY {
   {0xC000, 0, 0, 0, &(nMessageVariable), AFX_MSG_THUNK(call.result = pThis->memberFxn(call.wParam, call.lParam))},
 
 // --- Commands and control notifications ---
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), NULL, AFX_MSG_THUNK(pThis->memberFxn())},
+#define ON_COMMAND(id, memberFxn) \
+  {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), NULL, AFX_MSG_THUNK(pThis->memberFxn())},
 #define ON_COMMAND_EX(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(id), NULL, AFX_MSG_THUNK(call.handled = pThis->memberFxn(call.nID))},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (WORD)(id), (WORD)(idLast), NULL, AFX_MSG_THUNK(pThis->memberFxn(call.nID))},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-  {WM_COMMAND, (WORD)CN_UPDATE_COMMAND_UI, (WORD)(id), (WORD)(id), NULL, AFX_MSG_THUNK(pThis->memberFxn((CCmdUI*)call.pExtra))},
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                   \
-  {WM_COMMAND, (WORD)CN_UPDATE_COMMAND_UI, (WORD)(id), (WORD)(idLast), NULL, \
-   AFX_MSG_THUNK(pThis->memberFxn((CCmdUI*)call.pExtra))},
+  {WM_COMMAND, (WORD)CN_UPDATE_COMMAND_UI,  \
+   (WORD)(id), (WORD)(id),                  \
+   NULL,       AFX_MSG_THUNK(pThis->memberFxn((CCmdUI*)call.pExtra))},
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
+  {WM_COMMAND, (WORD)CN_UPDATE_COMMAND_UI,                \
+   (WORD)(id), (WORD)(idLast),                            \
+   NULL,       AFX_MSG_THUNK(pThis->memberFxn((CCmdUI*)call.pExtra))},
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
   {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), (WORD)(id), NULL, AFX_MSG_THUNK(pThis->memberFxn())},
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn) \
   {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), (WORD)(idLast), NULL, AFX_MSG_THUNK(pThis->memberFxn(call.nID))},
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                             \
-  {WM_NOTIFY, (WORD)(int)(wNotifyCode), (WORD)(id), (WORD)(id), NULL,     \
+#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
+  {WM_NOTIFY,                                 \
+   (WORD)(int)(wNotifyCode),                  \
+   (WORD)(id),                                \
+   (WORD)(id),                                \
+   NULL,                                      \
    AFX_MSG_THUNK(pThis->memberFxn(((AFX_NOTIFY*)call.pExtra)->pNMHDR, ((AFX_NOTIFY*)call.pExtra)->pResult))},
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                          \
-  {WM_NOTIFY, (WORD)(int)(wNotifyCode), (WORD)(id), (WORD)(idLast), NULL,                            \
-   AFX_MSG_THUNK(pThis->memberFxn(call.nID, ((AFX_NOTIFY*)call.pExtra)->pNMHDR, ((AFX_NOTIFY*)call.pExtra)->pResult))},
-#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)                                                         \
-  {WM_NOTIFY, (WORD)(int)(wNotifyCode), (WORD)(id), (WORD)(id), NULL,                                    \
-   AFX_MSG_THUNK(call.handled = pThis->memberFxn(call.nID, ((AFX_NOTIFY*)call.pExtra)->pNMHDR,           \
+#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
+  {WM_NOTIFY,                                               \
+   (WORD)(int)(wNotifyCode),                                \
+   (WORD)(id),                                              \
+   (WORD)(idLast),                                          \
+   NULL,                                                    \
+   AFX_MSG_THUNK(                                           \
+       pThis->memberFxn(call.nID, ((AFX_NOTIFY*)call.pExtra)->pNMHDR, ((AFX_NOTIFY*)call.pExtra)->pResult))},
+#define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)                                               \
+  {WM_NOTIFY,                                                                                  \
+   (WORD)(int)(wNotifyCode),                                                                   \
+   (WORD)(id),                                                                                 \
+   (WORD)(id),                                                                                 \
+   NULL,                                                                                       \
+   AFX_MSG_THUNK(call.handled = pThis->memberFxn(call.nID, ((AFX_NOTIFY*)call.pExtra)->pNMHDR, \
                                                  ((AFX_NOTIFY*)call.pExtra)->pResult))},
 
 // --- Reflected to the control that sent them ---
@@ -227,13 +251,21 @@ struct AFX_NOTIFY {
   {WM_REFLECT_BASE + WM_COMMAND, (WORD)(wNotifyCode), 0, 0, NULL, AFX_MSG_THUNK(pThis->memberFxn())},
 #define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) \
   {WM_REFLECT_BASE + WM_COMMAND, (WORD)(wNotifyCode), 0, 0, NULL, AFX_MSG_THUNK(call.handled = pThis->memberFxn())},
-#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                    \
-  {WM_REFLECT_BASE + WM_NOTIFY, (WORD)(int)(wNotifyCode), 0, 0, NULL, \
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+  {WM_REFLECT_BASE + WM_NOTIFY,                   \
+   (WORD)(int)(wNotifyCode),                      \
+   0,                                             \
+   0,                                             \
+   NULL,                                          \
    AFX_MSG_THUNK(pThis->memberFxn(((AFX_NOTIFY*)call.pExtra)->pNMHDR, ((AFX_NOTIFY*)call.pExtra)->pResult))},
-#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)                                           \
-  {WM_REFLECT_BASE + WM_NOTIFY, (WORD)(int)(wNotifyCode), 0, 0, NULL,                           \
-   AFX_MSG_THUNK(call.handled = pThis->memberFxn(((AFX_NOTIFY*)call.pExtra)->pNMHDR,             \
-                                                 ((AFX_NOTIFY*)call.pExtra)->pResult))},
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
+  {WM_REFLECT_BASE + WM_NOTIFY,                      \
+   (WORD)(int)(wNotifyCode),                         \
+   0,                                                \
+   0,                                                \
+   NULL,                                             \
+   AFX_MSG_THUNK(call.handled =                      \
+                     pThis->memberFxn(((AFX_NOTIFY*)call.pExtra)->pNMHDR, ((AFX_NOTIFY*)call.pExtra)->pResult))},
 
 // --- The controls' notifications by name ---
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -46,9 +46,9 @@ inline BOOL AfxIsValidAddress(const void* address, UINT_PTR bytes, BOOL = TRUE) 
 struct PF_API CRuntimeClass {
   LPCSTR m_lpszClassName;
   int m_nObjectSize;
-  UINT m_wSchema;                             // 0xFFFF for a class that is not serializable
-  CObject* (*m_pfnCreateObject)();            // null for a class that cannot be created dynamically
-  CRuntimeClass* (*m_pfnGetBaseClass)();      // null for CObject
+  UINT m_wSchema;                         // 0xFFFF for a class that is not serializable
+  CObject* (*m_pfnCreateObject)();        // null for a class that cannot be created dynamically
+  CRuntimeClass* (*m_pfnGetBaseClass)();  // null for CObject
 
   CObject* CreateObject();
   BOOL IsDerivedFrom(const CRuntimeClass* baseClass) const;
@@ -72,13 +72,13 @@ struct PF_API AFX_CLASSINIT {
 #define _RUNTIME_CLASS(class_name) ((CRuntimeClass*)(&class_name::class##class_name))
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                   \
- protected:                                           \
-  static CRuntimeClass* _GetBaseClass();              \
-                                                      \
- public:                                              \
-  static const CRuntimeClass class##class_name;       \
-  static CRuntimeClass* GetThisClass();               \
+#define DECLARE_DYNAMIC(class_name)             \
+ protected:                                     \
+  static CRuntimeClass* _GetBaseClass();        \
+                                                \
+ public:                                        \
+  static const CRuntimeClass class##class_name; \
+  static CRuntimeClass* GetThisClass();         \
   virtual CRuntimeClass* GetRuntimeClass() const;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -88,22 +88,21 @@ struct PF_API AFX_CLASSINIT {
 // Class information only: objects are not archived.
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                        \
-  CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }             \
-  const CRuntimeClass class_name::class##class_name = {                                             \
-      #class_name, sizeof(class class_name), wSchema, pfnNew, &class_name::_GetBaseClass};          \
-  CRuntimeClass* class_name::GetThisClass() { return _RUNTIME_CLASS(class_name); }                  \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                   \
+  CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }                        \
+  const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name), wSchema, pfnNew, \
+                                                       &class_name::_GetBaseClass};                            \
+  CRuntimeClass* class_name::GetThisClass() { return _RUNTIME_CLASS(class_name); }                             \
   CRuntimeClass* class_name::GetRuntimeClass() const { return _RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, NULL)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)         \
   CObject* class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                    \
-  CObject* class_name::CreateObject() { return new class_name; }                  \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                           \
+  CObject* class_name::CreateObject() { return new class_name; }                         \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
   static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
@@ -132,8 +131,7 @@ class PF_API CObject {
 
 // The object when it is of the class (or derived from it), else null.
 PF_API CObject* AfxDynamicDownCast(CRuntimeClass* someClass, CObject* object);
-#define DYNAMIC_DOWNCAST(class_name, object) \
-  ((class_name*)AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object)))
+#define DYNAMIC_DOWNCAST(class_name, object) ((class_name*)AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object)))
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
 
 // --- Exceptions: thrown as pointers (throw new CXxxException) and released with Delete ---
@@ -210,8 +208,8 @@ struct PF_API AFX_EXCEPTION_LINK {
   AFX_EXCEPTION_LINK& operator=(const AFX_EXCEPTION_LINK&) = delete;
 };
 
-#define TRY            \
-  {                    \
+#define TRY                               \
+  {                                       \
     AFX_EXCEPTION_LINK _afxExceptionLink; \
     try {
 #define CATCH(class_name, e) \
@@ -226,8 +224,8 @@ struct PF_API AFX_EXCEPTION_LINK {
 #define AND_CATCH_ALL(e) CATCH(CException, e)
 #define END_CATCH_ALL END_CATCH
 #define THROW(e) throw e
-#define THROW_LAST()                          \
-  do {                                        \
-    _afxExceptionLink.m_pException = NULL;    \
-    throw;                                    \
+#define THROW_LAST()                       \
+  do {                                     \
+    _afxExceptionLink.m_pException = NULL; \
+    throw;                                 \
   } while (0)

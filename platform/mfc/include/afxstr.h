@@ -13,11 +13,11 @@ class PF_API CString {
   CString();
   CString(const CString& other);
   CString(CString&& other) noexcept;
-  CString(LPCSTR text);                      // null gives an empty text
-  CString(LPCSTR text, int length);          // the first length bytes (stops at none: embedded zeros are kept)
+  CString(LPCSTR text);              // null gives an empty text
+  CString(LPCSTR text, int length);  // the first length bytes (stops at none: embedded zeros are kept)
   CString(const unsigned char* text);
   CString(char ch, int repeat = 1);
-  CString(LPCWSTR text);                     // converted to the ANSI code page
+  CString(LPCWSTR text);  // converted to the ANSI code page
   CString(LPCWSTR text, int length);
   ~CString();
 
@@ -62,9 +62,9 @@ class PF_API CString {
   void AppendChar(char ch);
 
   // --- Comparison: <0, 0 or >0 ---
-  int Compare(LPCSTR text) const;          // bytes, as _mbscmp
-  int CompareNoCase(LPCSTR text) const;    // single-byte letters folded, as _mbsicmp
-  int Collate(LPCSTR text) const;          // the C locale's collation is the byte order
+  int Compare(LPCSTR text) const;        // bytes, as _mbscmp
+  int CompareNoCase(LPCSTR text) const;  // single-byte letters folded, as _mbsicmp
+  int Collate(LPCSTR text) const;        // the C locale's collation is the byte order
   int CollateNoCase(LPCSTR text) const;
 
   // --- Extraction (positions and counts in bytes, clamped to the text) ---

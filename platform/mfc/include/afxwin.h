@@ -199,12 +199,12 @@ class PF_API CWnd : public CCmdTarget {
   HWND UnsubclassWindow();
 
   // --- Creation and destruction ---
-  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                      CWnd* pParentWnd, UINT nID, void* pContext = NULL);
+  virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                      UINT nID, void* pContext = NULL);
   virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                         int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = NULL);
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PreSubclassWindow();
@@ -260,7 +260,9 @@ class PF_API CWnd : public CCmdTarget {
 
   // --- Text and font ---
   void SetWindowText(LPCSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
-  int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount); }
+  int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const {
+    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
+  }
   void GetWindowText(CString& rString) const;
   int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE) {
@@ -343,7 +345,9 @@ class PF_API CWnd : public CCmdTarget {
 
   // --- Dialog items ---
   void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemText(m_hWnd, nID, lpszString); }
-  int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const { return (int)::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount); }
+  int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
+    return (int)::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount);
+  }
   int GetDlgItemText(int nID, CString& rString) const;
   void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
   UINT GetDlgItemInt(int nID, BOOL* lpTrans = NULL, BOOL bSigned = TRUE) const {
@@ -366,7 +370,7 @@ class PF_API CWnd : public CCmdTarget {
   }
 
   // --- Timers, menus, message boxes ---
-  UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (CALLBACK* lpfnTimer)(HWND, UINT, UINT_PTR, DWORD)) {
+  UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void(CALLBACK* lpfnTimer)(HWND, UINT, UINT_PTR, DWORD)) {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
   }
   BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
@@ -470,7 +474,9 @@ class PF_API CDialog : public CWnd {
 
   // Modeless.
   virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = NULL);
-  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = NULL) { return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd); }
+  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = NULL) {
+    return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+  }
   BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL);
   BOOL InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = NULL);
   // Modal: the owner is disabled while the dialog runs; the result of EndDialog, or -1 when it could not be made.
@@ -607,9 +613,7 @@ class PF_API CEdit : public CWnd {
   ~CEdit() override;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   DWORD GetSel() const { return (DWORD)SendMessage(EM_GETSEL); }
-  void GetSel(int& nStartChar, int& nEndChar) const {
-    SendMessage(EM_GETSEL, (WPARAM)&nStartChar, (LPARAM)&nEndChar);
-  }
+  void GetSel(int& nStartChar, int& nEndChar) const { SendMessage(EM_GETSEL, (WPARAM)&nStartChar, (LPARAM)&nEndChar); }
   void SetSel(DWORD dwSelection, BOOL bNoScroll = FALSE) {
     SendMessage(EM_SETSEL, LOWORD(dwSelection), HIWORD(dwSelection));
     if (!bNoScroll) SendMessage(EM_SCROLLCARET);
@@ -676,7 +680,9 @@ class PF_API CListBox : public CWnd {
   int SetItemHeight(int nIndex, UINT cyItemHeight) {
     return (int)SendMessage(LB_SETITEMHEIGHT, (WPARAM)nIndex, MAKELONG(cyItemHeight, 0));
   }
-  int GetText(int nIndex, LPSTR lpszBuffer) const { return (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)lpszBuffer); }
+  int GetText(int nIndex, LPSTR lpszBuffer) const {
+    return (int)SendMessage(LB_GETTEXT, (WPARAM)nIndex, (LPARAM)lpszBuffer);
+  }
   void GetText(int nIndex, CString& rString) const;
   int GetTextLen(int nIndex) const { return (int)SendMessage(LB_GETTEXTLEN, (WPARAM)nIndex); }
   int AddString(LPCSTR lpszItem) { return (int)SendMessage(LB_ADDSTRING, 0, (LPARAM)lpszItem); }
@@ -781,7 +787,9 @@ class PF_API CMenu : public CObject {
     return ::ModifyMenu(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
   }
   UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return (UINT)::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck); }
-  UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable) { return (UINT)::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable); }
+  UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+    return (UINT)::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable);
+  }
   BOOL CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT nFlags) {
     return ::CheckMenuRadioItem(m_hMenu, nIDFirst, nIDLast, nIDItem, nFlags);
   }
@@ -840,7 +848,7 @@ class PF_API CWinApp : public CWinThread {
   explicit CWinApp(LPCSTR lpszAppName = NULL);
   ~CWinApp() override;
 
-  LPCSTR m_pszAppName;     // the name given to the constructor, else string AFX_IDS_APP_TITLE, else the file title
+  LPCSTR m_pszAppName;  // the name given to the constructor, else string AFX_IDS_APP_TITLE, else the file title
   HINSTANCE m_hInstance;
   HINSTANCE m_hPrevInstance;
   LPSTR m_lpCmdLine;

@@ -1,5 +1,5 @@
-// The basic controls of MFC: CStatic, CButton, CEdit, CScrollBar, CListBox and CComboBox over the Windows control classes, with the
-// owner-drawn ones drawing themselves through the reflected WM_DRAWITEM.
+// The basic controls of MFC: CStatic, CButton, CEdit, CScrollBar, CListBox and CComboBox over the Windows control
+// classes, with the owner-drawn ones drawing themselves through the reflected WM_DRAWITEM.
 #include <afxwin.h>
 
 #include "itemtext.h"

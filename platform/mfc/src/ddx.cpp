@@ -63,15 +63,24 @@ namespace {
 // MFC's prompts (its English resources), with %1 and %2 replaced.
 const char* PromptText(UINT nIDPrompt) {
   switch (nIDPrompt) {
-    case AFX_IDP_PARSE_INT: return "Please enter an integer.";
-    case AFX_IDP_PARSE_REAL: return "Please enter a number.";
-    case AFX_IDP_PARSE_INT_RANGE: return "Please enter an integer between %1 and %2.";
-    case AFX_IDP_PARSE_REAL_RANGE: return "Please enter a number between %1 and %2.";
-    case AFX_IDP_PARSE_STRING_SIZE: return "Please enter no more than %1 characters.";
-    case AFX_IDP_PARSE_RADIO_BUTTON: return "Please select a button.";
-    case AFX_IDP_PARSE_BYTE: return "Please enter an integer between 0 and 255.";
-    case AFX_IDP_PARSE_UINT: return "Please enter a positive integer.";
-    default: return "";
+    case AFX_IDP_PARSE_INT:
+      return "Please enter an integer.";
+    case AFX_IDP_PARSE_REAL:
+      return "Please enter a number.";
+    case AFX_IDP_PARSE_INT_RANGE:
+      return "Please enter an integer between %1 and %2.";
+    case AFX_IDP_PARSE_REAL_RANGE:
+      return "Please enter a number between %1 and %2.";
+    case AFX_IDP_PARSE_STRING_SIZE:
+      return "Please enter no more than %1 characters.";
+    case AFX_IDP_PARSE_RADIO_BUTTON:
+      return "Please select a button.";
+    case AFX_IDP_PARSE_BYTE:
+      return "Please enter an integer between 0 and 255.";
+    case AFX_IDP_PARSE_UINT:
+      return "Please enter a positive integer.";
+    default:
+      return "";
   }
 }
 
@@ -199,7 +208,9 @@ void DDX_Text(CDataExchange* pDX, int nIDC, short& value) {
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
   ExchangeUnsigned(pDX, nIDC, value, UINT32_MAX, AFX_IDP_PARSE_UINT);
 }
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { ExchangeUnsigned(pDX, nIDC, value, 255, AFX_IDP_PARSE_BYTE); }
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) {
+  ExchangeUnsigned(pDX, nIDC, value, 255, AFX_IDP_PARSE_BYTE);
+}
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeReal(pDX, nIDC, value, FLT_DIG); }
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeReal(pDX, nIDC, value, DBL_DIG); }
 

@@ -58,8 +58,7 @@ int CException::ReportError(UINT type, UINT messageId) {
 
 IMPLEMENT_DYNAMIC(CSimpleException, CException)
 
-CSimpleException::CSimpleException(LPCSTR message, BOOL autoDelete)
-    : CException(autoDelete), m_pszMessage(message) {}
+CSimpleException::CSimpleException(LPCSTR message, BOOL autoDelete) : CException(autoDelete), m_pszMessage(message) {}
 
 CSimpleException::~CSimpleException() {}
 
@@ -76,8 +75,7 @@ CMemoryException::~CMemoryException() {}
 
 IMPLEMENT_DYNAMIC(CNotSupportedException, CSimpleException)
 CNotSupportedException::CNotSupportedException() : CSimpleException(kNotSupportedMessage) {}
-CNotSupportedException::CNotSupportedException(BOOL autoDelete)
-    : CSimpleException(kNotSupportedMessage, autoDelete) {}
+CNotSupportedException::CNotSupportedException(BOOL autoDelete) : CSimpleException(kNotSupportedMessage, autoDelete) {}
 CNotSupportedException::~CNotSupportedException() {}
 
 IMPLEMENT_DYNAMIC(CInvalidArgException, CSimpleException)

@@ -33,9 +33,8 @@ CFrameWnd* CFrameWnd::GetActiveFrame() { return this; }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
   if (pbMaximized != NULL) *pbMaximized = FALSE;
-  CWnd* active = m_hWndActiveChild != NULL && ::IsWindow(m_hWndActiveChild)
-                     ? CWnd::FromHandlePermanent(m_hWndActiveChild)
-                     : NULL;
+  CWnd* active =
+      m_hWndActiveChild != NULL && ::IsWindow(m_hWndActiveChild) ? CWnd::FromHandlePermanent(m_hWndActiveChild) : NULL;
   if (active == NULL || !active->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
     active = firstChildOfClass(m_hWnd, RUNTIME_CLASS(CMDIChildWnd));
   if (active != NULL && pbMaximized != NULL) *pbMaximized = active->IsZoomed();

@@ -26,13 +26,27 @@ namespace {
 CGdiObject* MakeOfKind(HGDIOBJ hObject) {
   CGdiObject* pObject;
   switch (::GetObjectType(hObject)) {
-    case OBJ_PEN: pObject = new CPen; break;
-    case OBJ_BRUSH: pObject = new CBrush; break;
-    case OBJ_FONT: pObject = new CFont; break;
-    case OBJ_BITMAP: pObject = new CBitmap; break;
-    case OBJ_PAL: pObject = new CPalette; break;
-    case OBJ_REGION: pObject = new CRgn; break;
-    default: pObject = new CGdiObject; break;
+    case OBJ_PEN:
+      pObject = new CPen;
+      break;
+    case OBJ_BRUSH:
+      pObject = new CBrush;
+      break;
+    case OBJ_FONT:
+      pObject = new CFont;
+      break;
+    case OBJ_BITMAP:
+      pObject = new CBitmap;
+      break;
+    case OBJ_PAL:
+      pObject = new CPalette;
+      break;
+    case OBJ_REGION:
+      pObject = new CRgn;
+      break;
+    default:
+      pObject = new CGdiObject;
+      break;
   }
   pObject->m_hObject = hObject;
   return pObject;
@@ -83,7 +97,9 @@ CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
   if (!CreatePen(nPenStyle, nWidth, crColor)) AfxThrowResourceException();
 }
 CPen::~CPen() = default;
-BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return Attach(::CreatePen(nPenStyle, nWidth, crColor)); }
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+  return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+}
 BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen) { return Attach(::CreatePenIndirect(lpLogPen)); }
 
 CBrush::CBrush() = default;
@@ -194,7 +210,9 @@ void CRgn::SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lp
 int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
   return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgn1->GetSafeHandle(), (HRGN)pRgn2->GetSafeHandle(), nCombineMode);
 }
-int CRgn::CopyRgn(CRgn* pRgnSrc) { return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgnSrc->GetSafeHandle(), NULL, RGN_COPY); }
+int CRgn::CopyRgn(CRgn* pRgnSrc) {
+  return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgnSrc->GetSafeHandle(), NULL, RGN_COPY);
+}
 BOOL CRgn::EqualRgn(CRgn* pRgn) const { return ::EqualRgn((HRGN)m_hObject, (HRGN)pRgn->GetSafeHandle()); }
 int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn((HRGN)m_hObject, x, y); }
 int CRgn::OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }

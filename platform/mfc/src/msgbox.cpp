@@ -26,10 +26,13 @@ UINT WithDefaultIcon(UINT type) {
   if ((type & MB_ICONMASK) != 0) return type;
   switch (type & MB_TYPEMASK) {
     case MB_OK:
-    case MB_OKCANCEL: return type | MB_ICONEXCLAMATION;
+    case MB_OKCANCEL:
+      return type | MB_ICONEXCLAMATION;
     case MB_YESNO:
-    case MB_YESNOCANCEL: return type | MB_ICONQUESTION;
-    default: return type;  // MFC gives the rarely used kinds no icon
+    case MB_YESNOCANCEL:
+      return type | MB_ICONQUESTION;
+    default:
+      return type;  // MFC gives the rarely used kinds no icon
   }
 }
 

@@ -81,9 +81,7 @@ CObject::~CObject() {}
 
 BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* someClass) const {
-  return GetRuntimeClass()->IsDerivedFrom(someClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* someClass) const { return GetRuntimeClass()->IsDerivedFrom(someClass); }
 
 // Nothing of the base object is stored.
 void CObject::Serialize(CArchive&) {}

@@ -71,8 +71,8 @@ CTime::CTime(WORD dosDate, WORD dosTime, int dst)
                             (dosTime >> 5) & 0x3F, (dosTime & 0x1F) * 2, dst)) {}
 
 CTime::CTime(const SYSTEMTIME& systemTime, int dst)
-    : m_time(FromLocalParts(systemTime.wYear, systemTime.wMonth, systemTime.wDay, systemTime.wHour,
-                            systemTime.wMinute, systemTime.wSecond, dst)) {}
+    : m_time(FromLocalParts(systemTime.wYear, systemTime.wMonth, systemTime.wDay, systemTime.wHour, systemTime.wMinute,
+                            systemTime.wSecond, dst)) {}
 
 // The instant itself: MFC goes through the local time and back, which gives the same seconds.
 CTime::CTime(const FILETIME& fileTime, int) : m_time(PfSecondsFromFileTime(fileTime)) {}

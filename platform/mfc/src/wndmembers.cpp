@@ -42,7 +42,9 @@ BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFl
   return TRUE;
 }
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags); }
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags);
+}
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
   return ModifyStyleEx(m_hWnd, dwRemove, dwAdd, nFlags);
 }
@@ -75,7 +77,9 @@ CWnd* CWnd::GetOwner() const {
   HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
   return CWnd::FromHandle(owner != NULL ? owner : ::GetParent(m_hWnd));
 }
-void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)pOwnerWnd->GetSafeHwnd()); }
+void CWnd::SetOwner(CWnd* pOwnerWnd) {
+  ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)pOwnerWnd->GetSafeHwnd());
+}
 CWnd* CWnd::GetParentOwner() const { return CWnd::FromHandle(ParentOrOwner(m_hWnd)); }
 
 CWnd* CWnd::GetTopLevelParent() const {

@@ -31,27 +31,28 @@ PF_DEFINE_GUID(CLSID_DataLinks, 0x2206cdb2, 0x19c1, 0x11d1, 0x89, 0xe0, 0x00, 0x
 // {2206CCB1-19C1-11D1-89E0-00C04FD7A829}
 PF_DEFINE_GUID(IID_IDataInitialize, 0x2206ccb1, 0x19c1, 0x11d1, 0x89, 0xe0, 0x00, 0xc0, 0x4f, 0xd7, 0xa8, 0x29);
 // {2206CCB0-19C1-11D1-89E0-00C04FD7A829}
-PF_DEFINE_GUID(IID_IDBPromptInitialize, 0x2206ccb0, 0x19c1, 0x11d1, 0x89, 0xe0, 0x00, 0xc0, 0x4f, 0xd7, 0xa8,
-               0x29);
+PF_DEFINE_GUID(IID_IDBPromptInitialize, 0x2206ccb0, 0x19c1, 0x11d1, 0x89, 0xe0, 0x00, 0xc0, 0x4f, 0xd7, 0xa8, 0x29);
 
 struct IDataInitialize : public IUnknown {
   // Makes the provider named by "Provider=" and gives it the other keywords as initialisation properties.
-  STDMETHOD(GetDataSource)(IUnknown* pUnkOuter, DWORD dwClsCtx, LPCOLESTR pwszInitializationString, REFIID riid,
-                           IUnknown** ppDataSource) PURE;
+  STDMETHOD(GetDataSource)
+  (IUnknown* pUnkOuter, DWORD dwClsCtx, LPCOLESTR pwszInitializationString, REFIID riid, IUnknown** ppDataSource) PURE;
   STDMETHOD(GetInitializationString)(IUnknown* pDataSource, boolean fIncludePassword, LPOLESTR* ppwszInitString) PURE;
-  STDMETHOD(CreateDBInstance)(REFCLSID clsidProvider, IUnknown* pUnkOuter, DWORD dwClsCtx, LPOLESTR pwszReserved,
-                              REFIID riid, IUnknown** ppDataSource) PURE;
+  STDMETHOD(CreateDBInstance)
+  (REFCLSID clsidProvider, IUnknown* pUnkOuter, DWORD dwClsCtx, LPOLESTR pwszReserved, REFIID riid,
+   IUnknown** ppDataSource) PURE;
 
  protected:
   ~IDataInitialize() = default;
 };
 
 struct IDBPromptInitialize : public IUnknown {
-  STDMETHOD(PromptDataSource)(IUnknown* pUnkOuter, HWND hWndParent, DBPROMPTOPTIONS dwPromptOptions,
-                              ULONG cSourceTypeFilter, DBSOURCETYPE* rgSourceTypeFilter,
-                              LPCOLESTR pwszszzProviderFilter, REFIID riid, IUnknown** ppDataSource) PURE;
-  STDMETHOD(PromptFileName)(HWND hWndParent, DBPROMPTOPTIONS dwPromptOptions, LPCOLESTR pwszInitialDirectory,
-                            LPCOLESTR pwszInitialFile, LPOLESTR* ppwszSelectedFile) PURE;
+  STDMETHOD(PromptDataSource)
+  (IUnknown* pUnkOuter, HWND hWndParent, DBPROMPTOPTIONS dwPromptOptions, ULONG cSourceTypeFilter,
+   DBSOURCETYPE* rgSourceTypeFilter, LPCOLESTR pwszszzProviderFilter, REFIID riid, IUnknown** ppDataSource) PURE;
+  STDMETHOD(PromptFileName)
+  (HWND hWndParent, DBPROMPTOPTIONS dwPromptOptions, LPCOLESTR pwszInitialDirectory, LPCOLESTR pwszInitialFile,
+   LPOLESTR* ppwszSelectedFile) PURE;
 
  protected:
   ~IDBPromptInitialize() = default;

@@ -96,7 +96,7 @@ enum DBTYPEENUM {
 typedef struct tagDB_NUMERIC {
   BYTE precision;
   BYTE scale;
-  BYTE sign;  // 1 positive, 0 negative
+  BYTE sign;     // 1 positive, 0 negative
   BYTE val[16];  // magnitude, little-endian
 } DB_NUMERIC;
 
@@ -371,10 +371,8 @@ typedef struct tagDBPARAMS {
 
 // ---- GUIDs --------------------------------------------------------------------------------------------------------
 
-#define PF_OLEDB_GUID(name, l) \
-  PF_DEFINE_GUID(name, l, 0x2a1c, 0x11ce, 0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d)
-#define PF_OLEDB_DBGUID(name, l) \
-  PF_DEFINE_GUID(name, l, 0x5cf3, 0x11ce, 0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d)
+#define PF_OLEDB_GUID(name, l) PF_DEFINE_GUID(name, l, 0x2a1c, 0x11ce, 0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d)
+#define PF_OLEDB_DBGUID(name, l) PF_DEFINE_GUID(name, l, 0x5cf3, 0x11ce, 0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d)
 
 PF_OLEDB_GUID(IID_IAccessor, 0x0c733a8c);
 PF_OLEDB_GUID(IID_IColumnsInfo, 0x0c733a11);
@@ -440,10 +438,12 @@ struct IDBInitialize : public IUnknown {
 };
 
 struct IDBProperties : public IUnknown {
-  STDMETHOD(GetProperties)(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
-                           DBPROPSET** prgPropertySets) PURE;
-  STDMETHOD(GetPropertyInfo)(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertyInfoSets,
-                             DBPROPINFOSET** prgPropertyInfoSets, OLECHAR** ppDescBuffer) PURE;
+  STDMETHOD(GetProperties)
+  (ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+   DBPROPSET** prgPropertySets) PURE;
+  STDMETHOD(GetPropertyInfo)
+  (ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertyInfoSets,
+   DBPROPINFOSET** prgPropertyInfoSets, OLECHAR** ppDescBuffer) PURE;
   STDMETHOD(SetProperties)(ULONG cPropertySets, DBPROPSET rgPropertySets[]) PURE;
 
  protected:
@@ -466,8 +466,8 @@ struct IDBCreateCommand : public IUnknown {
 
 struct ICommand : public IUnknown {
   STDMETHOD(Cancel)() PURE;
-  STDMETHOD(Execute)(IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected,
-                     IUnknown** ppRowset) PURE;
+  STDMETHOD(Execute)
+  (IUnknown* pUnkOuter, REFIID riid, DBPARAMS* pParams, DBROWCOUNT* pcRowsAffected, IUnknown** ppRowset) PURE;
   STDMETHOD(GetDBSession)(REFIID riid, IUnknown** ppSession) PURE;
 
  protected:
@@ -483,8 +483,9 @@ struct ICommandText : public ICommand {
 };
 
 struct ICommandProperties : public IUnknown {
-  STDMETHOD(GetProperties)(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
-                           DBPROPSET** prgPropertySets) PURE;
+  STDMETHOD(GetProperties)
+  (const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+   DBPROPSET** prgPropertySets) PURE;
   STDMETHOD(SetProperties)(ULONG cPropertySets, DBPROPSET rgPropertySets[]) PURE;
 
  protected:
@@ -492,16 +493,18 @@ struct ICommandProperties : public IUnknown {
 };
 
 struct IOpenRowset : public IUnknown {
-  STDMETHOD(OpenRowset)(IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID, REFIID riid, ULONG cPropertySets,
-                        DBPROPSET rgPropertySets[], IUnknown** ppRowset) PURE;
+  STDMETHOD(OpenRowset)
+  (IUnknown* pUnkOuter, DBID* pTableID, DBID* pIndexID, REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[],
+   IUnknown** ppRowset) PURE;
 
  protected:
   ~IOpenRowset() = default;
 };
 
 struct IDBSchemaRowset : public IUnknown {
-  STDMETHOD(GetRowset)(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[],
-                       REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) PURE;
+  STDMETHOD(GetRowset)
+  (IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[], REFIID riid,
+   ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) PURE;
   STDMETHOD(GetSchemas)(ULONG* pcSchemas, GUID** prgSchemas, ULONG** prgRestrictionSupport) PURE;
 
  protected:
@@ -518,10 +521,11 @@ struct IColumnsInfo : public IUnknown {
 
 struct IAccessor : public IUnknown {
   STDMETHOD(AddRefAccessor)(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) PURE;
-  STDMETHOD(CreateAccessor)(DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[],
-                            DBLENGTH cbRowSize, HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]) PURE;
-  STDMETHOD(GetBindings)(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,
-                         DBBINDING** prgBindings) PURE;
+  STDMETHOD(CreateAccessor)
+  (DBACCESSORFLAGS dwAccessorFlags, DBCOUNTITEM cBindings, const DBBINDING rgBindings[], DBLENGTH cbRowSize,
+   HACCESSOR* phAccessor, DBBINDSTATUS rgStatus[]) PURE;
+  STDMETHOD(GetBindings)
+  (HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) PURE;
   STDMETHOD(ReleaseAccessor)(HACCESSOR hAccessor, DBREFCOUNT* pcRefCount) PURE;
 
  protected:
@@ -529,13 +533,14 @@ struct IAccessor : public IUnknown {
 };
 
 struct IRowset : public IUnknown {
-  STDMETHOD(AddRefRows)(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
-                        DBROWSTATUS rgRowStatus[]) PURE;
+  STDMETHOD(AddRefRows)
+  (DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) PURE;
   STDMETHOD(GetData)(HROW hRow, HACCESSOR hAccessor, void* pData) PURE;
-  STDMETHOD(GetNextRows)(HCHAPTER hReserved, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
-                         HROW** prghRows) PURE;
-  STDMETHOD(ReleaseRows)(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS rgRowOptions[],
-                         DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) PURE;
+  STDMETHOD(GetNextRows)
+  (HCHAPTER hReserved, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained, HROW** prghRows) PURE;
+  STDMETHOD(ReleaseRows)
+  (DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS rgRowOptions[], DBREFCOUNT rgRefCounts[],
+   DBROWSTATUS rgRowStatus[]) PURE;
   STDMETHOD(RestartPosition)(HCHAPTER hReserved) PURE;
 
  protected:

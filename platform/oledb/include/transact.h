@@ -71,8 +71,8 @@ struct ITransaction : public IUnknown {
 
 struct ITransactionLocal : public ITransaction {
   STDMETHOD(GetOptionsObject)(ITransactionOptions** ppOptions) PURE;
-  STDMETHOD(StartTransaction)(ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions* pOtherOptions,
-                              ULONG* pulTransactionLevel) PURE;
+  STDMETHOD(StartTransaction)
+  (ISOLEVEL isoLevel, ULONG isoFlags, ITransactionOptions* pOtherOptions, ULONG* pulTransactionLevel) PURE;
 
  protected:
   ~ITransactionLocal() = default;

@@ -26,7 +26,7 @@ class JetRefCounted {
 };
 
 // Declares AddRef and Release of a class derived from JetRefCounted and from its interfaces.
-#define JET_REFCOUNT_METHODS                                  \
+#define JET_REFCOUNT_METHODS                                        \
   STDMETHODIMP_(ULONG) AddRef() override { return AddRefObject(); } \
   STDMETHODIMP_(ULONG) Release() override { return ReleaseObject(); }
 

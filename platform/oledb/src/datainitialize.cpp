@@ -45,12 +45,17 @@ const Keyword* FindKeyword(const std::string& name) {
 
 // Named values of "Mode" and "Prompt", or a number.
 bool ReadNamedNumber(const std::string& text, const Keyword& keyword, LONG& number) {
-  static const std::map<std::string, LONG> modes = {
-      {"READ", 1}, {"WRITE", 2}, {"READWRITE", 3}, {"SHARE DENY READ", 4}, {"SHARE DENY WRITE", 8},
-      {"SHARE EXCLUSIVE", 12}, {"SHARE DENY NONE", 16}};
-  static const std::map<std::string, LONG> prompts = {
-      {"PROMPT", DBPROMPT_PROMPT}, {"COMPLETE", DBPROMPT_COMPLETE}, {"COMPLETEREQUIRED", DBPROMPT_COMPLETEREQUIRED},
-      {"NOPROMPT", DBPROMPT_NOPROMPT}};
+  static const std::map<std::string, LONG> modes = {{"READ", 1},
+                                                    {"WRITE", 2},
+                                                    {"READWRITE", 3},
+                                                    {"SHARE DENY READ", 4},
+                                                    {"SHARE DENY WRITE", 8},
+                                                    {"SHARE EXCLUSIVE", 12},
+                                                    {"SHARE DENY NONE", 16}};
+  static const std::map<std::string, LONG> prompts = {{"PROMPT", DBPROMPT_PROMPT},
+                                                      {"COMPLETE", DBPROMPT_COMPLETE},
+                                                      {"COMPLETEREQUIRED", DBPROMPT_COMPLETEREQUIRED},
+                                                      {"NOPROMPT", DBPROMPT_NOPROMPT}};
   char* end = nullptr;
   number = std::strtol(text.c_str(), &end, 0);
   if (!text.empty() && *end == 0) return true;
@@ -87,18 +92,25 @@ bool MakeValue(const Keyword& keyword, const std::string& utf8, VARIANT& value) 
   LONG number = 0;
   if (!ReadNamedNumber(utf8, keyword, number)) return false;
   value.vt = keyword.type;
-  if (keyword.type == VT_I2) value.iVal = static_cast<SHORT>(number);
-  else value.lVal = number;
+  if (keyword.type == VT_I2)
+    value.iVal = static_cast<SHORT>(number);
+  else
+    value.lVal = number;
   return true;
 }
 
 std::string ValueText(const VARIANT& value) {
   switch (value.vt) {
-    case VT_BSTR: return JetWideToUtf8(value.bstrVal, value.bstrVal ? SysStringLen(value.bstrVal) : 0);
-    case VT_BOOL: return value.boolVal ? "True" : "False";
-    case VT_I2: return std::to_string(value.iVal);
-    case VT_I4: return std::to_string(value.lVal);
-    default: return std::string();
+    case VT_BSTR:
+      return JetWideToUtf8(value.bstrVal, value.bstrVal ? SysStringLen(value.bstrVal) : 0);
+    case VT_BOOL:
+      return value.boolVal ? "True" : "False";
+    case VT_I2:
+      return std::to_string(value.iVal);
+    case VT_I4:
+      return std::to_string(value.lVal);
+    default:
+      return std::string();
   }
 }
 
@@ -204,8 +216,8 @@ class DataInitialize final : public IDataInitialize, public JetRefCounted {
     return *ppwszInitString ? S_OK : E_OUTOFMEMORY;
   }
 
-  STDMETHODIMP CreateDBInstance(REFCLSID clsidProvider, IUnknown* pUnkOuter, DWORD dwClsCtx, LPOLESTR,
-                                REFIID riid, IUnknown** ppDataSource) override {
+  STDMETHODIMP CreateDBInstance(REFCLSID clsidProvider, IUnknown* pUnkOuter, DWORD dwClsCtx, LPOLESTR, REFIID riid,
+                                IUnknown** ppDataSource) override {
     if (!ppDataSource) return E_INVALIDARG;
     *ppDataSource = nullptr;
     return CoCreateInstance(clsidProvider, pUnkOuter, dwClsCtx, riid, reinterpret_cast<void**>(ppDataSource));

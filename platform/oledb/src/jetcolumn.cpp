@@ -23,38 +23,67 @@ const DBLENGTH kDefaultTextSize = 255;
 const std::map<std::string, TypeWord>& TypeWords() {
   const DBCOLUMNFLAGS fixed = DBCOLUMNFLAGS_ISFIXEDLENGTH;
   const DBCOLUMNFLAGS lng = DBCOLUMNFLAGS_ISLONG;
-  static const std::map<std::string, TypeWord> words = {
-      {"CHAR", {DBTYPE_WSTR, 0, fixed, 0}},       {"CHARACTER", {DBTYPE_WSTR, 0, fixed, 0}},
-      {"NCHAR", {DBTYPE_WSTR, 0, fixed, 0}},      {"VARCHAR", {DBTYPE_WSTR, 0, 0, 0}},
-      {"NVARCHAR", {DBTYPE_WSTR, 0, 0, 0}},       {"TEXT", {DBTYPE_WSTR, 0, 0, 0}},
-      {"STRING", {DBTYPE_WSTR, 0, 0, 0}},         {"ALPHANUMERIC", {DBTYPE_WSTR, 0, 0, 0}},
-      {"MEMO", {DBTYPE_WSTR, kLongSize, lng, 0}}, {"LONGTEXT", {DBTYPE_WSTR, kLongSize, lng, 0}},
-      {"LONGCHAR", {DBTYPE_WSTR, kLongSize, lng, 0}}, {"NOTE", {DBTYPE_WSTR, kLongSize, lng, 0}},
-      {"NTEXT", {DBTYPE_WSTR, kLongSize, lng, 0}}, {"CLOB", {DBTYPE_WSTR, kLongSize, lng, 0}},
-      {"INTEGER", {DBTYPE_I4, 4, fixed, 10}},     {"INT", {DBTYPE_I4, 4, fixed, 10}},
-      {"LONG", {DBTYPE_I4, 4, fixed, 10}},        {"INTEGER4", {DBTYPE_I4, 4, fixed, 10}},
-      {"COUNTER", {DBTYPE_I4, 4, fixed, 10}},     {"AUTOINCREMENT", {DBTYPE_I4, 4, fixed, 10}},
-      {"IDENTITY", {DBTYPE_I4, 4, fixed, 10}},    {"SMALLINT", {DBTYPE_I2, 2, fixed, 5}},
-      {"SHORT", {DBTYPE_I2, 2, fixed, 5}},        {"INTEGER2", {DBTYPE_I2, 2, fixed, 5}},
-      {"TINYINT", {DBTYPE_UI1, 1, fixed, 3}},     {"BYTE", {DBTYPE_UI1, 1, fixed, 3}},
-      {"INTEGER1", {DBTYPE_UI1, 1, fixed, 3}},    {"BIGINT", {DBTYPE_I8, 8, fixed, 19}},
-      {"INT8", {DBTYPE_I8, 8, fixed, 19}},        {"REAL", {DBTYPE_R4, 4, fixed, 7}},
-      {"SINGLE", {DBTYPE_R4, 4, fixed, 7}},       {"FLOAT4", {DBTYPE_R4, 4, fixed, 7}},
-      {"IEEESINGLE", {DBTYPE_R4, 4, fixed, 7}},   {"FLOAT", {DBTYPE_R8, 8, fixed, 15}},
-      {"DOUBLE", {DBTYPE_R8, 8, fixed, 15}},      {"FLOAT8", {DBTYPE_R8, 8, fixed, 15}},
-      {"NUMBER", {DBTYPE_R8, 8, fixed, 15}},      {"IEEEDOUBLE", {DBTYPE_R8, 8, fixed, 15}},
-      {"NUMERIC", {DBTYPE_NUMERIC, 19, fixed, 18}}, {"DECIMAL", {DBTYPE_NUMERIC, 19, fixed, 18}},
-      {"DEC", {DBTYPE_NUMERIC, 19, fixed, 18}},   {"MONEY", {DBTYPE_CY, 8, fixed, 19}},
-      {"CURRENCY", {DBTYPE_CY, 8, fixed, 19}},    {"DATETIME", {DBTYPE_DATE, 8, fixed, 0}},
-      {"DATE", {DBTYPE_DATE, 8, fixed, 0}},       {"TIME", {DBTYPE_DATE, 8, fixed, 0}},
-      {"TIMESTAMP", {DBTYPE_DATE, 8, fixed, 0}},  {"BIT", {DBTYPE_BOOL, 2, fixed, 0}},
-      {"YESNO", {DBTYPE_BOOL, 2, fixed, 0}},      {"LOGICAL", {DBTYPE_BOOL, 2, fixed, 0}},
-      {"LOGICAL1", {DBTYPE_BOOL, 2, fixed, 0}},   {"BOOLEAN", {DBTYPE_BOOL, 2, fixed, 0}},
-      {"GUID", {DBTYPE_GUID, 16, fixed, 0}},      {"UNIQUEIDENTIFIER", {DBTYPE_GUID, 16, fixed, 0}},
-      {"BINARY", {DBTYPE_BYTES, 0, fixed, 0}},    {"VARBINARY", {DBTYPE_BYTES, 0, 0, 0}},
-      {"IMAGE", {DBTYPE_BYTES, kLongSize, lng, 0}}, {"LONGBINARY", {DBTYPE_BYTES, kLongSize, lng, 0}},
-      {"OLEOBJECT", {DBTYPE_BYTES, kLongSize, lng, 0}}, {"GENERAL", {DBTYPE_BYTES, kLongSize, lng, 0}},
-      {"BLOB", {DBTYPE_BYTES, kLongSize, lng, 0}}};
+  static const std::map<std::string, TypeWord> words = {{"CHAR", {DBTYPE_WSTR, 0, fixed, 0}},
+                                                        {"CHARACTER", {DBTYPE_WSTR, 0, fixed, 0}},
+                                                        {"NCHAR", {DBTYPE_WSTR, 0, fixed, 0}},
+                                                        {"VARCHAR", {DBTYPE_WSTR, 0, 0, 0}},
+                                                        {"NVARCHAR", {DBTYPE_WSTR, 0, 0, 0}},
+                                                        {"TEXT", {DBTYPE_WSTR, 0, 0, 0}},
+                                                        {"STRING", {DBTYPE_WSTR, 0, 0, 0}},
+                                                        {"ALPHANUMERIC", {DBTYPE_WSTR, 0, 0, 0}},
+                                                        {"MEMO", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"LONGTEXT", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"LONGCHAR", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"NOTE", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"NTEXT", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"CLOB", {DBTYPE_WSTR, kLongSize, lng, 0}},
+                                                        {"INTEGER", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"INT", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"LONG", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"INTEGER4", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"COUNTER", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"AUTOINCREMENT", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"IDENTITY", {DBTYPE_I4, 4, fixed, 10}},
+                                                        {"SMALLINT", {DBTYPE_I2, 2, fixed, 5}},
+                                                        {"SHORT", {DBTYPE_I2, 2, fixed, 5}},
+                                                        {"INTEGER2", {DBTYPE_I2, 2, fixed, 5}},
+                                                        {"TINYINT", {DBTYPE_UI1, 1, fixed, 3}},
+                                                        {"BYTE", {DBTYPE_UI1, 1, fixed, 3}},
+                                                        {"INTEGER1", {DBTYPE_UI1, 1, fixed, 3}},
+                                                        {"BIGINT", {DBTYPE_I8, 8, fixed, 19}},
+                                                        {"INT8", {DBTYPE_I8, 8, fixed, 19}},
+                                                        {"REAL", {DBTYPE_R4, 4, fixed, 7}},
+                                                        {"SINGLE", {DBTYPE_R4, 4, fixed, 7}},
+                                                        {"FLOAT4", {DBTYPE_R4, 4, fixed, 7}},
+                                                        {"IEEESINGLE", {DBTYPE_R4, 4, fixed, 7}},
+                                                        {"FLOAT", {DBTYPE_R8, 8, fixed, 15}},
+                                                        {"DOUBLE", {DBTYPE_R8, 8, fixed, 15}},
+                                                        {"FLOAT8", {DBTYPE_R8, 8, fixed, 15}},
+                                                        {"NUMBER", {DBTYPE_R8, 8, fixed, 15}},
+                                                        {"IEEEDOUBLE", {DBTYPE_R8, 8, fixed, 15}},
+                                                        {"NUMERIC", {DBTYPE_NUMERIC, 19, fixed, 18}},
+                                                        {"DECIMAL", {DBTYPE_NUMERIC, 19, fixed, 18}},
+                                                        {"DEC", {DBTYPE_NUMERIC, 19, fixed, 18}},
+                                                        {"MONEY", {DBTYPE_CY, 8, fixed, 19}},
+                                                        {"CURRENCY", {DBTYPE_CY, 8, fixed, 19}},
+                                                        {"DATETIME", {DBTYPE_DATE, 8, fixed, 0}},
+                                                        {"DATE", {DBTYPE_DATE, 8, fixed, 0}},
+                                                        {"TIME", {DBTYPE_DATE, 8, fixed, 0}},
+                                                        {"TIMESTAMP", {DBTYPE_DATE, 8, fixed, 0}},
+                                                        {"BIT", {DBTYPE_BOOL, 2, fixed, 0}},
+                                                        {"YESNO", {DBTYPE_BOOL, 2, fixed, 0}},
+                                                        {"LOGICAL", {DBTYPE_BOOL, 2, fixed, 0}},
+                                                        {"LOGICAL1", {DBTYPE_BOOL, 2, fixed, 0}},
+                                                        {"BOOLEAN", {DBTYPE_BOOL, 2, fixed, 0}},
+                                                        {"GUID", {DBTYPE_GUID, 16, fixed, 0}},
+                                                        {"UNIQUEIDENTIFIER", {DBTYPE_GUID, 16, fixed, 0}},
+                                                        {"BINARY", {DBTYPE_BYTES, 0, fixed, 0}},
+                                                        {"VARBINARY", {DBTYPE_BYTES, 0, 0, 0}},
+                                                        {"IMAGE", {DBTYPE_BYTES, kLongSize, lng, 0}},
+                                                        {"LONGBINARY", {DBTYPE_BYTES, kLongSize, lng, 0}},
+                                                        {"OLEOBJECT", {DBTYPE_BYTES, kLongSize, lng, 0}},
+                                                        {"GENERAL", {DBTYPE_BYTES, kLongSize, lng, 0}},
+                                                        {"BLOB", {DBTYPE_BYTES, kLongSize, lng, 0}}};
   return words;
 }
 
@@ -103,13 +132,18 @@ void JetDescribeFromValues(const std::vector<const JetValue*>& values, JetColumn
       case JetValue::Integer:
         wide = wide || value->integer < INT32_MIN || value->integer > INT32_MAX;
         break;
-      case JetValue::Real: anyReal = true; break;
+      case JetValue::Real:
+        anyReal = true;
+        break;
       case JetValue::Text:
         anyText = true;
         longest = std::max<DBLENGTH>(longest, JetUtf8ToWide(value->bytes).size());
         break;
-      case JetValue::Blob: anyBlob = true; break;
-      case JetValue::Null: break;
+      case JetValue::Blob:
+        anyBlob = true;
+        break;
+      case JetValue::Null:
+        break;
     }
   }
   column.flags &= ~(DBCOLUMNFLAGS_ISFIXEDLENGTH | DBCOLUMNFLAGS_ISLONG);

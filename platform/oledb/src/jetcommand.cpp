@@ -79,8 +79,8 @@ class JetCommand final : public ICommandText, public ICommandProperties, public 
 
   // ---- ICommandProperties
 
-  STDMETHODIMP GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[],
-                             ULONG* pcPropertySets, DBPROPSET** prgPropertySets) override {
+  STDMETHODIMP GetProperties(const ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyIDSets[], ULONG* pcPropertySets,
+                             DBPROPSET** prgPropertySets) override {
     return properties_.Get(cPropertyIDSets, rgPropertyIDSets, pcPropertySets, prgPropertySets, {DBPROPSET_ROWSET});
   }
 

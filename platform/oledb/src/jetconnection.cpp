@@ -59,13 +59,17 @@ HRESULT JetResultFromSqlite(sqlite3* db, int rc, const char* doing) {
   PfLog("Microsoft.Jet.OLEDB.4.0: %s: %s", PfUtf8ToGbk(doing ? doing : "").c_str(), PfUtf8ToGbk(message).c_str());
   std::string text = message ? message : "";
   switch (rc & 0xFF) {
-    case SQLITE_CONSTRAINT: return DB_E_INTEGRITYVIOLATION;
-    case SQLITE_NOMEM: return E_OUTOFMEMORY;
+    case SQLITE_CONSTRAINT:
+      return DB_E_INTEGRITYVIOLATION;
+    case SQLITE_NOMEM:
+      return E_OUTOFMEMORY;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return DB_SEC_E_PERMISSIONDENIED;
+    case SQLITE_AUTH:
+      return DB_SEC_E_PERMISSIONDENIED;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return E_FAIL;
+    case SQLITE_LOCKED:
+      return E_FAIL;
     case SQLITE_ERROR:
       if (text.rfind("no such table", 0) == 0) return DB_E_NOTABLE;
       // Jet takes an unknown name for a parameter that was not given.
@@ -74,7 +78,8 @@ HRESULT JetResultFromSqlite(sqlite3* db, int rc, const char* doing) {
         return DB_E_ERRORSINCOMMAND;
       if (text.find("already exists") != std::string::npos) return DB_E_DUPLICATETABLEID;
       return DB_E_ERRORSINCOMMAND;
-    default: return E_FAIL;
+    default:
+      return E_FAIL;
   }
 }
 

@@ -44,14 +44,17 @@ bool StoredNumber(const JetValue& value, bool& isInteger, long long& integer, do
       isInteger = true;
       integer = value.integer;
       return true;
-    case JetValue::Real: real = value.real; return true;
+    case JetValue::Real:
+      real = value.real;
+      return true;
     case JetValue::Text:
       if (ParseInteger(value.bytes, integer)) {
         isInteger = true;
         return true;
       }
       return ParseReal(value.bytes, real);
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -92,10 +95,14 @@ DBSTATUS StoreReal(const JetValue& value, BYTE* target, DBLENGTH& length) {
 
 bool StoredDecimal(const JetValue& value, int scale, JetDecimal& decimal) {
   switch (value.kind) {
-    case JetValue::Integer: return JetDecimalFromInteger(value.integer, scale, decimal);
-    case JetValue::Real: return JetDecimalFromReal(value.real, scale, decimal);
-    case JetValue::Text: return JetDecimalFromText(value.bytes, scale, decimal);
-    default: return false;
+    case JetValue::Integer:
+      return JetDecimalFromInteger(value.integer, scale, decimal);
+    case JetValue::Real:
+      return JetDecimalFromReal(value.real, scale, decimal);
+    case JetValue::Text:
+      return JetDecimalFromText(value.bytes, scale, decimal);
+    default:
+      return false;
   }
 }
 
@@ -198,13 +205,20 @@ std::string FormatReal(double real) {
 // The stored value as UTF-8 text, as Jet gives a value of the column's type as text.
 bool StoredText(const JetColumn& column, const JetValue& value, std::string& text) {
   switch (value.kind) {
-    case JetValue::Text: text = value.bytes; break;
-    case JetValue::Integer:
-      if (column.type == DBTYPE_BOOL) text = value.integer ? "True" : "False";
-      else text = std::to_string(value.integer);
+    case JetValue::Text:
+      text = value.bytes;
       break;
-    case JetValue::Real: text = FormatReal(value.real); break;
-    default: return false;
+    case JetValue::Integer:
+      if (column.type == DBTYPE_BOOL)
+        text = value.integer ? "True" : "False";
+      else
+        text = std::to_string(value.integer);
+      break;
+    case JetValue::Real:
+      text = FormatReal(value.real);
+      break;
+    default:
+      return false;
   }
   if (column.fixedText) {
     size_t characters = JetUtf8ToWide(text).size();
@@ -317,8 +331,8 @@ DBLENGTH BoundLength(const DBBINDING& binding, const BYTE* data) {
 std::string ReadAnsiText(const DBBINDING& binding, const BYTE* data) {
   const char* text = reinterpret_cast<const char*>(data + binding.obValue);
   size_t length = (binding.dwPart & DBPART_LENGTH) ? static_cast<size_t>(ReadAs<DBLENGTH>(data + binding.obLength))
-                  : binding.cbMaxLen ? strnlen(text, static_cast<size_t>(binding.cbMaxLen))
-                                     : std::strlen(text);
+                  : binding.cbMaxLen               ? strnlen(text, static_cast<size_t>(binding.cbMaxLen))
+                                                   : std::strlen(text);
   return PfGbkToUtf8(std::string_view(text, length));
 }
 
@@ -388,46 +402,90 @@ DBSTATUS ReadVariant(const BYTE* source, JetValue& value) {
   const VARIANT& v = *reinterpret_cast<const VARIANT*>(source);
   switch (v.vt) {
     case VT_EMPTY:
-    case VT_NULL: value = JetValue(); return DBSTATUS_S_OK;
-    case VT_I2: value = JetValue::FromInteger(v.iVal); return DBSTATUS_S_OK;
-    case VT_I4: value = JetValue::FromInteger(v.lVal); return DBSTATUS_S_OK;
-    case VT_I8: value = JetValue::FromInteger(v.llVal); return DBSTATUS_S_OK;
-    case VT_UI1: value = JetValue::FromInteger(v.bVal); return DBSTATUS_S_OK;
-    case VT_BOOL: value = JetValue::FromInteger(v.boolVal ? -1 : 0); return DBSTATUS_S_OK;
-    case VT_R4: value = JetValue::FromReal(v.fltVal); return DBSTATUS_S_OK;
-    case VT_R8: value = JetValue::FromReal(v.dblVal); return DBSTATUS_S_OK;
-    case VT_DATE: return ReadTimestamp(DBTYPE_DATE, reinterpret_cast<const BYTE*>(&v.date), value);
-    case VT_BSTR: value = JetValue::FromText(JetWideToUtf8(v.bstrVal, v.bstrVal ? SysStringLen(v.bstrVal) : 0)); return DBSTATUS_S_OK;
-    default: return DBSTATUS_E_CANTCONVERTVALUE;
+    case VT_NULL:
+      value = JetValue();
+      return DBSTATUS_S_OK;
+    case VT_I2:
+      value = JetValue::FromInteger(v.iVal);
+      return DBSTATUS_S_OK;
+    case VT_I4:
+      value = JetValue::FromInteger(v.lVal);
+      return DBSTATUS_S_OK;
+    case VT_I8:
+      value = JetValue::FromInteger(v.llVal);
+      return DBSTATUS_S_OK;
+    case VT_UI1:
+      value = JetValue::FromInteger(v.bVal);
+      return DBSTATUS_S_OK;
+    case VT_BOOL:
+      value = JetValue::FromInteger(v.boolVal ? -1 : 0);
+      return DBSTATUS_S_OK;
+    case VT_R4:
+      value = JetValue::FromReal(v.fltVal);
+      return DBSTATUS_S_OK;
+    case VT_R8:
+      value = JetValue::FromReal(v.dblVal);
+      return DBSTATUS_S_OK;
+    case VT_DATE:
+      return ReadTimestamp(DBTYPE_DATE, reinterpret_cast<const BYTE*>(&v.date), value);
+    case VT_BSTR:
+      value = JetValue::FromText(JetWideToUtf8(v.bstrVal, v.bstrVal ? SysStringLen(v.bstrVal) : 0));
+      return DBSTATUS_S_OK;
+    default:
+      return DBSTATUS_E_CANTCONVERTVALUE;
   }
 }
 
 DBSTATUS ReadBoundValue(const DBBINDING& binding, const BYTE* data, JetValue& value) {
   const BYTE* source = data + binding.obValue;
   switch (binding.wType) {
-    case DBTYPE_STR: value = JetValue::FromText(ReadAnsiText(binding, data)); return DBSTATUS_S_OK;
-    case DBTYPE_WSTR: value = JetValue::FromText(ReadWideText(binding, data)); return DBSTATUS_S_OK;
+    case DBTYPE_STR:
+      value = JetValue::FromText(ReadAnsiText(binding, data));
+      return DBSTATUS_S_OK;
+    case DBTYPE_WSTR:
+      value = JetValue::FromText(ReadWideText(binding, data));
+      return DBSTATUS_S_OK;
     case DBTYPE_BSTR: {
       BSTR text = ReadAs<BSTR>(source);
       value = JetValue::FromText(JetWideToUtf8(text, text ? SysStringLen(text) : 0));
       return DBSTATUS_S_OK;
     }
-    case DBTYPE_I1: value = JetValue::FromInteger(ReadAs<signed char>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_UI1: value = JetValue::FromInteger(ReadAs<BYTE>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_I2: value = JetValue::FromInteger(ReadAs<SHORT>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_UI2: value = JetValue::FromInteger(ReadAs<USHORT>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_I4: value = JetValue::FromInteger(ReadAs<LONG>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_UI4: value = JetValue::FromInteger(ReadAs<ULONG>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_I8: value = JetValue::FromInteger(ReadAs<LONGLONG>(source)); return DBSTATUS_S_OK;
+    case DBTYPE_I1:
+      value = JetValue::FromInteger(ReadAs<signed char>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_UI1:
+      value = JetValue::FromInteger(ReadAs<BYTE>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_I2:
+      value = JetValue::FromInteger(ReadAs<SHORT>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_UI2:
+      value = JetValue::FromInteger(ReadAs<USHORT>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_I4:
+      value = JetValue::FromInteger(ReadAs<LONG>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_UI4:
+      value = JetValue::FromInteger(ReadAs<ULONG>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_I8:
+      value = JetValue::FromInteger(ReadAs<LONGLONG>(source));
+      return DBSTATUS_S_OK;
     case DBTYPE_UI8: {
       ULONGLONG v = ReadAs<ULONGLONG>(source);
       if (v > static_cast<ULONGLONG>(INT64_MAX)) return DBSTATUS_E_DATAOVERFLOW;
       value = JetValue::FromInteger(static_cast<long long>(v));
       return DBSTATUS_S_OK;
     }
-    case DBTYPE_R4: value = JetValue::FromReal(ReadAs<float>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_R8: value = JetValue::FromReal(ReadAs<double>(source)); return DBSTATUS_S_OK;
-    case DBTYPE_BOOL: value = JetValue::FromInteger(ReadAs<VARIANT_BOOL>(source) ? -1 : 0); return DBSTATUS_S_OK;
+    case DBTYPE_R4:
+      value = JetValue::FromReal(ReadAs<float>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_R8:
+      value = JetValue::FromReal(ReadAs<double>(source));
+      return DBSTATUS_S_OK;
+    case DBTYPE_BOOL:
+      value = JetValue::FromInteger(ReadAs<VARIANT_BOOL>(source) ? -1 : 0);
+      return DBSTATUS_S_OK;
     case DBTYPE_CY: {
       JetDecimal decimal;
       JetDecimalFromInteger(ReadAs<CY>(source).int64, 0, decimal);
@@ -436,29 +494,46 @@ DBSTATUS ReadBoundValue(const DBBINDING& binding, const BYTE* data, JetValue& va
       return DBSTATUS_S_OK;
     }
     case DBTYPE_NUMERIC:
-    case DBTYPE_VARNUMERIC: return ReadNumeric(binding, source, BoundLength(binding, data), value);
+    case DBTYPE_VARNUMERIC:
+      return ReadNumeric(binding, source, BoundLength(binding, data), value);
     case DBTYPE_DATE:
     case DBTYPE_DBDATE:
-    case DBTYPE_DBTIMESTAMP: return ReadTimestamp(binding.wType, source, value);
+    case DBTYPE_DBTIMESTAMP:
+      return ReadTimestamp(binding.wType, source, value);
     case DBTYPE_BYTES:
-      value = JetValue::FromBlob(std::string(reinterpret_cast<const char*>(source),
-                                             static_cast<size_t>(BoundLength(binding, data))));
+      value = JetValue::FromBlob(
+          std::string(reinterpret_cast<const char*>(source), static_cast<size_t>(BoundLength(binding, data))));
       return DBSTATUS_S_OK;
     case DBTYPE_GUID:
       value = JetValue::FromBlob(std::string(reinterpret_cast<const char*>(source), sizeof(GUID)));
       return DBSTATUS_S_OK;
-    case DBTYPE_IUNKNOWN: return ReadStream(source, value);
-    case DBTYPE_VARIANT: return ReadVariant(source, value);
-    default: return DBSTATUS_E_CANTCONVERTVALUE;
+    case DBTYPE_IUNKNOWN:
+      return ReadStream(source, value);
+    case DBTYPE_VARIANT:
+      return ReadVariant(source, value);
+    default:
+      return DBSTATUS_E_CANTCONVERTVALUE;
   }
 }
 
 bool IsNumericColumn(DBTYPE type) {
   switch (type) {
-    case DBTYPE_I1: case DBTYPE_UI1: case DBTYPE_I2: case DBTYPE_UI2: case DBTYPE_I4: case DBTYPE_UI4:
-    case DBTYPE_I8: case DBTYPE_UI8: case DBTYPE_R4: case DBTYPE_R8: case DBTYPE_CY: case DBTYPE_NUMERIC:
-    case DBTYPE_BOOL: return true;
-    default: return false;
+    case DBTYPE_I1:
+    case DBTYPE_UI1:
+    case DBTYPE_I2:
+    case DBTYPE_UI2:
+    case DBTYPE_I4:
+    case DBTYPE_UI4:
+    case DBTYPE_I8:
+    case DBTYPE_UI8:
+    case DBTYPE_R4:
+    case DBTYPE_R8:
+    case DBTYPE_CY:
+    case DBTYPE_NUMERIC:
+    case DBTYPE_BOOL:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -479,7 +554,8 @@ DBSTATUS FitColumn(const JetColumn& column, JetValue& value) {
       else
         return DBSTATUS_E_CANTCONVERTVALUE;
     }
-    if (column.type == DBTYPE_BOOL) value = JetValue::FromInteger((value.kind == JetValue::Integer ? value.integer != 0 : value.real != 0) ? -1 : 0);
+    if (column.type == DBTYPE_BOOL)
+      value = JetValue::FromInteger((value.kind == JetValue::Integer ? value.integer != 0 : value.real != 0) ? -1 : 0);
     return DBSTATUS_S_OK;
   }
   if (column.type == DBTYPE_WSTR && value.kind != JetValue::Text && value.kind != JetValue::Blob) {
@@ -506,12 +582,33 @@ bool JetBindsStream(const DBBINDING& binding) {
 
 bool JetCanConvert(DBTYPE type) {
   switch (type) {
-    case DBTYPE_I1: case DBTYPE_UI1: case DBTYPE_I2: case DBTYPE_UI2: case DBTYPE_I4: case DBTYPE_UI4:
-    case DBTYPE_I8: case DBTYPE_UI8: case DBTYPE_R4: case DBTYPE_R8: case DBTYPE_CY: case DBTYPE_BOOL:
-    case DBTYPE_NUMERIC: case DBTYPE_VARNUMERIC: case DBTYPE_DATE: case DBTYPE_DBDATE: case DBTYPE_DBTIMESTAMP:
-    case DBTYPE_STR: case DBTYPE_WSTR: case DBTYPE_BSTR: case DBTYPE_BYTES: case DBTYPE_GUID:
-    case DBTYPE_IUNKNOWN: case DBTYPE_VARIANT: return true;
-    default: return false;
+    case DBTYPE_I1:
+    case DBTYPE_UI1:
+    case DBTYPE_I2:
+    case DBTYPE_UI2:
+    case DBTYPE_I4:
+    case DBTYPE_UI4:
+    case DBTYPE_I8:
+    case DBTYPE_UI8:
+    case DBTYPE_R4:
+    case DBTYPE_R8:
+    case DBTYPE_CY:
+    case DBTYPE_BOOL:
+    case DBTYPE_NUMERIC:
+    case DBTYPE_VARNUMERIC:
+    case DBTYPE_DATE:
+    case DBTYPE_DBDATE:
+    case DBTYPE_DBTIMESTAMP:
+    case DBTYPE_STR:
+    case DBTYPE_WSTR:
+    case DBTYPE_BSTR:
+    case DBTYPE_BYTES:
+    case DBTYPE_GUID:
+    case DBTYPE_IUNKNOWN:
+    case DBTYPE_VARIANT:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -544,31 +641,52 @@ DBSTATUS ConvertToBinding(const JetColumn& column, const JetValue& value, const 
     effective.cbMaxLen = binding.wType == DBTYPE_VARNUMERIC ? scratch.size() : 0;
   }
   switch (binding.wType) {
-    case DBTYPE_I1: return StoreInteger<signed char>(value, target, length);
-    case DBTYPE_UI1: return StoreInteger<unsigned char>(value, target, length);
-    case DBTYPE_I2: return StoreInteger<SHORT>(value, target, length);
-    case DBTYPE_UI2: return StoreInteger<USHORT>(value, target, length);
-    case DBTYPE_I4: return StoreInteger<LONG>(value, target, length);
-    case DBTYPE_UI4: return StoreInteger<ULONG>(value, target, length);
-    case DBTYPE_I8: return StoreInteger<LONGLONG>(value, target, length);
-    case DBTYPE_UI8: return StoreInteger<ULONGLONG>(value, target, length);
-    case DBTYPE_R4: return StoreReal<float>(value, target, length);
-    case DBTYPE_R8: return StoreReal<double>(value, target, length);
-    case DBTYPE_CY: return StoreCurrency(value, target, length);
-    case DBTYPE_BOOL: return StoreBool(value, target, length);
-    case DBTYPE_NUMERIC: return StoreNumeric(value, effective, target, length);
-    case DBTYPE_VARNUMERIC: return StoreVarNumeric(value, effective, target, length);
+    case DBTYPE_I1:
+      return StoreInteger<signed char>(value, target, length);
+    case DBTYPE_UI1:
+      return StoreInteger<unsigned char>(value, target, length);
+    case DBTYPE_I2:
+      return StoreInteger<SHORT>(value, target, length);
+    case DBTYPE_UI2:
+      return StoreInteger<USHORT>(value, target, length);
+    case DBTYPE_I4:
+      return StoreInteger<LONG>(value, target, length);
+    case DBTYPE_UI4:
+      return StoreInteger<ULONG>(value, target, length);
+    case DBTYPE_I8:
+      return StoreInteger<LONGLONG>(value, target, length);
+    case DBTYPE_UI8:
+      return StoreInteger<ULONGLONG>(value, target, length);
+    case DBTYPE_R4:
+      return StoreReal<float>(value, target, length);
+    case DBTYPE_R8:
+      return StoreReal<double>(value, target, length);
+    case DBTYPE_CY:
+      return StoreCurrency(value, target, length);
+    case DBTYPE_BOOL:
+      return StoreBool(value, target, length);
+    case DBTYPE_NUMERIC:
+      return StoreNumeric(value, effective, target, length);
+    case DBTYPE_VARNUMERIC:
+      return StoreVarNumeric(value, effective, target, length);
     case DBTYPE_DATE:
     case DBTYPE_DBDATE:
-    case DBTYPE_DBTIMESTAMP: return StoreTimestamp(value, binding.wType, target, length);
+    case DBTYPE_DBTIMESTAMP:
+      return StoreTimestamp(value, binding.wType, target, length);
     case DBTYPE_STR:
     case DBTYPE_WSTR:
-    case DBTYPE_BSTR: return StoreText(column, value, effective, target, length);
-    case DBTYPE_BYTES: return StoreBytes(value, effective, target, length);
-    case DBTYPE_GUID: return StoreGuid(value, target, length);
-    case DBTYPE_IUNKNOWN: return StoreStream(value, binding, target, length);
-    case DBTYPE_VARIANT: return StoreVariant(column, value, target, length);
-    default: return DBSTATUS_E_CANTCONVERTVALUE;
+    case DBTYPE_BSTR:
+      return StoreText(column, value, effective, target, length);
+    case DBTYPE_BYTES:
+      return StoreBytes(value, effective, target, length);
+    case DBTYPE_GUID:
+      return StoreGuid(value, target, length);
+    case DBTYPE_IUNKNOWN:
+      return StoreStream(value, binding, target, length);
+    case DBTYPE_VARIANT:
+      return StoreVariant(column, value, target, length);
+    default:
+      return DBSTATUS_E_CANTCONVERTVALUE;
   }
 }
 

@@ -127,8 +127,10 @@ class JetDataSource final : public IDBInitialize,
     std::string user = properties_.GetText(DBPROPSET_DBINIT, DBPROP_AUTH_USERID);
     std::string password = properties_.GetText(DBPROPSET_DBINIT, DBPROP_AUTH_PASSWORD);
     if (!user.empty() && !JetEqualNoCase(user, kDefaultUser)) {
-      PfLog("Microsoft.Jet.OLEDB.4.0: Cannot start your application. The workgroup information file is missing "
-            "(user '%s').", PfUtf8ToGbk(user).c_str());
+      PfLog(
+          "Microsoft.Jet.OLEDB.4.0: Cannot start your application. The workgroup information file is missing "
+          "(user '%s').",
+          PfUtf8ToGbk(user).c_str());
       return E_FAIL;
     }
     if (!password.empty()) {

@@ -24,8 +24,8 @@ bool OnlyBlanksLeft(const char* tail) {
 // in the file.
 bool IsStoredTable(sqlite3* db, const std::string& name) {
   if (JetUpper(name.substr(0, 7)) != "SQLITE_" &&
-      sqlite3_table_column_metadata(db, "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr) == SQLITE_OK)
+      sqlite3_table_column_metadata(db, "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+          SQLITE_OK)
     return true;
   JetStatementHandle stmt;
   const char* sql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";

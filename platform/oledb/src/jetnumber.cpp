@@ -79,8 +79,8 @@ bool JetDecimalFromText(const std::string& text, int scale, JetDecimal& out) {
 }
 
 bool JetDecimalFromInteger(long long value, int scale, JetDecimal& out) {
-  unsigned __int128 magnitude = value < 0 ? static_cast<unsigned __int128>(-(value + 1)) + 1
-                                          : static_cast<unsigned __int128>(value);
+  unsigned __int128 magnitude =
+      value < 0 ? static_cast<unsigned __int128>(-(value + 1)) + 1 : static_cast<unsigned __int128>(value);
   if (scale > kMaxDigits - 19) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld", value);
@@ -119,8 +119,8 @@ int JetDecimalDigits(const JetDecimal& value) {
 }
 
 bool JetTimestampIsValid(const DBTIMESTAMP& v) {
-  return v.month >= 1 && v.month <= 12 && v.day >= 1 && v.day <= 31 && v.hour < 24 && v.minute < 60 &&
-         v.second < 60 && v.fraction < 1000000000;
+  return v.month >= 1 && v.month <= 12 && v.day >= 1 && v.day <= 31 && v.hour < 24 && v.minute < 60 && v.second < 60 &&
+         v.fraction < 1000000000;
 }
 
 bool JetTimestampFromText(const std::string& text, DBTIMESTAMP& out) {
@@ -146,16 +146,19 @@ bool JetTimestampFromText(const std::string& text, DBTIMESTAMP& out) {
   }
   while (*rest == ' ') ++rest;
   if (*rest) return false;
-  out = DBTIMESTAMP{static_cast<SHORT>(year), static_cast<USHORT>(month), static_cast<USHORT>(day),
-                    static_cast<USHORT>(hour), static_cast<USHORT>(minute), static_cast<USHORT>(second),
+  out = DBTIMESTAMP{static_cast<SHORT>(year),
+                    static_cast<USHORT>(month),
+                    static_cast<USHORT>(day),
+                    static_cast<USHORT>(hour),
+                    static_cast<USHORT>(minute),
+                    static_cast<USHORT>(second),
                     static_cast<ULONG>(std::lround(fraction * 1e9))};
   return JetTimestampIsValid(out);
 }
 
 std::string JetTimestampToText(const DBTIMESTAMP& v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", v.year, v.month, v.day, v.hour, v.minute,
-                v.second);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", v.year, v.month, v.day, v.hour, v.minute, v.second);
   return text;
 }
 
@@ -171,9 +174,13 @@ bool JetTimestampFromDate(double date, DBTIMESTAMP& out) {
   long long y = 0;
   unsigned m = 0, d = 0;
   CivilFromDays(days, y, m, d);
-  out = DBTIMESTAMP{static_cast<SHORT>(y), static_cast<USHORT>(m), static_cast<USHORT>(d),
-                    static_cast<USHORT>(seconds / 3600), static_cast<USHORT>(seconds / 60 % 60),
-                    static_cast<USHORT>(seconds % 60), 0};
+  out = DBTIMESTAMP{static_cast<SHORT>(y),
+                    static_cast<USHORT>(m),
+                    static_cast<USHORT>(d),
+                    static_cast<USHORT>(seconds / 3600),
+                    static_cast<USHORT>(seconds / 60 % 60),
+                    static_cast<USHORT>(seconds % 60),
+                    0};
   return true;
 }
 

@@ -138,8 +138,10 @@ HRESULT JetProperties::Set(ULONG cPropertySets, DBPROPSET rgPropertySets[], cons
     for (ULONG p = 0; p < set.cProperties; ++p) {
       DBPROP& prop = set.rgProperties[p];
       prop.dwStatus = SetOne(prop, set.guidPropertySet, writableSets);
-      if (prop.dwStatus == DBPROPSTATUS_OK) ++good;
-      else ++bad;
+      if (prop.dwStatus == DBPROPSTATUS_OK)
+        ++good;
+      else
+        ++bad;
     }
   }
   return Outcome(good, bad);
@@ -174,7 +176,8 @@ HRESULT JetProperties::Get(ULONG cPropertyIDSets, const DBPROPIDSET rgPropertyID
       DBPROP& prop = sets[s].rgProperties[p];
       prop.dwPropertyID = ids[p];
       VariantInit(&prop.vValue);
-      const Entry* entry = Contains(readableSets, request.guidPropertySet) ? FindEntry(request.guidPropertySet, ids[p]) : nullptr;
+      const Entry* entry =
+          Contains(readableSets, request.guidPropertySet) ? FindEntry(request.guidPropertySet, ids[p]) : nullptr;
       if (!entry) {
         prop.dwStatus = DBPROPSTATUS_NOTSUPPORTED;
         ++bad;

@@ -41,8 +41,7 @@ JetProperties JetRowsetProperties();
 
 // Runs Jet SQL: a query gives a rowset for riid (none for IID_NULL), any other statement its count of changed rows.
 HRESULT JetExecute(const std::shared_ptr<JetConnection>& connection, const std::string& sqlUtf8,
-                   const JetProperties& rowsetProperties, REFIID riid, DBROWCOUNT* pcRowsAffected,
-                   IUnknown** ppRowset);
+                   const JetProperties& rowsetProperties, REFIID riid, DBROWCOUNT* pcRowsAffected, IUnknown** ppRowset);
 
 // The rows of DBSCHEMA_TABLES under the four restrictions (catalog, schema, name, type).
 HRESULT JetReadTables(const std::shared_ptr<JetConnection>& connection, ULONG cRestrictions,

@@ -9,8 +9,10 @@ namespace {
 
 JetValue ValueAt(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return JetValue::FromInteger(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return JetValue::FromReal(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER:
+      return JetValue::FromInteger(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+      return JetValue::FromReal(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
       return JetValue::FromText(std::string(text, sqlite3_column_bytes(stmt, i)));
@@ -19,7 +21,8 @@ JetValue ValueAt(sqlite3_stmt* stmt, int i) {
       const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
       return JetValue::FromBlob(std::string(data ? data : "", sqlite3_column_bytes(stmt, i)));
     }
-    default: return JetValue();
+    default:
+      return JetValue();
   }
 }
 

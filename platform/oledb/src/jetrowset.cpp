@@ -66,8 +66,8 @@ HRESULT JetRowset::MovePosition(DBROWOFFSET offset) {
   return S_OK;
 }
 
-STDMETHODIMP JetRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
-                                    DBCOUNTITEM* pcRowsObtained, HROW** prghRows) {
+STDMETHODIMP JetRowset::GetNextRows(HCHAPTER, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
+                                    HROW** prghRows) {
   if (!pcRowsObtained || !prghRows) return E_INVALIDARG;
   *pcRowsObtained = 0;
   if (cRows == 0) return S_OK;
@@ -129,8 +129,8 @@ STDMETHODIMP JetRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBRE
   return Outcome(good, cRows - good);
 }
 
-STDMETHODIMP JetRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[],
-                                    DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) {
+STDMETHODIMP JetRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
+                                    DBROWSTATUS rgRowStatus[]) {
   if (cRows && !rghRows) return E_INVALIDARG;
   DBCOUNTITEM good = 0;
   for (DBCOUNTITEM i = 0; i < cRows; ++i) {
@@ -221,8 +221,8 @@ STDMETHODIMP JetRowset::ReleaseAccessor(HACCESSOR hAccessor, DBREFCOUNT* pcRefCo
   return S_OK;
 }
 
-STDMETHODIMP JetRowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags,
-                                    DBCOUNTITEM* pcBindings, DBBINDING** prgBindings) {
+STDMETHODIMP JetRowset::GetBindings(HACCESSOR hAccessor, DBACCESSORFLAGS* pdwAccessorFlags, DBCOUNTITEM* pcBindings,
+                                    DBBINDING** prgBindings) {
   if (!pdwAccessorFlags || !pcBindings || !prgBindings) return E_INVALIDARG;
   *pcBindings = 0;
   *prgBindings = nullptr;

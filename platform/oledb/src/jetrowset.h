@@ -23,8 +23,8 @@ class JetRowset final : public IRowset,
   STDMETHODIMP AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBREFCOUNT rgRefCounts[],
                           DBROWSTATUS rgRowStatus[]) override;
   STDMETHODIMP GetData(HROW hRow, HACCESSOR hAccessor, void* pData) override;
-  STDMETHODIMP GetNextRows(HCHAPTER hReserved, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows,
-                           DBCOUNTITEM* pcRowsObtained, HROW** prghRows) override;
+  STDMETHODIMP GetNextRows(HCHAPTER hReserved, DBROWOFFSET lRowsOffset, DBROWCOUNT cRows, DBCOUNTITEM* pcRowsObtained,
+                           HROW** prghRows) override;
   STDMETHODIMP ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS rgRowOptions[],
                            DBREFCOUNT rgRefCounts[], DBROWSTATUS rgRowStatus[]) override;
   STDMETHODIMP RestartPosition(HCHAPTER hReserved) override;
@@ -66,7 +66,7 @@ class JetRowset final : public IRowset,
   std::shared_ptr<JetConnection> connection_;
   JetResult result_;
   bool writable_;
-  size_t position_ = 0;  // the next row fetched forwards is rows[position_] (skipping deleted rows)
-  bool atStart_ = true;  // after RestartPosition a backward move counts from the end
+  size_t position_ = 0;              // the next row fetched forwards is rows[position_] (skipping deleted rows)
+  bool atStart_ = true;              // after RestartPosition a backward move counts from the end
   std::vector<Accessor> accessors_;  // handle = index + 1; released accessors keep their slot
 };

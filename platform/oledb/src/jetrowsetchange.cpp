@@ -13,15 +13,16 @@ namespace {
 
 int BindValue(sqlite3_stmt* stmt, int index, const JetValue& value) {
   switch (value.kind) {
-    case JetValue::Integer: return sqlite3_bind_int64(stmt, index, value.integer);
-    case JetValue::Real: return sqlite3_bind_double(stmt, index, value.real);
+    case JetValue::Integer:
+      return sqlite3_bind_int64(stmt, index, value.integer);
+    case JetValue::Real:
+      return sqlite3_bind_double(stmt, index, value.real);
     case JetValue::Text:
-      return sqlite3_bind_text(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
-                               SQLITE_TRANSIENT);
+      return sqlite3_bind_text(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()), SQLITE_TRANSIENT);
     case JetValue::Blob:
-      return sqlite3_bind_blob(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
-                               SQLITE_TRANSIENT);
-    default: return sqlite3_bind_null(stmt, index);
+      return sqlite3_bind_blob(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()), SQLITE_TRANSIENT);
+    default:
+      return sqlite3_bind_null(stmt, index);
   }
 }
 
@@ -61,9 +62,7 @@ HRESULT JetRowset::ReadBoundRow(const Accessor& accessor, BYTE* data,
   return failed ? DB_E_ERRORSOCCURRED : S_OK;
 }
 
-HRESULT JetRowset::RefreshRow(JetRow& row) {
-  return JetReadRow(connection_->Handle(), result_, row.rowid, row.values);
-}
+HRESULT JetRowset::RefreshRow(JetRow& row) { return JetReadRow(connection_->Handle(), result_, row.rowid, row.values); }
 
 STDMETHODIMP JetRowset::SetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
   JetRow* row = FindRow(hRow);
@@ -132,9 +131,12 @@ STDMETHODIMP JetRowset::DeleteRows(HCHAPTER, DBCOUNTITEM cRows, const HROW rghRo
       status = DBROWSTATUS_E_DELETED;
     } else {
       HRESULT hr = RunChange(connection_->Handle(), sql, {}, &row->rowid);
-      if (hr == DB_E_INTEGRITYVIOLATION) status = DBROWSTATUS_E_INTEGRITYVIOLATION;
-      else if (FAILED(hr)) status = DBROWSTATUS_E_FAIL;
-      else if (sqlite3_changes(connection_->Handle()) == 0) status = DBROWSTATUS_E_DELETED;
+      if (hr == DB_E_INTEGRITYVIOLATION)
+        status = DBROWSTATUS_E_INTEGRITYVIOLATION;
+      else if (FAILED(hr))
+        status = DBROWSTATUS_E_FAIL;
+      else if (sqlite3_changes(connection_->Handle()) == 0)
+        status = DBROWSTATUS_E_DELETED;
       if (status == DBROWSTATUS_S_OK || status == DBROWSTATUS_E_DELETED) row->deleted = true;
     }
     if (status == DBROWSTATUS_S_OK) ++good;

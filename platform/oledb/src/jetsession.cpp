@@ -19,8 +19,10 @@ bool IsKnownIsolationLevel(ISOLEVEL level) {
     case ISOLATIONLEVEL_READUNCOMMITTED:
     case ISOLATIONLEVEL_READCOMMITTED:
     case ISOLATIONLEVEL_REPEATABLEREAD:
-    case ISOLATIONLEVEL_SERIALIZABLE: return true;
-    default: return false;
+    case ISOLATIONLEVEL_SERIALIZABLE:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -86,9 +88,8 @@ class JetSession final : public IDBCreateCommand,
 
   // ---- IDBSchemaRowset
 
-  STDMETHODIMP GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions,
-                         const VARIANT rgRestrictions[], REFIID riid, ULONG cPropertySets,
-                         DBPROPSET rgPropertySets[], IUnknown** ppRowset) override {
+  STDMETHODIMP GetRowset(IUnknown* pUnkOuter, REFGUID rguidSchema, ULONG cRestrictions, const VARIANT rgRestrictions[],
+                         REFIID riid, ULONG cPropertySets, DBPROPSET rgPropertySets[], IUnknown** ppRowset) override {
     if (!ppRowset) return E_INVALIDARG;
     *ppRowset = nullptr;
     if (cRestrictions && !rgRestrictions) return E_INVALIDARG;

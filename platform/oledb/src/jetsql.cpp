@@ -84,23 +84,25 @@ bool IsWord(const Token& t, const char* word) { return t.kind == TokenKind::Word
 // Words that are never column names inside a condition.
 const std::set<std::string>& ExpressionKeywords() {
   static const std::set<std::string> words = {
-      "ALL", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CASE", "CAST", "COLLATE", "DESC", "DISTINCT", "ELSE",
-      "END", "ESCAPE", "EXISTS", "FALSE", "FROM", "GLOB", "GROUP", "HAVING", "IN", "IS", "JOIN", "LIKE", "LIMIT",
-      "MATCH", "NOT", "NULL", "OFFSET", "ON", "OR", "ORDER", "REGEXP", "SELECT", "SOME", "THEN", "TRUE", "UNION",
-      "WHEN", "WHERE", "SET", "VALUES", "INTO", "NOCASE", "BINARY", "RTRIM", "INNER", "LEFT", "RIGHT", "OUTER",
-      "CROSS", "NATURAL", "USING", "EXCEPT", "INTERSECT"};
+      "ALL",    "AND",      "ANY",     "AS",     "ASC",    "BETWEEN",  "BY",    "CASE",  "CAST",  "COLLATE",
+      "DESC",   "DISTINCT", "ELSE",    "END",    "ESCAPE", "EXISTS",   "FALSE", "FROM",  "GLOB",  "GROUP",
+      "HAVING", "IN",       "IS",      "JOIN",   "LIKE",   "LIMIT",    "MATCH", "NOT",   "NULL",  "OFFSET",
+      "ON",     "OR",       "ORDER",   "REGEXP", "SELECT", "SOME",     "THEN",  "TRUE",  "UNION", "WHEN",
+      "WHERE",  "SET",      "VALUES",  "INTO",   "NOCASE", "BINARY",   "RTRIM", "INNER", "LEFT",  "RIGHT",
+      "OUTER",  "CROSS",    "NATURAL", "USING",  "EXCEPT", "INTERSECT"};
   return words;
 }
 
 bool IsTextTypeWord(const Token& t) {
-  static const std::set<std::string> words = {"CHAR", "VARCHAR", "TEXT", "NCHAR", "NVARCHAR", "MEMO", "LONGTEXT",
-                                              "LONGCHAR", "NOTE", "STRING", "CHARACTER", "NTEXT", "ALPHANUMERIC"};
+  static const std::set<std::string> words = {"CHAR",      "VARCHAR",  "TEXT",        "NCHAR", "NVARCHAR",
+                                              "MEMO",      "LONGTEXT", "LONGCHAR",    "NOTE",  "STRING",
+                                              "CHARACTER", "NTEXT",    "ALPHANUMERIC"};
   return t.kind == TokenKind::Word && words.count(JetUpper(t.text)) != 0;
 }
 
 bool IsAggregateName(const Token& t) {
-  static const std::set<std::string> words = {"COUNT", "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST", "STDEV",
-                                              "STDEVP", "VAR", "VARP", "TOTAL", "GROUP_CONCAT"};
+  static const std::set<std::string> words = {"COUNT", "SUM",    "AVG", "MIN",  "MAX",   "FIRST",       "LAST",
+                                              "STDEV", "STDEVP", "VAR", "VARP", "TOTAL", "GROUP_CONCAT"};
   return t.kind == TokenKind::Word && words.count(JetUpper(t.text)) != 0;
 }
 
@@ -158,7 +160,8 @@ class Rewriter {
         if (depth_ > 0) --depth_;
       } else if (t.kind == TokenKind::Word) {
         std::string word = JetUpper(t.text);
-        if (word == "WHERE" || word == "ON" || word == "HAVING" || word == "BY") comparing = true;
+        if (word == "WHERE" || word == "ON" || word == "HAVING" || word == "BY")
+          comparing = true;
         else if (word == "SELECT" || word == "FROM" || word == "JOIN" || word == "INTO" || word == "VALUES" ||
                  word == "SET" || word == "LIMIT" || word == "UNION" || word == "ORDER" || word == "GROUP")
           comparing = false;
@@ -275,7 +278,8 @@ JetStatement JetTranslate(const std::string& jetSqlUtf8, bool allowBaseTable) {
   JetStatement statement;
   std::vector<Token> tokens = Tokenize(jetSqlUtf8);
   size_t first = NextSolid(tokens, 0);
-  statement.empty = first >= tokens.size() || (tokens[first].text == ";" && NextSolid(tokens, first + 1) >= tokens.size());
+  statement.empty =
+      first >= tokens.size() || (tokens[first].text == ";" && NextSolid(tokens, first + 1) >= tokens.size());
   size_t afterSelect = 0;
   statement.baseTable = allowBaseTable && FindBaseTable(tokens, statement.table, afterSelect);
   if (statement.baseTable) tokens.insert(tokens.begin() + afterSelect, Token{TokenKind::Space, " _rowid_,"});

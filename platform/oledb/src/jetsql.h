@@ -5,10 +5,10 @@
 #include <string>
 
 struct JetStatement {
-  std::string sqlite;     // the text SQLite runs
-  bool empty = false;     // nothing but blanks and comments
+  std::string sqlite;      // the text SQLite runs
+  bool empty = false;      // nothing but blanks and comments
   bool baseTable = false;  // a SELECT over one table: no join, no aggregate, no grouping, no DISTINCT
-  std::string table;      // that table, unbracketed
+  std::string table;       // that table, unbracketed
 };
 
 // For a base-table query the text SQLite runs selects the row id first, ahead of the caller's columns.

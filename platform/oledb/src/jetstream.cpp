@@ -14,7 +14,8 @@ class JetBlobStream final : public ISequentialStream, public JetRefCounted {
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (riid == IID_IUnknown || riid == IID_ISequentialStream) return JetAnswer(static_cast<ISequentialStream*>(this), ppv);
+    if (riid == IID_IUnknown || riid == IID_ISequentialStream)
+      return JetAnswer(static_cast<ISequentialStream*>(this), ppv);
     return E_NOINTERFACE;
   }
   JET_REFCOUNT_METHODS

@@ -49,7 +49,7 @@ struct JetColumn {
   BYTE scale = 0;
   DBCOLUMNFLAGS flags = 0;
   bool bookmark = false;
-  bool fixedText = false;     // CHAR(n): Jet pads the value with blanks to n characters
+  bool fixedText = false;    // CHAR(n): Jet pads the value with blanks to n characters
   std::string originColumn;  // the table's column a base-table rowset writes to; empty for expressions
 };
 

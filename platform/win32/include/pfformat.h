@@ -10,4 +10,3 @@
 // Each argument is taken with its MS type: a class object must not be passed (pass (LPCSTR)s for a CString).
 PF_API std::string PfFormatV(const char* format, va_list args);
 PF_API std::string PfFormat(const char* format, ...);
-

@@ -40,7 +40,7 @@ struct PfDialogItemTemplate {
   std::string className{};  // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "SysListView32", or a registered class
   std::string text{};       // GBK
   int id = 0;
-  DWORD style = 0;        // WS_CHILD | WS_VISIBLE are added by the dialog manager, as the resource compiler does
+  DWORD style = 0;  // WS_CHILD | WS_VISIBLE are added by the dialog manager, as the resource compiler does
   DWORD exStyle = 0;
   short x = 0, y = 0, cx = 0, cy = 0;
 };
@@ -107,7 +107,7 @@ PF_API void PfUnregisterResources(HINSTANCE module);
 // Registers a table of the module this line is compiled into, at static initialisation.
 #define PF_RESOURCES(table) PF_RESOURCES_AT(table, __LINE__)
 #define PF_RESOURCES_AT(table, line) PF_RESOURCES_JOIN(table, line)
-#define PF_RESOURCES_JOIN(table, line)                                                                        \
+#define PF_RESOURCES_JOIN(table, line)                                                                         \
   static const bool pfResourcesRegistered##line = (PfRegisterResources(PfThisModuleHandle(), &(table)), true); \
   static_assert(sizeof(pfResourcesRegistered##line) == 1, "")
 

@@ -25,7 +25,6 @@
 #define MAX_LEADBYTES 12
 #define MAX_DEFAULTCHAR 2
 
-
 typedef struct _cpinfo {
   UINT MaxCharSize;
   BYTE DefaultChar[MAX_DEFAULTCHAR];

@@ -641,8 +641,7 @@ PF_API ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // --- Windows (window.cpp, windowtree.cpp, windowpos.cpp, windowstate.cpp) ---
 PF_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                            LPVOID lpParam);
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 #define CreateWindowA(className, windowName, style, x, y, w, h, parent, menu, instance, param) \
   CreateWindowExA(0L, className, windowName, style, x, y, w, h, parent, menu, instance, param)
 PF_API BOOL DestroyWindow(HWND hWnd);

@@ -7,173 +7,172 @@ namespace {
 
 class SymbolTables : public DbTest {};
 
-TEST_F(SymbolTables, DefaultDrawingHasTheStandardRecords)
-{
-    AcDbBlockTable* blocks = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getBlockTable(blocks));
-    EXPECT_TRUE(blocks->has("*Model_Space"));
-    EXPECT_TRUE(blocks->has("*PAPER_SPACE")) << "names compare without case";
-    AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, blocks->getAt("*model_space", id));
-    EXPECT_EQ(db->pfModelSpaceId(), id);
-    EXPECT_EQ(Acad::eKeyNotFound, blocks->getAt("NOPE", id));
-    blocks->close();
+TEST_F(SymbolTables, DefaultDrawingHasTheStandardRecords) {
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getBlockTable(blocks));
+  EXPECT_TRUE(blocks->has("*Model_Space"));
+  EXPECT_TRUE(blocks->has("*PAPER_SPACE")) << "names compare without case";
+  AcDbObjectId id;
+  EXPECT_EQ(Acad::eOk, blocks->getAt("*model_space", id));
+  EXPECT_EQ(db->pfModelSpaceId(), id);
+  EXPECT_EQ(Acad::eKeyNotFound, blocks->getAt("NOPE", id));
+  blocks->close();
 
-    AcDbLinetypeTable* linetypes = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getLinetypeTable(linetypes));
-    for (const char* name : {"ByBlock", "ByLayer", "Continuous"})
-        EXPECT_TRUE(linetypes->has(name)) << name;
-    linetypes->close();
+  AcDbLinetypeTable* linetypes = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLinetypeTable(linetypes));
+  for (const char* name : {"ByBlock", "ByLayer", "Continuous"}) EXPECT_TRUE(linetypes->has(name)) << name;
+  linetypes->close();
 
-    AcDbLayerTableRecord* layer0 = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer0, db->clayer(), AcDb::kForRead));
-    const char* name = nullptr;
-    layer0->getName(name);
-    EXPECT_STREQ("0", name);
-    EXPECT_EQ(7, layer0->color().colorIndex());
-    EXPECT_EQ(db->continuousLinetype(), layer0->linetypeObjectId());
-    layer0->close();
+  AcDbLayerTableRecord* layer0 = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(layer0, db->clayer(), AcDb::kForRead));
+  const char* name = nullptr;
+  layer0->getName(name);
+  EXPECT_STREQ("0", name);
+  EXPECT_EQ(7, layer0->color().colorIndex());
+  EXPECT_EQ(db->continuousLinetype(), layer0->linetypeObjectId());
+  layer0->close();
 }
 
-TEST_F(SymbolTables, NamesAreCheckedAndUnique)
-{
-    const std::string tooLong(256, 'L');
-    const struct {
-        const char* name;
-        Acad::ErrorStatus expected;
-    } cases[] = {
-        {"墙体", Acad::eOk}, {"A-1 B", Acad::eOk}, {"", Acad::eInvalidSymbolTableName},
-        {"a<b", Acad::eInvalidSymbolTableName}, {"a/b", Acad::eInvalidSymbolTableName},
-        {"a*b", Acad::eInvalidSymbolTableName}, {"x=y", Acad::eInvalidSymbolTableName},
-        {tooLong.c_str(), Acad::eInvalidSymbolTableName},
-    };
-    for (const auto& c : cases) {
-        AcDbLayerTableRecord record;
-        EXPECT_EQ(c.expected, record.setName(c.name)) << c.name;
-    }
+TEST_F(SymbolTables, NamesAreCheckedAndUnique) {
+  const std::string tooLong(256, 'L');
+  const struct {
+    const char* name;
+    Acad::ErrorStatus expected;
+  } cases[] = {
+      {"墙体", Acad::eOk},
+      {"A-1 B", Acad::eOk},
+      {"", Acad::eInvalidSymbolTableName},
+      {"a<b", Acad::eInvalidSymbolTableName},
+      {"a/b", Acad::eInvalidSymbolTableName},
+      {"a*b", Acad::eInvalidSymbolTableName},
+      {"x=y", Acad::eInvalidSymbolTableName},
+      {tooLong.c_str(), Acad::eInvalidSymbolTableName},
+  };
+  for (const auto& c : cases) {
+    AcDbLayerTableRecord record;
+    EXPECT_EQ(c.expected, record.setName(c.name)) << c.name;
+  }
 
-    addLayer("WALL");
-    AcDbLayerTable* table = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
-    auto* duplicate = new AcDbLayerTableRecord;
-    duplicate->setName("wall");
-    EXPECT_EQ(Acad::eDuplicateRecordName, table->add(duplicate));
-    delete duplicate;
-    auto* appRecord = new AcDbRegAppTableRecord;
-    appRecord->setName("APP");
-    EXPECT_EQ(Acad::eWrongObjectType, static_cast<AcDbSymbolTable*>(table)->add(appRecord)) << "another table's";
-    delete appRecord;
-    table->close();
+  addLayer("WALL");
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForWrite));
+  auto* duplicate = new AcDbLayerTableRecord;
+  duplicate->setName("wall");
+  EXPECT_EQ(Acad::eDuplicateRecordName, table->add(duplicate));
+  delete duplicate;
+  auto* appRecord = new AcDbRegAppTableRecord;
+  appRecord->setName("APP");
+  EXPECT_EQ(Acad::eWrongObjectType, static_cast<AcDbSymbolTable*>(table)->add(appRecord)) << "another table's";
+  delete appRecord;
+  table->close();
 
-    AcDbLayerTableRecord* door = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(door, addLayer("DOOR"), AcDb::kForWrite));
-    EXPECT_EQ(Acad::eDuplicateRecordName, door->setName("Wall"));
-    EXPECT_EQ(Acad::eOk, door->setName("Door2"));
-    char* copy = nullptr;
-    door->getName(copy);
-    EXPECT_STREQ("Door2", copy);
-    acutDelString(copy);
-    door->close();
+  AcDbLayerTableRecord* door = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(door, addLayer("DOOR"), AcDb::kForWrite));
+  EXPECT_EQ(Acad::eDuplicateRecordName, door->setName("Wall"));
+  EXPECT_EQ(Acad::eOk, door->setName("Door2"));
+  char* copy = nullptr;
+  door->getName(copy);
+  EXPECT_STREQ("Door2", copy);
+  acutDelString(copy);
+  door->close();
 }
 
-TEST_F(SymbolTables, LayerFlagsAndProperties)
-{
-    AcDbLayerTableRecord* layer = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, addLayer("L1"), AcDb::kForWrite));
-    layer->setIsFrozen(true);
-    layer->setIsLocked(true);
-    layer->setIsOff(true);
-    layer->setIsPlottable(false);
-    AcCmColor red;
-    red.setColorIndex(1);
-    layer->setColor(red);
-    EXPECT_EQ(Acad::eOk, layer->setLineWeight(AcDb::kLnWt030));
-    EXPECT_EQ(Acad::eInvalidInput, layer->setLineWeight(AcDb::kLnWtByLayer));
-    layer->close();
+TEST_F(SymbolTables, LayerFlagsAndProperties) {
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, addLayer("L1"), AcDb::kForWrite));
+  layer->setIsFrozen(true);
+  layer->setIsLocked(true);
+  layer->setIsOff(true);
+  layer->setIsPlottable(false);
+  AcCmColor red;
+  red.setColorIndex(1);
+  layer->setColor(red);
+  EXPECT_EQ(Acad::eOk, layer->setLineWeight(AcDb::kLnWt030));
+  EXPECT_EQ(Acad::eInvalidInput, layer->setLineWeight(AcDb::kLnWtByLayer));
+  layer->close();
 
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, layer->objectId(), AcDb::kForRead));
-    EXPECT_TRUE(layer->isFrozen());
-    EXPECT_TRUE(layer->isLocked());
-    EXPECT_TRUE(layer->isOff());
-    EXPECT_FALSE(layer->isPlottable());
-    EXPECT_EQ(1, layer->color().colorIndex());
-    EXPECT_EQ(AcDb::kLnWt030, layer->lineWeight());
-    layer->setIsFrozen(false);  // refused: open for read
-    EXPECT_TRUE(layer->isFrozen());
-    layer->close();
-    EXPECT_EQ(Acad::eInvalidInput, db->setClayer(layer->objectId())) << "a frozen layer cannot be current";
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, layer->objectId(), AcDb::kForRead));
+  EXPECT_TRUE(layer->isFrozen());
+  EXPECT_TRUE(layer->isLocked());
+  EXPECT_TRUE(layer->isOff());
+  EXPECT_FALSE(layer->isPlottable());
+  EXPECT_EQ(1, layer->color().colorIndex());
+  EXPECT_EQ(AcDb::kLnWt030, layer->lineWeight());
+  layer->setIsFrozen(false);  // refused: open for read
+  EXPECT_TRUE(layer->isFrozen());
+  layer->close();
+  EXPECT_EQ(Acad::eInvalidInput, db->setClayer(layer->objectId())) << "a frozen layer cannot be current";
 }
 
-TEST_F(SymbolTables, IteratorsVisitRecordsInOrderSkippingErased)
-{
-    const AcDbObjectId a = addLayer("A"), b = addLayer("B");
-    addLayer("C");
-    AcDbObject* obj = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(obj, b, AcDb::kForWrite));
-    obj->erase();
-    obj->close();
+TEST_F(SymbolTables, IteratorsVisitRecordsInOrderSkippingErased) {
+  const AcDbObjectId a = addLayer("A"), b = addLayer("B");
+  addLayer("C");
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(obj, b, AcDb::kForWrite));
+  obj->erase();
+  obj->close();
 
-    AcDbLayerTable* table = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getLayerTable(table));
-    std::string names;
-    AcDbLayerTableIterator* it = nullptr;
-    ASSERT_EQ(Acad::eOk, table->newIterator(it));
-    for (; !it->done(); it->step()) {
-        AcDbLayerTableRecord* record = nullptr;
-        ASSERT_EQ(Acad::eOk, it->getRecord(record));
-        names += record->pfName() + ";";
-        record->close();
-    }
-    delete it;
-    EXPECT_EQ("0;A;C;", names);
-    EXPECT_FALSE(table->has("B"));
-    EXPECT_TRUE(table->has(a));
-    table->close();
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLayerTable(table));
+  std::string names;
+  AcDbLayerTableIterator* it = nullptr;
+  ASSERT_EQ(Acad::eOk, table->newIterator(it));
+  for (; !it->done(); it->step()) {
+    AcDbLayerTableRecord* record = nullptr;
+    ASSERT_EQ(Acad::eOk, it->getRecord(record));
+    names += record->pfName() + ";";
+    record->close();
+  }
+  delete it;
+  EXPECT_EQ("0;A;C;", names);
+  EXPECT_FALSE(table->has("B"));
+  EXPECT_TRUE(table->has(a));
+  table->close();
 }
 
-TEST_F(SymbolTables, LinetypesLoadFromALinFile)
-{
-    TempDir dir;
-    dir.Write("test.lin",
-              ";; linetypes\n*DASHED,Dashed __ __ __\nA,.5,-.25\n*DOT2,Dots\nA,0,-.25\n"
-              "*GAS_LINE,Gas line ----GAS----\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,X=-0.1,Y=-.05],-.25\n");
-    const std::string file = dir.WindowsFile("test.lin");
-    EXPECT_EQ(Acad::eOk, db->loadLineTypeFile("dashed", file.c_str()));
-    EXPECT_EQ(Acad::eDuplicateRecordName, db->loadLineTypeFile("DASHED", file.c_str()));
-    EXPECT_EQ(Acad::eUndefinedLineType, db->loadLineTypeFile("HIDDEN", file.c_str()));
-    EXPECT_EQ(Acad::eFileNotFound, db->loadLineTypeFile("DASHED", dir.WindowsFile("none.lin").c_str()));
-    EXPECT_EQ(Acad::eOk, db->loadLineTypeFile("*", file.c_str()));
+TEST_F(SymbolTables, LinetypesLoadFromALinFile) {
+  TempDir dir;
+  dir.Write("test.lin",
+            ";; linetypes\n*DASHED,Dashed __ __ __\nA,.5,-.25\n*DOT2,Dots\nA,0,-.25\n"
+            "*GAS_LINE,Gas line ----GAS----\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,X=-0.1,Y=-.05],-.25\n");
+  const std::string file = dir.WindowsFile("test.lin");
+  EXPECT_EQ(Acad::eOk, db->loadLineTypeFile("dashed", file.c_str()));
+  EXPECT_EQ(Acad::eDuplicateRecordName, db->loadLineTypeFile("DASHED", file.c_str()));
+  EXPECT_EQ(Acad::eUndefinedLineType, db->loadLineTypeFile("HIDDEN", file.c_str()));
+  EXPECT_EQ(Acad::eFileNotFound, db->loadLineTypeFile("DASHED", dir.WindowsFile("none.lin").c_str()));
+  EXPECT_EQ(Acad::eOk, db->loadLineTypeFile("*", file.c_str()));
 
-    AcDbLinetypeTable* table = nullptr;
-    ASSERT_EQ(Acad::eOk, db->getLinetypeTable(table));
-    AcDbLinetypeTableRecord* gas = nullptr;
-    ASSERT_EQ(Acad::eOk, table->getAt("GAS_LINE", gas, AcDb::kForRead));
-    ASSERT_EQ(3, gas->numDashes());
-    EXPECT_DOUBLE_EQ(-0.2, gas->dashLengthAt(1));
-    EXPECT_DOUBLE_EQ(0.95, gas->patternLength());
-    const char* comments = nullptr;
-    gas->comments(comments);
-    EXPECT_STREQ("Gas line ----GAS----", comments);
-    gas->close();
-    EXPECT_TRUE(table->has("DOT2"));
-    table->close();
+  AcDbLinetypeTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLinetypeTable(table));
+  AcDbLinetypeTableRecord* gas = nullptr;
+  ASSERT_EQ(Acad::eOk, table->getAt("GAS_LINE", gas, AcDb::kForRead));
+  ASSERT_EQ(3, gas->numDashes());
+  EXPECT_DOUBLE_EQ(-0.2, gas->dashLengthAt(1));
+  EXPECT_DOUBLE_EQ(0.95, gas->patternLength());
+  const char* comments = nullptr;
+  gas->comments(comments);
+  EXPECT_STREQ("Gas line ----GAS----", comments);
+  gas->close();
+  EXPECT_TRUE(table->has("DOT2"));
+  table->close();
 }
 
-TEST_F(SymbolTables, BlockRecordKinds)
-{
-    const struct {
-        const char* name;
-        bool anonymous, layout;
-    } cases[] = {
-        {"*Model_Space", false, true}, {"*Paper_Space0", false, true}, {"*U12", true, false},
-        {"DOOR", false, false},
-    };
-    for (const auto& c : cases) {
-        AcDbBlockTableRecord record;
-        record.setName(c.name);
-        EXPECT_EQ(c.anonymous, record.isAnonymous()) << c.name;
-        EXPECT_EQ(c.layout, record.isLayout()) << c.name;
-    }
+TEST_F(SymbolTables, BlockRecordKinds) {
+  const struct {
+    const char* name;
+    bool anonymous, layout;
+  } cases[] = {
+      {"*Model_Space", false, true},
+      {"*Paper_Space0", false, true},
+      {"*U12", true, false},
+      {"DOOR", false, false},
+  };
+  for (const auto& c : cases) {
+    AcDbBlockTableRecord record;
+    record.setName(c.name);
+    EXPECT_EQ(c.anonymous, record.isAnonymous()) << c.name;
+    EXPECT_EQ(c.layout, record.isLayout()) << c.name;
+  }
 }
 
 }  // namespace

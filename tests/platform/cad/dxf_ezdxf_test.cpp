@@ -53,86 +53,81 @@ doc.saveas(path)
 )PY";
 
 // The test program's texts are GBK; ezdxf reports UTF-8 (as hex, whatever the terminal).
-std::string hexOfUtf8(const std::string& gbk)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : PfGbkToUtf8(gbk)) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
+std::string hexOfUtf8(const std::string& gbk) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : PfGbkToUtf8(gbk)) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
 }
 
 }  // namespace
 
-TEST_F(DxfTest, EzdxfAuditsOurDrawingClean)
-{
-    if (!pfHaveEzdxf())
-        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
-    buildDrawing();
-    TempDir dir;
-    ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("drawing.dxf").c_str()));
-    const std::string out = pfRunPython(dir, kAuditScript, dir.HostFile("drawing.dxf"));
-    EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
-    for (const char* count : {"count LINE 1", "count CIRCLE 1", "count ARC 1", "count ELLIPSE 1", "count TEXT 1",
-                              "count MTEXT 1", "count LWPOLYLINE 1", "count POLYLINE 2", "count SPLINE 1",
-                              "count POINT 1", "count SOLID 1", "count HATCH 1", "count INSERT 1", "count SHAPE 1"})
-        EXPECT_NE(std::string::npos, out.find(std::string(count) + "\n")) << count << "\n" << out;
-    EXPECT_NE(std::string::npos, out.find("text " + hexOfUtf8("配线架 A1"))) << out;
-    EXPECT_NE(std::string::npos, out.find("xdata " + hexOfUtf8("端口 1"))) << out;
-    EXPECT_NE(std::string::npos, out.find("line 0.3333333333333333\n")) << out;
-    EXPECT_NE(std::string::npos, out.find("attrib S-01\n")) << out;
+TEST_F(DxfTest, EzdxfAuditsOurDrawingClean) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  buildDrawing();
+  TempDir dir;
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("drawing.dxf").c_str()));
+  const std::string out = pfRunPython(dir, kAuditScript, dir.HostFile("drawing.dxf"));
+  EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
+  for (const char* count : {"count LINE 1", "count CIRCLE 1", "count ARC 1", "count ELLIPSE 1", "count TEXT 1",
+                            "count MTEXT 1", "count LWPOLYLINE 1", "count POLYLINE 2", "count SPLINE 1",
+                            "count POINT 1", "count SOLID 1", "count HATCH 1", "count INSERT 1", "count SHAPE 1"})
+    EXPECT_NE(std::string::npos, out.find(std::string(count) + "\n")) << count << "\n" << out;
+  EXPECT_NE(std::string::npos, out.find("text " + hexOfUtf8("配线架 A1"))) << out;
+  EXPECT_NE(std::string::npos, out.find("xdata " + hexOfUtf8("端口 1"))) << out;
+  EXPECT_NE(std::string::npos, out.find("line 0.3333333333333333\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("attrib S-01\n")) << out;
 }
 
 struct EzdxfFile {
-    const char* version;
-    const char* encoding;  // "-" for the version's own (UTF-8 from R2007 on)
+  const char* version;
+  const char* encoding;  // "-" for the version's own (UTF-8 from R2007 on)
 };
 
 class DxfFromEzdxf : public DxfTest, public ::testing::WithParamInterface<EzdxfFile> {};
 
-TEST_P(DxfFromEzdxf, LoadsTextsGeometryAndXData)
-{
-    if (!pfHaveEzdxf())
-        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
-    TempDir dir;
-    const std::string args = std::string(GetParam().version) + " " + dir.HostFile("in.dxf") + " " + GetParam().encoding;
-    const std::string out = pfRunPython(dir, kWriteScript, args);
-    ASSERT_TRUE(dir.Exists("in.dxf")) << out;
-    ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("in.dxf").c_str()));
+TEST_P(DxfFromEzdxf, LoadsTextsGeometryAndXData) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  TempDir dir;
+  const std::string args = std::string(GetParam().version) + " " + dir.HostFile("in.dxf") + " " + GetParam().encoding;
+  const std::string out = pfRunPython(dir, kWriteScript, args);
+  ASSERT_TRUE(dir.Exists("in.dxf")) << out;
+  ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("in.dxf").c_str()));
 
-    AcDbBlockTableRecord* model = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
-    std::vector<AcDbObjectId> ids = model->pfEntities();
-    model->close();
-    ASSERT_EQ(6u, ids.size());
-    AcDbText* text = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(text, ids[0], AcDb::kForRead));
-    EXPECT_STREQ("配线架 B2", text->textStringConst());
-    char* layer = text->layer();
-    EXPECT_STREQ("电缆", layer);
-    acutDelString(layer);
-    EXPECT_EQ(1.25, text->position().x);
-    text->close();
-    AcDbLine* line = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, ids[1], AcDb::kForRead));
-    EXPECT_EQ(1.0 / 3.0, line->startPoint().y);
-    resbuf* xdata = line->xData("VALMO");
-    ASSERT_NE(nullptr, xdata);
-    ASSERT_NE(nullptr, xdata->rbnext);
-    EXPECT_STREQ("端口", xdata->rbnext->resval.rstring);
-    EXPECT_EQ(0.1, xdata->rbnext->rbnext->resval.rreal);
-    EXPECT_EQ(123456, xdata->rbnext->rbnext->rbnext->rbnext->resval.rlong);
-    acutRelRb(xdata);
-    line->close();
-    AcDbArc* arc = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(arc, ids[3], AcDb::kForRead));
-    EXPECT_NEAR(3.14159265358979 / 6, arc->startAngle(), 1e-12);
-    arc->close();
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(text, ids[5], AcDb::kForRead));
-    EXPECT_STREQ("中文 escaped", text->textStringConst());
-    text->close();
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
+  std::vector<AcDbObjectId> ids = model->pfEntities();
+  model->close();
+  ASSERT_EQ(6u, ids.size());
+  AcDbText* text = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(text, ids[0], AcDb::kForRead));
+  EXPECT_STREQ("配线架 B2", text->textStringConst());
+  char* layer = text->layer();
+  EXPECT_STREQ("电缆", layer);
+  acutDelString(layer);
+  EXPECT_EQ(1.25, text->position().x);
+  text->close();
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(line, ids[1], AcDb::kForRead));
+  EXPECT_EQ(1.0 / 3.0, line->startPoint().y);
+  resbuf* xdata = line->xData("VALMO");
+  ASSERT_NE(nullptr, xdata);
+  ASSERT_NE(nullptr, xdata->rbnext);
+  EXPECT_STREQ("端口", xdata->rbnext->resval.rstring);
+  EXPECT_EQ(0.1, xdata->rbnext->rbnext->resval.rreal);
+  EXPECT_EQ(123456, xdata->rbnext->rbnext->rbnext->rbnext->resval.rlong);
+  acutRelRb(xdata);
+  line->close();
+  AcDbArc* arc = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(arc, ids[3], AcDb::kForRead));
+  EXPECT_NEAR(3.14159265358979 / 6, arc->startAngle(), 1e-12);
+  arc->close();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(text, ids[5], AcDb::kForRead));
+  EXPECT_STREQ("中文 escaped", text->textStringConst());
+  text->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfFromEzdxf,
@@ -161,17 +156,15 @@ print("vertex", tuple(msp.query("3DFACE")[0].dxf.vtx1))
 
 }  // namespace
 
-TEST_F(DxfTest, RecordsOfUnknownKindsAreWrittenBackUnchanged)
-{
-    if (!pfHaveEzdxf())
-        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
-    TempDir dir;
-    const std::string made = pfRunPython(dir, kUnknownKindsScript, dir.HostFile("in.dxf"));
-    ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("in.dxf").c_str())) << made;
-    ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("out.dwg").c_str()));
-    const std::string out = pfRunPython(dir, kReadBackScript, dir.HostFile("out.dwg"));
-    EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
-    EXPECT_NE(std::string::npos, out.find("faces 1 lines 1\n")) << out;
-    EXPECT_NE(std::string::npos, out.find(made.substr(made.find("layouts")))) << made << out;
-    EXPECT_NE(std::string::npos, out.find("vertex (1.0, 0.0, 0.0)")) << out;
+TEST_F(DxfTest, RecordsOfUnknownKindsAreWrittenBackUnchanged) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  TempDir dir;
+  const std::string made = pfRunPython(dir, kUnknownKindsScript, dir.HostFile("in.dxf"));
+  ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("in.dxf").c_str())) << made;
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("out.dwg").c_str()));
+  const std::string out = pfRunPython(dir, kReadBackScript, dir.HostFile("out.dwg"));
+  EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("faces 1 lines 1\n")) << out;
+  EXPECT_NE(std::string::npos, out.find(made.substr(made.find("layouts")))) << made << out;
+  EXPECT_NE(std::string::npos, out.find("vertex (1.0, 0.0, 0.0)")) << out;
 }

@@ -27,17 +27,15 @@ for pl in doc.modelspace().query("POLYLINE"):
     print(pl.dxf.flags & ~128, pl.dxf.get("smooth_type", 0), [v.dxf.flags & ~2 for v in pl.vertices])
 )PY";
 
-TEST_F(DxfTest, PolylineAndVertexKindsAreKept)
-{
-    if (!pfHaveEzdxf())
-        GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
-    TempDir dir;
-    pfRunPython(dir, kWriteKindsScript, dir.HostFile("in.dxf"));
-    const std::string before = pfRunPython(dir, kReadKindsScript, dir.HostFile("in.dxf"));
-    ASSERT_EQ(Acad::eOk, db->dxfIn(dir.HostFile("in.dxf").c_str()));
-    ASSERT_EQ(Acad::eOk, db->saveAs(dir.HostFile("out.dxf").c_str()));
-    EXPECT_EQ("3 0 [0, 1, 0, 0]\n4 5 [8, 8, 16, 16, 16]\n4 6 [8, 8, 16, 16, 16]\n12 6 [40, 40, 48, 48]\n", before);
-    EXPECT_EQ(before, pfRunPython(dir, kReadKindsScript, dir.HostFile("out.dxf")));
+TEST_F(DxfTest, PolylineAndVertexKindsAreKept) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  TempDir dir;
+  pfRunPython(dir, kWriteKindsScript, dir.HostFile("in.dxf"));
+  const std::string before = pfRunPython(dir, kReadKindsScript, dir.HostFile("in.dxf"));
+  ASSERT_EQ(Acad::eOk, db->dxfIn(dir.HostFile("in.dxf").c_str()));
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.HostFile("out.dxf").c_str()));
+  EXPECT_EQ("3 0 [0, 1, 0, 0]\n4 5 [8, 8, 16, 16, 16]\n4 6 [8, 8, 16, 16, 16]\n12 6 [40, 40, 48, 48]\n", before);
+  EXPECT_EQ(before, pfRunPython(dir, kReadKindsScript, dir.HostFile("out.dxf")));
 }
 
 }  // namespace

@@ -16,279 +16,268 @@
 namespace {
 
 class SelectionTest : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        addLayer("WIRE");
-        inside = add(new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
-        crossing = add(new AcDbLine(AcGePoint3d(5, 0, 0), AcGePoint3d(15, 0, 0)));
-        auto* circle = new AcDbCircle(AcGePoint3d(100, 100, 0), AcGeVector3d::kZAxis, 5);
-        circle->setDatabaseDefaults(db);
-        circle->setLayer("WIRE");
-        far = add(circle);
-        // A diagonal line whose extents overlap the window but whose geometry does not.
-        diagonal = add(new AcDbLine(AcGePoint3d(8, 30, 0), AcGePoint3d(30, 8, 0)));
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    addLayer("WIRE");
+    inside = add(new AcDbLine(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0)));
+    crossing = add(new AcDbLine(AcGePoint3d(5, 0, 0), AcGePoint3d(15, 0, 0)));
+    auto* circle = new AcDbCircle(AcGePoint3d(100, 100, 0), AcGeVector3d::kZAxis, 5);
+    circle->setDatabaseDefaults(db);
+    circle->setLayer("WIRE");
+    far = add(circle);
+    // A diagonal line whose extents overlap the window but whose geometry does not.
+    diagonal = add(new AcDbLine(AcGePoint3d(8, 30, 0), AcGePoint3d(30, 8, 0)));
+  }
+  // The ids of a selection, freeing the set; empty when acedSSGet did not answer RTNORM.
+  std::set<AcDbObjectId> select(const char* mode, const void* p1, const void* p2, const resbuf* filter = nullptr,
+                                int* status = nullptr) {
+    ads_name ss;
+    const int rc = acedSSGet(mode, p1, p2, filter, ss);
+    if (status != nullptr) *status = rc;
+    if (rc != RTNORM) return {};
+    std::set<AcDbObjectId> ids;
+    Adesk::Int32 length = 0;
+    EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+      ads_name ent;
+      AcDbObjectId id;
+      EXPECT_EQ(RTNORM, acedSSName(ss, i, ent));
+      acdbGetObjectId(id, ent);
+      ids.insert(id);
     }
-    // The ids of a selection, freeing the set; empty when acedSSGet did not answer RTNORM.
-    std::set<AcDbObjectId> select(const char* mode, const void* p1, const void* p2, const resbuf* filter = nullptr,
-                                  int* status = nullptr)
-    {
-        ads_name ss;
-        const int rc = acedSSGet(mode, p1, p2, filter, ss);
-        if (status != nullptr)
-            *status = rc;
-        if (rc != RTNORM)
-            return {};
-        std::set<AcDbObjectId> ids;
-        Adesk::Int32 length = 0;
-        EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
-        for (Adesk::Int32 i = 0; i < length; ++i) {
-            ads_name ent;
-            AcDbObjectId id;
-            EXPECT_EQ(RTNORM, acedSSName(ss, i, ent));
-            acdbGetObjectId(id, ent);
-            ids.insert(id);
-        }
-        EXPECT_EQ(RTNORM, acedSSFree(ss));
-        return ids;
-    }
+    EXPECT_EQ(RTNORM, acedSSFree(ss));
+    return ids;
+  }
 
-    AcDbObjectId inside, crossing, far, diagonal;
+  AcDbObjectId inside, crossing, far, diagonal;
 };
 
-TEST_F(SelectionTest, WindowTakesWhatLiesWithinAndCrossingWhatTouches)
-{
-    const ads_point a = {10, 10, 0}, b = {0, -1, 0};  // corners in either order
-    EXPECT_EQ((std::set<AcDbObjectId>{inside}), select("W", a, b));
-    EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing}), select("C", a, b));
+TEST_F(SelectionTest, WindowTakesWhatLiesWithinAndCrossingWhatTouches) {
+  const ads_point a = {10, 10, 0}, b = {0, -1, 0};  // corners in either order
+  EXPECT_EQ((std::set<AcDbObjectId>{inside}), select("W", a, b));
+  EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing}), select("C", a, b));
 }
 
-TEST_F(SelectionTest, PolygonAndFenceModesUseTheGeometry)
-{
-    const ads_point p0 = {0, -1, 0}, p1 = {10, -1, 0}, p2 = {10, 10, 0}, p3 = {0, 10, 0};
-    resbuf* square = acutBuildList(RTPOINT, p0, RTPOINT, p1, RTPOINT, p2, RTPOINT, p3, 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{inside}), select("WP", square, nullptr));
-    EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing}), select("CP", square, nullptr));
-    acutRelRb(square);
-    const ads_point f0 = {10, -5, 0}, f1 = {10, 50, 0};
-    resbuf* fence = acutBuildList(RTPOINT, f0, RTPOINT, f1, 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{crossing, diagonal}), select("F", fence, nullptr));
-    acutRelRb(fence);
+TEST_F(SelectionTest, PolygonAndFenceModesUseTheGeometry) {
+  const ads_point p0 = {0, -1, 0}, p1 = {10, -1, 0}, p2 = {10, 10, 0}, p3 = {0, 10, 0};
+  resbuf* square = acutBuildList(RTPOINT, p0, RTPOINT, p1, RTPOINT, p2, RTPOINT, p3, 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{inside}), select("WP", square, nullptr));
+  EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing}), select("CP", square, nullptr));
+  acutRelRb(square);
+  const ads_point f0 = {10, -5, 0}, f1 = {10, 50, 0};
+  resbuf* fence = acutBuildList(RTPOINT, f0, RTPOINT, f1, 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{crossing, diagonal}), select("F", fence, nullptr));
+  acutRelRb(fence);
 }
 
-TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData)
-{
-    regApp("Valmo");
-    {
-        AcDbLine* line = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(line, crossing, AcDb::kForWrite));
-        resbuf* xdata = acutBuildList(1001, "Valmo", 1000, "x", 0);
-        line->setXData(xdata);
-        line->setThickness(7.0);
-        acutRelRb(xdata);
-        line->close();
-    }
-    resbuf* circles = acutBuildList(RTDXF0, "c*", 8, "w`*,WIRE", 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, circles));
-    acutRelRb(circles);
-    resbuf* notLines = acutBuildList(-4, "<NOT", RTDXF0, "LINE", -4, "NOT>", 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, notLines));
-    acutRelRb(notLines);
-    resbuf* tagged = acutBuildList(-3, 1001, "VALMO", 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, tagged));
-    acutRelRb(tagged);
-    resbuf* thick = acutBuildList(-4, "<AND", 39, 7.0, RTDXF0, "LINE", -4, "AND>", 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, thick));
-    acutRelRb(thick);
-    // The operators are written in either case, as the host takes them; the subclass marker is matched.
-    resbuf* lowerCase = acutBuildList(-4, "<and", 39, 7.0, RTDXF0, "LINE", 100, "AcDbLine", -4, "and>", 0);
-    EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, lowerCase));
-    acutRelRb(lowerCase);
-    int status = 0;
-    resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
-    EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
-    EXPECT_EQ(RTREJ, status);
-    acutRelRb(broken);
-    resbuf* none = acutBuildList(RTDXF0, "ARC", 0);
-    EXPECT_TRUE(select("X", nullptr, nullptr, none, &status).empty());
-    EXPECT_EQ(RTERROR, status);  // the host gives no set when nothing matches
-    acutRelRb(none);
-}
-
-TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities)
-{
-    const ads_point a = {90, 90, 0}, b = {110, 110, 0};
-    EXPECT_EQ((std::set<AcDbObjectId>{far}), select("W", a, b));
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, inside, AcDb::kForWrite));
-    entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(99, 99, 0)));
-    entity->close();
-    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, far, AcDb::kForWrite));
-    entity->erase();
-    entity->close();
-    const AcDbObjectId added = add(new AcDbPoint(AcGePoint3d(95, 95, 0)));
-    EXPECT_EQ((std::set<AcDbObjectId>{inside, added}), select("W", a, b));
-}
-
-TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions)
-{
-    // A block whose reference lies in the window until the block's line is lengthened.
-    std::vector<AcDbObjectId> inBlock;
-    const AcDbObjectId blockId = addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))}, &inBlock);
-    const AcDbObjectId inBlockId = inBlock[0];
-    const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
-    AcGePoint3dArray corners;
-    corners.append(AcGePoint3d(300, 0, 0));
-    corners.append(AcGePoint3d(301, 0, 0));
-    const AcDbObjectId pline = add(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners));
-    const ads_point a = {190, -10, 0}, b = {210, 10, 0}, c = {290, -10, 0}, d = {310, 10, 0};
-    EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b));
-    EXPECT_EQ((std::set<AcDbObjectId>{pline}), select("W", c, d));
-
+TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData) {
+  regApp("Valmo");
+  {
     AcDbLine* line = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, inBlockId, AcDb::kForWrite));
-    line->setEndPoint(AcGePoint3d(50, 0, 0));
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, crossing, AcDb::kForWrite));
+    resbuf* xdata = acutBuildList(1001, "Valmo", 1000, "x", 0);
+    line->setXData(xdata);
+    line->setThickness(7.0);
+    acutRelRb(xdata);
     line->close();
-    AcDb2dPolyline* poly = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(poly, pline, AcDb::kForRead));
-    AcDbObjectIterator* vertices = poly->vertexIterator();
-    const AcDbObjectId vertexId = vertices->objectId();
-    delete vertices;
-    poly->close();
-    AcDb2dVertex* vertex = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(vertex, vertexId, AcDb::kForWrite));
-    vertex->setPosition(AcGePoint3d(250, 0, 0));
-    vertex->close();
-    int status = 0;
-    EXPECT_TRUE(select("W", a, b, nullptr, &status).empty());
-    EXPECT_TRUE(select("W", c, d, nullptr, &status).empty());
-    const ads_point wide1 = {190, -10, 0}, wide2 = {320, 10, 0};
-    EXPECT_EQ((std::set<AcDbObjectId>{reference, pline}), select("W", wide1, wide2));
+  }
+  resbuf* circles = acutBuildList(RTDXF0, "c*", 8, "w`*,WIRE", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, circles));
+  acutRelRb(circles);
+  resbuf* notLines = acutBuildList(-4, "<NOT", RTDXF0, "LINE", -4, "NOT>", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, notLines));
+  acutRelRb(notLines);
+  resbuf* tagged = acutBuildList(-3, 1001, "VALMO", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, tagged));
+  acutRelRb(tagged);
+  resbuf* thick = acutBuildList(-4, "<AND", 39, 7.0, RTDXF0, "LINE", -4, "AND>", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, thick));
+  acutRelRb(thick);
+  // The operators are written in either case, as the host takes them; the subclass marker is matched.
+  resbuf* lowerCase = acutBuildList(-4, "<and", 39, 7.0, RTDXF0, "LINE", 100, "AcDbLine", -4, "and>", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, lowerCase));
+  acutRelRb(lowerCase);
+  int status = 0;
+  resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
+  EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
+  EXPECT_EQ(RTREJ, status);
+  acutRelRb(broken);
+  resbuf* none = acutBuildList(RTDXF0, "ARC", 0);
+  EXPECT_TRUE(select("X", nullptr, nullptr, none, &status).empty());
+  EXPECT_EQ(RTERROR, status);  // the host gives no set when nothing matches
+  acutRelRb(none);
 }
 
-TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase)
-{
-    const ads_point a = {-1, -2, 0}, b = {20, 20, 0};
-    EXPECT_EQ(2u, select("W", a, b).size());
-    TempDir dir;
-    AcDbDatabase other;
-    ASSERT_FALSE(addToModelSpace(&other, new AcDbPoint(AcGePoint3d(3, 3, 0))).isNull());
-    ASSERT_EQ(Acad::eOk, other.saveAs(dir.WindowsFile("other.dxf").c_str()));
-    ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("other.dxf").c_str()));
-    const std::set<AcDbObjectId> found = select("W", a, b);
-    ASSERT_EQ(1u, found.size());
-    AcDbPoint* loaded = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(loaded, *found.begin(), AcDb::kForRead));
-    loaded->close();
+TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities) {
+  const ads_point a = {90, 90, 0}, b = {110, 110, 0};
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("W", a, b));
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, inside, AcDb::kForWrite));
+  entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(99, 99, 0)));
+  entity->close();
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, far, AcDb::kForWrite));
+  entity->erase();
+  entity->close();
+  const AcDbObjectId added = add(new AcDbPoint(AcGePoint3d(95, 95, 0)));
+  EXPECT_EQ((std::set<AcDbObjectId>{inside, added}), select("W", a, b));
 }
 
-TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter)
-{
-    PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
-    PfEditorPushInput("W");
-    PfEditorPushInput("0,-1");
-    PfEditorPushInput("10,10");
-    PfEditorPushInput("1.5,1.5");  // a typed point on the line picks it again: no duplicate
-    PfEditorPushInput("");
-    EXPECT_EQ((std::set<AcDbObjectId>{far, inside}), select(nullptr, nullptr, nullptr));
-    EXPECT_EQ((std::set<AcDbObjectId>{far, inside}), select("P", nullptr, nullptr));
+TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions) {
+  // A block whose reference lies in the window until the block's line is lengthened.
+  std::vector<AcDbObjectId> inBlock;
+  const AcDbObjectId blockId = addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))}, &inBlock);
+  const AcDbObjectId inBlockId = inBlock[0];
+  const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
+  AcGePoint3dArray corners;
+  corners.append(AcGePoint3d(300, 0, 0));
+  corners.append(AcGePoint3d(301, 0, 0));
+  const AcDbObjectId pline = add(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners));
+  const ads_point a = {190, -10, 0}, b = {210, 10, 0}, c = {290, -10, 0}, d = {310, 10, 0};
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b));
+  EXPECT_EQ((std::set<AcDbObjectId>{pline}), select("W", c, d));
 
-    int status = 0;
-    PfEditorPushInput("");
-    select(nullptr, nullptr, nullptr, nullptr, &status);
-    EXPECT_EQ(RTERROR, status);
-    PfEditorPushCancel();
-    select(nullptr, nullptr, nullptr, nullptr, &status);
-    EXPECT_EQ(RTCAN, status);
-    // A single selection ends after its first pick.
-    PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
-    PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
-    EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select(":S", nullptr, nullptr));
-    EXPECT_EQ(1u, PfEditorPendingInput());
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(line, inBlockId, AcDb::kForWrite));
+  line->setEndPoint(AcGePoint3d(50, 0, 0));
+  line->close();
+  AcDb2dPolyline* poly = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(poly, pline, AcDb::kForRead));
+  AcDbObjectIterator* vertices = poly->vertexIterator();
+  const AcDbObjectId vertexId = vertices->objectId();
+  delete vertices;
+  poly->close();
+  AcDb2dVertex* vertex = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(vertex, vertexId, AcDb::kForWrite));
+  vertex->setPosition(AcGePoint3d(250, 0, 0));
+  vertex->close();
+  int status = 0;
+  EXPECT_TRUE(select("W", a, b, nullptr, &status).empty());
+  EXPECT_TRUE(select("W", c, d, nullptr, &status).empty());
+  const ads_point wide1 = {190, -10, 0}, wide2 = {320, 10, 0};
+  EXPECT_EQ((std::set<AcDbObjectId>{reference, pline}), select("W", wide1, wide2));
+}
+
+TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase) {
+  const ads_point a = {-1, -2, 0}, b = {20, 20, 0};
+  EXPECT_EQ(2u, select("W", a, b).size());
+  TempDir dir;
+  AcDbDatabase other;
+  ASSERT_FALSE(addToModelSpace(&other, new AcDbPoint(AcGePoint3d(3, 3, 0))).isNull());
+  ASSERT_EQ(Acad::eOk, other.saveAs(dir.WindowsFile("other.dxf").c_str()));
+  ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("other.dxf").c_str()));
+  const std::set<AcDbObjectId> found = select("W", a, b);
+  ASSERT_EQ(1u, found.size());
+  AcDbPoint* loaded = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(loaded, *found.begin(), AcDb::kForRead));
+  loaded->close();
+}
+
+TEST_F(SelectionTest, InteractiveSelectionReadsPicksWindowsAndEnter) {
+  PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+  PfEditorPushInput("W");
+  PfEditorPushInput("0,-1");
+  PfEditorPushInput("10,10");
+  PfEditorPushInput("1.5,1.5");  // a typed point on the line picks it again: no duplicate
+  PfEditorPushInput("");
+  EXPECT_EQ((std::set<AcDbObjectId>{far, inside}), select(nullptr, nullptr, nullptr));
+  EXPECT_EQ((std::set<AcDbObjectId>{far, inside}), select("P", nullptr, nullptr));
+
+  int status = 0;
+  PfEditorPushInput("");
+  select(nullptr, nullptr, nullptr, nullptr, &status);
+  EXPECT_EQ(RTERROR, status);
+  PfEditorPushCancel();
+  select(nullptr, nullptr, nullptr, nullptr, &status);
+  EXPECT_EQ(RTCAN, status);
+  // A single selection ends after its first pick.
+  PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
+  PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+  EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select(":S", nullptr, nullptr));
+  EXPECT_EQ(1u, PfEditorPendingInput());
 }
 
 // With PICKADD 0 each pick or window replaces what was selected; with 1 it adds to it.
-TEST_F(SelectionTest, PickaddDecidesWhetherAPickAddsOrReplaces)
-{
-    for (const short mode : {short(1), short(0)}) {
-        SCOPED_TRACE(mode);
-        ASSERT_EQ(RTNORM, pfSetShortVar("PICKADD", mode));
-        PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
-        PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
-        PfEditorPushInput("");
-        const std::set<AcDbObjectId> chosen = select(nullptr, nullptr, nullptr);
-        const std::set<AcDbObjectId> expected =
-            mode == 0 ? std::set<AcDbObjectId>{crossing} : std::set<AcDbObjectId>{far, crossing};
-        EXPECT_EQ(expected, chosen);
-    }
-    pfSetShortVar("PICKADD", 1);
-}
-
-TEST_F(SelectionTest, LastEntityAndOwnPrompts)
-{
-    EXPECT_EQ((std::set<AcDbObjectId>{diagonal}), select("L", nullptr, nullptr));
-    const char* prompts[] = {"\nPick devices: ", "\nDrop devices: "};
-    PfEditorPushInput("ALL");
-    PfEditorPushInput("R");
+TEST_F(SelectionTest, PickaddDecidesWhetherAPickAddsOrReplaces) {
+  for (const short mode : {short(1), short(0)}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(RTNORM, pfSetShortVar("PICKADD", mode));
     PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+    PfEditorPushPick(crossing, AcGePoint3d(6, 0, 0));
     PfEditorPushInput("");
-    EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing, diagonal}), select(":$", prompts, nullptr));
-    const std::string shown = PfEditorTakeCapture();
-    EXPECT_NE(std::string::npos, shown.find("Pick devices: "));
-    EXPECT_NE(std::string::npos, shown.find("Drop devices: "));
+    const std::set<AcDbObjectId> chosen = select(nullptr, nullptr, nullptr);
+    const std::set<AcDbObjectId> expected =
+        mode == 0 ? std::set<AcDbObjectId>{crossing} : std::set<AcDbObjectId>{far, crossing};
+    EXPECT_EQ(expected, chosen);
+  }
+  pfSetShortVar("PICKADD", 1);
 }
 
-TEST_F(SelectionTest, SetFunctionsAndPickfirst)
-{
-    ads_name ss, ent, result;
-    ASSERT_EQ(RTNORM, acedSSAdd(nullptr, nullptr, ss));
-    Adesk::Int32 length = -1;
-    EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
-    EXPECT_EQ(0, length);
-    acdbGetAdsName(ent, far);
-    EXPECT_EQ(RTNORM, acedSSAdd(ent, ss, result));
-    EXPECT_EQ(RTNORM, acedSSAdd(ent, ss, result));
-    EXPECT_TRUE(ads_name_equal(ss, result));
-    EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
-    EXPECT_EQ(1, length);
-    EXPECT_EQ(RTNORM, acedSSMemb(ent, ss));
-    EXPECT_EQ(RTERROR, acedSSName(ss, 1, result));
-    EXPECT_EQ(RTNORM, acedSSSetFirst(ss, nullptr));
-    EXPECT_EQ(RTNORM, acedSSFree(ss));
-    EXPECT_EQ(RTERROR, acedSSLength(ss, &length));  // a freed set is gone
-
-    EXPECT_EQ((std::set<AcDbObjectId>{far}), select("I", nullptr, nullptr));
-    resbuf *grips = nullptr, *picked = nullptr;
-    EXPECT_EQ(RTNORM, acedSSGetFirst(&grips, &picked));
-    ASSERT_NE(nullptr, picked);
-    EXPECT_EQ(std::vector<AcDbObjectId>{far}, pfSelectionIds(picked->resval.rlname));
-    acedSSFree(picked->resval.rlname);
-    acedSSFree(grips->resval.rlname);
-    acutRelRb(picked);
-    acutRelRb(grips);
-
-    pfSetCurrentSelection({inside, crossing});
-    AcDbObjectIdArray current;
-    EXPECT_EQ(Acad::eOk, acedGetCurrentSelectionSet(current));
-    EXPECT_EQ(2, current.length());
-    acedSSSetFirst(nullptr, nullptr);
-    pfSetCurrentSelection({});
+TEST_F(SelectionTest, LastEntityAndOwnPrompts) {
+  EXPECT_EQ((std::set<AcDbObjectId>{diagonal}), select("L", nullptr, nullptr));
+  const char* prompts[] = {"\nPick devices: ", "\nDrop devices: "};
+  PfEditorPushInput("ALL");
+  PfEditorPushInput("R");
+  PfEditorPushPick(far, AcGePoint3d(105, 100, 0));
+  PfEditorPushInput("");
+  EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing, diagonal}), select(":$", prompts, nullptr));
+  const std::string shown = PfEditorTakeCapture();
+  EXPECT_NE(std::string::npos, shown.find("Pick devices: "));
+  EXPECT_NE(std::string::npos, shown.find("Drop devices: "));
 }
 
-TEST(WcMatch, PatternsOfTheHost)
-{
-    struct Case { const char* text; const char* pattern; bool match; } cases[] = {
-        {"LINE", "LINE", true},        {"LINE", "line", false},     {"LWPOLYLINE", "*LINE", true},
-        {"A1", "@#", true},            {"AB", "@#", false},         {"a-b", "a.b", true},
-        {"LINE", "~LINE", false},      {"ARC", "~LINE", true},      {"CIRCLE", "ARC,CIRCLE", true},
-        {"B", "[ABC]", true},          {"D", "[~ABC]", true},       {"*", "`*", true},
-        {"X", "`*", false},            {"a,b", "a`,b", true},       {"图层1", "图层?", true},
-        {"图层", "?", false},          {"", "*", true},             {"M", "[A-Z]", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.match ? RTNORM : RTERROR, acutWcMatch(c.text, c.pattern)) << c.text << " / " << c.pattern;
-    EXPECT_EQ(RTNORM, acutWcMatchEx("line", "LINE", true));
+TEST_F(SelectionTest, SetFunctionsAndPickfirst) {
+  ads_name ss, ent, result;
+  ASSERT_EQ(RTNORM, acedSSAdd(nullptr, nullptr, ss));
+  Adesk::Int32 length = -1;
+  EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
+  EXPECT_EQ(0, length);
+  acdbGetAdsName(ent, far);
+  EXPECT_EQ(RTNORM, acedSSAdd(ent, ss, result));
+  EXPECT_EQ(RTNORM, acedSSAdd(ent, ss, result));
+  EXPECT_TRUE(ads_name_equal(ss, result));
+  EXPECT_EQ(RTNORM, acedSSLength(ss, &length));
+  EXPECT_EQ(1, length);
+  EXPECT_EQ(RTNORM, acedSSMemb(ent, ss));
+  EXPECT_EQ(RTERROR, acedSSName(ss, 1, result));
+  EXPECT_EQ(RTNORM, acedSSSetFirst(ss, nullptr));
+  EXPECT_EQ(RTNORM, acedSSFree(ss));
+  EXPECT_EQ(RTERROR, acedSSLength(ss, &length));  // a freed set is gone
+
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("I", nullptr, nullptr));
+  resbuf *grips = nullptr, *picked = nullptr;
+  EXPECT_EQ(RTNORM, acedSSGetFirst(&grips, &picked));
+  ASSERT_NE(nullptr, picked);
+  EXPECT_EQ(std::vector<AcDbObjectId>{far}, pfSelectionIds(picked->resval.rlname));
+  acedSSFree(picked->resval.rlname);
+  acedSSFree(grips->resval.rlname);
+  acutRelRb(picked);
+  acutRelRb(grips);
+
+  pfSetCurrentSelection({inside, crossing});
+  AcDbObjectIdArray current;
+  EXPECT_EQ(Acad::eOk, acedGetCurrentSelectionSet(current));
+  EXPECT_EQ(2, current.length());
+  acedSSSetFirst(nullptr, nullptr);
+  pfSetCurrentSelection({});
+}
+
+TEST(WcMatch, PatternsOfTheHost) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"LINE", "LINE", true},   {"LINE", "line", false}, {"LWPOLYLINE", "*LINE", true},
+      {"A1", "@#", true},       {"AB", "@#", false},     {"a-b", "a.b", true},
+      {"LINE", "~LINE", false}, {"ARC", "~LINE", true},  {"CIRCLE", "ARC,CIRCLE", true},
+      {"B", "[ABC]", true},     {"D", "[~ABC]", true},   {"*", "`*", true},
+      {"X", "`*", false},       {"a,b", "a`,b", true},   {"图层1", "图层?", true},
+      {"图层", "?", false},     {"", "*", true},         {"M", "[A-Z]", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.match ? RTNORM : RTERROR, acutWcMatch(c.text, c.pattern)) << c.text << " / " << c.pattern;
+  EXPECT_EQ(RTNORM, acutWcMatchEx("line", "LINE", true));
 }
 
 }  // namespace

@@ -20,16 +20,26 @@ struct IntegerCase {
 
 long long IntegerOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: return static_cast<signed char>(v.cVal);
-    case VT_UI1: return v.bVal;
-    case VT_I2: return v.iVal;
-    case VT_UI2: return v.uiVal;
-    case VT_I4: return v.lVal;
-    case VT_UI4: return v.ulVal;
-    case VT_I8: return v.llVal;
-    case VT_CY: return v.cyVal.int64;
-    case VT_BOOL: return v.boolVal;
-    default: return -999999;
+    case VT_I1:
+      return static_cast<signed char>(v.cVal);
+    case VT_UI1:
+      return v.bVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_UI2:
+      return v.uiVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_UI4:
+      return v.ulVal;
+    case VT_I8:
+      return v.llVal;
+    case VT_CY:
+      return v.cyVal.int64;
+    case VT_BOOL:
+      return v.boolVal;
+    default:
+      return -999999;
   }
 }
 

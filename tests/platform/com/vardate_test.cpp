@@ -48,10 +48,8 @@ TEST(VariantTime, RoundsToTheSecondAcrossMidnight) {
 TEST(VariantTime, RefusesDaysThatDoNotExist) {
   const SYSTEMTIME invalid[] = {
       {1900, 2, 0, 29, 0, 0, 0, 0},  // 1900 was not a leap year
-      {2023, 13, 0, 1, 0, 0, 0, 0},
-      {2023, 4, 0, 31, 0, 0, 0, 0},
-      {10000, 1, 0, 1, 0, 0, 0, 0},
-      {2023, 1, 0, 1, 24, 0, 0, 0},
+      {2023, 13, 0, 1, 0, 0, 0, 0}, {2023, 4, 0, 31, 0, 0, 0, 0},
+      {10000, 1, 0, 1, 0, 0, 0, 0}, {2023, 1, 0, 1, 24, 0, 0, 0},
   };
   for (SYSTEMTIME time : invalid) {
     DATE date;

@@ -44,16 +44,16 @@ TEST_P(GdiplusDecodeTest, ReportsSizeResolutionAndFramesOrWhyItCannot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, GdiplusDecodeTest,
-    ::testing::Values(DecodeCase{"quad_200x100.png", Ok, 200, 100, 96, 96, 1, false},
-                      DecodeCase{"quad_32x32.png", Ok, 32, 32, 96, 96, 1, false},  // no pHYs chunk: 96 dpi
-                      DecodeCase{"quad_100x100_96x72.bmp", Ok, 100, 100, 96, 72, 1, false},
-                      DecodeCase{"frames3.gif", Ok, 8, 8, 96, 96, 3, true},
-                      DecodeCase{"drawing.wmf", NotImplemented, 0, 0, 0, 0, 0, false},
-                      DecodeCase{"broken.png", OutOfMemory, 0, 0, 0, 0, 0, false},
-                      DecodeCase{"notimage.txt", UnknownImageFormat, 0, 0, 0, 0, 0, false},
-                      DecodeCase{"missing.png", FileNotFound, 0, 0, 0, 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Files, GdiplusDecodeTest,
+                         ::testing::Values(DecodeCase{"quad_200x100.png", Ok, 200, 100, 96, 96, 1, false},
+                                           DecodeCase{"quad_32x32.png", Ok, 32, 32, 96, 96, 1,
+                                                      false},  // no pHYs chunk: 96 dpi
+                                           DecodeCase{"quad_100x100_96x72.bmp", Ok, 100, 100, 96, 72, 1, false},
+                                           DecodeCase{"frames3.gif", Ok, 8, 8, 96, 96, 3, true},
+                                           DecodeCase{"drawing.wmf", NotImplemented, 0, 0, 0, 0, 0, false},
+                                           DecodeCase{"broken.png", OutOfMemory, 0, 0, 0, 0, 0, false},
+                                           DecodeCase{"notimage.txt", UnknownImageFormat, 0, 0, 0, 0, 0, false},
+                                           DecodeCase{"missing.png", FileNotFound, 0, 0, 0, 0, 0, false}));
 
 TEST(GdiplusStartupTest, ImagesNeedGdiplusStarted) {
   Image before(Fixture("quad_32x32.png").c_str());

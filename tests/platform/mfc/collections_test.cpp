@@ -65,10 +65,8 @@ struct InsertCase {
 
 // Starting from 1 2 3.
 const InsertCase kInsertCases[] = {
-    {"at the front", 0, 9, 1, {9, 1, 2, 3}},
-    {"in the middle, twice", 1, 9, 2, {1, 9, 9, 2, 3}},
-    {"at the end", 3, 9, 1, {1, 2, 3, 9}},
-    {"past the end leaves a gap of zeros", 5, 9, 2, {1, 2, 3, 0, 0, 9, 9}},
+    {"at the front", 0, 9, 1, {9, 1, 2, 3}}, {"in the middle, twice", 1, 9, 2, {1, 9, 9, 2, 3}},
+    {"at the end", 3, 9, 1, {1, 2, 3, 9}},   {"past the end leaves a gap of zeros", 5, 9, 2, {1, 2, 3, 0, 0, 9, 9}},
     {"no elements", 1, 9, 0, {1, 2, 3}},
 };
 

@@ -23,12 +23,18 @@ Notifications& Seen() {
 
 std::string CodeName(WORD code) {
   switch (code) {
-    case EN_CHANGE: return "change";
-    case EN_UPDATE: return "update";
-    case EN_MAXTEXT: return "maxtext";
-    case EN_SETFOCUS: return "setfocus";
-    case EN_KILLFOCUS: return "killfocus";
-    default: return std::to_string(code);
+    case EN_CHANGE:
+      return "change";
+    case EN_UPDATE:
+      return "update";
+    case EN_MAXTEXT:
+      return "maxtext";
+    case EN_SETFOCUS:
+      return "setfocus";
+    case EN_KILLFOCUS:
+      return "killfocus";
+    default:
+      return std::to_string(code);
   }
 }
 
@@ -124,10 +130,14 @@ struct IntCase {
 };
 
 TEST_F(ControlsTest, DlgItemIntReadsOnlyWholeNumbers) {
-  const IntCase cases[] = {{"42", TRUE, TRUE, 42},           {"  -17", TRUE, TRUE, (UINT)-17},
-                           {"-17", FALSE, FALSE, 0},         {"12ab", TRUE, FALSE, 0},
-                           {"", TRUE, FALSE, 0},             {"4294967295", FALSE, TRUE, 4294967295u},
-                           {"4294967296", FALSE, FALSE, 0},  {"2147483648", TRUE, FALSE, 0}};
+  const IntCase cases[] = {{"42", TRUE, TRUE, 42},
+                           {"  -17", TRUE, TRUE, (UINT)-17},
+                           {"-17", FALSE, FALSE, 0},
+                           {"12ab", TRUE, FALSE, 0},
+                           {"", TRUE, FALSE, 0},
+                           {"4294967295", FALSE, TRUE, 4294967295u},
+                           {"4294967296", FALSE, FALSE, 0},
+                           {"2147483648", TRUE, FALSE, 0}};
   for (const IntCase& c : cases) {
     ::SetDlgItemText(hDlg_, IDC_BARE_EDIT, c.text);
     BOOL translated = -1;
@@ -157,8 +167,8 @@ TEST_F(ControlsTest, PlainDialogBoxIsAnsweredByItsHandler) {
 }
 
 TEST_F(ControlsTest, StaticTellsClicksOnlyWithNotify) {
-  HWND hPlain = ::CreateWindowEx(0, "STATIC", "标签", WS_CHILD | WS_VISIBLE, 0, 20, 40, 12, hDlg_,
-                                 (HMENU)(INT_PTR)61, NULL, NULL);
+  HWND hPlain = ::CreateWindowEx(0, "STATIC", "标签", WS_CHILD | WS_VISIBLE, 0, 20, 40, 12, hDlg_, (HMENU)(INT_PTR)61,
+                                 NULL, NULL);
   HWND hNotify = ::CreateWindowEx(0, "STATIC", "链接", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 50, 20, 40, 12, hDlg_,
                                   (HMENU)(INT_PTR)62, NULL, NULL);
   EXPECT_EQ(::SendMessage(hPlain, WM_NCHITTEST, 0, 0), HTTRANSPARENT);  // clicks pass through to the dialog

@@ -95,7 +95,7 @@ TEST(CString, ComparisonsAreByteOrderAndNoCaseFoldsOnlySingleByteLetters) {
   struct Row {
     LPCSTR a;
     LPCSTR b;
-    int compare;      // sign of Compare
+    int compare;  // sign of Compare
     int compareNoCase;
   } rows[] = {
       {"abc", "abc", 0, 0},
@@ -130,10 +130,13 @@ TEST(CString, ExtractionIsByBytesAndClamped) {
     CString actual;
     LPCSTR expected;
   } rows[] = {
-      {s.Mid(2), "cdef"},     {s.Mid(2, 3), "cde"},  {s.Mid(-1, 2), "ab"}, {s.Mid(4, 10), "ef"},
-      {s.Mid(6), ""},         {s.Mid(9, 2), ""},     {s.Mid(1, -2), ""},   {s.Left(2), "ab"},
-      {s.Left(-1), ""},       {s.Left(99), "abcdef"}, {s.Right(2), "ef"},   {s.Right(99), "abcdef"},
-      {s.Right(-3), ""},      {CString("中文").Left(3), "\xD6\xD0\xCE"},  // bytes: a character may be cut
+      {s.Mid(2), "cdef"},   {s.Mid(2, 3), "cde"},
+      {s.Mid(-1, 2), "ab"}, {s.Mid(4, 10), "ef"},
+      {s.Mid(6), ""},       {s.Mid(9, 2), ""},
+      {s.Mid(1, -2), ""},   {s.Left(2), "ab"},
+      {s.Left(-1), ""},     {s.Left(99), "abcdef"},
+      {s.Right(2), "ef"},   {s.Right(99), "abcdef"},
+      {s.Right(-3), ""},    {CString("中文").Left(3), "\xD6\xD0\xCE"},  // bytes: a character may be cut
   };
   for (const Row& row : rows) EXPECT_EQ(row.expected, Bytes(row.actual));
 }

@@ -26,10 +26,10 @@ TEST_F(DcTest, CompositeHelpersDrawOnAMemoryBitmap) {
   int width = 0, height = 0;
   ASSERT_TRUE(PfBitmapPixels(bitmap, pixels, width, height));
   auto at = [&](int x, int y) { return pixels[(size_t)(y * width + x)]; };
-  EXPECT_EQ(at(2, 2), RGB(255, 0, 0));    // top-left corner
-  EXPECT_EQ(at(10, 2), RGB(255, 0, 0));   // top edge up to cx - 1
-  EXPECT_EQ(at(11, 2), RGB(0, 0, 255));   // right edge
-  EXPECT_EQ(at(2, 7), RGB(0, 0, 255));    // bottom edge
+  EXPECT_EQ(at(2, 2), RGB(255, 0, 0));   // top-left corner
+  EXPECT_EQ(at(10, 2), RGB(255, 0, 0));  // top edge up to cx - 1
+  EXPECT_EQ(at(11, 2), RGB(0, 0, 255));  // right edge
+  EXPECT_EQ(at(2, 7), RGB(0, 0, 255));   // bottom edge
   EXPECT_EQ(at(5, 5), RGB(255, 255, 255));
   EXPECT_EQ(at(12, 5), RGB(255, 255, 255));
 
@@ -58,8 +58,8 @@ class CGreenWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CGreenWnd, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 // An owner-drawn button draws itself (red when pushed, blue otherwise) from the reflected WM_DRAWITEM.

@@ -54,9 +54,14 @@ struct IntCase {
 };
 
 TEST_F(DdxTest, IntegersAreReadAsMfcScansThem) {
-  const IntCase cases[] = {{"42", true, 42},     {" -7 ", true, -7},    {"+5", true, 5},
-                           {"4x", false, 0},     {"", false, 0},        {"1 2", false, 0},
-                           {"2147483647", true, 2147483647}, {"2147483648", false, 0}};
+  const IntCase cases[] = {{"42", true, 42},
+                           {" -7 ", true, -7},
+                           {"+5", true, 5},
+                           {"4x", false, 0},
+                           {"", false, 0},
+                           {"1 2", false, 0},
+                           {"2147483647", true, 2147483647},
+                           {"2147483648", false, 0}};
   for (const IntCase& c : cases) {
     PfAutomationReset();
     int value = -1;

@@ -52,8 +52,8 @@ class CDataDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(CDataDlg, CDialog)
-  ON_BN_CLICKED(IDC_APPLY, OnApply)
-  ON_EN_CHANGE(IDC_NAME, OnNameChange)
+ON_BN_CLICKED(IDC_APPLY, OnApply)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
 END_MESSAGE_MAP()
 
 using DialogTest = WndTest;
@@ -117,14 +117,14 @@ TEST_P(DialogKeyTest, KeyEndsTheDialogThroughTheRightCommand) {
   EXPECT_EQ(dlg.m_events.back(), route.lastEvent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DialogKeyTest,
-    ::testing::Values(KeyRoute{"EnterPressesDefault", VK_RETURN, 0, 0, IDOK, "ok"},
-                      KeyRoute{"EscapeCancels", VK_ESCAPE, 0, 0, IDCANCEL, "cancel"},
-                      KeyRoute{"EnterPressesNewDefault", VK_RETURN, 0, IDC_APPLY, 77, "apply"},
-                      KeyRoute{"EnterPressesFocusedButton", VK_RETURN, IDC_APPLY, 0, 77, "apply"},
-                      KeyRoute{"EscapeIgnoresDefault", VK_ESCAPE, 0, IDC_APPLY, IDCANCEL, "cancel"}),
-    [](const ::testing::TestParamInfo<KeyRoute>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
+                         ::testing::Values(KeyRoute{"EnterPressesDefault", VK_RETURN, 0, 0, IDOK, "ok"},
+                                           KeyRoute{"EscapeCancels", VK_ESCAPE, 0, 0, IDCANCEL, "cancel"},
+                                           KeyRoute{"EnterPressesNewDefault", VK_RETURN, 0, IDC_APPLY, 77, "apply"},
+                                           KeyRoute{"EnterPressesFocusedButton", VK_RETURN, IDC_APPLY, 0, 77, "apply"},
+                                           KeyRoute{"EscapeIgnoresDefault", VK_ESCAPE, 0, IDC_APPLY, IDCANCEL,
+                                                    "cancel"}),
+                         [](const ::testing::TestParamInfo<KeyRoute>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, DefaultButtonMovesWithSetDefId) {
   CDataDlg dlg;

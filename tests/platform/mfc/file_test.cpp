@@ -102,8 +102,7 @@ TEST_F(FileTest, FailedOpensReportMfcCauses) {
       {"missing file", "missing.txt", CFile::modeRead, CFileException::fileNotFound, ERROR_FILE_NOT_FOUND},
       {"missing folder", "nowhere\\a.txt", CFile::modeCreate | CFile::modeWrite, CFileException::badPath,
        ERROR_PATH_NOT_FOUND},
-      {"read-only file for writing", "locked.txt", CFile::modeWrite, CFileException::accessDenied,
-       ERROR_ACCESS_DENIED},
+      {"read-only file for writing", "locked.txt", CFile::modeWrite, CFileException::accessDenied, ERROR_ACCESS_DENIED},
       {"a folder", "folder", CFile::modeRead, CFileException::accessDenied, ERROR_ACCESS_DENIED},
   };
   for (const FailureCase& c : cases) {
@@ -304,8 +303,18 @@ TEST_F(FileTest, ReadStringSplitsLinesAsTheTextModeGivesThem) {
       {"a lone CR stays", "x\ry\r\n", CFile::typeText, {"x\ry"}},
       {"empty file", "", CFile::typeText, {}},
       {"only a newline", "\r\n", CFile::typeText, {""}},
-      {"Ctrl-Z ends the text", "a\r\n\x1A" "b\r\n", CFile::typeText, {"a"}},
-      {"binary keeps CR and Ctrl-Z", "a\r\n\x1A" "b", CFile::typeBinary, {"a\r", "\x1A" "b"}},
+      {"Ctrl-Z ends the text",
+       "a\r\n\x1A"
+       "b\r\n",
+       CFile::typeText,
+       {"a"}},
+      {"binary keeps CR and Ctrl-Z",
+       "a\r\n\x1A"
+       "b",
+       CFile::typeBinary,
+       {"a\r",
+        "\x1A"
+        "b"}},
       {"text is the default", "a\r\nb", 0, {"a", "b"}},
       {"GBK text", "图层\r\n名称", CFile::typeText, {"图层", "名称"}},
       {"CR LF across the read buffer", longLine + "\r\ny", CFile::typeText, {longLine, "y"}},

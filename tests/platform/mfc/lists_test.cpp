@@ -240,8 +240,8 @@ class SpinTabTest : public WndTest {
     WndTest::SetUp();
     ASSERT_TRUE(dialog_.Create(IDD_LISTS));
     ASSERT_TRUE(buddy_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 60, 120), &dialog_, 1301));
-    ASSERT_TRUE(spin_.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(60, 100, 76, 120),
-                             &dialog_, 1302));
+    ASSERT_TRUE(
+        spin_.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(60, 100, 76, 120), &dialog_, 1302));
     ASSERT_TRUE(tabs_.Create(WS_CHILD | WS_VISIBLE, CRect(100, 100, 300, 200), &dialog_, 1303));
   }
   void TearDown() override {
@@ -351,10 +351,10 @@ class DragTarget : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(DragTarget, CWnd)
-  ON_WM_LBUTTONDOWN()
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
-  ON_WM_VSCROLL()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 TEST_F(WndTest, DraggingGoesToTheWindowHoldingTheMouseAndScrollingSendsTheRequest) {

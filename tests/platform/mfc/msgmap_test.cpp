@@ -29,10 +29,10 @@ class CBaseWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
-  ON_WM_TIMER()
-  ON_MESSAGE(WM_APP_PING, OnPing)
-  ON_COMMAND_RANGE(100, 105, OnTool)
-  ON_COMMAND(200, OnSave)
+ON_WM_TIMER()
+ON_MESSAGE(WM_APP_PING, OnPing)
+ON_COMMAND_RANGE(100, 105, OnTool)
+ON_COMMAND(200, OnSave)
 END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd {
@@ -56,12 +56,12 @@ class CDerivedWnd : public CBaseWnd {
 };
 
 BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
-  ON_WM_TIMER()
-  ON_COMMAND(200, OnSave)
-  ON_UPDATE_COMMAND_UI(200, OnUpdateSave)
-  ON_REGISTERED_MESSAGE(kRegisteredPing, OnRegisteredPing)
-  ON_BN_CLICKED(300, OnChildClicked)
-  ON_NOTIFY(7, 300, OnChildNotify)
+ON_WM_TIMER()
+ON_COMMAND(200, OnSave)
+ON_UPDATE_COMMAND_UI(200, OnUpdateSave)
+ON_REGISTERED_MESSAGE(kRegisteredPing, OnRegisteredPing)
+ON_BN_CLICKED(300, OnChildClicked)
+ON_NOTIFY(7, 300, OnChildNotify)
 END_MESSAGE_MAP()
 
 // A button that handles its own click; with `passOn` it lets its parent see the click too.
@@ -82,8 +82,8 @@ class CSelfClickButton : public CButton {
 };
 
 BEGIN_MESSAGE_MAP(CSelfClickButton, CButton)
-  ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
-  ON_NOTIFY_REFLECT(7, OnOwnNotify)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+ON_NOTIFY_REFLECT(7, OnOwnNotify)
 END_MESSAGE_MAP()
 
 class MessageMapTest : public WndTest {
@@ -184,7 +184,7 @@ class CRedLabel : public CStatic {
 };
 
 BEGIN_MESSAGE_MAP(CRedLabel, CStatic)
-  ON_WM_CTLCOLOR_REFLECT()
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 TEST_F(MessageMapTest, ReflectedCtlColorGivesTheControlsBrush) {
@@ -207,61 +207,61 @@ class CAllDefaultsWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CAllDefaultsWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
-  ON_WM_NCDESTROY()
-  ON_WM_PAINT()
-  ON_WM_NCPAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_SIZE()
-  ON_WM_SIZING()
-  ON_WM_MOVE()
-  ON_WM_TIMER()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_RBUTTONDOWN()
-  ON_WM_RBUTTONUP()
-  ON_WM_RBUTTONDBLCLK()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSEWHEEL()
-  ON_WM_MOUSELEAVE()
-  ON_WM_KEYDOWN()
-  ON_WM_KEYUP()
-  ON_WM_CHAR()
-  ON_WM_SYSKEYDOWN()
-  ON_WM_SETFOCUS()
-  ON_WM_KILLFOCUS()
-  ON_WM_ENABLE()
-  ON_WM_GETDLGCODE()
-  ON_WM_CTLCOLOR()
-  ON_WM_DRAWITEM()
-  ON_WM_MEASUREITEM()
-  ON_WM_CLOSE()
-  ON_WM_SHOWWINDOW()
-  ON_WM_HSCROLL()
-  ON_WM_VSCROLL()
-  ON_WM_SETCURSOR()
-  ON_WM_NCHITTEST()
-  ON_WM_GETMINMAXINFO()
-  ON_WM_SYSCOMMAND()
-  ON_WM_ACTIVATE()
-  ON_WM_QUERYNEWPALETTE()
-  ON_WM_PALETTECHANGED()
-  ON_WM_WINDOWPOSCHANGED()
-  ON_WM_WINDOWPOSCHANGING()
-  ON_WM_CONTEXTMENU()
-  ON_WM_CAPTURECHANGED()
-  ON_WM_CANCELMODE()
-  ON_WM_NCLBUTTONDOWN()
-  ON_WM_INITMENUPOPUP()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_NCDESTROY()
+ON_WM_PAINT()
+ON_WM_NCPAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_SIZING()
+ON_WM_MOVE()
+ON_WM_TIMER()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_MOUSELEAVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_CHAR()
+ON_WM_SYSKEYDOWN()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_ENABLE()
+ON_WM_GETDLGCODE()
+ON_WM_CTLCOLOR()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_CLOSE()
+ON_WM_SHOWWINDOW()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_SETCURSOR()
+ON_WM_NCHITTEST()
+ON_WM_GETMINMAXINFO()
+ON_WM_SYSCOMMAND()
+ON_WM_ACTIVATE()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
+ON_WM_WINDOWPOSCHANGED()
+ON_WM_WINDOWPOSCHANGING()
+ON_WM_CONTEXTMENU()
+ON_WM_CAPTURECHANGED()
+ON_WM_CANCELMODE()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 TEST_F(MessageMapTest, DefaultHandlersAnswerAsTheDefaultProcedure) {
   CAllDefaultsWnd mapped;
   ASSERT_TRUE(mapped.CreateEx(0, AfxRegisterWndClass(0), "映射", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL));
-  HWND plain = ::CreateWindowEx(0, AfxRegisterWndClass(0), "映射", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
-                                NULL, NULL);
+  HWND plain =
+      ::CreateWindowEx(0, AfxRegisterWndClass(0), "映射", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
   CRect client;
   mapped.GetClientRect(&client);
   CPoint centre = client.CenterPoint();
@@ -309,13 +309,13 @@ class CRangesWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CRangesWnd, CWnd)
-  ON_CONTROL_RANGE(EN_CHANGE, 500, 510, OnEditRange)
-  ON_NOTIFY_RANGE(9, 500, 510, OnNotifyRange)
-  ON_COMMAND_EX(600, OnMaybe)
-  ON_COMMAND_EX(601, OnMaybe)
-  ON_UPDATE_COMMAND_UI_RANGE(700, 705, OnUpdateRange)
-  ON_CBN_SELCHANGE(520, OnSelChange)
-  ON_STN_CLICKED(522, OnStaticClicked)
+ON_CONTROL_RANGE(EN_CHANGE, 500, 510, OnEditRange)
+ON_NOTIFY_RANGE(9, 500, 510, OnNotifyRange)
+ON_COMMAND_EX(600, OnMaybe)
+ON_COMMAND_EX(601, OnMaybe)
+ON_UPDATE_COMMAND_UI_RANGE(700, 705, OnUpdateRange)
+ON_CBN_SELCHANGE(520, OnSelChange)
+ON_STN_CLICKED(522, OnStaticClicked)
 END_MESSAGE_MAP()
 
 TEST_F(MessageMapTest, RangesAndExtendedHandlers) {
@@ -331,8 +331,8 @@ TEST_F(MessageMapTest, RangesAndExtendedHandlers) {
   EXPECT_EQ(wnd.SendMessage(WM_NOTIFY, 507, (LPARAM)&header), 507);
   EXPECT_EQ(wnd.SendMessage(WM_COMMAND, 600), 1);  // handled
   EXPECT_EQ(wnd.SendMessage(WM_COMMAND, 601), 0);  // declined: the default procedure's answer
-  EXPECT_EQ(wnd.calls, std::vector<std::string>({"edit 505", "selchange", "static", "notify 507", "maybe 600",
-                                                 "maybe 601"}));
+  EXPECT_EQ(wnd.calls,
+            std::vector<std::string>({"edit 505", "selchange", "static", "notify 507", "maybe 600", "maybe 601"}));
   CCmdUI state;
   state.m_pOther = CWnd::FromHandle(hChild);
   for (UINT id : {700u, 703u}) {

@@ -36,9 +36,9 @@ TEST(RuntimeClass, KindTestsFollowTheDerivation) {
     CRuntimeClass* someClass;
     bool expected;
   } rows[] = {
-      {&circle, RUNTIME_CLASS(CObject), true},  {&circle, RUNTIME_CLASS(CShape), true},
-      {&circle, RUNTIME_CLASS(CCircle), true},  {&circle, RUNTIME_CLASS(CSquare), false},
-      {&square, RUNTIME_CLASS(CSquare), true},  {&square, RUNTIME_CLASS(CCircle), false},
+      {&circle, RUNTIME_CLASS(CObject), true},     {&circle, RUNTIME_CLASS(CShape), true},
+      {&circle, RUNTIME_CLASS(CCircle), true},     {&circle, RUNTIME_CLASS(CSquare), false},
+      {&square, RUNTIME_CLASS(CSquare), true},     {&square, RUNTIME_CLASS(CCircle), false},
       {&square, RUNTIME_CLASS(CException), false},
   };
   for (const Row& row : rows) {
@@ -125,27 +125,17 @@ TEST(Exceptions, MessagesAreCutToTheBuffer) {
 TEST(Exceptions, CatchMacrosDeleteUnlessPassedOn) {
   int deleted = 0;
   bool caught = false;
-  TRY {
-    throw new CCountedException(&deleted);
-  }
-  CATCH(CMemoryException, e) {
-    ADD_FAILURE() << "wrong handler";
-  }
-  AND_CATCH(CException, e) {
-    caught = e->IsKindOf(RUNTIME_CLASS(CException));
-  }
+  TRY { throw new CCountedException(&deleted); }
+  CATCH(CMemoryException, e) { ADD_FAILURE() << "wrong handler"; }
+  AND_CATCH(CException, e) { caught = e->IsKindOf(RUNTIME_CLASS(CException)); }
   END_CATCH
   EXPECT_TRUE(caught);
   EXPECT_EQ(1, deleted);
 
   CException* passedOn = nullptr;
   try {
-    TRY {
-      throw new CCountedException(&deleted);
-    }
-    CATCH_ALL(e) {
-      THROW_LAST();
-    }
+    TRY { throw new CCountedException(&deleted); }
+    CATCH_ALL(e) { THROW_LAST(); }
     END_CATCH_ALL
   } catch (CException* e) {
     passedOn = e;

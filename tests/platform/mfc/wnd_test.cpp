@@ -64,8 +64,8 @@ class CSelfDeletingWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CSelfDeletingWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+ON_WM_CREATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TEST_F(WndHandleTest, CreatedWindowSeesItsWholeLifeThroughTheMap) {
@@ -95,14 +95,14 @@ class CCountingEdit : public CEdit {
 };
 
 BEGIN_MESSAGE_MAP(CCountingEdit, CEdit)
-  ON_WM_CHAR()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 TEST_F(WndHandleTest, SubclassingChainsToTheControlsOwnProcedure) {
   CWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "父", WS_POPUP, 0, 0, 200, 100, NULL, NULL));
-  HWND hEdit = ::CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent.m_hWnd,
-                                (HMENU)(INT_PTR)55, NULL, NULL);
+  HWND hEdit = ::CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent.m_hWnd, (HMENU)(INT_PTR)55,
+                                NULL, NULL);
   WNDPROC editProc = (WNDPROC)::GetWindowLongPtr(hEdit, GWLP_WNDPROC);
   CCountingEdit edit;
   ASSERT_TRUE(edit.SubclassDlgItem(55, &parent));

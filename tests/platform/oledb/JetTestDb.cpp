@@ -59,8 +59,8 @@ std::string AccessorInitString(const std::string& pathGbk) {
 HRESULT OpenDataSource(const std::string& initStringGbk, IDBInitialize** source) {
   *source = nullptr;
   TestComPtr<IDataInitialize> init;
-  HRESULT hr = CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize,
-                                init.OutVoid());
+  HRESULT hr =
+      CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize, init.OutVoid());
   if (FAILED(hr)) return hr;
   std::u16string wide = TestWide(initStringGbk);
   TestComPtr<IDBInitialize> made;
@@ -96,8 +96,10 @@ HRESULT JetTestSession::Execute(const std::string& sqlGbk, REFIID riid, IUnknown
       props[i].dwPropertyID = ids[i];
       props[i].dwOptions = DBPROPOPTIONS_REQUIRED;
       props[i].vValue.vt = i < 2 ? VT_BOOL : VT_I4;
-      if (i < 2) props[i].vValue.boolVal = VARIANT_TRUE;
-      else props[i].vValue.lVal = DBPROPVAL_UP_CHANGE | DBPROPVAL_UP_DELETE | DBPROPVAL_UP_INSERT;
+      if (i < 2)
+        props[i].vValue.boolVal = VARIANT_TRUE;
+      else
+        props[i].vValue.lVal = DBPROPVAL_UP_CHANGE | DBPROPVAL_UP_DELETE | DBPROPVAL_UP_INSERT;
     }
     DBPROPSET set{props, 3, DBPROPSET_ROWSET};
     hr = properties->SetProperties(1, &set);

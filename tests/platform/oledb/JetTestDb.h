@@ -40,7 +40,7 @@ std::u16string TestWide(const std::string& gbk);
 class JetTestDb {
  public:
   explicit JetTestDb(const char* schemaUtf8);
-  void Exec(const char* sqlUtf8) const;  // straight through SQLite, beside the provider
+  void Exec(const char* sqlUtf8) const;              // straight through SQLite, beside the provider
   std::string QueryText(const char* sqlUtf8) const;  // the first column of the first row, as UTF-8
   std::string FilePathGbk() const { return dir.WindowsFile("db.mdb"); }
   TempDir dir;

@@ -30,8 +30,8 @@ std::vector<DBBINDING> RecordBindings() {
   const DBTYPE types[3] = {DBTYPE_I4, DBTYPE_STR, DBTYPE_R8};
   const DBLENGTH sizes[3] = {4, 50, 8};
   for (int i = 0; i < 3; ++i) {
-    DBBINDING binding = TestBinding({static_cast<DBORDINAL>(i + 1), types[i], sizes[i], offsets[i], 0,
-                                     offsetof(DevSetRecord, status) + 4 * i});
+    DBBINDING binding = TestBinding(
+        {static_cast<DBORDINAL>(i + 1), types[i], sizes[i], offsets[i], 0, offsetof(DevSetRecord, status) + 4 * i});
     binding.dwPart = DBPART_VALUE | DBPART_STATUS;
     bindings.push_back(binding);
   }
@@ -148,8 +148,8 @@ TEST_F(JetChangeTest, OnlyBaseTableQueriesAreUpdatable) {
   TestComPtr<IRowsetChange> change;
   EXPECT_EQ(E_NOINTERFACE, readOnly->QueryInterface(IID_IRowsetChange, change.OutVoid()));
   TestComPtr<IRowset> aggregate;
-  EXPECT_EQ(DB_E_ERRORSOCCURRED, session_.Execute("SELECT MAX(ID) FROM DevSet", IID_IRowset,
-                                                  aggregate.OutUnknown(), true));
+  EXPECT_EQ(DB_E_ERRORSOCCURRED,
+            session_.Execute("SELECT MAX(ID) FROM DevSet", IID_IRowset, aggregate.OutUnknown(), true));
 }
 
 TEST_F(JetChangeTest, StoresABlobReadFromTheCallersStream) {

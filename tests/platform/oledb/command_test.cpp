@@ -126,8 +126,8 @@ TEST_F(JetCommandTest, FaultyStatementsFailWithJetsResults) {
 
 TEST_F(JetCommandTest, StatementsWithoutRowsCountTheirChanges) {
   DBROWCOUNT affected = 0;
-  ASSERT_EQ(S_OK, session_.Execute("UPDATE [Dev] SET [Price]=1 WHERE [Name]='router'", IID_NULL, nullptr, false,
-                                   &affected));
+  ASSERT_EQ(S_OK,
+            session_.Execute("UPDATE [Dev] SET [Price]=1 WHERE [Name]='router'", IID_NULL, nullptr, false, &affected));
   EXPECT_EQ(2, affected);
   // A query run for no rows succeeds whether or not rows match.
   EXPECT_EQ(S_OK, session_.Execute("SELECT * FROM Dev WHERE 1 < 0", IID_NULL, nullptr));

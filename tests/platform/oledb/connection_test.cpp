@@ -30,8 +30,8 @@ std::string DataSourceOf(IDBInitialize* source) {
 
 HRESULT MakeDataSource(const std::string& initString, IDBInitialize** source) {
   TestComPtr<IDataInitialize> init;
-  HRESULT hr = CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize,
-                                init.OutVoid());
+  HRESULT hr =
+      CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize, init.OutVoid());
   if (FAILED(hr)) return hr;
   std::u16string wide = TestWide(initString);
   return init->GetDataSource(nullptr, CLSCTX_INPROC_SERVER, wide.c_str(), IID_IDBInitialize,
@@ -100,7 +100,9 @@ TEST(JetConnection, KnowsOnlyTheAdminAccountWithoutPassword) {
   struct Case {
     std::string account;
     bool opens;
-  } cases[] = {{"", true}, {"User ID=admin;Password=", true}, {"User ID=Admin;Password=secret", false},
+  } cases[] = {{"", true},
+               {"User ID=admin;Password=", true},
+               {"User ID=Admin;Password=secret", false},
                {"User ID=Someone;Password=", false}};
   for (const Case& c : cases) {
     TestComPtr<IDBInitialize> source;
@@ -124,8 +126,8 @@ TEST(JetConnection, WritesTheInitialisationStringBack) {
   TestComPtr<IDBInitialize> source;
   ASSERT_EQ(S_OK, OpenDataSource(AccessorInitString(db.FilePathGbk()), source.Out()));
   TestComPtr<IDataInitialize> init;
-  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize,
-                                   init.OutVoid()));
+  ASSERT_EQ(S_OK,
+            CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize, init.OutVoid()));
   LPOLESTR text = nullptr;
   ASSERT_EQ(S_OK, init->GetInitializationString(source.Get(), 1, &text));
   std::string written = PfWideToAnsi(text);
@@ -142,7 +144,8 @@ TEST(JetConnection, WaitsWhileAnotherProgramWritesTheFile) {
   ASSERT_EQ(S_OK, session.opened);
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(db.dir.HostFile("db.mdb").c_str(), &other));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO T VALUES (2, 'b')", nullptr, nullptr, nullptr));
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO T VALUES (2, 'b')", nullptr, nullptr, nullptr));
   auto start = std::chrono::steady_clock::now();
   std::thread writer([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -161,8 +164,8 @@ TEST(JetConnection, TheDataLinkDialogEndsAsCanceled) {
   ASSERT_EQ(S_OK, CoCreateInstance(CLSID_DataLinks, nullptr, CLSCTX_INPROC_SERVER, IID_IDBPromptInitialize,
                                    prompt.OutVoid()));
   TestComPtr<IDBProperties> chosen;
-  EXPECT_EQ(DB_E_CANCELED, prompt->PromptDataSource(nullptr, nullptr, DBPROMPTOPTIONS_WIZARDSHEET, 0, nullptr,
-                                                    nullptr, IID_IDBProperties, chosen.OutUnknown()));
+  EXPECT_EQ(DB_E_CANCELED, prompt->PromptDataSource(nullptr, nullptr, DBPROMPTOPTIONS_WIZARDSHEET, 0, nullptr, nullptr,
+                                                    IID_IDBProperties, chosen.OutUnknown()));
   EXPECT_EQ(nullptr, chosen.Get());
 }
 

@@ -88,8 +88,10 @@ TEST_F(JetRowsetTest, ConvertsNumbersWithStatusAndLength) {
     bool error = c.status != DBSTATUS_S_OK && c.status != DBSTATUS_S_ISNULL;
     EXPECT_EQ(error ? DB_E_ERRORSOCCURRED : S_OK, f.result);
     if (c.status != DBSTATUS_S_OK) continue;
-    double got = c.type == DBTYPE_I4 ? As<LONG>(f.value) : c.type == DBTYPE_I8 ? As<LONGLONG>(f.value)
-               : c.type == DBTYPE_R4 ? As<float>(f.value) : As<double>(f.value);
+    double got = c.type == DBTYPE_I4   ? As<LONG>(f.value)
+                 : c.type == DBTYPE_I8 ? As<LONGLONG>(f.value)
+                 : c.type == DBTYPE_R4 ? As<float>(f.value)
+                                       : As<double>(f.value);
     EXPECT_EQ(c.value, got);
   }
 }

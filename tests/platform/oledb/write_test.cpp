@@ -18,7 +18,7 @@ struct WriteCase {
   DBTYPE type;
   std::vector<BYTE> value;
   DBLENGTH length;
-  DBSTATUS status;    // the status the provider reports (unchanged on success)
+  DBSTATUS status;     // the status the provider reports (unchanged on success)
   const char* stored;  // typeof(column) || ':' || column after the write; null when nothing may change
 };
 
@@ -57,8 +57,9 @@ TEST(JetWrite, StoresBoundValuesAsJetKeepsThem) {
       {"m", DBTYPE_CY, Bytes(Currency(15000)), 8, DBSTATUS_S_OK, "real:1.5"},
       {"b", DBTYPE_BOOL, Bytes(VARIANT_TRUE), 2, DBSTATUS_S_OK, "integer:-1"},
       {"t", DBTYPE_I2, Bytes(static_cast<SHORT>(7)), 2, DBSTATUS_S_OK, "text:7"},
-      {"t", DBTYPE_WSTR, std::vector<BYTE>(reinterpret_cast<const BYTE*>(wide), reinterpret_cast<const BYTE*>(wide) + 4),
-       4, DBSTATUS_S_OK, u8"text:中文"},
+      {"t", DBTYPE_WSTR,
+       std::vector<BYTE>(reinterpret_cast<const BYTE*>(wide), reinterpret_cast<const BYTE*>(wide) + 4), 4,
+       DBSTATUS_S_OK, u8"text:中文"},
       {"i", DBTYPE_STR, {'1', '2', 0}, 2, DBSTATUS_S_OK, "integer:12"},
       {"i", DBTYPE_STR, {'1', 'x', 0}, 2, DBSTATUS_E_CANTCONVERTVALUE, nullptr},
   };
@@ -86,8 +87,10 @@ TEST(JetWrite, StoresBoundValuesAsJetKeepsThem) {
     EXPECT_EQ(c.status, status);
     EXPECT_EQ(c.stored ? S_OK : DB_E_ERRORSOCCURRED, hr);
     std::string query = std::string("SELECT typeof(") + c.column + ") || ':' || " + c.column + " FROM W";
-    if (c.stored) EXPECT_EQ(c.stored, db.QueryText(query.c_str()));
-    else EXPECT_EQ("", db.QueryText(query.c_str()));  // still NULL
+    if (c.stored)
+      EXPECT_EQ(c.stored, db.QueryText(query.c_str()));
+    else
+      EXPECT_EQ("", db.QueryText(query.c_str()));  // still NULL
     rows->ReleaseRows(1, &row, nullptr, nullptr, nullptr);
   }
 }

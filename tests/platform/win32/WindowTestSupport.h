@@ -70,8 +70,7 @@ class Window {
   Window(DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr, const char* title = "", DWORD exStyle = 0,
          UINT id = 0)
       : hwnd_(CreateWindowEx(exStyle, RecordingClass(), title, style, x, y, cx, cy, parent,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandle(nullptr),
-                             nullptr)) {}
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandle(nullptr), nullptr)) {}
   ~Window() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
   }

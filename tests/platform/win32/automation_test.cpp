@@ -36,12 +36,11 @@ TEST_F(Automation, AnswersMatchByKindAndKeyOldestFirst) {
     const char* key;
     const char* expected;
   } steps[] = {
-      {PF_ASK_SAVEFILE, "确认", "<none>"},        // no answer of that kind
-      {PF_ASK_MESSAGEBOX, "其他", "any box"},     // the empty key answers another caption
-      {PF_ASK_MESSAGEBOX, "确认", "IDNO"},        // the oldest that matches
-      {PF_ASK_MESSAGEBOX, "其他", "<none>"},      // "IDYES" is for "确认" only
-      {PF_ASK_OPENFILE, "打开", "Z:\\a.dwg"},
-      {PF_ASK_MESSAGEBOX, "确认", "IDYES"},
+      {PF_ASK_SAVEFILE, "确认", "<none>"},     // no answer of that kind
+      {PF_ASK_MESSAGEBOX, "其他", "any box"},  // the empty key answers another caption
+      {PF_ASK_MESSAGEBOX, "确认", "IDNO"},     // the oldest that matches
+      {PF_ASK_MESSAGEBOX, "其他", "<none>"},   // "IDYES" is for "确认" only
+      {PF_ASK_OPENFILE, "打开", "Z:\\a.dwg"}, {PF_ASK_MESSAGEBOX, "确认", "IDYES"},
       {PF_ASK_MESSAGEBOX, "确认", "<none>"},
   };
   for (const Step& step : steps) EXPECT_EQ(step.expected, Ask(step.kind, step.key)) << step.kind << " " << step.key;

@@ -40,7 +40,11 @@ TEST(CodePage, AnsiIs936) {
 }
 
 TEST(CodePage, GbkAndUtf8ToUtf16) {
-  struct Case { const char* text; UINT codePage; std::u16string wide; } cases[] = {
+  struct Case {
+    const char* text;
+    UINT codePage;
+    std::u16string wide;
+  } cases[] = {
       {"图层管理", CP_ACP, u"\u56FE\u5C42\u7BA1\u7406"},
       {"\x81\x5C", 936, u"\u4E57"},  // trail byte '\'
       {"a\x80", CP_OEMCP, u"a\u20AC"},
@@ -75,7 +79,12 @@ TEST(CodePage, InvalidInput) {
   EXPECT_EQ(DWORD(ERROR_NO_UNICODE_TRANSLATION), GetLastError());
   EXPECT_EQ(0, MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xC3", 2, nullptr, 0));
   EXPECT_EQ(DWORD(ERROR_NO_UNICODE_TRANSLATION), GetLastError());
-  EXPECT_EQ(u"a\uFFFD" "b", ToWide("a\xC3" "b", CP_UTF8));
+  EXPECT_EQ(
+      u"a\uFFFD"
+      "b",
+      ToWide("a\xC3"
+             "b",
+             CP_UTF8));
   // UTF-8 takes no flags but MB_ERR_INVALID_CHARS; unknown code pages are refused.
   EXPECT_EQ(0, MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", -1, nullptr, 0));
   EXPECT_EQ(DWORD(ERROR_INVALID_FLAGS), GetLastError());

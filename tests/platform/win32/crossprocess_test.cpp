@@ -21,7 +21,8 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COPYDATA) {
     const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     LRESULT sum = static_cast<LRESULT>(copy->dwData);
-    for (DWORD i = 0; i < copy->cbData; ++i) sum += static_cast<unsigned char>(static_cast<const char*>(copy->lpData)[i]);
+    for (DWORD i = 0; i < copy->cbData; ++i)
+      sum += static_cast<unsigned char>(static_cast<const char*>(copy->lpData)[i]);
     return sum;
   }
   if (msg == WM_USER + 9) return static_cast<LRESULT>(wParam * 2);
@@ -35,8 +36,8 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   wc.lpfnWndProc = PeerProc;
   wc.lpszClassName = "WinTestPeer";
   RegisterClass(&wc);
-  HWND frame = CreateWindow("WinTestPeer", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
-                            nullptr, nullptr, nullptr, nullptr);
+  HWND frame = CreateWindow("WinTestPeer", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
+                            nullptr, nullptr, nullptr);
   CreateWindow("WinTestPeer", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, nullptr, nullptr, nullptr);
   char ready = frame ? 1 : 0;
   if (write(readyFd, &ready, 1) != 1) _exit(2);

@@ -57,9 +57,9 @@ TEST(CrtFormat, FlagsWidthAndPrecisionOfIntegers) {
 
 TEST(CrtFormat, TheSpecFromTheGuidTextReadsADwordFirst) {
   GUID guid = {0xDEADBEEFu, 0x1234, 0xABCD, {1, 2, 3, 4, 5, 6, 7, 8}};
-  std::string text = PfFormat("{%08lX-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                              guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                              guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  std::string text =
+      PfFormat("{%08lX-%04X-%04x-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2, guid.Data3, guid.Data4[0],
+               guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
   EXPECT_EQ("{DEADBEEF-1234-abcd-0102-030405060708}", text);
 }
 
@@ -81,7 +81,7 @@ TEST(CrtFormat, WideTextsAreWrittenInTheAnsiCodePage) {
       {PfFormat("%ls|%S|%ws|%d", u"中文", u"图层", u"ab", 7), "中文|图层|ab|7"},
       {PfFormat("%lc%C%wc|%d", u'中', u'文', u'x', 7), "中文x|7"},
       {PfFormat("%ls", none), "(null)"},
-      {PfFormat("%.1ls", u"中文"), "中"},  // precision counts WCHARs
+      {PfFormat("%.1ls", u"中文"), "中"},      // precision counts WCHARs
       {PfFormat("[%4ls]", u"中"), "[   中]"},  // and so does the padding: three blanks and two bytes
       {PfFormat("%hs%ls", "a", u"b"), "ab"},
   });
@@ -106,7 +106,7 @@ TEST(CrtFormat, RealsWithThreeDigitExponents) {
 TEST(CrtFormat, RealsRoundLikeTheMsRuntime) {
   ExpectAll({
       {PfFormat("%.2f|%.0f|%.0f|%.1e", 0.125, 2.5, -2.5, 2.25), "0.13|3|-3|2.3e+000"},
-      {PfFormat("%.2f", 2.675), "2.67"},  // 2.67499999999999982...: below the half
+      {PfFormat("%.2f", 2.675), "2.67"},        // 2.67499999999999982...: below the half
       {PfFormat("%f", 0.0000195), "0.000020"},  // 1.94999...e-05 exactly, 1.9500000000000000e-05 in 17 digits
       {PfFormat("%.30f", 0.1), "0.100000000000000010000000000000"},
       {PfFormat("%.3f|%.3f", 0.0, -0.0004), "0.000|-0.000"},

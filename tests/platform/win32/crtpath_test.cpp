@@ -26,7 +26,9 @@ std::string Apply(BOOL (*function)(LPSTR), const std::string& path, BOOL* result
 }  // namespace
 
 TEST(CrtPaths, SplitPath) {
-  struct Case { std::string path, drive, dir, fname, ext; } cases[] = {
+  struct Case {
+    std::string path, drive, dir, fname, ext;
+  } cases[] = {
       {"Z:\\support\\Template\\Layer.dwg", "Z:", "\\support\\Template\\", "Layer", ".dwg"},
       {"Z:\\a.b\\name", "Z:", "\\a.b\\", "name", ""},
       {"file.tar.gz", "", "", "file.tar", ".gz"},
@@ -45,7 +47,10 @@ TEST(CrtPaths, SplitPath) {
 }
 
 TEST(CrtPaths, MakePath) {
-  struct Case { const char *drive, *dir, *fname, *ext; std::string path; } cases[] = {
+  struct Case {
+    const char *drive, *dir, *fname, *ext;
+    std::string path;
+  } cases[] = {
       {"Z:", "\\support", "Layer", "dwg", "Z:\\support\\Layer.dwg"},
       {"Z", "\\support\\", "Layer", ".dwg", "Z:\\support\\Layer.dwg"},
       {"", "", "name", "", "name"},
@@ -85,7 +90,11 @@ TEST(CrtPaths, Access) {
 
 TEST(CrtStrings, NumbersAndCase) {
   char buffer[72];
-  struct Case { long long value; int radix; const char* text; } cases[] = {
+  struct Case {
+    long long value;
+    int radix;
+    const char* text;
+  } cases[] = {
       {-42, 10, "-42"}, {255, 16, "ff"}, {-1, 16, "ffffffff"}, {5, 2, "101"}, {-2147483647 - 1, 10, "-2147483648"},
   };
   for (const Case& c : cases) {
@@ -113,7 +122,10 @@ TEST(ShellPaths, ExistenceAndFolders) {
 }
 
 TEST(ShellPaths, Editing) {
-  struct Case { std::string path, removed; BOOL result; } cases[] = {
+  struct Case {
+    std::string path, removed;
+    BOOL result;
+  } cases[] = {
       {"Z:\\a\\b.txt", "Z:\\a", TRUE},
       {"Z:\\a", "Z:\\", TRUE},
       {"Z:\\", "Z:\\", FALSE},
@@ -142,7 +154,10 @@ TEST(ShellPaths, Editing) {
 }
 
 TEST(ShellStrings, LeadingDecimalDigits) {
-  struct Case { const char* text; int value; } cases[] = {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
       {"123", 123}, {"-45x", -45}, {"12.9", 12}, {"abc", 0}, {"", 0}, {" 7", 0}, {"+7", 0}, {"0x10", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value, StrToIntA(c.text)) << c.text;

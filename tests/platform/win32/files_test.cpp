@@ -264,7 +264,11 @@ TEST_F(Files, DeleteOnClose) {
 }
 
 TEST(FileTimes, SystemTimeConversions) {
-  struct Case { SYSTEMTIME time; LONGLONG ticks; WORD dayOfWeek; } cases[] = {
+  struct Case {
+    SYSTEMTIME time;
+    LONGLONG ticks;
+    WORD dayOfWeek;
+  } cases[] = {
       {{1601, 1, 0, 1, 0, 0, 0, 0}, 0, 1},
       {{1970, 1, 0, 1, 0, 0, 0, 0}, 116444736000000000LL, 4},
       {{2000, 2, 0, 29, 12, 30, 15, 250}, 125963010152500000LL, 2},

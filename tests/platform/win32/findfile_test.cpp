@@ -45,14 +45,17 @@ class FindFiles : public ::testing::Test {
 
 TEST_F(FindFiles, ListsDotsFirstThenInNtfsOrder) {
   // Upper-cased comparison puts '_' (0x5F) after the letters, and GBK names (above U+007F) last.
-  Names expected{".", "..", "a.b.c", "A.DWG", "b.dwg", "c.dwgx", "readme", "Sub.dir", "Zeta.txt", "_under.txt",
-                 "图层.txt"};
+  Names expected{".",      "..",      "a.b.c",    "A.DWG",      "b.dwg",   "c.dwgx",
+                 "readme", "Sub.dir", "Zeta.txt", "_under.txt", "图层.txt"};
   EXPECT_EQ(expected, Find(W("*")));
   EXPECT_EQ(expected, Find(W("*.*")));
 }
 
 TEST_F(FindFiles, WildcardsAsWindowsMatchesThem) {
-  struct Case { const char* pattern; Names names; } cases[] = {
+  struct Case {
+    const char* pattern;
+    Names names;
+  } cases[] = {
       {"*.dwg", {"A.DWG", "b.dwg"}},
       {"*.DWG?", {"A.DWG", "b.dwg", "c.dwgx"}},
       {"?.dwg", {"A.DWG", "b.dwg"}},

@@ -29,7 +29,10 @@ std::string FromString(const char* format, ...) {
 }  // namespace
 
 TEST(SystemMessages, SystemMessagesOfAChineseWindows) {
-  struct Case { DWORD code; const char* text; } cases[] = {
+  struct Case {
+    DWORD code;
+    const char* text;
+  } cases[] = {
       {ERROR_FILE_NOT_FOUND, "系统找不到指定的文件。\r\n"},
       {ERROR_ACCESS_DENIED, "拒绝访问。\r\n"},
       {ERROR_PATH_NOT_FOUND, "系统找不到指定的路径。\r\n"},
@@ -49,8 +52,8 @@ TEST(SystemMessages, UnknownCodesAndLanguagesFail) {
 
 TEST(SystemMessages, CallerBuffers) {
   char small[4];
-  EXPECT_EQ(0u, FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                               ERROR_ACCESS_DENIED, 0, small, sizeof small, nullptr));
+  EXPECT_EQ(0u, FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_ACCESS_DENIED,
+                               0, small, sizeof small, nullptr));
   EXPECT_EQ(DWORD(ERROR_INSUFFICIENT_BUFFER), GetLastError());
 }
 

@@ -31,8 +31,9 @@ struct BmpLayout {
 // A .bmp file as a writer would make it; tests then spoil single fields.
 std::string MakeBmp(const BmpLayout& layout) {
   std::string info;
-  Put(info, BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), layout.width, layout.height, 1, static_cast<WORD>(layout.bitCount),
-                             BI_RGB, 0, 0, 0, static_cast<DWORD>(layout.colors.size()), 0});
+  Put(info,
+      BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), layout.width, layout.height, 1, static_cast<WORD>(layout.bitCount),
+                       BI_RGB, 0, 0, 0, static_cast<DWORD>(layout.colors.size()), 0});
   for (const RGBQUAD& q : layout.colors) Put(info, q);
   std::string file;
   DWORD offset = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + info.size());
@@ -44,15 +45,15 @@ std::string MakeBmp(const BmpLayout& layout) {
 BmpLayout TwoByTwo() {
   BmpLayout layout;
   layout.bits = std::string(
-                  "\x00\x00\xFF"
-                  "\x00\xFF\x00"
-                  "\x00\x00",
-                  8) +  // bottom: red, green
-              std::string(
-                  "\xFF\x00\x00"
-                  "\xFF\xFF\xFF"
-                  "\x00\x00",
-                  8);  // top: blue, white
+                    "\x00\x00\xFF"
+                    "\x00\xFF\x00"
+                    "\x00\x00",
+                    8) +  // bottom: red, green
+                std::string(
+                    "\xFF\x00\x00"
+                    "\xFF\xFF\xFF"
+                    "\x00\x00",
+                    8);  // top: blue, white
   return layout;
 }
 

@@ -41,14 +41,21 @@ TEST(TextEdges, GbkAndUtf8RoundTrip) {
 }
 
 TEST(TextEdges, InvalidBytesBecomeReplacementCharacters) {
-  EXPECT_EQ("a\xEF\xBF\xBD" "b", PfGbkToUtf8("a\xFF" "b"));  // U+FFFD
+  EXPECT_EQ(
+      "a\xEF\xBF\xBD"
+      "b",
+      PfGbkToUtf8("a\xFF"
+                  "b"));                             // U+FFFD
   EXPECT_EQ("x\xEF\xBF\xBD", PfGbkToUtf8("x\xB1"));  // a lead byte cut off at the end
-  EXPECT_EQ("a?(b", PfUtf8ToGbk("a\xC3(b"));  // the cut sequence only
-  EXPECT_EQ("?", PfUtf8ToGbk("\xF0\x9F\x98\x80"));  // U+1F600 has no GBK form
+  EXPECT_EQ("a?(b", PfUtf8ToGbk("a\xC3(b"));         // the cut sequence only
+  EXPECT_EQ("?", PfUtf8ToGbk("\xF0\x9F\x98\x80"));   // U+1F600 has no GBK form
 }
 
 TEST(HostPath, MapsDriveZAndBothSeparators) {
-  struct Case { const char* windows; const char* host; } cases[] = {
+  struct Case {
+    const char* windows;
+    const char* host;
+  } cases[] = {
       {"Z:\\", "/"},
       {"z:\\usr\\lib", "/usr/lib"},
       {"Z:/usr/lib/", "/usr/lib"},
@@ -60,7 +67,10 @@ TEST(HostPath, MapsDriveZAndBothSeparators) {
 }
 
 TEST(HostPath, RejectsOtherDrivesNetworkPathsAndBadNames) {
-  struct Case { const char* windows; DWORD error; } cases[] = {
+  struct Case {
+    const char* windows;
+    DWORD error;
+  } cases[] = {
       {"C:\\Windows", ERROR_PATH_NOT_FOUND},
       {"\\\\server\\share\\x", 53 /* ERROR_BAD_NETPATH */},
       {"Z:\\tmp\\a|b", ERROR_INVALID_NAME},

@@ -34,7 +34,11 @@ TEST(MbString, LeadAndTrailBytes) {
 TEST(MbString, SearchesSkipTrailBytes) {
   std::string path = std::string("C:") + kTrailBackslash + "x\\" + kTrailLowerA + "a";
   // offsets:                      0-1    2-3 (81 5C)     4 5       6-7 (81 61)  8
-  struct Case { unsigned int c; long first; long last; } cases[] = {
+  struct Case {
+    unsigned int c;
+    long first;
+    long last;
+  } cases[] = {
       {'\\', 5, 5}, {'a', 8, 8}, {0x815C, 2, 2}, {0x8161, 6, 6}, {'q', -1, -1}, {0, 9, 9},
   };
   for (const Case& c : cases) {
@@ -76,13 +80,18 @@ TEST(MbString, CaseChangesLeaveDoubleByteCharactersAlone) {
 TEST(MbString, Comparisons) {
   std::string upperTrail = std::string("X") + kTrailUpperA;
   std::string lowerTrail = std::string("x") + kTrailLowerA;
-  struct Case { const char* a; const char* b; int icmp; int cmp; } cases[] = {
+  struct Case {
+    const char* a;
+    const char* b;
+    int icmp;
+    int cmp;
+  } cases[] = {
       {"Layer", "LAYER", 0, 1},
       {"abc", "abd", -1, -1},
       {"ab", "abc", -1, -1},
       {"图层", "图层", 0, 0},
       {upperTrail.c_str(), lowerTrail.c_str(), -1, -1},  // trail bytes are never folded
-      {"a", "\x81\x40", -1, -1},                          // single bytes sort before double-byte characters
+      {"a", "\x81\x40", -1, -1},                         // single bytes sort before double-byte characters
   };
   for (const Case& c : cases) {
     auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };

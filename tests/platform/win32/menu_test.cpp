@@ -76,18 +76,17 @@ TEST(Menus, ItemsByCommandAndPositionWithStates) {
   EXPECT_FALSE(IsMenu(file));
 }
 
-const PfResourceTable kMenus = {
-    {},
-    {},
-    {},
-    {{IDR_MAIN,
-      {{MF_POPUP, 0, "编辑(&E)"},
-       {MF_STRING, ID_COPY, "复制(&C)\tCtrl+C"},
-       {MF_SEPARATOR, 0, ""},
-       {MF_STRING | MF_GRAYED | MF_END, ID_PASTE, "粘贴(&P)"},
-       {MF_POPUP | MF_END, 0, "视图(&V)"},
-       {MF_STRING | MF_CHECKED | MF_END, ID_ZOOM, "缩放"}}},
-     {IDR_POPUP, {{MF_STRING, ID_OPEN, "打开"}, {MF_STRING | MF_END, ID_SAVE, "保存"}}}}};
+const PfResourceTable kMenus = {{},
+                                {},
+                                {},
+                                {{IDR_MAIN,
+                                  {{MF_POPUP, 0, "编辑(&E)"},
+                                   {MF_STRING, ID_COPY, "复制(&C)\tCtrl+C"},
+                                   {MF_SEPARATOR, 0, ""},
+                                   {MF_STRING | MF_GRAYED | MF_END, ID_PASTE, "粘贴(&P)"},
+                                   {MF_POPUP | MF_END, 0, "视图(&V)"},
+                                   {MF_STRING | MF_CHECKED | MF_END, ID_ZOOM, "缩放"}}},
+                                 {IDR_POPUP, {{MF_STRING, ID_OPEN, "打开"}, {MF_STRING | MF_END, ID_SAVE, "保存"}}}}};
 PF_RESOURCES(kMenus);
 
 TEST(Menus, LoadedFromTheModulesTemplate) {

@@ -129,8 +129,8 @@ TEST_F(Messages_, KeysBecomeCharactersBeforeTheKeyGoesUp) {
     std::vector<WPARAM> held;
     WPARAM key;
     WPARAM character;
-  } cases[] = {{{}, 'A', 'a'}, {{VK_SHIFT}, 'A', 'A'}, {{VK_SHIFT}, '1', '!'}, {{}, VK_RETURN, '\r'},
-               {{VK_CONTROL}, 'C', 3}};
+  } cases[] = {
+      {{}, 'A', 'a'}, {{VK_SHIFT}, 'A', 'A'}, {{VK_SHIFT}, '1', '!'}, {{}, VK_RETURN, '\r'}, {{VK_CONTROL}, 'C', 3}};
   for (const Case& c : cases) {
     for (WPARAM held : c.held) PfSetKeyDown(static_cast<int>(held), true);
     PostMessage(w, WM_KEYDOWN, c.key, 1);

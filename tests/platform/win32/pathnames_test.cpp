@@ -41,14 +41,15 @@ class InFolder {
 TEST(PathNames, FullPathsAreMadeLexically) {
   TempDir temp;
   InFolder in(temp.WindowsPath());
-  struct Case { const char* path; std::string full; const char* part; } cases[] = {
-      {"a.txt", temp.WindowsFile("a.txt"), "a.txt"},
-      {".\\x\\..\\b", temp.WindowsFile("b"), "b"},
-      {"/usr//lib/", "Z:\\usr\\lib\\", "<none>"},
-      {"\\", "Z:\\", "<none>"},
+  struct Case {
+    const char* path;
+    std::string full;
+    const char* part;
+  } cases[] = {
+      {"a.txt", temp.WindowsFile("a.txt"), "a.txt"}, {".\\x\\..\\b", temp.WindowsFile("b"), "b"},
+      {"/usr//lib/", "Z:\\usr\\lib\\", "<none>"},    {"\\", "Z:\\", "<none>"},
       {"C:\\Data\\..\\x.dwg", "C:\\x.dwg", "x.dwg"},  // no disk is asked: other drives are formed too
-      {"Z:\\tmp\\*.dwg", "Z:\\tmp\\*.dwg", "*.dwg"},
-      {"Z:\\图层\\乗", "Z:\\图层\\乗", "乗"},
+      {"Z:\\tmp\\*.dwg", "Z:\\tmp\\*.dwg", "*.dwg"}, {"Z:\\图层\\乗", "Z:\\图层\\乗", "乗"},
   };
   for (const Case& c : cases) {
     std::string part;

@@ -113,15 +113,9 @@ TEST(ProfileInt, ReadsLeadingDecimalDigitsAsWindowsDoes) {
     const char* line;
     UINT expected;
   } cases[] = {
-      {"v=5", 5},
-      {"v=  42  ", 42},
-      {"v=-5", static_cast<UINT>(-5)},  // read as unsigned, a large number
-      {"v=+7", 7},
-      {"v=12abc", 12},
-      {"v=abc", 0},
-      {"v=0x10", 0},
-      {"v=\"9\"", 9},
-      {"v=", 1234},  // an empty value gives the default
+      {"v=5", 5},        {"v=  42  ", 42}, {"v=-5", static_cast<UINT>(-5)},  // read as unsigned, a large number
+      {"v=+7", 7},       {"v=12abc", 12},  {"v=abc", 0},
+      {"v=0x10", 0},     {"v=\"9\"", 9},   {"v=", 1234},  // an empty value gives the default
       {"other=3", 1234},
   };
   for (const Case& c : cases) {
@@ -178,7 +172,8 @@ TEST(ProfileWrite, KeepsEveryOtherLineAndWritesCrLf) {
   ASSERT_TRUE(WritePrivateProfileString("新节", "键", "值", file.c_str()));
   EXPECT_EQ(
       "; top comment\n[one]\nk1=new\n\n[two]\r\nx=1\r\nrowAngle=90\r\n\r\n; tail\n[three]\r\nt=3\r\n"
-      "[" + PfUtf8ToGbk(u8"新节") + "]\r\n" + PfUtf8ToGbk(u8"键") + "=" + PfUtf8ToGbk(u8"值") + "\r\n",
+      "[" +
+          PfUtf8ToGbk(u8"新节") + "]\r\n" + PfUtf8ToGbk(u8"键") + "=" + PfUtf8ToGbk(u8"值") + "\r\n",
       dir.Read("a.ini"));
   EXPECT_EQ("90", ReadString(file, "two", "rowangle"));
   // The key written with a trailing blank and the one without are one key.

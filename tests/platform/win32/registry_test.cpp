@@ -32,8 +32,8 @@ class Registry : public ::testing::Test {
 
   HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr) {
     HKEY key = nullptr;
-    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key,
-                                            disposition))
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, disposition))
         << path;
     return key;
   }
@@ -143,8 +143,8 @@ TEST_F(Registry, QueriesGiveSizesAndErrorsAsWindowsDoes) {
   EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
   size = 0;
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(key, "Missing", nullptr, nullptr, nullptr, &size));
-  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueEx(key, "CurVer", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
-                                                     nullptr));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER,
+            RegQueryValueEx(key, "CurVer", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(key, "Missing"));
   EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "CURVER"));
   EXPECT_EQ("error 2", Query(key, "CurVer"));

@@ -16,7 +16,16 @@ const PfEmbeddedFile kFiles[] = {{"Logo.bmp", kBitmapBytes, sizeof kBitmapBytes}
 
 // The same number 100 names a dialog, a string, a bitmap and a menu.
 const PfResourceTable kFirst = {
-    {{100, "对话框", WS_POPUP | WS_CAPTION, 0, 0, 0, 200, 100, "宋体", 9,
+    {{100,
+      "对话框",
+      WS_POPUP | WS_CAPTION,
+      0,
+      0,
+      0,
+      200,
+      100,
+      "宋体",
+      9,
       {{"BUTTON", "确定", IDOK, 0, 0, 10, 10, 50, 14}, {"EDIT", "", 1001, 0, 0, 10, 30, 80, 12}}},
      {"NAMEDDIALOG", "named", WS_POPUP, 0, 0, 0, 10, 10, "", 0, {}}},
     {{100, "字符串一百"}, {101, "short"}},

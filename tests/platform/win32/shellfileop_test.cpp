@@ -115,7 +115,8 @@ TEST_F(ShellDelete, OtherOperationsAreRefused) {
 }
 
 TEST_F(ShellDelete, TheTrashOnAnotherFileSystemIsReachedByCopying) {
-  struct stat tmp {}, shm {};
+  struct stat tmp {
+  }, shm{};
   if (stat("/dev/shm", &shm) != 0 || stat(temp.HostPath().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev) {
     GTEST_SKIP() << "no second file system at hand";
   }

@@ -90,7 +90,8 @@ TEST_F(Timers, SameIdReplacesAndDestroyingTheWindowEndsItsTimers) {
   Sleep(30);
   MSG msg;
   bool fromGone = false;
-  for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++i) fromGone = fromGone || msg.hwnd == gone;
+  for (int i = 0; i < 100 && PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++i)
+    fromGone = fromGone || msg.hwnd == gone;
   EXPECT_FALSE(fromGone);
   EXPECT_FALSE(KillTimer(gone, 2));
 }

@@ -18,11 +18,10 @@ class Windows : public RecordingTest {};
 TEST_F(Windows, CreationSendsNcCreateCreateSizeMoveThenShows) {
   Window top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200, nullptr, "Top");
   ASSERT_TRUE(top);
-  std::vector<UINT> order = Messages({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
-                                      WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS},
-                                     top);
-  std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE,  WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED,
-                                WM_ACTIVATE, WM_SETFOCUS};
+  std::vector<UINT> order = Messages(
+      {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS}, top);
+  std::vector<UINT> expected = {WM_NCCREATE,   WM_CREATE,           WM_SIZE,     WM_MOVE,
+                                WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS};
   EXPECT_EQ(order, expected);
   // The create message's record carries the requested geometry and title.
   EXPECT_EQ(LastCreate().x, 10);
@@ -40,10 +39,10 @@ TEST_F(Windows, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
   HWND parent = CreateWindowEx(0, RecordingClass(), "P", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                                GetModuleHandle(nullptr), nullptr);
   Window child(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, "C", 0, 7);
-  HWND grandchild = CreateWindowEx(0, RecordingClass(), "G", WS_CHILD, 0, 0, 5, 5, child, nullptr,
-                                   GetModuleHandle(nullptr), nullptr);
-  HWND owned = CreateWindowEx(0, RecordingClass(), "O", WS_POPUP, 0, 0, 5, 5, parent, nullptr,
-                              GetModuleHandle(nullptr), nullptr);
+  HWND grandchild =
+      CreateWindowEx(0, RecordingClass(), "G", WS_CHILD, 0, 0, 5, 5, child, nullptr, GetModuleHandle(nullptr), nullptr);
+  HWND owned = CreateWindowEx(0, RecordingClass(), "O", WS_POPUP, 0, 0, 5, 5, parent, nullptr, GetModuleHandle(nullptr),
+                              nullptr);
   ASSERT_TRUE(parent && child && grandchild && owned);
   EXPECT_EQ(GetWindow(owned, GW_OWNER), parent);
   Log().clear();
@@ -53,8 +52,8 @@ TEST_F(Windows, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     if (r.msg == WM_DESTROY || r.msg == WM_NCDESTROY) seen.emplace_back(r.hwnd, r.msg);
   }
   std::vector<std::pair<HWND, UINT>> expected = {
-      {owned, WM_DESTROY},        {owned, WM_NCDESTROY},        // owned windows go first
-      {parent, WM_DESTROY},       {(HWND)child, WM_DESTROY},    {grandchild, WM_DESTROY},
+      {owned, WM_DESTROY},        {owned, WM_NCDESTROY},  // owned windows go first
+      {parent, WM_DESTROY},       {(HWND)child, WM_DESTROY},   {grandchild, WM_DESTROY},
       {grandchild, WM_NCDESTROY}, {(HWND)child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
   EXPECT_EQ(seen, expected);
   EXPECT_FALSE(IsWindow(parent));
@@ -74,9 +73,9 @@ TEST_F(Windows, CreationFailsWhenTheProcedureRefuses) {
   ASSERT_TRUE(RegisterClass(&wc));
   for (UINT message : {UINT(WM_NCCREATE), UINT(WM_CREATE)}) {
     refuse = message;
-    EXPECT_EQ(CreateWindow("WinTestRefuser", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandle(nullptr),
-                           nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindow("WinTestRefuser", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandle(nullptr), nullptr),
+        nullptr);
   }
   EXPECT_TRUE(UnregisterClass("WinTestRefuser", GetModuleHandle(nullptr)));
   EXPECT_EQ(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
@@ -214,9 +213,8 @@ TEST_F(Windows, HitTestNamesTheFrameParts) {
   struct {
     POINT pt;
     LRESULT hit;
-  } cases[] = {{{101, 200}, HTLEFT},     {{101, 101}, HTTOPLEFT},   {{200, 110}, HTCAPTION},
-               {{395, 110}, HTCLOSE},     {{200, 200}, HTCLIENT},    {{390, 200}, HTVSCROLL},
-               {{200, 298}, HTBOTTOM},    {{50, 50}, HTNOWHERE}};
+  } cases[] = {{{101, 200}, HTLEFT},   {{101, 101}, HTTOPLEFT}, {{200, 110}, HTCAPTION}, {{395, 110}, HTCLOSE},
+               {{200, 200}, HTCLIENT}, {{390, 200}, HTVSCROLL}, {{200, 298}, HTBOTTOM},  {{50, 50}, HTNOWHERE}};
   for (const auto& c : cases) {
     EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.pt.x, c.pt.y)), c.hit) << c.pt.x << "," << c.pt.y;
   }
@@ -336,8 +334,7 @@ TEST_F(Windows, WindowDataAndSubclassing) {
   // Style changes are announced.
   Log().clear();
   SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) | WS_BORDER);
-  EXPECT_EQ(Messages({WM_STYLECHANGING, WM_STYLECHANGED}, w),
-            (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
+  EXPECT_EQ(Messages({WM_STYLECHANGING, WM_STYLECHANGED}, w), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
   // Subclassing through GWLP_WNDPROC, chaining with CallWindowProc.
   gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(UpperCaseTitles)));
   EXPECT_EQ(gPrevious, RecordingProc);

@@ -12,242 +12,188 @@ PF_DEFINE_BUILTIN(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD")
 
 AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity)
-{
-    AcDbObjectId id;
-    return appendAcDbEntity(id, pEntity);
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity) {
+  AcDbObjectId id;
+  return appendAcDbEntity(id, pEntity);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity)
-{
-    pOutputId.setNull();
-    if (pEntity == nullptr)
-        return Acad::eNullEntityPointer;
-    if (!isDBRO())
-        return Acad::eNotInDatabase;
-    if (!isWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    if (pEntity->isDBRO())
-        return Acad::eAlreadyInDb;
-    // Properties set from another drawing's tables cannot name records of this one.
-    if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database())
-        return Acad::eWrongDatabase;
-    if (!pEntity->pfHasDatabaseDefaults())
-        pEntity->pfFillDatabaseDefaults(database());
-    pEntity->setOwnerId(objectId());
-    const Acad::ErrorStatus es = database()->addAcDbObject(pOutputId, pEntity);
-    if (es != Acad::eOk)
-        return es;
-    mEntities.push_back(pOutputId);
-    // Vertices appended while the polyline was outside the database enter it with the polyline.
-    if (auto* polyline = AcDbPolylineBase::cast(pEntity))
-        polyline->pfAddPendingVertices();
-    assertWriteEnabled();
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId, AcDbEntity* pEntity) {
+  pOutputId.setNull();
+  if (pEntity == nullptr) return Acad::eNullEntityPointer;
+  if (!isDBRO()) return Acad::eNotInDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (pEntity->isDBRO()) return Acad::eAlreadyInDb;
+  // Properties set from another drawing's tables cannot name records of this one.
+  if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database()) return Acad::eWrongDatabase;
+  if (!pEntity->pfHasDatabaseDefaults()) pEntity->pfFillDatabaseDefaults(database());
+  pEntity->setOwnerId(objectId());
+  const Acad::ErrorStatus es = database()->addAcDbObject(pOutputId, pEntity);
+  if (es != Acad::eOk) return es;
+  mEntities.push_back(pOutputId);
+  // Vertices appended while the polyline was outside the database enter it with the polyline.
+  if (auto* polyline = AcDbPolylineBase::cast(pEntity)) polyline->pfAddPendingVertices();
+  assertWriteEnabled();
+  return Acad::eOk;
 }
 
-void AcDbBlockTableRecord::pfRemoveEntity(const AcDbObjectId& id)
-{
-    mEntities.erase(std::remove(mEntities.begin(), mEntities.end(), id), mEntities.end());
+void AcDbBlockTableRecord::pfRemoveEntity(const AcDbObjectId& id) {
+  mEntities.erase(std::remove(mEntities.begin(), mEntities.end(), id), mEntities.end());
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
-                                                    bool skipDeleted) const
-{
-    pIterator = nullptr;
-    if (!isReadEnabled())
-        return Acad::eNotOpenForRead;
-    pIterator = new AcDbBlockTableRecordIterator(this);
-    pIterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+                                                    bool skipDeleted) const {
+  pIterator = nullptr;
+  if (!isReadEnabled()) return Acad::eNotOpenForRead;
+  pIterator = new AcDbBlockTableRecordIterator(this);
+  pIterator->start(atBeginning, skipDeleted);
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mOrigin = pt;
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& pt) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  mOrigin = pt;
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::comments(char*& pComments) const
-{
-    pComments = pfNewHostString(mComments.c_str());
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::comments(char*& pComments) const {
+  pComments = pfNewHostString(mComments.c_str());
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setComments(const char* pComments)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mComments = pComments != nullptr ? pComments : "";
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::setComments(const char* pComments) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  mComments = pComments != nullptr ? pComments : "";
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::pathName(char*& pPath) const
-{
-    pPath = pfNewHostString(mPathName.c_str());
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::pathName(char*& pPath) const {
+  pPath = pfNewHostString(mPathName.c_str());
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const char* pathStr)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mPathName = pathStr != nullptr ? pathStr : "";
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const char* pathStr) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  mPathName = pathStr != nullptr ? pathStr : "";
+  return Acad::eOk;
 }
 
-bool AcDbBlockTableRecord::hasAttributeDefinitions() const
-{
-    for (const AcDbObjectId& id : mEntities)
-        if (!id.isErased() && pfPeek<AcDbAttributeDefinition>(id) != nullptr)
-            return true;
-    return false;
+bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
+  for (const AcDbObjectId& id : mEntities)
+    if (!id.isErased() && pfPeek<AcDbAttributeDefinition>(id) != nullptr) return true;
+  return false;
 }
 
-bool AcDbBlockTableRecord::isLayout() const
-{
-    const std::string& name = pfName();
-    return pfSameName(name.c_str(), ACDB_MODEL_SPACE) ||
-           (name.size() >= 12 && pfSameName(name.substr(0, 12).c_str(), ACDB_PAPER_SPACE));
+bool AcDbBlockTableRecord::isLayout() const {
+  const std::string& name = pfName();
+  return pfSameName(name.c_str(), ACDB_MODEL_SPACE) ||
+         (name.size() >= 12 && pfSameName(name.substr(0, 12).c_str(), ACDB_PAPER_SPACE));
 }
 
-bool AcDbBlockTableRecord::isAnonymous() const
-{
-    return !pfName().empty() && pfName()[0] == '*' && !isLayout();
+bool AcDbBlockTableRecord::isAnonymous() const { return !pfName().empty() && pfName()[0] == '*' && !isLayout(); }
+
+Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const {
+  if (database() == nullptr) return Acad::eNotInDatabase;
+  for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
+    auto* reference = AcDbBlockReference::cast(stub->object);
+    if (reference != nullptr && !stub->erased && reference->blockTableRecord() == objectId())
+      ids.append(AcDbObjectId(stub));
+  }
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const
-{
-    if (database() == nullptr)
-        return Acad::eNotInDatabase;
-    for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
-        auto* reference = AcDbBlockReference::cast(stub->object);
-        if (reference != nullptr && !stub->erased && reference->blockTableRecord() == objectId())
-            ids.append(AcDbObjectId(stub));
-    }
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdArray& ids) {
+  if (database() == nullptr) return Acad::eNotInDatabase;
+  for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
+    auto* reference = AcDbBlockReference::cast(stub->object);
+    if (reference != nullptr && stub->erased && reference->blockTableRecord() == objectId())
+      ids.append(AcDbObjectId(stub));
+  }
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdArray& ids)
-{
-    if (database() == nullptr)
-        return Acad::eNotInDatabase;
-    for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
-        auto* reference = AcDbBlockReference::cast(stub->object);
-        if (reference != nullptr && stub->erased && reference->blockTableRecord() == objectId())
-            ids.append(AcDbObjectId(stub));
-    }
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbSymbolTableRecord::dxfOutFields(filer);
+  filer->writeString(AcDb::kDxfSubclass, "AcDbBlockTableRecord");
+  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  // The icon in chunks of 127 bytes, as the host writes binary groups.
+  for (size_t at = 0; at < mPreviewIcon.size(); at += 127) {
+    ads_binary chunk;
+    chunk.clen = short(std::min<size_t>(127, mPreviewIcon.size() - at));
+    chunk.buf = reinterpret_cast<char*>(const_cast<Adesk::UInt8*>(mPreviewIcon.data() + at));
+    filer->writeBChunk(AcDb::DxfCode(310), chunk);
+  }
+  return filer->filerStatus();
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    AcDbSymbolTableRecord::dxfOutFields(filer);
-    filer->writeString(AcDb::kDxfSubclass, "AcDbBlockTableRecord");
-    filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
-    // The icon in chunks of 127 bytes, as the host writes binary groups.
-    for (size_t at = 0; at < mPreviewIcon.size(); at += 127) {
-        ads_binary chunk;
-        chunk.clen = short(std::min<size_t>(127, mPreviewIcon.size() - at));
-        chunk.buf = reinterpret_cast<char*>(const_cast<Adesk::UInt8*>(mPreviewIcon.data() + at));
-        filer->writeBChunk(AcDb::DxfCode(310), chunk);
-    }
-    return filer->filerStatus();
+Acad::ErrorStatus AcDbBlockTableRecord::getPreviewIcon(PreviewIcon& previewIcon) const {
+  previewIcon.setLogicalLength(0);
+  for (Adesk::UInt8 byte : mPreviewIcon) previewIcon.append(byte);
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::getPreviewIcon(PreviewIcon& previewIcon) const
-{
-    previewIcon.setLogicalLength(0);
-    for (Adesk::UInt8 byte : mPreviewIcon)
-        previewIcon.append(byte);
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecord::setPreviewIcon(const PreviewIcon& previewIcon) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  mPreviewIcon.assign(previewIcon.asArrayPtr(), previewIcon.asArrayPtr() + previewIcon.length());
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecord::setPreviewIcon(const PreviewIcon& previewIcon)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    mPreviewIcon.assign(previewIcon.asArrayPtr(), previewIcon.asArrayPtr() + previewIcon.length());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer)
-{
-    Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return pfReadSubclass(filer, "AcDbBlockTableRecord", [&](const resbuf& item) {
-        if (item.restype == AcDb::kDxfSymbolTableName)
-            setName(item.resval.rstring);
-        else if (item.restype == 310 && item.resval.rbinary.buf != nullptr &&
-                 item.resval.rbinary.clen > 0)
-            mPreviewIcon.insert(mPreviewIcon.end(), item.resval.rbinary.buf,
-                                item.resval.rbinary.buf + item.resval.rbinary.clen);
-    });
+Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
+  Acad::ErrorStatus es = AcDbSymbolTableRecord::dxfInFields(filer);
+  if (es != Acad::eOk) return es;
+  return pfReadSubclass(filer, "AcDbBlockTableRecord", [&](const resbuf& item) {
+    if (item.restype == AcDb::kDxfSymbolTableName)
+      setName(item.resval.rstring);
+    else if (item.restype == 310 && item.resval.rbinary.buf != nullptr && item.resval.rbinary.clen > 0)
+      mPreviewIcon.insert(mPreviewIcon.end(), item.resval.rbinary.buf,
+                          item.resval.rbinary.buf + item.resval.rbinary.clen);
+  });
 }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record)
-    : mIds(record->pfEntities())
-{
-}
+    : mIds(record->pfEntities()) {}
 
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
 
-void AcDbBlockTableRecordIterator::skipErased(bool forward)
-{
-    while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased())
-        mIndex += forward ? 1 : -1;
+void AcDbBlockTableRecordIterator::skipErased(bool forward) {
+  while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased()) mIndex += forward ? 1 : -1;
 }
 
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
-{
-    mSkipDeleted = skipDeleted;
-    mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
-    skipErased(atBeginning);
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  mSkipDeleted = skipDeleted;
+  mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
+  skipErased(atBeginning);
 }
 
-bool AcDbBlockTableRecordIterator::done() const
-{
-    return mIndex < 0 || mIndex >= int(mIds.size());
-}
+bool AcDbBlockTableRecordIterator::done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const
-{
-    if (done())
-        return Acad::eIteratorDone;
-    entityId = mIds[size_t(mIndex)];
-    return Acad::eOk;
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
+  if (done()) return Acad::eIteratorDone;
+  entityId = mIds[size_t(mIndex)];
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, AcDb::OpenMode openMode,
-                                                          bool openErasedEntity) const
-{
-    pEntity = nullptr;
-    if (done())
-        return Acad::eIteratorDone;
-    return acdbOpenObject(pEntity, mIds[size_t(mIndex)], openMode, openErasedEntity);
+                                                          bool openErasedEntity) const {
+  pEntity = nullptr;
+  if (done()) return Acad::eIteratorDone;
+  return acdbOpenObject(pEntity, mIds[size_t(mIndex)], openMode, openErasedEntity);
 }
 
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
-{
-    mSkipDeleted = skipDeleted;
-    mIndex += forward ? 1 : -1;
-    skipErased(forward);
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  mSkipDeleted = skipDeleted;
+  mIndex += forward ? 1 : -1;
+  skipErased(forward);
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id)
-{
-    for (size_t i = 0; i < mIds.size(); ++i)
-        if (mIds[i] == id) {
-            mIndex = int(i);
-            return Acad::eOk;
-        }
-    return Acad::eInvalidInput;
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+  for (size_t i = 0; i < mIds.size(); ++i)
+    if (mIds[i] == id) {
+      mIndex = int(i);
+      return Acad::eOk;
+    }
+  return Acad::eInvalidInput;
 }
 
-Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity)
-{
-    return pEntity != nullptr ? seek(pEntity->objectId()) : Acad::eNullEntityPointer;
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity) {
+  return pEntity != nullptr ? seek(pEntity->objectId()) : Acad::eNullEntityPointer;
 }

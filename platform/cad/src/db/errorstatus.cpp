@@ -1,103 +1,196 @@
 // The names of the Acad::ErrorStatus values, as the host's acadErrorStatusText gives them.
 #include "acestext.h"
 
-const char* acadErrorStatusText(Acad::ErrorStatus es)
-{
-    switch (es) {
-    case Acad::eOk: return "eOk";
-    case Acad::eNotImplementedYet: return "eNotImplementedYet";
-    case Acad::eNotApplicable: return "eNotApplicable";
-    case Acad::eInvalidInput: return "eInvalidInput";
-    case Acad::eAmbiguousInput: return "eAmbiguousInput";
-    case Acad::eAmbiguousOutput: return "eAmbiguousOutput";
-    case Acad::eOutOfMemory: return "eOutOfMemory";
-    case Acad::eBufferTooSmall: return "eBufferTooSmall";
-    case Acad::eInvalidOpenState: return "eInvalidOpenState";
-    case Acad::eEntityInUse: return "eEntityInUse";
-    case Acad::eNullObjectPointer: return "eNullObjectPointer";
-    case Acad::eNullBlockName: return "eNullBlockName";
-    case Acad::eContainerNotEmpty: return "eContainerNotEmpty";
-    case Acad::eNullHandle: return "eNullHandle";
-    case Acad::eNullPtr: return "eNullPtr";
-    case Acad::eNullEntityPointer: return "eNullEntityPointer";
-    case Acad::eIllegalEntityType: return "eIllegalEntityType";
-    case Acad::eKeyNotFound: return "eKeyNotFound";
-    case Acad::eDuplicateKey: return "eDuplicateKey";
-    case Acad::eInvalidIndex: return "eInvalidIndex";
-    case Acad::eDuplicateIndex: return "eDuplicateIndex";
-    case Acad::eAlreadyInDb: return "eAlreadyInDb";
-    case Acad::eOutOfDisk: return "eOutOfDisk";
-    case Acad::eDeletedEntry: return "eDeletedEntry";
-    case Acad::eNegativeValueNotAllowed: return "eNegativeValueNotAllowed";
-    case Acad::eInvalidExtents: return "eInvalidExtents";
-    case Acad::eInvalidAdsName: return "eInvalidAdsName";
-    case Acad::eInvalidSymbolTableName: return "eInvalidSymbolTableName";
-    case Acad::eNullExtents: return "eNullExtents";
-    case Acad::eInvalidKey: return "eInvalidKey";
-    case Acad::eWrongObjectType: return "eWrongObjectType";
-    case Acad::eWrongDatabase: return "eWrongDatabase";
-    case Acad::eNotThatKindOfClass: return "eNotThatKindOfClass";
-    case Acad::eInvalidDxfCode: return "eInvalidDxfCode";
-    case Acad::eUnknownDxfCode: return "eUnknownDxfCode";
-    case Acad::eFileNotFound: return "eFileNotFound";
-    case Acad::eEndOfObject: return "eEndOfObject";
-    case Acad::eDxfPartiallyRead: return "eDxfPartiallyRead";
-    case Acad::eDxfReadAborted: return "eDxfReadAborted";
-    case Acad::eFileAccessErr: return "eFileAccessErr";
-    case Acad::eEndOfFile: return "eEndOfFile";
-    case Acad::eBadDxfSequence: return "eBadDxfSequence";
-    case Acad::eInvalidFileVersion: return "eInvalidFileVersion";
-    case Acad::eNotOpenForRead: return "eNotOpenForRead";
-    case Acad::eNotOpenForWrite: return "eNotOpenForWrite";
-    case Acad::eWasErased: return "eWasErased";
-    case Acad::ePermanentlyErased: return "ePermanentlyErased";
-    case Acad::eWasOpenForRead: return "eWasOpenForRead";
-    case Acad::eWasOpenForWrite: return "eWasOpenForWrite";
-    case Acad::eWasOpenForUndo: return "eWasOpenForUndo";
-    case Acad::eWasNotifying: return "eWasNotifying";
-    case Acad::eWasOpenForNotify: return "eWasOpenForNotify";
-    case Acad::eOnLockedLayer: return "eOnLockedLayer";
-    case Acad::eMustOpenThruOwner: return "eMustOpenThruOwner";
-    case Acad::eSubentitiesStillOpen: return "eSubentitiesStillOpen";
-    case Acad::eAtMaxReaders: return "eAtMaxReaders";
-    case Acad::eIsWriteProtected: return "eIsWriteProtected";
-    case Acad::eIsXRefObject: return "eIsXRefObject";
-    case Acad::eNotAnEntity: return "eNotAnEntity";
-    case Acad::eHadMultipleReaders: return "eHadMultipleReaders";
-    case Acad::eDuplicateRecordName: return "eDuplicateRecordName";
-    case Acad::eXRefDependent: return "eXRefDependent";
-    case Acad::eSelfReference: return "eSelfReference";
-    case Acad::eMissingSymbolTable: return "eMissingSymbolTable";
-    case Acad::eMissingSymbolTableRec: return "eMissingSymbolTableRec";
-    case Acad::eWasNotOpenForWrite: return "eWasNotOpenForWrite";
-    case Acad::eCannotBeErasedByCaller: return "eCannotBeErasedByCaller";
-    case Acad::eCannotBeResurrected: return "eCannotBeResurrected";
-    case Acad::eWasNotErased: return "eWasNotErased";
-    case Acad::eNoDatabase: return "eNoDatabase";
-    case Acad::eXdataSizeExceeded: return "eXdataSizeExceeded";
-    case Acad::eRegappIdNotFound: return "eRegappIdNotFound";
-    case Acad::eRecordNotInTable: return "eRecordNotInTable";
-    case Acad::eIteratorDone: return "eIteratorDone";
-    case Acad::eNotInBlock: return "eNotInBlock";
-    case Acad::eOwnerNotInDatabase: return "eOwnerNotInDatabase";
-    case Acad::eCannotScaleNonUniformly: return "eCannotScaleNonUniformly";
-    case Acad::eNotInDatabase: return "eNotInDatabase";
-    case Acad::eIsAnEntity: return "eIsAnEntity";
-    case Acad::eOutOfRange: return "eOutOfRange";
-    case Acad::eDegenerateGeometry: return "eDegenerateGeometry";
-    case Acad::ePointNotOnEntity: return "ePointNotOnEntity";
-    case Acad::eCannotExplodeEntity: return "eCannotExplodeEntity";
-    case Acad::eStringTooLong: return "eStringTooLong";
-    case Acad::eInvalidSymTableFlag: return "eInvalidSymTableFlag";
-    case Acad::eUndefinedLineType: return "eUndefinedLineType";
-    case Acad::eNotInGroup: return "eNotInGroup";
-    case Acad::eAlreadyInGroup: return "eAlreadyInGroup";
-    case Acad::eLockViolation: return "eLockViolation";
-    case Acad::eLockConflict: return "eLockConflict";
-    case Acad::eNoDocument: return "eNoDocument";
-    case Acad::eNullObjectId: return "eNullObjectId";
-    case Acad::eMakeMeProxy: return "eMakeMeProxy";
-    case Acad::eCreateFailed: return "eCreateFailed";
-    }
-    return "Unknown error status";
+const char* acadErrorStatusText(Acad::ErrorStatus es) {
+  switch (es) {
+    case Acad::eOk:
+      return "eOk";
+    case Acad::eNotImplementedYet:
+      return "eNotImplementedYet";
+    case Acad::eNotApplicable:
+      return "eNotApplicable";
+    case Acad::eInvalidInput:
+      return "eInvalidInput";
+    case Acad::eAmbiguousInput:
+      return "eAmbiguousInput";
+    case Acad::eAmbiguousOutput:
+      return "eAmbiguousOutput";
+    case Acad::eOutOfMemory:
+      return "eOutOfMemory";
+    case Acad::eBufferTooSmall:
+      return "eBufferTooSmall";
+    case Acad::eInvalidOpenState:
+      return "eInvalidOpenState";
+    case Acad::eEntityInUse:
+      return "eEntityInUse";
+    case Acad::eNullObjectPointer:
+      return "eNullObjectPointer";
+    case Acad::eNullBlockName:
+      return "eNullBlockName";
+    case Acad::eContainerNotEmpty:
+      return "eContainerNotEmpty";
+    case Acad::eNullHandle:
+      return "eNullHandle";
+    case Acad::eNullPtr:
+      return "eNullPtr";
+    case Acad::eNullEntityPointer:
+      return "eNullEntityPointer";
+    case Acad::eIllegalEntityType:
+      return "eIllegalEntityType";
+    case Acad::eKeyNotFound:
+      return "eKeyNotFound";
+    case Acad::eDuplicateKey:
+      return "eDuplicateKey";
+    case Acad::eInvalidIndex:
+      return "eInvalidIndex";
+    case Acad::eDuplicateIndex:
+      return "eDuplicateIndex";
+    case Acad::eAlreadyInDb:
+      return "eAlreadyInDb";
+    case Acad::eOutOfDisk:
+      return "eOutOfDisk";
+    case Acad::eDeletedEntry:
+      return "eDeletedEntry";
+    case Acad::eNegativeValueNotAllowed:
+      return "eNegativeValueNotAllowed";
+    case Acad::eInvalidExtents:
+      return "eInvalidExtents";
+    case Acad::eInvalidAdsName:
+      return "eInvalidAdsName";
+    case Acad::eInvalidSymbolTableName:
+      return "eInvalidSymbolTableName";
+    case Acad::eNullExtents:
+      return "eNullExtents";
+    case Acad::eInvalidKey:
+      return "eInvalidKey";
+    case Acad::eWrongObjectType:
+      return "eWrongObjectType";
+    case Acad::eWrongDatabase:
+      return "eWrongDatabase";
+    case Acad::eNotThatKindOfClass:
+      return "eNotThatKindOfClass";
+    case Acad::eInvalidDxfCode:
+      return "eInvalidDxfCode";
+    case Acad::eUnknownDxfCode:
+      return "eUnknownDxfCode";
+    case Acad::eFileNotFound:
+      return "eFileNotFound";
+    case Acad::eEndOfObject:
+      return "eEndOfObject";
+    case Acad::eDxfPartiallyRead:
+      return "eDxfPartiallyRead";
+    case Acad::eDxfReadAborted:
+      return "eDxfReadAborted";
+    case Acad::eFileAccessErr:
+      return "eFileAccessErr";
+    case Acad::eEndOfFile:
+      return "eEndOfFile";
+    case Acad::eBadDxfSequence:
+      return "eBadDxfSequence";
+    case Acad::eInvalidFileVersion:
+      return "eInvalidFileVersion";
+    case Acad::eNotOpenForRead:
+      return "eNotOpenForRead";
+    case Acad::eNotOpenForWrite:
+      return "eNotOpenForWrite";
+    case Acad::eWasErased:
+      return "eWasErased";
+    case Acad::ePermanentlyErased:
+      return "ePermanentlyErased";
+    case Acad::eWasOpenForRead:
+      return "eWasOpenForRead";
+    case Acad::eWasOpenForWrite:
+      return "eWasOpenForWrite";
+    case Acad::eWasOpenForUndo:
+      return "eWasOpenForUndo";
+    case Acad::eWasNotifying:
+      return "eWasNotifying";
+    case Acad::eWasOpenForNotify:
+      return "eWasOpenForNotify";
+    case Acad::eOnLockedLayer:
+      return "eOnLockedLayer";
+    case Acad::eMustOpenThruOwner:
+      return "eMustOpenThruOwner";
+    case Acad::eSubentitiesStillOpen:
+      return "eSubentitiesStillOpen";
+    case Acad::eAtMaxReaders:
+      return "eAtMaxReaders";
+    case Acad::eIsWriteProtected:
+      return "eIsWriteProtected";
+    case Acad::eIsXRefObject:
+      return "eIsXRefObject";
+    case Acad::eNotAnEntity:
+      return "eNotAnEntity";
+    case Acad::eHadMultipleReaders:
+      return "eHadMultipleReaders";
+    case Acad::eDuplicateRecordName:
+      return "eDuplicateRecordName";
+    case Acad::eXRefDependent:
+      return "eXRefDependent";
+    case Acad::eSelfReference:
+      return "eSelfReference";
+    case Acad::eMissingSymbolTable:
+      return "eMissingSymbolTable";
+    case Acad::eMissingSymbolTableRec:
+      return "eMissingSymbolTableRec";
+    case Acad::eWasNotOpenForWrite:
+      return "eWasNotOpenForWrite";
+    case Acad::eCannotBeErasedByCaller:
+      return "eCannotBeErasedByCaller";
+    case Acad::eCannotBeResurrected:
+      return "eCannotBeResurrected";
+    case Acad::eWasNotErased:
+      return "eWasNotErased";
+    case Acad::eNoDatabase:
+      return "eNoDatabase";
+    case Acad::eXdataSizeExceeded:
+      return "eXdataSizeExceeded";
+    case Acad::eRegappIdNotFound:
+      return "eRegappIdNotFound";
+    case Acad::eRecordNotInTable:
+      return "eRecordNotInTable";
+    case Acad::eIteratorDone:
+      return "eIteratorDone";
+    case Acad::eNotInBlock:
+      return "eNotInBlock";
+    case Acad::eOwnerNotInDatabase:
+      return "eOwnerNotInDatabase";
+    case Acad::eCannotScaleNonUniformly:
+      return "eCannotScaleNonUniformly";
+    case Acad::eNotInDatabase:
+      return "eNotInDatabase";
+    case Acad::eIsAnEntity:
+      return "eIsAnEntity";
+    case Acad::eOutOfRange:
+      return "eOutOfRange";
+    case Acad::eDegenerateGeometry:
+      return "eDegenerateGeometry";
+    case Acad::ePointNotOnEntity:
+      return "ePointNotOnEntity";
+    case Acad::eCannotExplodeEntity:
+      return "eCannotExplodeEntity";
+    case Acad::eStringTooLong:
+      return "eStringTooLong";
+    case Acad::eInvalidSymTableFlag:
+      return "eInvalidSymTableFlag";
+    case Acad::eUndefinedLineType:
+      return "eUndefinedLineType";
+    case Acad::eNotInGroup:
+      return "eNotInGroup";
+    case Acad::eAlreadyInGroup:
+      return "eAlreadyInGroup";
+    case Acad::eLockViolation:
+      return "eLockViolation";
+    case Acad::eLockConflict:
+      return "eLockConflict";
+    case Acad::eNoDocument:
+      return "eNoDocument";
+    case Acad::eNullObjectId:
+      return "eNullObjectId";
+    case Acad::eMakeMeProxy:
+      return "eMakeMeProxy";
+    case Acad::eCreateFailed:
+      return "eCreateFailed";
+  }
+  return "Unknown error status";
 }

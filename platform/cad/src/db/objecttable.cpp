@@ -9,73 +9,60 @@ namespace {
 
 // Every stub of the process, kept so that old ids stay answerable (and the memory stays reachable); a stub's
 // serial number is its place in the arena, counted from 1.
-std::deque<AcDbStub>& arena()
-{
-    static auto* stubs = new std::deque<AcDbStub>;
-    return *stubs;
+std::deque<AcDbStub>& arena() {
+  static auto* stubs = new std::deque<AcDbStub>;
+  return *stubs;
 }
 
-AcDbStub* newStub()
-{
-    arena().emplace_back();
-    arena().back().serial = uint32_t(arena().size());
-    return &arena().back();
+AcDbStub* newStub() {
+  arena().emplace_back();
+  arena().back().serial = uint32_t(arena().size());
+  return &arena().back();
 }
 
 }  // namespace
 
-PfObjectTable::~PfObjectTable()
-{
-    clear();
+PfObjectTable::~PfObjectTable() { clear(); }
+
+AcDbStub* PfObjectTable::add(AcDbObject* object) {
+  AcDbStub* stub = newStub();
+  stub->database = mDb;
+  stub->handle = AcDbHandle(mNextHandle);
+  stub->object = object;
+  mByHandle[mNextHandle++] = stub;
+  object->pfAttach(stub);
+  return stub;
 }
 
-AcDbStub* PfObjectTable::add(AcDbObject* object)
-{
-    AcDbStub* stub = newStub();
-    stub->database = mDb;
-    stub->handle = AcDbHandle(mNextHandle);
-    stub->object = object;
-    mByHandle[mNextHandle++] = stub;
-    object->pfAttach(stub);
-    return stub;
+AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const {
+  auto it = mByHandle.find(handle.pfValue());
+  return it == mByHandle.end() ? nullptr : it->second;
 }
 
-AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const
-{
-    auto it = mByHandle.find(handle.pfValue());
-    return it == mByHandle.end() ? nullptr : it->second;
-}
-
-void PfObjectTable::clear()
-{
-    pfSpatialForget(mDb);
-    // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
-    for (auto& [handle, stub] : mByHandle)
-        if (stub->object != nullptr)
-            stub->object->pfDatabaseClosing();
-    for (auto& [handle, stub] : mByHandle) {
-        AcDbObject* object = stub->object;
-        stub->object = nullptr;
-        stub->database = nullptr;
-        if (object != nullptr) {
-            object->pfAttach(nullptr);
-            delete object;
-        }
+void PfObjectTable::clear() {
+  pfSpatialForget(mDb);
+  // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
+  for (auto& [handle, stub] : mByHandle)
+    if (stub->object != nullptr) stub->object->pfDatabaseClosing();
+  for (auto& [handle, stub] : mByHandle) {
+    AcDbObject* object = stub->object;
+    stub->object = nullptr;
+    stub->database = nullptr;
+    if (object != nullptr) {
+      object->pfAttach(nullptr);
+      delete object;
     }
-    mByHandle.clear();
+  }
+  mByHandle.clear();
 }
 
-AcDbStub* pfStubOfSerial(Adesk::IntDbId serial)
-{
-    if (serial <= 0 || uint64_t(serial) > arena().size())
-        return nullptr;
-    return &arena()[size_t(serial - 1)];
+AcDbStub* pfStubOfSerial(Adesk::IntDbId serial) {
+  if (serial <= 0 || uint64_t(serial) > arena().size()) return nullptr;
+  return &arena()[size_t(serial - 1)];
 }
 
-AcDbStub* pfLiveStub(const AcDbObjectId& id)
-{
-    AcDbStub* stub = id;
-    if (stub == nullptr || stub->database == nullptr || stub->object == nullptr)
-        return nullptr;
-    return stub;
+AcDbStub* pfLiveStub(const AcDbObjectId& id) {
+  AcDbStub* stub = id;
+  if (stub == nullptr || stub->database == nullptr || stub->object == nullptr) return nullptr;
+  return stub;
 }

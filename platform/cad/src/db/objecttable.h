@@ -8,41 +8,41 @@
 // The entry an AcDbObjectId points at. Entries outlive their database (they are never freed), so that an id
 // of a closed drawing answers isValid() == false instead of pointing into freed memory.
 class AcDbStub {
-public:
-    AcDbDatabase* database = nullptr;
-    AcDbHandle handle;
-    AcDbObject* object = nullptr;
-    bool erased = false;
-    // The id's integer form: a number given out once per process (32 bits, as the original's ids are), so that
-    // an integer that names no object is recognised instead of being taken for an address.
-    uint32_t serial = 0;
+ public:
+  AcDbDatabase* database = nullptr;
+  AcDbHandle handle;
+  AcDbObject* object = nullptr;
+  bool erased = false;
+  // The id's integer form: a number given out once per process (32 bits, as the original's ids are), so that
+  // an integer that names no object is recognised instead of being taken for an address.
+  uint32_t serial = 0;
 };
 
 // The stub with that serial number, or null.
 AcDbStub* pfStubOfSerial(Adesk::IntDbId serial);
 
 class PfObjectTable {
-public:
-    explicit PfObjectTable(AcDbDatabase* db) : mDb(db) {}
-    ~PfObjectTable();
+ public:
+  explicit PfObjectTable(AcDbDatabase* db) : mDb(db) {}
+  ~PfObjectTable();
 
-    // Enters the object under the next handle; its stub is returned.
-    AcDbStub* add(AcDbObject* object);
-    AcDbStub* find(const AcDbHandle& handle) const;
-    AcDbHandle handseed() const { return AcDbHandle(mNextHandle); }
-    // The handle the next add gives out (loading a drawing keeps the file's handles).
-    void pfSetNextHandle(uint64_t handle) { mNextHandle = handle; }
-    // Exchanges the objects of two tables; each stub then names the other database (a loaded drawing swapped in).
-    void pfSwap(PfObjectTable& other);
-    // Every stub in handle order.
-    const std::map<uint64_t, AcDbStub*>& stubs() const { return mByHandle; }
-    // Deletes every object and detaches the stubs from the database.
-    void clear();
+  // Enters the object under the next handle; its stub is returned.
+  AcDbStub* add(AcDbObject* object);
+  AcDbStub* find(const AcDbHandle& handle) const;
+  AcDbHandle handseed() const { return AcDbHandle(mNextHandle); }
+  // The handle the next add gives out (loading a drawing keeps the file's handles).
+  void pfSetNextHandle(uint64_t handle) { mNextHandle = handle; }
+  // Exchanges the objects of two tables; each stub then names the other database (a loaded drawing swapped in).
+  void pfSwap(PfObjectTable& other);
+  // Every stub in handle order.
+  const std::map<uint64_t, AcDbStub*>& stubs() const { return mByHandle; }
+  // Deletes every object and detaches the stubs from the database.
+  void clear();
 
-private:
-    AcDbDatabase* mDb;
-    uint64_t mNextHandle = 1;
-    std::map<uint64_t, AcDbStub*> mByHandle;
+ private:
+  AcDbDatabase* mDb;
+  uint64_t mNextHandle = 1;
+  std::map<uint64_t, AcDbStub*> mByHandle;
 };
 
 // The stub of an id when it names an object of a live database, else null.
@@ -50,10 +50,9 @@ AcDbStub* pfLiveStub(const AcDbObjectId& id);
 
 // The object of an id without opening it, for the database's own bookkeeping (never handed to callers).
 template <class T>
-T* pfPeek(const AcDbObjectId& id)
-{
-    AcDbStub* stub = pfLiveStub(id);
-    return stub != nullptr ? T::cast(stub->object) : nullptr;
+T* pfPeek(const AcDbObjectId& id) {
+  AcDbStub* stub = pfLiveStub(id);
+  return stub != nullptr ? T::cast(stub->object) : nullptr;
 }
 
 // Byte-wise comparison ignoring the case of ASCII letters; GBK lead and trail bytes compare exactly.

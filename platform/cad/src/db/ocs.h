@@ -28,12 +28,12 @@ double pfOcsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction);
 // normal, M^-T n), the in-plane scale, whether it is a similarity (uniform) and whether it reverses the sense of
 // rotation about the new normal (a mirror).
 struct PfPlaneImage {
-    AcGeVector3d normal;
-    double scale = 1.0;
-    bool uniform = true;
-    bool reversed = false;
-    AcGeVector3d xImage;  // image of the OCS x axis (not normalised)
-    AcGeVector3d yImage;
+  AcGeVector3d normal;
+  double scale = 1.0;
+  bool uniform = true;
+  bool reversed = false;
+  AcGeVector3d xImage;  // image of the OCS x axis (not normalised)
+  AcGeVector3d yImage;
 };
 PfPlaneImage pfPlaneImage(const AcGeMatrix3d& xform, const AcGeVector3d& normal);
 // The linear part of a matrix applied to a vector.

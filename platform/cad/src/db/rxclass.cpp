@@ -13,292 +13,234 @@
 
 namespace {
 
-char* duplicate(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
+char* duplicate(const char* text) {
+  if (text == nullptr) return nullptr;
+  char* copy = new char[std::strlen(text) + 1];
+  std::strcpy(copy, text);
+  return copy;
 }
 
 // Classes whose parent was not registered yet, by parent name; acrxBuildClassHierarchy links them.
-std::multimap<std::string, AcRxClass*>& pendingParents()
-{
-    static std::multimap<std::string, AcRxClass*> pending;
-    return pending;
+std::multimap<std::string, AcRxClass*>& pendingParents() {
+  static std::multimap<std::string, AcRxClass*> pending;
+  return pending;
 }
 
-AcRxClass* registerClass(AcRxClass* cls)
-{
-    acrxClassDictionary->atPut(cls->name(), cls);
-    return cls;
+AcRxClass* registerClass(AcRxClass* cls) {
+  acrxClassDictionary->atPut(cls->name(), cls);
+  return cls;
 }
 
 }  // namespace
 
 struct AcRxDictionary::Entries {
-    std::map<std::string, AcRxObject*> byName;
+  std::map<std::string, AcRxObject*> byName;
 };
 
 AcRxObject::~AcRxObject() = default;
 
-AcRxClass* AcRxObject::desc()
-{
-    static AcRxClass* root = nullptr;
-    if (root == nullptr) {
-        root = new AcRxClass("AcRxObject", nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
-        registerClass(root);
-    }
-    return root;
+AcRxClass* AcRxObject::desc() {
+  static AcRxClass* root = nullptr;
+  if (root == nullptr) {
+    root = new AcRxClass("AcRxObject", nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
+    registerClass(root);
+  }
+  return root;
 }
 
-AcRxClass* AcRxObject::isA() const
-{
-    return desc();
+AcRxClass* AcRxObject::isA() const { return desc(); }
+
+bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
+  const AcRxClass* own = isA();
+  return own != nullptr && own->isDerivedFrom(aClass);
 }
 
-bool AcRxObject::isKindOf(const AcRxClass* aClass) const
-{
-    const AcRxClass* own = isA();
-    return own != nullptr && own->isDerivedFrom(aClass);
-}
+AcRxObject* AcRxObject::clone() const { return nullptr; }
 
-AcRxObject* AcRxObject::clone() const
-{
-    return nullptr;
-}
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
 
-Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*)
-{
-    return Acad::eNotApplicable;
-}
-
-bool AcRxObject::isEqualTo(const AcRxObject* other) const
-{
-    return other == this;
-}
+bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
 
 AcRxClass::AcRxClass(const char* name, AcRxClass* parent, int dwgVersion, int maintenanceVersion, int proxyFlags,
                      AcRxPseudoConstructor constructor, const char* dxfName, const char* appName)
-    : mName(duplicate(name)), mDxfName(duplicate(dxfName)), mAppName(duplicate(appName)), mParent(parent),
-      mDwgVersion(dwgVersion), mMaintenanceVersion(maintenanceVersion), mProxyFlags(proxyFlags),
-      mConstructor(constructor)
-{
+    : mName(duplicate(name)),
+      mDxfName(duplicate(dxfName)),
+      mAppName(duplicate(appName)),
+      mParent(parent),
+      mDwgVersion(dwgVersion),
+      mMaintenanceVersion(maintenanceVersion),
+      mProxyFlags(proxyFlags),
+      mConstructor(constructor) {}
+
+AcRxClass::~AcRxClass() {
+  delete[] mName;
+  delete[] mDxfName;
+  delete[] mAppName;
 }
 
-AcRxClass::~AcRxClass()
-{
-    delete[] mName;
-    delete[] mDxfName;
-    delete[] mAppName;
+AcRxClass* AcRxClass::desc() {
+  static AcRxClass* own = nullptr;
+  if (own == nullptr) {
+    own = new AcRxClass("AcRxClass", AcRxObject::desc(), 0, 0, 0, nullptr, nullptr, nullptr);
+    registerClass(own);
+  }
+  return own;
 }
 
-AcRxClass* AcRxClass::desc()
-{
-    static AcRxClass* own = nullptr;
-    if (own == nullptr) {
-        own = new AcRxClass("AcRxClass", AcRxObject::desc(), 0, 0, 0, nullptr, nullptr, nullptr);
-        registerClass(own);
-    }
-    return own;
+AcRxClass* AcRxClass::isA() const { return desc(); }
+
+Acad::ErrorStatus AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const {
+  dwgVersion = mDwgVersion;
+  maintenanceVersion = mMaintenanceVersion;
+  return Acad::eOk;
 }
 
-AcRxClass* AcRxClass::isA() const
-{
-    return desc();
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  for (const AcRxClass* cls = this; cls != nullptr; cls = cls->mParent)
+    if (cls == other) return true;
+  return false;
 }
 
-Acad::ErrorStatus AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const
-{
-    dwgVersion = mDwgVersion;
-    maintenanceVersion = mMaintenanceVersion;
-    return Acad::eOk;
+AcRxObject* AcRxClass::create() const { return mConstructor != nullptr ? mConstructor() : nullptr; }
+
+AcRxClass* AcRxDictionary::desc() {
+  static AcRxClass* own = nullptr;
+  if (own == nullptr)
+    own = registerClass(new AcRxClass("AcRxDictionary", AcRxObject::desc(), 0, 0, 0, nullptr, nullptr, nullptr));
+  return own;
 }
 
-bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
-{
-    for (const AcRxClass* cls = this; cls != nullptr; cls = cls->mParent)
-        if (cls == other)
-            return true;
-    return false;
+AcRxClass* AcRxDictionary::isA() const { return desc(); }
+
+AcRxObject* AcRxDictionary::at(const char* key) const {
+  if (key == nullptr) return nullptr;
+  auto it = mEntries->byName.find(key);
+  return it == mEntries->byName.end() ? nullptr : it->second;
 }
 
-AcRxObject* AcRxClass::create() const
-{
-    return mConstructor != nullptr ? mConstructor() : nullptr;
+AcRxObject* AcRxDictionary::atPut(const char* key, AcRxObject* value) {
+  AcRxObject*& slot = mEntries->byName[key];
+  AcRxObject* old = slot;
+  slot = value;
+  return old;
 }
 
-AcRxClass* AcRxDictionary::desc()
-{
-    static AcRxClass* own = nullptr;
-    if (own == nullptr)
-        own = registerClass(new AcRxClass("AcRxDictionary", AcRxObject::desc(), 0, 0, 0, nullptr, nullptr, nullptr));
-    return own;
+AcRxObject* AcRxDictionary::remove(const char* key) {
+  auto it = mEntries->byName.find(key);
+  if (it == mEntries->byName.end()) return nullptr;
+  AcRxObject* old = it->second;
+  mEntries->byName.erase(it);
+  return old;
 }
 
-AcRxClass* AcRxDictionary::isA() const
-{
-    return desc();
+bool AcRxDictionary::has(const char* key) const { return key != nullptr && mEntries->byName.count(key) != 0; }
+
+Adesk::UInt32 AcRxDictionary::numEntries() const { return Adesk::UInt32(mEntries->byName.size()); }
+
+AcRxDictionary* pfClassDictionary() {
+  static AcRxDictionary* dictionary = nullptr;
+  static bool builtinsDone = false;
+  if (dictionary == nullptr) {
+    dictionary = new AcRxDictionary;
+    dictionary->mEntries = new AcRxDictionary::Entries;
+  }
+  if (!builtinsDone) {
+    builtinsDone = true;
+    pfRegisterAllBuiltinClasses();
+  }
+  return dictionary;
 }
 
-AcRxObject* AcRxDictionary::at(const char* key) const
-{
-    if (key == nullptr)
-        return nullptr;
-    auto it = mEntries->byName.find(key);
-    return it == mEntries->byName.end() ? nullptr : it->second;
+AcRxDictionary* acrxSysRegistry() {
+  static AcRxDictionary* registry = nullptr;
+  if (registry == nullptr) {
+    registry = new AcRxDictionary;
+    registry->mEntries = new AcRxDictionary::Entries;
+    registry->atPut(ACRX_CLASS_DICTIONARY, pfClassDictionary());
+    registry->atPut(ACRX_COMMAND_DOCK, AcEdCommandStack::pfInstance());
+  }
+  return registry;
 }
 
-AcRxObject* AcRxDictionary::atPut(const char* key, AcRxObject* value)
-{
-    AcRxObject*& slot = mEntries->byName[key];
-    AcRxObject* old = slot;
-    slot = value;
-    return old;
+AcRxClass* pfLookupRxClass(const char* className) {
+  return static_cast<AcRxClass*>(acrxClassDictionary->at(className));
 }
 
-AcRxObject* AcRxDictionary::remove(const char* key)
-{
-    auto it = mEntries->byName.find(key);
-    if (it == mEntries->byName.end())
-        return nullptr;
-    AcRxObject* old = it->second;
-    mEntries->byName.erase(it);
-    return old;
-}
-
-bool AcRxDictionary::has(const char* key) const
-{
-    return key != nullptr && mEntries->byName.count(key) != 0;
-}
-
-Adesk::UInt32 AcRxDictionary::numEntries() const
-{
-    return Adesk::UInt32(mEntries->byName.size());
-}
-
-AcRxDictionary* pfClassDictionary()
-{
-    static AcRxDictionary* dictionary = nullptr;
-    static bool builtinsDone = false;
-    if (dictionary == nullptr) {
-        dictionary = new AcRxDictionary;
-        dictionary->mEntries = new AcRxDictionary::Entries;
-    }
-    if (!builtinsDone) {
-        builtinsDone = true;
-        pfRegisterAllBuiltinClasses();
-    }
-    return dictionary;
-}
-
-AcRxDictionary* acrxSysRegistry()
-{
-    static AcRxDictionary* registry = nullptr;
-    if (registry == nullptr) {
-        registry = new AcRxDictionary;
-        registry->mEntries = new AcRxDictionary::Entries;
-        registry->atPut(ACRX_CLASS_DICTIONARY, pfClassDictionary());
-        registry->atPut(ACRX_COMMAND_DOCK, AcEdCommandStack::pfInstance());
-    }
-    return registry;
-}
-
-AcRxClass* pfLookupRxClass(const char* className)
-{
-    return static_cast<AcRxClass*>(acrxClassDictionary->at(className));
-}
-
-AcRxClass* pfRegisterBuiltinClass(AcRxClass** slot, const char* name, AcRxClass* parent,
-                                  AcRxPseudoConstructor maker, const char* dxfName)
-{
-    if (*slot == nullptr) {
-        *slot = new AcRxClass(name, parent, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0, maker, dxfName, nullptr);
-        registerClass(*slot);
-    }
-    return *slot;
+AcRxClass* pfRegisterBuiltinClass(AcRxClass** slot, const char* name, AcRxClass* parent, AcRxPseudoConstructor maker,
+                                  const char* dxfName) {
+  if (*slot == nullptr) {
+    *slot = new AcRxClass(name, parent, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, 0, maker, dxfName, nullptr);
+    registerClass(*slot);
+  }
+  return *slot;
 }
 
 AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int proxyFlags,
-                        AcRxPseudoConstructor pseudoConstructor, const char* dxfName, const char* appName)
-{
-    return newAcRxClass(className, parentClassName, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, proxyFlags,
-                        pseudoConstructor, dxfName, appName);
+                        AcRxPseudoConstructor pseudoConstructor, const char* dxfName, const char* appName) {
+  return newAcRxClass(className, parentClassName, AcDb::kDHL_CURRENT, AcDb::kMReleaseCurrent, proxyFlags,
+                      pseudoConstructor, dxfName, appName);
 }
 
 AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int dwgVersion, int maintenanceVersion,
                         int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const char* dxfName,
-                        const char* appName, AppNameChangeFuncPtr)
-{
-    AcRxClass* parent = pfLookupRxClass(parentClassName);
-    auto* cls = new AcRxClass(className, parent, dwgVersion, maintenanceVersion, proxyFlags, pseudoConstructor,
-                              dxfName, appName);
-    if (parent == nullptr && parentClassName != nullptr)
-        pendingParents().emplace(parentClassName, cls);
-    AcRxObject* previous = acrxClassDictionary->atPut(className, cls);
-    if (previous != nullptr)
-        PfLog("newAcRxClass: class %s registered again; the newer descriptor replaces the older", className);
-    return cls;
+                        const char* appName, AppNameChangeFuncPtr) {
+  AcRxClass* parent = pfLookupRxClass(parentClassName);
+  auto* cls =
+      new AcRxClass(className, parent, dwgVersion, maintenanceVersion, proxyFlags, pseudoConstructor, dxfName, appName);
+  if (parent == nullptr && parentClassName != nullptr) pendingParents().emplace(parentClassName, cls);
+  AcRxObject* previous = acrxClassDictionary->atPut(className, cls);
+  if (previous != nullptr)
+    PfLog("newAcRxClass: class %s registered again; the newer descriptor replaces the older", className);
+  return cls;
 }
 
-AcRxClass* pfRegisterRxClass(AcRxClass** descSlot, const char* className, const char* parentClassName,
-                             int dwgVersion, int maintenanceVersion, int proxyFlags,
-                             AcRxPseudoConstructor pseudoConstructor, const char* dxfName, const char* appName)
-{
-    AcRxClass* existing = pfLookupRxClass(className);
-    if (existing != nullptr) {
-        if (existing != *descSlot)
-            acrx_abort("Class mismatch");
-        return existing;
+AcRxClass* pfRegisterRxClass(AcRxClass** descSlot, const char* className, const char* parentClassName, int dwgVersion,
+                             int maintenanceVersion, int proxyFlags, AcRxPseudoConstructor pseudoConstructor,
+                             const char* dxfName, const char* appName) {
+  AcRxClass* existing = pfLookupRxClass(className);
+  if (existing != nullptr) {
+    if (existing != *descSlot) acrx_abort("Class mismatch");
+    return existing;
+  }
+  *descSlot = newAcRxClass(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags, pseudoConstructor,
+                           dxfName, appName);
+  (*descSlot)->pfSetDescSlot(descSlot);
+  return *descSlot;
+}
+
+void acrxBuildClassHierarchy() {
+  auto& pending = pendingParents();
+  for (auto it = pending.begin(); it != pending.end();) {
+    AcRxClass* parent = pfLookupRxClass(it->first.c_str());
+    if (parent != nullptr) {
+      it->second->pfSetParent(parent);
+      it = pending.erase(it);
+    } else {
+      ++it;
     }
-    *descSlot = newAcRxClass(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags,
-                             pseudoConstructor, dxfName, appName);
-    (*descSlot)->pfSetDescSlot(descSlot);
-    return *descSlot;
+  }
 }
 
-void acrxBuildClassHierarchy()
-{
-    auto& pending = pendingParents();
-    for (auto it = pending.begin(); it != pending.end();) {
-        AcRxClass* parent = pfLookupRxClass(it->first.c_str());
-        if (parent != nullptr) {
-            it->second->pfSetParent(parent);
-            it = pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
+bool deleteAcRxClass(AcRxClass* pClassObj) {
+  if (pClassObj == nullptr || pfLookupRxClass(pClassObj->name()) != pClassObj) return false;
+  acrxClassDictionary->remove(pClassObj->name());
+  for (auto it = pendingParents().begin(); it != pendingParents().end();)
+    it = it->second == pClassObj ? pendingParents().erase(it) : std::next(it);
+  // The class's own descriptor pointer must not keep the freed object.
+  if (AcRxClass** slot = pClassObj->pfDescSlot()) *slot = nullptr;
+  delete pClassObj;
+  return true;
 }
 
-bool deleteAcRxClass(AcRxClass* pClassObj)
-{
-    if (pClassObj == nullptr || pfLookupRxClass(pClassObj->name()) != pClassObj)
-        return false;
-    acrxClassDictionary->remove(pClassObj->name());
-    for (auto it = pendingParents().begin(); it != pendingParents().end();)
-        it = it->second == pClassObj ? pendingParents().erase(it) : std::next(it);
-    // The class's own descriptor pointer must not keep the freed object.
-    if (AcRxClass** slot = pClassObj->pfDescSlot())
-        *slot = nullptr;
-    delete pClassObj;
-    return true;
-}
+int acrxGetApiVersion() { return 16; }
 
-int acrxGetApiVersion()
-{
-    return 16;
-}
-
-void acrx_abort(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    PfLogText(std::string("acrx_abort: ") + text);
-    std::fprintf(stderr, "acrx_abort: %s\n", text);
-    std::abort();
+void acrx_abort(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  PfLogText(std::string("acrx_abort: ") + text);
+  std::fprintf(stderr, "acrx_abort: %s\n", text);
+  std::abort();
 }

@@ -8,15 +8,13 @@
 class AcDbStub;
 
 struct PfBox {
-    double minX, minY, maxX, maxY;
-    bool overlaps(const PfBox& other) const
-    {
-        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
-    }
-    bool inside(const PfBox& other) const
-    {
-        return minX >= other.minX && maxX <= other.maxX && minY >= other.minY && maxY <= other.maxY;
-    }
+  double minX, minY, maxX, maxY;
+  bool overlaps(const PfBox& other) const {
+    return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+  }
+  bool inside(const PfBox& other) const {
+    return minX >= other.minX && maxX <= other.maxX && minY >= other.minY && maxY <= other.maxY;
+  }
 };
 
 // The model-space entities of db whose extents overlap the box, in handle order (erased ones left out).

@@ -9,196 +9,152 @@ PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTable, AcDbObject)
 
 AcDbSymbolTable::~AcDbSymbolTable() = default;
 
-AcDbObjectId AcDbSymbolTable::pfFind(const char* name, const AcDbObjectId& except, bool includeErased) const
-{
-    if (name == nullptr)
-        return AcDbObjectId::kNull;
-    for (const AcDbObjectId& id : mRecords) {
-        auto* record = pfPeek<AcDbSymbolTableRecord>(id);
-        if (record != nullptr && id != except && (includeErased || !id.isErased()) &&
-            pfSameName(record->pfName().c_str(), name))
-            return id;
-    }
-    return AcDbObjectId::kNull;
+AcDbObjectId AcDbSymbolTable::pfFind(const char* name, const AcDbObjectId& except, bool includeErased) const {
+  if (name == nullptr) return AcDbObjectId::kNull;
+  for (const AcDbObjectId& id : mRecords) {
+    auto* record = pfPeek<AcDbSymbolTableRecord>(id);
+    if (record != nullptr && id != except && (includeErased || !id.isErased()) &&
+        pfSameName(record->pfName().c_str(), name))
+      return id;
+  }
+  return AcDbObjectId::kNull;
 }
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const char* entryName, AcDbSymbolTableRecord*& pRec,
-                                         AcDb::OpenMode openMode, bool openErasedRec) const
-{
-    pRec = nullptr;
-    AcDbObjectId id;
-    const Acad::ErrorStatus es = getAt(entryName, id, openErasedRec);
-    return es != Acad::eOk ? es : acdbOpenObject(pRec, id, openMode, openErasedRec);
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* entryName, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode openMode,
+                                         bool openErasedRec) const {
+  pRec = nullptr;
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = getAt(entryName, id, openErasedRec);
+  return es != Acad::eOk ? es : acdbOpenObject(pRec, id, openMode, openErasedRec);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const char* entryName, AcDbObjectId& recordId, bool getErasedRecord) const
-{
-    if (!isReadEnabled())
-        return Acad::eNotOpenForRead;
-    if (entryName == nullptr)
-        return Acad::eInvalidInput;
-    // A live record of the name wins over an erased one.
-    recordId = pfFind(entryName);
-    if (recordId.isNull() && getErasedRecord)
-        recordId = pfFind(entryName, AcDbObjectId::kNull, true);
-    return recordId.isNull() ? Acad::eKeyNotFound : Acad::eOk;
+Acad::ErrorStatus AcDbSymbolTable::getAt(const char* entryName, AcDbObjectId& recordId, bool getErasedRecord) const {
+  if (!isReadEnabled()) return Acad::eNotOpenForRead;
+  if (entryName == nullptr) return Acad::eInvalidInput;
+  // A live record of the name wins over an erased one.
+  recordId = pfFind(entryName);
+  if (recordId.isNull() && getErasedRecord) recordId = pfFind(entryName, AcDbObjectId::kNull, true);
+  return recordId.isNull() ? Acad::eKeyNotFound : Acad::eOk;
 }
 
-bool AcDbSymbolTable::has(const char* name) const
-{
-    return !pfFind(name).isNull();
+bool AcDbSymbolTable::has(const char* name) const { return !pfFind(name).isNull(); }
+
+bool AcDbSymbolTable::has(AcDbObjectId id) const {
+  for (const AcDbObjectId& own : mRecords)
+    if (own == id) return !id.isErased();
+  return false;
 }
 
-bool AcDbSymbolTable::has(AcDbObjectId id) const
-{
-    for (const AcDbObjectId& own : mRecords)
-        if (own == id)
-            return !id.isErased();
-    return false;
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord) {
+  AcDbObjectId id;
+  return add(id, pRecord);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
-{
-    AcDbObjectId id;
-    return add(id, pRecord);
-}
-
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord)
-{
-    recordId.setNull();
-    if (pRecord == nullptr)
-        return Acad::eNullObjectPointer;
-    if (!isDBRO())
-        return Acad::eNotInDatabase;
-    if (!isWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    if (pRecord->isDBRO())
-        return Acad::eAlreadyInDb;
-    if (!pRecord->isKindOf(pfRecordClass()))
-        return Acad::eWrongObjectType;
-    if (pRecord->pfName().empty())
-        return Acad::eInvalidSymbolTableName;
-    if (!pfFind(pRecord->pfName().c_str()).isNull())
-        return Acad::eDuplicateRecordName;
-    pRecord->setOwnerId(objectId());
-    const Acad::ErrorStatus es = database()->addAcDbObject(recordId, pRecord);
-    if (es != Acad::eOk)
-        return es;
-    mRecords.push_back(recordId);
-    assertWriteEnabled();
-    return Acad::eOk;
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord) {
+  recordId.setNull();
+  if (pRecord == nullptr) return Acad::eNullObjectPointer;
+  if (!isDBRO()) return Acad::eNotInDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (pRecord->isDBRO()) return Acad::eAlreadyInDb;
+  if (!pRecord->isKindOf(pfRecordClass())) return Acad::eWrongObjectType;
+  if (pRecord->pfName().empty()) return Acad::eInvalidSymbolTableName;
+  if (!pfFind(pRecord->pfName().c_str()).isNull()) return Acad::eDuplicateRecordName;
+  pRecord->setOwnerId(objectId());
+  const Acad::ErrorStatus es = database()->addAcDbObject(recordId, pRecord);
+  if (es != Acad::eOk) return es;
+  mRecords.push_back(recordId);
+  assertWriteEnabled();
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
-                                               bool skipDeleted) const
-{
-    pIterator = nullptr;
-    if (!isReadEnabled())
-        return Acad::eNotOpenForRead;
-    pIterator = new AcDbSymbolTableIterator(this);
-    pIterator->start(atBeginning, skipDeleted);
-    return Acad::eOk;
+                                               bool skipDeleted) const {
+  pIterator = nullptr;
+  if (!isReadEnabled()) return Acad::eNotOpenForRead;
+  pIterator = new AcDbSymbolTableIterator(this);
+  pIterator->start(atBeginning, skipDeleted);
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbSymbolTable::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    AcDbObject::dxfOutFields(filer);
-    filer->writeString(AcDb::kDxfSubclass, "AcDbSymbolTable");
-    Adesk::Int16 count = 0;
-    for (const AcDbObjectId& id : mRecords)
-        count += id.isErased() ? 0 : 1;
-    filer->writeInt16(AcDb::kDxfInt16, count);
-    return filer->filerStatus();
+Acad::ErrorStatus AcDbSymbolTable::dxfOutFields(AcDbDxfFiler* filer) const {
+  AcDbObject::dxfOutFields(filer);
+  filer->writeString(AcDb::kDxfSubclass, "AcDbSymbolTable");
+  Adesk::Int16 count = 0;
+  for (const AcDbObjectId& id : mRecords) count += id.isErased() ? 0 : 1;
+  filer->writeInt16(AcDb::kDxfInt16, count);
+  return filer->filerStatus();
 }
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table) : mIds(table->pfRecords()) {}
 
 AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
 
-void AcDbSymbolTableIterator::skipErased(bool forward)
-{
-    while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased())
-        mIndex += forward ? 1 : -1;
+void AcDbSymbolTableIterator::skipErased(bool forward) {
+  while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased()) mIndex += forward ? 1 : -1;
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
-{
-    mSkipDeleted = skipDeleted;
-    mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
-    skipErased(atBeginning);
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+  mSkipDeleted = skipDeleted;
+  mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
+  skipErased(atBeginning);
 }
 
-bool AcDbSymbolTableIterator::done() const
-{
-    return mIndex < 0 || mIndex >= int(mIds.size());
-}
+bool AcDbSymbolTableIterator::done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
-{
-    if (done())
-        return Acad::eIteratorDone;
-    id = mIds[size_t(mIndex)];
-    return Acad::eOk;
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+  if (done()) return Acad::eIteratorDone;
+  id = mIds[size_t(mIndex)];
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode openMode,
-                                                     bool openErasedRec) const
-{
-    pRecord = nullptr;
-    if (done())
-        return Acad::eIteratorDone;
-    return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);
+                                                     bool openErasedRec) const {
+  pRecord = nullptr;
+  if (done()) return Acad::eIteratorDone;
+  return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);
 }
 
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted)
-{
-    mSkipDeleted = skipDeleted;
-    mIndex += forward ? 1 : -1;
-    skipErased(forward);
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+  mSkipDeleted = skipDeleted;
+  mIndex += forward ? 1 : -1;
+  skipErased(forward);
 }
 
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
-{
-    for (size_t i = 0; i < mIds.size(); ++i)
-        if (mIds[i] == id) {
-            mIndex = int(i);
-            return Acad::eOk;
-        }
-    return Acad::eInvalidInput;
-}
-
-#define PF_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                       \
-    PF_DEFINE_BUILTIN(TABLE, AcDbSymbolTable, "TABLE")                                                       \
-    Acad::ErrorStatus TABLE::getAt(const char* entryName, RECORD*& pRec, AcDb::OpenMode openMode,             \
-                                   bool openErasedRec) const                                                  \
-    {                                                                                                         \
-        pRec = nullptr;                                                                                       \
-        AcDbObjectId id;                                                                                      \
-        const Acad::ErrorStatus es = AcDbSymbolTable::getAt(entryName, id, openErasedRec);                    \
-        return es != Acad::eOk ? es : acdbOpenObject(pRec, id, openMode, openErasedRec);                      \
-    }                                                                                                         \
-    Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }                   \
-    Acad::ErrorStatus TABLE::add(AcDbObjectId& recordId, RECORD* pRecord)                                     \
-    {                                                                                                         \
-        return AcDbSymbolTable::add(recordId, pRecord);                                                       \
-    }                                                                                                         \
-    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const      \
-    {                                                                                                         \
-        pIterator = nullptr;                                                                                  \
-        if (!isReadEnabled())                                                                                 \
-            return Acad::eNotOpenForRead;                                                                     \
-        pIterator = new ITERATOR(this);                                                                       \
-        pIterator->start(atBeginning, skipDeleted);                                                           \
-        return Acad::eOk;                                                                                     \
-    }                                                                                                         \
-    AcRxClass* TABLE::pfRecordClass() const { return RECORD::desc(); }                                        \
-    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode, bool openErasedRec) const \
-    {                                                                                                         \
-        pRecord = nullptr;                                                                                    \
-        if (done())                                                                                           \
-            return Acad::eIteratorDone;                                                                       \
-        return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);                        \
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+  for (size_t i = 0; i < mIds.size(); ++i)
+    if (mIds[i] == id) {
+      mIndex = int(i);
+      return Acad::eOk;
     }
+  return Acad::eInvalidInput;
+}
+
+#define PF_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                             \
+  PF_DEFINE_BUILTIN(TABLE, AcDbSymbolTable, "TABLE")                                                                \
+  Acad::ErrorStatus TABLE::getAt(const char* entryName, RECORD*& pRec, AcDb::OpenMode openMode, bool openErasedRec) \
+      const {                                                                                                       \
+    pRec = nullptr;                                                                                                 \
+    AcDbObjectId id;                                                                                                \
+    const Acad::ErrorStatus es = AcDbSymbolTable::getAt(entryName, id, openErasedRec);                              \
+    return es != Acad::eOk ? es : acdbOpenObject(pRec, id, openMode, openErasedRec);                                \
+  }                                                                                                                 \
+  Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }                           \
+  Acad::ErrorStatus TABLE::add(AcDbObjectId& recordId, RECORD* pRecord) {                                           \
+    return AcDbSymbolTable::add(recordId, pRecord);                                                                 \
+  }                                                                                                                 \
+  Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const {            \
+    pIterator = nullptr;                                                                                            \
+    if (!isReadEnabled()) return Acad::eNotOpenForRead;                                                             \
+    pIterator = new ITERATOR(this);                                                                                 \
+    pIterator->start(atBeginning, skipDeleted);                                                                     \
+    return Acad::eOk;                                                                                               \
+  }                                                                                                                 \
+  AcRxClass* TABLE::pfRecordClass() const { return RECORD::desc(); }                                                \
+  Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode, bool openErasedRec) const {      \
+    pRecord = nullptr;                                                                                              \
+    if (done()) return Acad::eIteratorDone;                                                                         \
+    return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);                                  \
+  }
 
 PF_DEFINE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
 PF_DEFINE_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)

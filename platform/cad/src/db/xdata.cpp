@@ -14,180 +14,154 @@ namespace {
 // The host keeps at most this many bytes of extended data on one object.
 constexpr size_t kMaxXDataBytes = 16383;
 
-bool isXDataCode(int code)
-{
-    return code == 1000 || code == 1002 || code == 1003 || code == 1004 || code == 1005 ||
-           (code >= 1010 && code <= 1013) || (code >= 1040 && code <= 1042) || code == 1070 || code == 1071;
+bool isXDataCode(int code) {
+  return code == 1000 || code == 1002 || code == 1003 || code == 1004 || code == 1005 ||
+         (code >= 1010 && code <= 1013) || (code >= 1040 && code <= 1042) || code == 1070 || code == 1071;
 }
 
-size_t itemBytes(const resbuf* rb)
-{
-    switch (pfRbValueOf(rb->restype)) {
-    case PfRbValue::String: return 2 + (rb->resval.rstring != nullptr ? std::strlen(rb->resval.rstring) : 0);
-    case PfRbValue::Binary: return 2 + size_t(rb->resval.rbinary.clen);
-    case PfRbValue::Point: return 2 + 24;
-    case PfRbValue::Real: return 2 + 8;
-    case PfRbValue::Long: return 2 + 4;
-    default: return 2 + 2;
-    }
+size_t itemBytes(const resbuf* rb) {
+  switch (pfRbValueOf(rb->restype)) {
+    case PfRbValue::String:
+      return 2 + (rb->resval.rstring != nullptr ? std::strlen(rb->resval.rstring) : 0);
+    case PfRbValue::Binary:
+      return 2 + size_t(rb->resval.rbinary.clen);
+    case PfRbValue::Point:
+      return 2 + 24;
+    case PfRbValue::Real:
+      return 2 + 8;
+    case PfRbValue::Long:
+      return 2 + 4;
+    default:
+      return 2 + 2;
+  }
 }
 
 // One application's group in a chain: its (1001 . name) node and the node after its last item.
 struct Group {
-    const resbuf* head;
-    const resbuf* end;
+  const resbuf* head;
+  const resbuf* end;
 };
 
-std::vector<Group> splitGroups(const resbuf* chain)
-{
-    std::vector<Group> groups;
-    for (const resbuf* rb = chain; rb != nullptr;) {
-        const resbuf* end = rb->rbnext;
-        while (end != nullptr && end->restype != AcDb::kDxfRegAppName)
-            end = end->rbnext;
-        groups.push_back({rb, end});
-        rb = end;
-    }
-    return groups;
+std::vector<Group> splitGroups(const resbuf* chain) {
+  std::vector<Group> groups;
+  for (const resbuf* rb = chain; rb != nullptr;) {
+    const resbuf* end = rb->rbnext;
+    while (end != nullptr && end->restype != AcDb::kDxfRegAppName) end = end->rbnext;
+    groups.push_back({rb, end});
+    rb = end;
+  }
+  return groups;
 }
 
-resbuf* copyGroup(const Group& group)
-{
-    return pfCopyRbRange(group.head, group.end);
-}
+resbuf* copyGroup(const Group& group) { return pfCopyRbRange(group.head, group.end); }
 
-bool isRegistered(AcDbDatabase* db, const char* app)
-{
-    auto* table = pfPeek<AcDbRegAppTable>(db->regAppTableId());
-    return table != nullptr && !table->pfFind(app).isNull();
+bool isRegistered(AcDbDatabase* db, const char* app) {
+  auto* table = pfPeek<AcDbRegAppTable>(db->regAppTableId());
+  return table != nullptr && !table->pfFind(app).isNull();
 }
 
 }  // namespace
 
-bool pfSameName(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(*a);
-        unsigned char cb = static_cast<unsigned char>(*b);
-        if (ca >= 0x81 && ca <= 0xFE && a[1] != '\0') {
-            // a GBK character: two bytes compared as they stand
-            if (ca != cb || a[1] != b[1])
-                return false;
-            ++a;
-            ++b;
-            continue;
-        }
-        if (ca >= 'a' && ca <= 'z')
-            ca = static_cast<unsigned char>(ca - 'a' + 'A');
-        if (cb >= 'a' && cb <= 'z')
-            cb = static_cast<unsigned char>(cb - 'a' + 'A');
-        if (ca != cb)
-            return false;
-        if (ca == '\0')
-            return true;
+bool pfSameName(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    unsigned char ca = static_cast<unsigned char>(*a);
+    unsigned char cb = static_cast<unsigned char>(*b);
+    if (ca >= 0x81 && ca <= 0xFE && a[1] != '\0') {
+      // a GBK character: two bytes compared as they stand
+      if (ca != cb || a[1] != b[1]) return false;
+      ++a;
+      ++b;
+      continue;
     }
+    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 'a' + 'A');
+    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 'a' + 'A');
+    if (ca != cb) return false;
+    if (ca == '\0') return true;
+  }
 }
 
-resbuf* AcDbObject::xData(const char* regappName) const
-{
-    if (regappName == nullptr)
-        return pfCopyRbChain(mXData);
-    for (const Group& group : splitGroups(mXData))
-        if (pfSameName(group.head->resval.rstring, regappName))
-            return copyGroup(group);
-    return nullptr;
+resbuf* AcDbObject::xData(const char* regappName) const {
+  if (regappName == nullptr) return pfCopyRbChain(mXData);
+  for (const Group& group : splitGroups(mXData))
+    if (pfSameName(group.head->resval.rstring, regappName)) return copyGroup(group);
+  return nullptr;
 }
 
-Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    if (xdata != nullptr && xdata->restype == AcDb::kDxfXDataStart)
-        xdata = xdata->rbnext;
-    if (xdata == nullptr || xdata->restype != AcDb::kDxfRegAppName || xdata->resval.rstring == nullptr)
-        return Acad::eInvalidInput;
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (xdata != nullptr && xdata->restype == AcDb::kDxfXDataStart) xdata = xdata->rbnext;
+  if (xdata == nullptr || xdata->restype != AcDb::kDxfRegAppName || xdata->resval.rstring == nullptr)
+    return Acad::eInvalidInput;
 
-    AcDbDatabase* db = database() != nullptr ? database() : mDefaultsDb;
-    if (db == nullptr && acdbHostApplicationServices() != nullptr)
-        db = acdbHostApplicationServices()->workingDatabase();
-    const std::vector<Group> incoming = splitGroups(xdata);
-    for (const Group& group : incoming) {
-        if (group.head->resval.rstring == nullptr)
-            return Acad::eInvalidInput;
-        if (db != nullptr && !isRegistered(db, group.head->resval.rstring))
-            return Acad::eRegappIdNotFound;
-        for (const resbuf* rb = group.head->rbnext; rb != group.end; rb = rb->rbnext)
-            if (!isXDataCode(rb->restype))
-                return Acad::eInvalidDxfCode;
-    }
+  AcDbDatabase* db = database() != nullptr ? database() : mDefaultsDb;
+  if (db == nullptr && acdbHostApplicationServices() != nullptr) db = acdbHostApplicationServices()->workingDatabase();
+  const std::vector<Group> incoming = splitGroups(xdata);
+  for (const Group& group : incoming) {
+    if (group.head->resval.rstring == nullptr) return Acad::eInvalidInput;
+    if (db != nullptr && !isRegistered(db, group.head->resval.rstring)) return Acad::eRegappIdNotFound;
+    for (const resbuf* rb = group.head->rbnext; rb != group.end; rb = rb->rbnext)
+      if (!isXDataCode(rb->restype)) return Acad::eInvalidDxfCode;
+  }
 
-    // Each incoming group in turn replaces the application's group in place, or is added at the end;
-    // a group of the name alone removes the application's data.
-    std::vector<resbuf*> result;
-    for (const Group& own : splitGroups(mXData))
-        result.push_back(copyGroup(own));
-    for (const Group& group : incoming) {
-        auto it = result.begin();
-        while (it != result.end() && !pfSameName((*it)->resval.rstring, group.head->resval.rstring))
-            ++it;
-        const bool hasItems = group.head->rbnext != group.end;
-        if (it != result.end()) {
-            acutRelRb(*it);
-            if (hasItems)
-                *it = copyGroup(group);
-            else
-                result.erase(it);
-        } else if (hasItems) {
-            result.push_back(copyGroup(group));
-        }
+  // Each incoming group in turn replaces the application's group in place, or is added at the end;
+  // a group of the name alone removes the application's data.
+  std::vector<resbuf*> result;
+  for (const Group& own : splitGroups(mXData)) result.push_back(copyGroup(own));
+  for (const Group& group : incoming) {
+    auto it = result.begin();
+    while (it != result.end() && !pfSameName((*it)->resval.rstring, group.head->resval.rstring)) ++it;
+    const bool hasItems = group.head->rbnext != group.end;
+    if (it != result.end()) {
+      acutRelRb(*it);
+      if (hasItems)
+        *it = copyGroup(group);
+      else
+        result.erase(it);
+    } else if (hasItems) {
+      result.push_back(copyGroup(group));
     }
+  }
 
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
-    size_t bytes = 0;
-    for (resbuf* group : result) {
-        if (group == nullptr)
-            continue;
-        for (const resbuf* rb = group; rb != nullptr; rb = rb->rbnext)
-            bytes += itemBytes(rb);
-        tail = pfAppendRb(head, tail, group);
-    }
-    if (bytes > kMaxXDataBytes) {
-        acutRelRb(head);
-        return Acad::eXdataSizeExceeded;
-    }
-    acutRelRb(mXData);
-    mXData = head;
-    mModifiedXData = true;
-    return Acad::eOk;
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  size_t bytes = 0;
+  for (resbuf* group : result) {
+    if (group == nullptr) continue;
+    for (const resbuf* rb = group; rb != nullptr; rb = rb->rbnext) bytes += itemBytes(rb);
+    tail = pfAppendRb(head, tail, group);
+  }
+  if (bytes > kMaxXDataBytes) {
+    acutRelRb(head);
+    return Acad::eXdataSizeExceeded;
+  }
+  acutRelRb(mXData);
+  mXData = head;
+  mModifiedXData = true;
+  return Acad::eOk;
 }
 
-void AcDbObject::pfSetXDataRaw(const resbuf* chain)
-{
-    acutRelRb(mXData);
-    mXData = pfCopyRbChain(chain);
+void AcDbObject::pfSetXDataRaw(const resbuf* chain) {
+  acutRelRb(mXData);
+  mXData = pfCopyRbChain(chain);
 }
 
-Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& xform)
-{
-    if (!assertWriteEnabled())
-        return Acad::eNotOpenForWrite;
-    const double scale = xform.scale();
-    for (resbuf* rb = mXData; rb != nullptr; rb = rb->rbnext) {
-        double* p = rb->resval.rpoint;
-        if (rb->restype == 1011) {
-            const AcGePoint3d pt = xform * AcGePoint3d(p[0], p[1], p[2]);
-            p[0] = pt.x, p[1] = pt.y, p[2] = pt.z;
-        } else if (rb->restype == 1012 || rb->restype == 1013) {
-            AcGeVector3d v(p[0], p[1], p[2]);
-            v.transformBy(xform);
-            if (rb->restype == 1013 && !v.isZeroLength())
-                v.normalize();
-            p[0] = v.x, p[1] = v.y, p[2] = v.z;
-        } else if (rb->restype == 1041 || rb->restype == 1042) {
-            rb->resval.rreal *= scale;
-        }
+Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& xform) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  const double scale = xform.scale();
+  for (resbuf* rb = mXData; rb != nullptr; rb = rb->rbnext) {
+    double* p = rb->resval.rpoint;
+    if (rb->restype == 1011) {
+      const AcGePoint3d pt = xform * AcGePoint3d(p[0], p[1], p[2]);
+      p[0] = pt.x, p[1] = pt.y, p[2] = pt.z;
+    } else if (rb->restype == 1012 || rb->restype == 1013) {
+      AcGeVector3d v(p[0], p[1], p[2]);
+      v.transformBy(xform);
+      if (rb->restype == 1013 && !v.isZeroLength()) v.normalize();
+      p[0] = v.x, p[1] = v.y, p[2] = v.z;
+    } else if (rb->restype == 1041 || rb->restype == 1042) {
+      rb->resval.rreal *= scale;
     }
-    mModifiedXData = true;
-    return Acad::eOk;
+  }
+  mModifiedXData = true;
+  return Acad::eOk;
 }

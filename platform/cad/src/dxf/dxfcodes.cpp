@@ -1,21 +1,16 @@
 // Which groups a DXF file stores in degrees or as 2D points, per record type.
 #include "dxfcodes.h"
 
-bool pfDxfIsDegrees(const std::string& type, int code)
-{
-    if (code == 50)
-        return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "INSERT" ||
-               type == "SHAPE" || type == "VERTEX" || type == "POINT" || type == "STYLE";
-    if (code == 51)
-        return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "SHAPE";
-    return code == 52 && type == "HATCH";
+bool pfDxfIsDegrees(const std::string& type, int code) {
+  if (code == 50)
+    return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "INSERT" ||
+           type == "SHAPE" || type == "VERTEX" || type == "POINT" || type == "STYLE";
+  if (code == 51) return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "SHAPE";
+  return code == 52 && type == "HATCH";
 }
 
-bool pfDxfIsPoint2d(const std::string& type, int code)
-{
-    if (type == "LWPOLYLINE")
-        return code == 10;
-    if (type == "HATCH")
-        return code == 10 || code == 11 || code == 12 || code == 13;
-    return false;
+bool pfDxfIsPoint2d(const std::string& type, int code) {
+  if (type == "LWPOLYLINE") return code == 10;
+  if (type == "HATCH") return code == 10 || code == 11 || code == 12 || code == 13;
+  return false;
 }

@@ -12,7 +12,6 @@ bool pfDxfIsPoint2d(const std::string& recordType, int code);
 inline int pfDxfYCode(int code) { return code + 10; }
 inline int pfDxfZCode(int code) { return code + 20; }
 // A group that starts a point in a file (its Y and Z follow).
-inline bool pfDxfIsPointStart(int code)
-{
-    return (code >= 10 && code <= 18) || code == 210 || (code >= 110 && code <= 112) || (code >= 1010 && code <= 1013);
+inline bool pfDxfIsPointStart(int code) {
+  return (code >= 10 && code <= 18) || code == 210 || (code >= 110 && code <= 112) || (code >= 1010 && code <= 1013);
 }

@@ -8,27 +8,27 @@
 // What both proxies add to their base: the record's DXF name and its groups after the base's own.
 template <class Base>
 class PfDxfProxy : public Base {
-public:
-    ~PfDxfProxy() override;
+ public:
+  ~PfDxfProxy() override;
 
-    void pfSetDxfName(const std::string& name) { mDxfName = name; }
-    const std::string& pfDxfName() const { return mDxfName; }
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  void pfSetDxfName(const std::string& name) { mDxfName = name; }
+  const std::string& pfDxfName() const { return mDxfName; }
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
-private:
-    std::string mDxfName;
-    resbuf* mGroups = nullptr;
+ private:
+  std::string mDxfName;
+  resbuf* mGroups = nullptr;
 };
 
 class PfDxfProxyObject : public PfDxfProxy<AcDbObject> {
-public:
-    ACRX_DECLARE_MEMBERS(PfDxfProxyObject);
+ public:
+  ACRX_DECLARE_MEMBERS(PfDxfProxyObject);
 };
 
 class PfDxfProxyEntity : public PfDxfProxy<AcDbEntity> {
-public:
-    ACRX_DECLARE_MEMBERS(PfDxfProxyEntity);
+ public:
+  ACRX_DECLARE_MEMBERS(PfDxfProxyEntity);
 };
 
 // The DXF name a record of this object is written under (a proxy's own, else its class's).

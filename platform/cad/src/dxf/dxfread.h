@@ -6,40 +6,33 @@
 // Consumes the (100 . name) marker when it is there (entity lists may leave it out), then hands every item of
 // the subclass to take(item); the loop stops before the next marker, extended data or the end.
 template <class Take>
-Acad::ErrorStatus pfReadSubclass(AcDbDxfFiler* filer, const char* name, Take take)
-{
-    filer->atSubclassData(name);
-    resbuf item;
-    while (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == AcDb::kDxfSubclass || item.restype == AcDb::kDxfXDataStart ||
-            item.restype >= AcDb::kDxfXdAsciiString) {
-            filer->pushBackItem();
-            break;
-        }
-        take(item);
+Acad::ErrorStatus pfReadSubclass(AcDbDxfFiler* filer, const char* name, Take take) {
+  filer->atSubclassData(name);
+  resbuf item;
+  while (filer->readItem(&item) == Acad::eOk) {
+    if (item.restype == AcDb::kDxfSubclass || item.restype == AcDb::kDxfXDataStart ||
+        item.restype >= AcDb::kDxfXdAsciiString) {
+      filer->pushBackItem();
+      break;
     }
-    return filer->filerStatus();
+    take(item);
+  }
+  return filer->filerStatus();
 }
 
 // An item's text; an item without one reads as empty.
-inline const char* pfItemText(const resbuf& item)
-{
-    return item.resval.rstring != nullptr ? item.resval.rstring : "";
+inline const char* pfItemText(const resbuf& item) { return item.resval.rstring != nullptr ? item.resval.rstring : ""; }
+
+inline AcGePoint3d pfItemPoint(const resbuf& item) {
+  return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
 }
 
-inline AcGePoint3d pfItemPoint(const resbuf& item)
-{
-    return AcGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+inline AcGeVector3d pfItemVector(const resbuf& item) {
+  return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
 }
 
-inline AcGeVector3d pfItemVector(const resbuf& item)
-{
-    return AcGeVector3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-}
-
-inline AcDbObjectId pfItemId(const resbuf& item)
-{
-    AcDbObjectId id;
-    id.setFromOldId(item.resval.rlname[0]);
-    return id;
+inline AcDbObjectId pfItemId(const resbuf& item) {
+  AcDbObjectId id;
+  id.setFromOldId(item.resval.rlname[0]);
+  return id;
 }

@@ -22,393 +22,331 @@ namespace {
 
 // An item entered on the command line, or Esc.
 struct Item {
-    bool cancel = false;
-    std::string text;
-    std::vector<AcDbObjectId> picks;  // an entity name or a selection set given to acedCommand
+  bool cancel = false;
+  std::string text;
+  std::vector<AcDbObjectId> picks;  // an entity name or a selection set given to acedCommand
 };
 
 // A running command; items fed by acedCommand answer its requests and nothing else does.
 struct Frame {
-    std::string globalName;
-    bool cancelled = false;
-    bool fed = false;
-    std::deque<Item> feed;
+  std::string globalName;
+  bool cancelled = false;
+  bool fed = false;
+  std::deque<Item> feed;
 };
 
 struct CommandLine {
-    std::deque<Item> typed;
-    std::string partial;
-    PfCommandLineReader reader = nullptr;
-    bool echo = false;
-    bool atEnd = false;
-    std::vector<Frame> frames;
-    std::string lastCommand;  // the last command started at the prompt, which Enter there repeats
+  std::deque<Item> typed;
+  std::string partial;
+  PfCommandLineReader reader = nullptr;
+  bool echo = false;
+  bool atEnd = false;
+  std::vector<Frame> frames;
+  std::string lastCommand;  // the last command started at the prompt, which Enter there repeats
 };
 
-CommandLine& line()
-{
-    static CommandLine state;
-    return state;
+CommandLine& line() {
+  static CommandLine state;
+  return state;
 }
 
-bool isEnter(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r';
-}
+bool isEnter(char c) { return c == ' ' || c == '\n' || c == '\r'; }
 
-void typeText(const char* text)
-{
-    CommandLine& cl = line();
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == 27 || *p == 3) {  // Esc, or Ctrl-C as menus and dialogs send it
-            cl.partial.clear();
-            if (!cl.frames.empty())
-                cl.typed.push_back(Item{true, std::string(), {}});
-        } else if (isEnter(*p)) {
-            cl.typed.push_back(Item{false, cl.partial, {}});
-            cl.partial.clear();
-        } else {
-            cl.partial += *p;
-        }
+void typeText(const char* text) {
+  CommandLine& cl = line();
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == 27 || *p == 3) {  // Esc, or Ctrl-C as menus and dialogs send it
+      cl.partial.clear();
+      if (!cl.frames.empty()) cl.typed.push_back(Item{true, std::string(), {}});
+    } else if (isEnter(*p)) {
+      cl.typed.push_back(Item{false, cl.partial, {}});
+      cl.partial.clear();
+    } else {
+      cl.partial += *p;
     }
+  }
 }
 
 // The next entered item from what was typed, then from the reader; false at the end of input.
-bool nextTyped(Item& item)
-{
-    CommandLine& cl = line();
-    while (cl.typed.empty()) {
-        std::string chunk;
-        if (cl.atEnd || cl.reader == nullptr || !cl.reader(chunk)) {
-            cl.atEnd = true;
-            // What stands typed at the end of a script is entered, as the host does.
-            if (cl.partial.empty())
-                return false;
-            chunk = "\n";
-        }
-        typeText(chunk.c_str());
+bool nextTyped(Item& item) {
+  CommandLine& cl = line();
+  while (cl.typed.empty()) {
+    std::string chunk;
+    if (cl.atEnd || cl.reader == nullptr || !cl.reader(chunk)) {
+      cl.atEnd = true;
+      // What stands typed at the end of a script is entered, as the host does.
+      if (cl.partial.empty()) return false;
+      chunk = "\n";
     }
-    item = cl.typed.front();
-    cl.typed.pop_front();
-    return true;
+    typeText(chunk.c_str());
+  }
+  item = cl.typed.front();
+  cl.typed.pop_front();
+  return true;
 }
 
 // Entities given to acedCommand answer as picks of them, at a point of each (the start of a curve).
-void pickAll(const std::vector<AcDbObjectId>& ids)
-{
-    for (const AcDbObjectId& id : ids) {
-        AcGePoint3d at;
-        AcDbCurve* curve = nullptr;
-        if (acdbOpenObject(curve, id, AcDb::kForRead) == Acad::eOk) {
-            curve->getStartPoint(at);
-            curve->close();
-        }
-        PfEditorPushPick(id, at);
+void pickAll(const std::vector<AcDbObjectId>& ids) {
+  for (const AcDbObjectId& id : ids) {
+    AcGePoint3d at;
+    AcDbCurve* curve = nullptr;
+    if (acdbOpenObject(curve, id, AcDb::kForRead) == Acad::eOk) {
+      curve->getStartPoint(at);
+      curve->close();
     }
+    PfEditorPushPick(id, at);
+  }
 }
 
 // The editor's input source: a fed command answers from its feed only; Esc and the end of input cancel.
-bool sourceLine(std::string& text)
-{
-    CommandLine& cl = line();
-    Item item;
-    bool have = false;
-    if (!cl.frames.empty() && cl.frames.back().fed) {
-        std::deque<Item>& feed = cl.frames.back().feed;
-        if (!feed.empty()) {
-            item = feed.front();
-            feed.pop_front();
-            have = true;
-        }
-    } else {
-        have = nextTyped(item);
+bool sourceLine(std::string& text) {
+  CommandLine& cl = line();
+  Item item;
+  bool have = false;
+  if (!cl.frames.empty() && cl.frames.back().fed) {
+    std::deque<Item>& feed = cl.frames.back().feed;
+    if (!feed.empty()) {
+      item = feed.front();
+      feed.pop_front();
+      have = true;
     }
-    if (!have || item.cancel) {
-        if (!cl.frames.empty())
-            cl.frames.back().cancelled = true;
-        return false;
-    }
-    if (!item.picks.empty()) {
-        pickAll(item.picks);
-        return true;
-    }
-    if (cl.echo)
-        PfEditorEcho(item.text);
-    text = item.text;
+  } else {
+    have = nextTyped(item);
+  }
+  if (!have || item.cancel) {
+    if (!cl.frames.empty()) cl.frames.back().cancelled = true;
+    return false;
+  }
+  if (!item.picks.empty()) {
+    pickAll(item.picks);
     return true;
+  }
+  if (cl.echo) PfEditorEcho(item.text);
+  text = item.text;
+  return true;
 }
 
-void installSource()
-{
-    PfEditorSetLineSource(sourceLine);
+void installSource() { PfEditorSetLineSource(sourceLine); }
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
-AcEdCommand* findCommand(std::string name)
-{
-    while (!name.empty() && (name[0] == '_' || name[0] == '.' || name[0] == '\''))
-        name.erase(0, 1);
-    if (name.empty())
-        return nullptr;
-    AcEdCommandStack* stack = acedRegCmds;
-    AcEdCommand* cmd = stack->lookupGlobalCmd(name.c_str());
-    return cmd != nullptr ? cmd : stack->lookupLocalCmd(name.c_str());
+AcEdCommand* findCommand(std::string name) {
+  while (!name.empty() && (name[0] == '_' || name[0] == '.' || name[0] == '\'')) name.erase(0, 1);
+  if (name.empty()) return nullptr;
+  AcEdCommandStack* stack = acedRegCmds;
+  AcEdCommand* cmd = stack->lookupGlobalCmd(name.c_str());
+  return cmd != nullptr ? cmd : stack->lookupLocalCmd(name.c_str());
 }
 
 template <typename Notify>
-void notifyEditorReactors(Notify notify)
-{
-    const std::vector<AcEditorReactor*> reactors = acedEditor->pfReactors();
-    for (AcEditorReactor* reactor : reactors)
-        notify(reactor);
+void notifyEditorReactors(Notify notify) {
+  const std::vector<AcEditorReactor*> reactors = acedEditor->pfReactors();
+  for (AcEditorReactor* reactor : reactors) notify(reactor);
 }
 
 // The document lock a command holds while it runs, as its flags ask.
 class CommandLock {
-public:
-    CommandLock(const AcEdCommand& cmd) : mDoc(curDoc())
-    {
-        if (mDoc == nullptr || (cmd.commandFlags() & ACRX_CMD_SESSION)) {
-            mDoc = nullptr;
-            return;
-        }
-        const AcAp::DocLockMode mode = (cmd.commandFlags() & ACRX_CMD_DOCEXCLUSIVELOCK) ? AcAp::kXWrite : AcAp::kWrite;
-        mStatus = acDocManager->lockDocument(mDoc, mode, cmd.globalName(), cmd.localName(), false);
-        if (mStatus != Acad::eOk)
-            mDoc = nullptr;
+ public:
+  CommandLock(const AcEdCommand& cmd) : mDoc(curDoc()) {
+    if (mDoc == nullptr || (cmd.commandFlags() & ACRX_CMD_SESSION)) {
+      mDoc = nullptr;
+      return;
     }
-    // The lock the command asked for could not be taken; it must not run.
-    bool refused() const { return mStatus != Acad::eOk; }
-    ~CommandLock()
-    {
-        if (mDoc != nullptr)
-            acDocManager->unlockDocument(mDoc);
-    }
-    CommandLock(const CommandLock&) = delete;
-    CommandLock& operator=(const CommandLock&) = delete;
+    const AcAp::DocLockMode mode = (cmd.commandFlags() & ACRX_CMD_DOCEXCLUSIVELOCK) ? AcAp::kXWrite : AcAp::kWrite;
+    mStatus = acDocManager->lockDocument(mDoc, mode, cmd.globalName(), cmd.localName(), false);
+    if (mStatus != Acad::eOk) mDoc = nullptr;
+  }
+  // The lock the command asked for could not be taken; it must not run.
+  bool refused() const { return mStatus != Acad::eOk; }
+  ~CommandLock() {
+    if (mDoc != nullptr) acDocManager->unlockDocument(mDoc);
+  }
+  CommandLock(const CommandLock&) = delete;
+  CommandLock& operator=(const CommandLock&) = delete;
 
-private:
-    AcApDocument* mDoc;
-    Acad::ErrorStatus mStatus = Acad::eOk;
+ private:
+  AcApDocument* mDoc;
+  Acad::ErrorStatus mStatus = Acad::eOk;
 };
 
-int runCommand(AcEdCommand& cmd, Frame frame)
-{
-    installSource();
-    CommandLine& cl = line();
-    const std::string name = cmd.globalName();
-    frame.globalName = name;
-    cl.frames.push_back(std::move(frame));
-    // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go. The
-    // current selection is what this command selects.
-    if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW)) && !pfPickfirst().empty())
-        pfSetPickfirst({});
-    pfSetCurrentSelection({});
-    notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
-    {
-        CommandLock lock(cmd);
-        if (lock.refused()) {
-            cl.frames.pop_back();
-            PfEditorWrite("\n" + name + ": the drawing is locked by another command.");
-            PfLog("command %s not run: its document lock was refused", name.c_str());
-            notifyEditorReactors([&](AcEditorReactor* r) { r->commandFailed(name.c_str()); });
-            return RTERROR;
-        }
-        cmd.functionAddr()();
+int runCommand(AcEdCommand& cmd, Frame frame) {
+  installSource();
+  CommandLine& cl = line();
+  const std::string name = cmd.globalName();
+  frame.globalName = name;
+  cl.frames.push_back(std::move(frame));
+  // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go. The
+  // current selection is what this command selects.
+  if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW)) && !pfPickfirst().empty()) pfSetPickfirst({});
+  pfSetCurrentSelection({});
+  notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
+  {
+    CommandLock lock(cmd);
+    if (lock.refused()) {
+      cl.frames.pop_back();
+      PfEditorWrite("\n" + name + ": the drawing is locked by another command.");
+      PfLog("command %s not run: its document lock was refused", name.c_str());
+      notifyEditorReactors([&](AcEditorReactor* r) { r->commandFailed(name.c_str()); });
+      return RTERROR;
     }
-    const bool cancelled = cl.frames.back().cancelled;
-    cl.frames.pop_back();
-    if (cancelled) {
-        PfEditorWrite("*Cancel*");
-        notifyEditorReactors([&](AcEditorReactor* r) { r->commandCancelled(name.c_str()); });
-        return RTCAN;
-    }
-    notifyEditorReactors([&](AcEditorReactor* r) { r->commandEnded(name.c_str()); });
-    return RTNORM;
+    cmd.functionAddr()();
+  }
+  const bool cancelled = cl.frames.back().cancelled;
+  cl.frames.pop_back();
+  if (cancelled) {
+    PfEditorWrite("*Cancel*");
+    notifyEditorReactors([&](AcEditorReactor* r) { r->commandCancelled(name.c_str()); });
+    return RTCAN;
+  }
+  notifyEditorReactors([&](AcEditorReactor* r) { r->commandEnded(name.c_str()); });
+  return RTNORM;
 }
 
-int unknownCommand(const std::string& name)
-{
-    PfEditorWrite("Unknown command \"" + upper(name) + "\".  Press F1 for help.");
-    notifyEditorReactors([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
-    return RTERROR;
+int unknownCommand(const std::string& name) {
+  PfEditorWrite("Unknown command \"" + upper(name) + "\".  Press F1 for help.");
+  notifyEditorReactors([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
+  return RTERROR;
 }
 
-std::string formatReal(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+std::string formatReal(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
 }
 
 // The live entities of an entity name (RTENAME) or a selection set (RTPICKS); empty when it names none.
-std::vector<AcDbObjectId> namedEntities(int type, const Adesk::LongPtr* name)
-{
-    std::vector<AcDbObjectId> ids;
-    if (name == nullptr)
-        return ids;
-    AcDbObjectId one;
-    const std::vector<AcDbObjectId> named =
-        type == RTPICKS ? pfSelectionIds(name)
-                        : std::vector<AcDbObjectId>{acdbGetObjectId(one, name) == Acad::eOk ? one : AcDbObjectId()};
-    for (const AcDbObjectId& id : named)
-        if (!id.isNull() && id.isValid() && !id.isErased())
-            ids.push_back(id);
-    return ids;
+std::vector<AcDbObjectId> namedEntities(int type, const Adesk::LongPtr* name) {
+  std::vector<AcDbObjectId> ids;
+  if (name == nullptr) return ids;
+  AcDbObjectId one;
+  const std::vector<AcDbObjectId> named =
+      type == RTPICKS ? pfSelectionIds(name)
+                      : std::vector<AcDbObjectId>{acdbGetObjectId(one, name) == Acad::eOk ? one : AcDbObjectId()};
+  for (const AcDbObjectId& id : named)
+    if (!id.isNull() && id.isValid() && !id.isErased()) ids.push_back(id);
+  return ids;
 }
 
 // One acedCommand argument as the item a user would type or pick; false for a type the command line cannot take
 // or a name of nothing.
-bool argumentItem(int type, va_list& args, Item& item)
-{
-    std::string& text = item.text;
-    switch (type) {
+bool argumentItem(int type, va_list& args, Item& item) {
+  std::string& text = item.text;
+  switch (type) {
     case RTENAME:
     case RTPICKS:
-        item.picks = namedEntities(type, va_arg(args, const Adesk::LongPtr*));
-        return !item.picks.empty();
+      item.picks = namedEntities(type, va_arg(args, const Adesk::LongPtr*));
+      return !item.picks.empty();
     case RTSTR: {
-        const char* s = va_arg(args, const char*);
-        text = s != nullptr ? s : "";
-        return true;
+      const char* s = va_arg(args, const char*);
+      text = s != nullptr ? s : "";
+      return true;
     }
     case RTREAL:
     case RTANG:
-        text = formatReal(va_arg(args, double));
-        return true;
+      text = formatReal(va_arg(args, double));
+      return true;
     case RTSHORT:
-        text = std::to_string(va_arg(args, int));
-        return true;
+      text = std::to_string(va_arg(args, int));
+      return true;
     case RTLONG:
-        text = std::to_string(va_arg(args, int32_t));
-        return true;
+      text = std::to_string(va_arg(args, int32_t));
+      return true;
     case RTPOINT:
     case RT3DPOINT: {
-        const double* p = va_arg(args, const double*);
-        if (p == nullptr)
-            return false;
-        text = formatReal(p[0]) + "," + formatReal(p[1]) + (type == RT3DPOINT ? "," + formatReal(p[2]) : "");
-        return true;
+      const double* p = va_arg(args, const double*);
+      if (p == nullptr) return false;
+      text = formatReal(p[0]) + "," + formatReal(p[1]) + (type == RT3DPOINT ? "," + formatReal(p[2]) : "");
+      return true;
     }
     default:
-        return false;
-    }
+      return false;
+  }
 }
 
 }  // namespace
 
-void PfCommandLineSetReader(PfCommandLineReader reader)
-{
-    line().reader = reader;
-    line().atEnd = false;
-    line().lastCommand.clear();
-    installSource();
+void PfCommandLineSetReader(PfCommandLineReader reader) {
+  line().reader = reader;
+  line().atEnd = false;
+  line().lastCommand.clear();
+  installSource();
 }
 
-void PfCommandLineSetEcho(bool echo)
-{
-    line().echo = echo;
+void PfCommandLineSetEcho(bool echo) { line().echo = echo; }
+
+void PfCommandLineType(const char* textGbk) {
+  if (textGbk != nullptr) typeText(textGbk);
+  installSource();
 }
 
-void PfCommandLineType(const char* textGbk)
-{
-    if (textGbk != nullptr)
-        typeText(textGbk);
-    installSource();
+bool PfCommandLineStep() {
+  installSource();
+  PfEditorWrite("\nCommand: ");
+  Item item;
+  if (!nextTyped(item)) {
+    PfEditorWrite("\n");
+    return false;
+  }
+  if (line().echo) PfEditorEcho(item.text);
+  if (item.cancel) {
+    PfEditorWrite("*Cancel*");
+  } else if (item.text.empty()) {
+    if (!line().lastCommand.empty()) PfRunCommand(line().lastCommand.c_str());
+  } else if (!pfCommandPromptPoint(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {
+    line().lastCommand = item.text;
+  }
+  return true;
 }
 
-bool PfCommandLineStep()
-{
-    installSource();
-    PfEditorWrite("\nCommand: ");
+int PfRunCommand(const char* name) {
+  AcEdCommand* cmd = findCommand(name != nullptr ? name : "");
+  if (cmd == nullptr || cmd->functionAddr() == nullptr) return unknownCommand(name != nullptr ? name : "");
+  return runCommand(*cmd, Frame());
+}
+
+int pfRunCommandObject(AcEdCommand& cmd) { return runCommand(cmd, Frame()); }
+
+void PfCommandCancelled() {
+  if (!line().frames.empty()) line().frames.back().cancelled = true;
+}
+
+std::string PfCurrentCommand() { return line().frames.empty() ? std::string() : line().frames.back().globalName; }
+
+int acedCommand(int rtype, ...) {
+  va_list args;
+  va_start(args, rtype);
+  std::vector<Item> items;
+  bool valid = true;
+  for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
     Item item;
-    if (!nextTyped(item)) {
-        PfEditorWrite("\n");
-        return false;
+    if (!argumentItem(type, args, item)) {
+      valid = false;
+      break;
     }
-    if (line().echo)
-        PfEditorEcho(item.text);
-    if (item.cancel) {
-        PfEditorWrite("*Cancel*");
-    } else if (item.text.empty()) {
-        if (!line().lastCommand.empty())
-            PfRunCommand(line().lastCommand.c_str());
-    } else if (!pfCommandPromptPoint(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {
-        line().lastCommand = item.text;
-    }
-    return true;
+    items.push_back(item);
+  }
+  va_end(args);
+  if (!valid || items.empty() || !items.front().picks.empty()) return RTERROR;
+  AcEdCommand* cmd = findCommand(items.front().text);
+  if (cmd == nullptr || cmd->functionAddr() == nullptr) return unknownCommand(items.front().text);
+  Frame frame;
+  frame.fed = true;
+  frame.feed.assign(items.begin() + 1, items.end());
+  return runCommand(*cmd, std::move(frame));
 }
 
-int PfRunCommand(const char* name)
-{
-    AcEdCommand* cmd = findCommand(name != nullptr ? name : "");
-    if (cmd == nullptr || cmd->functionAddr() == nullptr)
-        return unknownCommand(name != nullptr ? name : "");
-    return runCommand(*cmd, Frame());
+void acedPostCommandPrompt() {
+  if (line().frames.empty()) PfEditorWrite("\nCommand: ");
 }
 
-int pfRunCommandObject(AcEdCommand& cmd)
-{
-    return runCommand(cmd, Frame());
-}
-
-void PfCommandCancelled()
-{
-    if (!line().frames.empty())
-        line().frames.back().cancelled = true;
-}
-
-std::string PfCurrentCommand()
-{
-    return line().frames.empty() ? std::string() : line().frames.back().globalName;
-}
-
-int acedCommand(int rtype, ...)
-{
-    va_list args;
-    va_start(args, rtype);
-    std::vector<Item> items;
-    bool valid = true;
-    for (int type = rtype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
-        Item item;
-        if (!argumentItem(type, args, item)) {
-            valid = false;
-            break;
-        }
-        items.push_back(item);
-    }
-    va_end(args);
-    if (!valid || items.empty() || !items.front().picks.empty())
-        return RTERROR;
-    AcEdCommand* cmd = findCommand(items.front().text);
-    if (cmd == nullptr || cmd->functionAddr() == nullptr)
-        return unknownCommand(items.front().text);
-    Frame frame;
-    frame.fed = true;
-    frame.feed.assign(items.begin() + 1, items.end());
-    return runCommand(*cmd, std::move(frame));
-}
-
-void acedPostCommandPrompt()
-{
-    if (line().frames.empty())
-        PfEditorWrite("\nCommand: ");
-}
-
-Acad::ErrorStatus acedGetCommandForDocument(const AcApDocument* pDoc, char*& pGlobalCmdName)
-{
-    pGlobalCmdName = nullptr;
-    if (pDoc == nullptr)
-        return Acad::eInvalidInput;
-    if (pDoc != curDoc() || line().frames.empty())
-        return Acad::eNotApplicable;
-    acutNewString(line().frames.back().globalName.c_str(), pGlobalCmdName);
-    return Acad::eOk;
+Acad::ErrorStatus acedGetCommandForDocument(const AcApDocument* pDoc, char*& pGlobalCmdName) {
+  pGlobalCmdName = nullptr;
+  if (pDoc == nullptr) return Acad::eInvalidInput;
+  if (pDoc != curDoc() || line().frames.empty()) return Acad::eNotApplicable;
+  acutNewString(line().frames.back().globalName.c_str(), pGlobalCmdName);
+  return Acad::eOk;
 }

@@ -10,22 +10,26 @@
 namespace {
 
 // Locks ordered by strength, the strongest held being the document's lock mode.
-int strength(AcAp::DocLockMode mode)
-{
-    switch (mode) {
-    case AcAp::kXWrite: return 5;
-    case AcAp::kWrite: return 4;
-    case AcAp::kProtectedAutoWrite: return 3;
-    case AcAp::kAutoWrite: return 2;
-    case AcAp::kRead: return 1;
-    default: return 0;
-    }
+int strength(AcAp::DocLockMode mode) {
+  switch (mode) {
+    case AcAp::kXWrite:
+      return 5;
+    case AcAp::kWrite:
+      return 4;
+    case AcAp::kProtectedAutoWrite:
+      return 3;
+    case AcAp::kAutoWrite:
+      return 2;
+    case AcAp::kRead:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
-bool isLockMode(AcAp::DocLockMode mode)
-{
-    return mode == AcAp::kXWrite || mode == AcAp::kWrite || mode == AcAp::kProtectedAutoWrite ||
-           mode == AcAp::kAutoWrite || mode == AcAp::kRead;
+bool isLockMode(AcAp::DocLockMode mode) {
+  return mode == AcAp::kXWrite || mode == AcAp::kWrite || mode == AcAp::kProtectedAutoWrite ||
+         mode == AcAp::kAutoWrite || mode == AcAp::kRead;
 }
 
 }  // namespace
@@ -34,19 +38,16 @@ AcApDocument::AcApDocument(AcDbDatabase* db, const char* fileName) : mDb(db), mF
 
 AcApDocument::~AcApDocument() = default;
 
-const char* AcApDocument::docTitle() const
-{
-    const size_t cut = mFileName.find_last_of("\\/");
-    return cut == std::string::npos ? mFileName.c_str() : mFileName.c_str() + cut + 1;
+const char* AcApDocument::docTitle() const {
+  const size_t cut = mFileName.find_last_of("\\/");
+  return cut == std::string::npos ? mFileName.c_str() : mFileName.c_str() + cut + 1;
 }
 
-AcAp::DocLockMode AcApDocument::lockMode(bool) const
-{
-    AcAp::DocLockMode strongest = AcAp::kNotLocked;
-    for (AcAp::DocLockMode mode : mLocks)
-        if (strength(mode) > strength(strongest))
-            strongest = mode;
-    return strongest;
+AcAp::DocLockMode AcApDocument::lockMode(bool) const {
+  AcAp::DocLockMode strongest = AcAp::kNotLocked;
+  for (AcAp::DocLockMode mode : mLocks)
+    if (strength(mode) > strength(strongest)) strongest = mode;
+  return strongest;
 }
 
 AcApDocManagerReactor::~AcApDocManagerReactor() = default;
@@ -58,193 +59,153 @@ void AcApDocManagerReactor::documentLockModeWillChange(AcApDocument*, AcAp::DocL
 void AcApDocManagerReactor::documentLockModeChanged(AcApDocument*, AcAp::DocLockMode, AcAp::DocLockMode,
                                                     AcAp::DocLockMode, const char*) {}
 
-AcApDocManager::~AcApDocManager()
-{
-    for (AcApDocument* doc : mDocuments)
-        delete doc;
-    for (AcDbDatabase* db : mOwnedDatabases)
-        delete db;
+AcApDocManager::~AcApDocManager() {
+  for (AcApDocument* doc : mDocuments) delete doc;
+  for (AcDbDatabase* db : mOwnedDatabases) delete db;
 }
 
-AcApDocument* AcApDocManager::document(const AcDbDatabase* pDb) const
-{
-    for (AcApDocument* doc : mDocuments)
-        if (doc->database() == pDb)
-            return doc;
-    return nullptr;
+AcApDocument* AcApDocManager::document(const AcDbDatabase* pDb) const {
+  for (AcApDocument* doc : mDocuments)
+    if (doc->database() == pDb) return doc;
+  return nullptr;
 }
 
-Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* pDoc, AcAp::DocLockMode mode, bool)
-{
-    if (std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end())
-        return Acad::eInvalidInput;
-    mCurrent = pDoc;
-    acdbHostApplicationServices()->setWorkingDatabase(pDoc->database());
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentBecameCurrent(pDoc);
-    return isLockMode(mode) ? lockDocument(pDoc, mode) : Acad::eOk;
+Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* pDoc, AcAp::DocLockMode mode, bool) {
+  if (std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end()) return Acad::eInvalidInput;
+  mCurrent = pDoc;
+  acdbHostApplicationServices()->setWorkingDatabase(pDoc->database());
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+    reactor->documentBecameCurrent(pDoc);
+  return isLockMode(mode) ? lockDocument(pDoc, mode) : Acad::eOk;
 }
 
-Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* pAcTargetDocument, bool)
-{
-    return setCurDocument(pAcTargetDocument);
+Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* pAcTargetDocument, bool) {
+  return setCurDocument(pAcTargetDocument);
 }
 
-Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLockMode mode,
-                                               const char* pGlobalCmdName, const char*, bool)
-{
-    if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end() ||
-        !isLockMode(mode))
-        return Acad::eInvalidInput;
-    if (mode == AcAp::kXWrite && !pDoc->pfLocks().empty())
-        return Acad::eLockViolation;  // an exclusive lock waits for no one: it is refused while any lock is held
-    const AcAp::DocLockMode before = pDoc->lockMode();
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);
-    pDoc->pfLocks().push_back(mode);
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), pGlobalCmdName);
-    return Acad::eOk;
+Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLockMode mode, const char* pGlobalCmdName,
+                                               const char*, bool) {
+  if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end() || !isLockMode(mode))
+    return Acad::eInvalidInput;
+  if (mode == AcAp::kXWrite && !pDoc->pfLocks().empty())
+    return Acad::eLockViolation;  // an exclusive lock waits for no one: it is refused while any lock is held
+  const AcAp::DocLockMode before = pDoc->lockMode();
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+    reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);
+  pDoc->pfLocks().push_back(mode);
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+    reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), pGlobalCmdName);
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc)
-{
-    if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end())
-        return Acad::eInvalidInput;
-    if (pDoc->pfLocks().empty())
-        return Acad::eNotApplicable;
-    const AcAp::DocLockMode before = pDoc->lockMode();
-    pDoc->pfLocks().pop_back();
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), "");
-    return Acad::eOk;
+Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
+  if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end())
+    return Acad::eInvalidInput;
+  if (pDoc->pfLocks().empty()) return Acad::eNotApplicable;
+  const AcAp::DocLockMode before = pDoc->lockMode();
+  pDoc->pfLocks().pop_back();
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+    reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), "");
+  return Acad::eOk;
 }
 
-void AcApDocManager::addReactor(AcApDocManagerReactor* pReactor)
-{
-    if (pReactor != nullptr && std::find(mReactors.begin(), mReactors.end(), pReactor) == mReactors.end())
-        mReactors.push_back(pReactor);
+void AcApDocManager::addReactor(AcApDocManagerReactor* pReactor) {
+  if (pReactor != nullptr && std::find(mReactors.begin(), mReactors.end(), pReactor) == mReactors.end())
+    mReactors.push_back(pReactor);
 }
 
-void AcApDocManager::removeReactor(AcApDocManagerReactor* pReactor)
-{
-    mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), pReactor), mReactors.end());
+void AcApDocManager::removeReactor(AcApDocManagerReactor* pReactor) {
+  mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), pReactor), mReactors.end());
 }
 
-AcApDocument* AcApDocManager::pfOpenDocument(AcDbDatabase* pDb, const char* fileName)
-{
-    if (pDb == nullptr || document(pDb) != nullptr)
-        return nullptr;
-    auto* doc = new AcApDocument(pDb, fileName);
-    mDocuments.push_back(doc);
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentCreated(doc);
-    setCurDocument(doc);
-    return doc;
+AcApDocument* AcApDocManager::pfOpenDocument(AcDbDatabase* pDb, const char* fileName) {
+  if (pDb == nullptr || document(pDb) != nullptr) return nullptr;
+  auto* doc = new AcApDocument(pDb, fileName);
+  mDocuments.push_back(doc);
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors)) reactor->documentCreated(doc);
+  setCurDocument(doc);
+  return doc;
 }
 
-Acad::ErrorStatus AcApDocManager::pfCloseDocument(AcApDocument* pDoc)
-{
-    auto it = std::find(mDocuments.begin(), mDocuments.end(), pDoc);
-    if (it == mDocuments.end())
-        return Acad::eInvalidInput;
-    for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-        reactor->documentToBeDestroyed(pDoc);
-    mDocuments.erase(it);
-    if (acdbHostApplicationServices()->workingDatabase() == pDoc->database())
-        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    if (mCurrent == pDoc) {
-        mCurrent = nullptr;
-        if (!mDocuments.empty())
-            setCurDocument(mDocuments.back());
-    }
-    AcDbDatabase* db = pDoc->database();
-    delete pDoc;
-    auto owned = std::find(mOwnedDatabases.begin(), mOwnedDatabases.end(), db);
-    if (owned != mOwnedDatabases.end()) {
-        mOwnedDatabases.erase(owned);
-        delete db;
-    }
-    return Acad::eOk;
+Acad::ErrorStatus AcApDocManager::pfCloseDocument(AcApDocument* pDoc) {
+  auto it = std::find(mDocuments.begin(), mDocuments.end(), pDoc);
+  if (it == mDocuments.end()) return Acad::eInvalidInput;
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+    reactor->documentToBeDestroyed(pDoc);
+  mDocuments.erase(it);
+  if (acdbHostApplicationServices()->workingDatabase() == pDoc->database())
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  if (mCurrent == pDoc) {
+    mCurrent = nullptr;
+    if (!mDocuments.empty()) setCurDocument(mDocuments.back());
+  }
+  AcDbDatabase* db = pDoc->database();
+  delete pDoc;
+  auto owned = std::find(mOwnedDatabases.begin(), mOwnedDatabases.end(), db);
+  if (owned != mOwnedDatabases.end()) {
+    mOwnedDatabases.erase(owned);
+    delete db;
+  }
+  return Acad::eOk;
 }
 
-AcApDocManager* acDocManagerPtr()
-{
-    static AcApDocManager manager;
-    return &manager;
+AcApDocManager* acDocManagerPtr() {
+  static AcApDocManager manager;
+  return &manager;
 }
 
-AcApDocument* curDoc()
-{
-    return acDocManagerPtr()->document(acdbHostApplicationServices()->workingDatabase());
-}
+AcApDocument* curDoc() { return acDocManagerPtr()->document(acdbHostApplicationServices()->workingDatabase()); }
 
 PF_DEFINE_BUILTIN_NO_CONS(AcApDocManagerReactor, AcRxObject)
 
 Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pAcTargetDocument, const char* pszExecute, bool,
-                                                      bool, bool)
-{
-    if (pAcTargetDocument == nullptr || pszExecute == nullptr ||
-        std::find(mDocuments.begin(), mDocuments.end(), pAcTargetDocument) == mDocuments.end())
-        return Acad::eInvalidInput;
-    if (pAcTargetDocument != mCurrent)
-        setCurDocument(pAcTargetDocument);
-    PfCommandLineType(pszExecute);
-    return Acad::eOk;
+                                                      bool, bool) {
+  if (pAcTargetDocument == nullptr || pszExecute == nullptr ||
+      std::find(mDocuments.begin(), mDocuments.end(), pAcTargetDocument) == mDocuments.end())
+    return Acad::eInvalidInput;
+  if (pAcTargetDocument != mCurrent) setCurDocument(pAcTargetDocument);
+  PfCommandLineType(pszExecute);
+  return Acad::eOk;
 }
 
 namespace {
 
 // The program's module state: the host's resources are looked up there.
-AFX_MODULE_STATE* hostModuleState()
-{
-    return AfxModuleStateOf(::GetModuleHandle(nullptr));
-}
+AFX_MODULE_STATE* hostModuleState() { return AfxModuleStateOf(::GetModuleHandle(nullptr)); }
 
 }  // namespace
 
-void AcApDocManager::pushResourceHandle(HINSTANCE hNewResourceHandle)
-{
-    AFX_MODULE_STATE* state = hostModuleState();
-    mResourceHandles.push_back(state->m_hCurrentResourceHandle);
-    state->m_hCurrentResourceHandle = hNewResourceHandle;
+void AcApDocManager::pushResourceHandle(HINSTANCE hNewResourceHandle) {
+  AFX_MODULE_STATE* state = hostModuleState();
+  mResourceHandles.push_back(state->m_hCurrentResourceHandle);
+  state->m_hCurrentResourceHandle = hNewResourceHandle;
 }
 
-void AcApDocManager::pushAcadResourceHandle()
-{
-    pushResourceHandle(::GetModuleHandle(nullptr));
+void AcApDocManager::pushAcadResourceHandle() { pushResourceHandle(::GetModuleHandle(nullptr)); }
+
+void AcApDocManager::popResourceHandle() {
+  if (mResourceHandles.empty()) return;
+  hostModuleState()->m_hCurrentResourceHandle = mResourceHandles.back();
+  mResourceHandles.pop_back();
 }
 
-void AcApDocManager::popResourceHandle()
-{
-    if (mResourceHandles.empty())
-        return;
-    hostModuleState()->m_hCurrentResourceHandle = mResourceHandles.back();
-    mResourceHandles.pop_back();
+void AcApDocManager::executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const {
+  if (procAddr == nullptr) return;
+  ++mApplicationContext;
+  procAddr(pData);
+  --mApplicationContext;
 }
 
-void AcApDocManager::executeInApplicationContext(void (*procAddr)(void* pData), void* pData) const
-{
-    if (procAddr == nullptr)
-        return;
-    ++mApplicationContext;
-    procAddr(pData);
-    --mApplicationContext;
-}
-
-Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const char* pszDrawingName)
-{
-    if (!isApplicationContext())
-        return Acad::eNotApplicable;
-    if (pszDrawingName == nullptr || *pszDrawingName == '\0')
-        return Acad::eInvalidInput;
-    auto* db = new AcDbDatabase(false, false);
-    const Acad::ErrorStatus es = db->readDwgFile(pszDrawingName);
-    if (es != Acad::eOk) {
-        delete db;
-        return es;
-    }
-    mOwnedDatabases.push_back(db);
-    pfOpenDocument(db, pszDrawingName);
-    return Acad::eOk;
+Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const char* pszDrawingName) {
+  if (!isApplicationContext()) return Acad::eNotApplicable;
+  if (pszDrawingName == nullptr || *pszDrawingName == '\0') return Acad::eInvalidInput;
+  auto* db = new AcDbDatabase(false, false);
+  const Acad::ErrorStatus es = db->readDwgFile(pszDrawingName);
+  if (es != Acad::eOk) {
+    delete db;
+    return es;
+  }
+  mOwnedDatabases.push_back(db);
+  pfOpenDocument(db, pszDrawingName);
+  return Acad::eOk;
 }

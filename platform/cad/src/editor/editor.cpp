@@ -17,19 +17,16 @@ void AcEditorReactor::saveComplete(AcDbDatabase*, const char*) {}
 void AcEditorReactor::beginClose(AcDbDatabase*) {}
 void AcEditorReactor::pickfirstModified() {}
 
-void AcEditor::addReactor(AcEditorReactor* newObj)
-{
-    if (newObj != nullptr && std::find(mReactors.begin(), mReactors.end(), newObj) == mReactors.end())
-        mReactors.push_back(newObj);
+void AcEditor::addReactor(AcEditorReactor* newObj) {
+  if (newObj != nullptr && std::find(mReactors.begin(), mReactors.end(), newObj) == mReactors.end())
+    mReactors.push_back(newObj);
 }
 
-void AcEditor::removeReactor(AcEditorReactor* delObj)
-{
-    mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), delObj), mReactors.end());
+void AcEditor::removeReactor(AcEditorReactor* delObj) {
+  mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), delObj), mReactors.end());
 }
 
-AcEditor* pfEditor()
-{
-    static AcEditor editor;
-    return &editor;
+AcEditor* pfEditor() {
+  static AcEditor editor;
+  return &editor;
 }

@@ -7,10 +7,10 @@
 #include "gepnt3d.h"
 
 struct PfInputItem {
-    enum Kind { Text, Pick, Cancel } kind = Text;
-    std::string text;
-    AcDbObjectId id;
-    AcGePoint3d point;
+  enum Kind { Text, Pick, Cancel } kind = Text;
+  std::string text;
+  AcDbObjectId id;
+  AcGePoint3d point;
 };
 
 // Writes the prompt and takes the next item; false when the user cancels or the input has ended. Cursor samples

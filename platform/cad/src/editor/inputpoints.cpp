@@ -17,94 +17,72 @@ PF_DEFINE_BUILTIN_NO_CONS(AcEdInputPointMonitor, AcRxObject)
 
 namespace {
 
-std::map<const AcApDocument*, std::unique_ptr<AcEdInputPointManager>>& managers()
-{
-    static auto* all = new std::map<const AcApDocument*, std::unique_ptr<AcEdInputPointManager>>;
-    return *all;
+std::map<const AcApDocument*, std::unique_ptr<AcEdInputPointManager>>& managers() {
+  static auto* all = new std::map<const AcApDocument*, std::unique_ptr<AcEdInputPointManager>>;
+  return *all;
 }
 
 // The entities whose geometry passes within the aperture (APERTURE pixels at the current view's scale).
-AcArray<AcDbObjectId> apertureEntities(AcDbDatabase* db, const AcGePoint3d& point)
-{
-    AcArray<AcDbObjectId> found;
-    short aperture = 10;
-    pfSysVarShort("APERTURE", aperture);
-    const double reach = pfPickTolerance() * aperture / 3.0;
-    for (const AcDbObjectId& id : pfEntitiesNearPoint(db, point, reach))
-        found.append(id);
-    return found;
+AcArray<AcDbObjectId> apertureEntities(AcDbDatabase* db, const AcGePoint3d& point) {
+  AcArray<AcDbObjectId> found;
+  short aperture = 10;
+  pfSysVarShort("APERTURE", aperture);
+  const double reach = pfPickTolerance() * aperture / 3.0;
+  for (const AcDbObjectId& id : pfEntitiesNearPoint(db, point, reach)) found.append(id);
+  return found;
 }
 
 }  // namespace
 
 AcEdInputPointMonitor::~AcEdInputPointMonitor() = default;
 
-bool AcEdInputPointMonitor::excludeFromOsnapCalculation(const AcArray<AcDbObjectId>&, Adesk::GsMarker)
-{
-    return false;
+bool AcEdInputPointMonitor::excludeFromOsnapCalculation(const AcArray<AcDbObjectId>&, Adesk::GsMarker) { return false; }
+
+Acad::ErrorStatus AcEdInputPointManager::addPointMonitor(AcEdInputPointMonitor* pMonitor) {
+  if (pMonitor == nullptr) return Acad::eNullObjectPointer;
+  if (std::find(mMonitors.begin(), mMonitors.end(), pMonitor) != mMonitors.end()) return Acad::eDuplicateKey;
+  mMonitors.push_back(pMonitor);
+  return Acad::eOk;
 }
 
-Acad::ErrorStatus AcEdInputPointManager::addPointMonitor(AcEdInputPointMonitor* pMonitor)
-{
-    if (pMonitor == nullptr)
-        return Acad::eNullObjectPointer;
-    if (std::find(mMonitors.begin(), mMonitors.end(), pMonitor) != mMonitors.end())
-        return Acad::eDuplicateKey;
-    mMonitors.push_back(pMonitor);
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcEdInputPointManager::removePointMonitor(AcEdInputPointMonitor* pMonitor)
-{
-    auto it = std::find(mMonitors.begin(), mMonitors.end(), pMonitor);
-    if (it == mMonitors.end())
-        return Acad::eNotApplicable;
-    mMonitors.erase(it);
-    return Acad::eOk;
+Acad::ErrorStatus AcEdInputPointManager::removePointMonitor(AcEdInputPointMonitor* pMonitor) {
+  auto it = std::find(mMonitors.begin(), mMonitors.end(), pMonitor);
+  if (it == mMonitors.end()) return Acad::eNotApplicable;
+  mMonitors.erase(it);
+  return Acad::eOk;
 }
 
 void AcEdInputPointManager::pfMonitor(AcApDocument* document, const AcGePoint3d& rawPoint,
-                                      const AcArray<AcDbObjectId>& aperture)
-{
-    const AcArray<AcDbCustomOsnapMode*> noModes;
-    const AcArray<AcDbObjectIdArray> noNested;
-    const AcArray<Adesk::GsMarker> noMarkers;
-    const AcArray<AcDbObjectId> noKeyPoints;
-    const AcArray<AcGeCurve3d*> noPaths;
-    const AcArray<Adesk::GsMarker> markers(aperture.length());
-    mTooltip.clear();
-    for (AcEdInputPointMonitor* monitor : std::vector<AcEdInputPointMonitor*>(mMonitors)) {
-        bool append = false;
-        char* extra = nullptr;
-        monitor->monitorInputPoint(append, extra, nullptr, document, true, 0, mLastPoint, rawPoint, rawPoint,
-                                   rawPoint, rawPoint, AcDb::OsnapMask(0), noModes, AcDb::OsnapMask(0), noModes,
-                                   aperture, noNested, markers, noKeyPoints, noNested, noMarkers, noPaths, rawPoint,
-                                   nullptr);
-        if (append && extra != nullptr)
-            mTooltip += extra;
-    }
-    mLastPoint = rawPoint;
+                                      const AcArray<AcDbObjectId>& aperture) {
+  const AcArray<AcDbCustomOsnapMode*> noModes;
+  const AcArray<AcDbObjectIdArray> noNested;
+  const AcArray<Adesk::GsMarker> noMarkers;
+  const AcArray<AcDbObjectId> noKeyPoints;
+  const AcArray<AcGeCurve3d*> noPaths;
+  const AcArray<Adesk::GsMarker> markers(aperture.length());
+  mTooltip.clear();
+  for (AcEdInputPointMonitor* monitor : std::vector<AcEdInputPointMonitor*>(mMonitors)) {
+    bool append = false;
+    char* extra = nullptr;
+    monitor->monitorInputPoint(append, extra, nullptr, document, true, 0, mLastPoint, rawPoint, rawPoint, rawPoint,
+                               rawPoint, AcDb::OsnapMask(0), noModes, AcDb::OsnapMask(0), noModes, aperture, noNested,
+                               markers, noKeyPoints, noNested, noMarkers, noPaths, rawPoint, nullptr);
+    if (append && extra != nullptr) mTooltip += extra;
+  }
+  mLastPoint = rawPoint;
 }
 
-AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc)
-{
-    if (pDoc == nullptr)
-        return nullptr;
-    std::unique_ptr<AcEdInputPointManager>& manager = managers()[pDoc];
-    if (!manager)
-        manager = std::make_unique<AcEdInputPointManager>();
-    return manager.get();
+AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc) {
+  if (pDoc == nullptr) return nullptr;
+  std::unique_ptr<AcEdInputPointManager>& manager = managers()[pDoc];
+  if (!manager) manager = std::make_unique<AcEdInputPointManager>();
+  return manager.get();
 }
 
-AcEdInputPointManager* AcApDocument::inputPointManager() const
-{
-    return pfInputPointManager(this);
-}
+AcEdInputPointManager* AcApDocument::inputPointManager() const { return pfInputPointManager(this); }
 
-void pfMonitorInputPoint(const AcGePoint3d& world)
-{
-    AcApDocument* doc = curDoc();
-    if (doc == nullptr || managers().count(doc) == 0)
-        return;
-    managers()[doc]->pfMonitor(doc, world, apertureEntities(doc->database(), world));
+void pfMonitorInputPoint(const AcGePoint3d& world) {
+  AcApDocument* doc = curDoc();
+  if (doc == nullptr || managers().count(doc) == 0) return;
+  managers()[doc]->pfMonitor(doc, world, apertureEntities(doc->database(), world));
 }

@@ -17,246 +17,183 @@
 #include "db/rbvalue.h"
 
 struct AcEdJig::Input {
-    PfInputItem item;
-    bool sample = false;
+  PfInputItem item;
+  bool sample = false;
 };
 
 namespace {
 
-char* replaceText(char* old, const char* text)
-{
-    delete[] old;
-    return pfNewHostString(text != nullptr ? text : "");
+char* replaceText(char* old, const char* text) {
+  delete[] old;
+  return pfNewHostString(text != nullptr ? text : "");
 }
 
 }  // namespace
 
 AcEdJig::AcEdJig() : mInput(new Input) {}
 
-AcEdJig::~AcEdJig()
-{
-    delete mInput;
-    delete[] mKeywords;
-    delete[] mPrompt;
+AcEdJig::~AcEdJig() {
+  delete mInput;
+  delete[] mKeywords;
+  delete[] mPrompt;
 }
 
-AcEdJig::DragStatus AcEdJig::sampler()
-{
-    return kNoChange;
-}
+AcEdJig::DragStatus AcEdJig::sampler() { return kNoChange; }
 
-Adesk::Boolean AcEdJig::update()
-{
-    return Adesk::kFalse;
-}
+Adesk::Boolean AcEdJig::update() { return Adesk::kFalse; }
 
-AcDbEntity* AcEdJig::entity() const
-{
-    return nullptr;
-}
+AcDbEntity* AcEdJig::entity() const { return nullptr; }
 
-AcEdJig::DragStatus AcEdJig::drag()
-{
-    mUpdates = 0;
-    const char* prompt = dispPrompt();
-    for (bool first = true;; first = false) {
-        if (!pfEditorNext(first ? prompt : nullptr, mInput->item, true))
-            return kCancel;
-        AcGePoint3d ignored;
-        mInput->sample = pfIsSample(mInput->item, ignored);
-        const DragStatus status = sampler();
-        if (mInput->sample) {
-            if (status == kNormal && update())
-                ++mUpdates;
-            continue;
-        }
-        switch (status) {
-        case kNormal:
-        case kNoChange:  // picked where the cursor already was
-            if (update())
-                ++mUpdates;
-            return kNormal;
-        case kNull:
-            if (mControls & kNullResponseAccepted)
-                return kNull;
-            break;
-        case kOther:
-            if (mControls & kAcceptOtherInputString)
-                return kOther;
-            PfEditorWrite("\nInvalid input.");
-            break;
-        default:
-            return status;  // a keyword or a cancel
-        }
-        PfEditorWrite(prompt);
+AcEdJig::DragStatus AcEdJig::drag() {
+  mUpdates = 0;
+  const char* prompt = dispPrompt();
+  for (bool first = true;; first = false) {
+    if (!pfEditorNext(first ? prompt : nullptr, mInput->item, true)) return kCancel;
+    AcGePoint3d ignored;
+    mInput->sample = pfIsSample(mInput->item, ignored);
+    const DragStatus status = sampler();
+    if (mInput->sample) {
+      if (status == kNormal && update()) ++mUpdates;
+      continue;
     }
+    switch (status) {
+      case kNormal:
+      case kNoChange:  // picked where the cursor already was
+        if (update()) ++mUpdates;
+        return kNormal;
+      case kNull:
+        if (mControls & kNullResponseAccepted) return kNull;
+        break;
+      case kOther:
+        if (mControls & kAcceptOtherInputString) return kOther;
+        PfEditorWrite("\nInvalid input.");
+        break;
+      default:
+        return status;  // a keyword or a cancel
+    }
+    PfEditorWrite(prompt);
+  }
 }
 
 AcEdJig::DragStatus AcEdJig::acquire(double* number, bool angle, const AcGePoint3d* base, AcGePoint3d* point,
-                                     char* text)
-{
-    const PfInputItem& item = mInput->item;
-    if (item.kind == PfInputItem::Cancel)
-        return kCancel;
-    AcGePoint3d at;
-    const bool isPoint = mInput->sample ? pfIsSample(item, at) : pfItemPoint(item, at);
-    if (!isPoint && item.kind == PfInputItem::Text) {
-        if (item.text.empty())
-            return kNull;
-        std::string keyword;
-        const int index = pfMatchKeyword(mKeywords, item.text, keyword);
-        if (index >= 0 && index < 9)
-            return DragStatus(kKW1 + index);
-        if (text != nullptr) {
-            std::strncpy(text, item.text.c_str(), 132);
-            text[132] = '\0';
-            return kNormal;
-        }
-        double value = 0.0;
-        if (number != nullptr && pfParseNumber(item.text, value)) {
-            *number = angle ? value * M_PI / 180.0 : value;
-            const bool refused = ((mControls & kNoZeroResponseAccepted) && value == 0.0) ||
-                                 ((mControls & kNoNegativeResponseAccepted) && value < 0.0);
-            return refused ? kOther : kNormal;
-        }
-        return kOther;
+                                     char* text) {
+  const PfInputItem& item = mInput->item;
+  if (item.kind == PfInputItem::Cancel) return kCancel;
+  AcGePoint3d at;
+  const bool isPoint = mInput->sample ? pfIsSample(item, at) : pfItemPoint(item, at);
+  if (!isPoint && item.kind == PfInputItem::Text) {
+    if (item.text.empty()) return kNull;
+    std::string keyword;
+    const int index = pfMatchKeyword(mKeywords, item.text, keyword);
+    if (index >= 0 && index < 9) return DragStatus(kKW1 + index);
+    if (text != nullptr) {
+      std::strncpy(text, item.text.c_str(), 132);
+      text[132] = '\0';
+      return kNormal;
     }
-    if (!isPoint)
-        return kOther;
-    if (point != nullptr) {
-        if (!(mControls & kAccept3dCoordinates))
-            at.z = base != nullptr ? base->z : 0.0;
-        *point = at;
-        return kNormal;
+    double value = 0.0;
+    if (number != nullptr && pfParseNumber(item.text, value)) {
+      *number = angle ? value * M_PI / 180.0 : value;
+      const bool refused = ((mControls & kNoZeroResponseAccepted) && value == 0.0) ||
+                           ((mControls & kNoNegativeResponseAccepted) && value < 0.0);
+      return refused ? kOther : kNormal;
     }
-    if (number == nullptr || base == nullptr)
-        return text != nullptr ? kOther : kNoChange;  // a distance or angle needs a point to measure from
-    *number = angle ? std::atan2(at.y - base->y, at.x - base->x) : std::hypot(at.x - base->x, at.y - base->y);
-    if (angle && *number < 0.0)
-        *number += 2 * M_PI;
+    return kOther;
+  }
+  if (!isPoint) return kOther;
+  if (point != nullptr) {
+    if (!(mControls & kAccept3dCoordinates)) at.z = base != nullptr ? base->z : 0.0;
+    *point = at;
     return kNormal;
+  }
+  if (number == nullptr || base == nullptr)
+    return text != nullptr ? kOther : kNoChange;  // a distance or angle needs a point to measure from
+  *number = angle ? std::atan2(at.y - base->y, at.x - base->x) : std::hypot(at.x - base->x, at.y - base->y);
+  if (angle && *number < 0.0) *number += 2 * M_PI;
+  return kNormal;
 }
 
-AcEdJig::DragStatus AcEdJig::acquireString(char* str)
-{
-    return str == nullptr ? kOther : acquire(nullptr, false, nullptr, nullptr, str);
+AcEdJig::DragStatus AcEdJig::acquireString(char* str) {
+  return str == nullptr ? kOther : acquire(nullptr, false, nullptr, nullptr, str);
 }
 
-AcEdJig::DragStatus AcEdJig::acquireAngle(double& ang)
-{
-    return acquire(&ang, true, nullptr, nullptr, nullptr);
+AcEdJig::DragStatus AcEdJig::acquireAngle(double& ang) { return acquire(&ang, true, nullptr, nullptr, nullptr); }
+
+AcEdJig::DragStatus AcEdJig::acquireAngle(double& ang, const AcGePoint3d& basePnt) {
+  return acquire(&ang, true, &basePnt, nullptr, nullptr);
 }
 
-AcEdJig::DragStatus AcEdJig::acquireAngle(double& ang, const AcGePoint3d& basePnt)
-{
-    return acquire(&ang, true, &basePnt, nullptr, nullptr);
+AcEdJig::DragStatus AcEdJig::acquireDist(double& dist) { return acquire(&dist, false, nullptr, nullptr, nullptr); }
+
+AcEdJig::DragStatus AcEdJig::acquireDist(double& dist, const AcGePoint3d& basePnt) {
+  return acquire(&dist, false, &basePnt, nullptr, nullptr);
 }
 
-AcEdJig::DragStatus AcEdJig::acquireDist(double& dist)
-{
-    return acquire(&dist, false, nullptr, nullptr, nullptr);
+AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point) {
+  return acquire(nullptr, false, nullptr, &point, nullptr);
 }
 
-AcEdJig::DragStatus AcEdJig::acquireDist(double& dist, const AcGePoint3d& basePnt)
-{
-    return acquire(&dist, false, &basePnt, nullptr, nullptr);
+AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point, const AcGePoint3d& basePnt) {
+  return acquire(nullptr, false, &basePnt, &point, nullptr);
 }
 
-AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point)
-{
-    return acquire(nullptr, false, nullptr, &point, nullptr);
-}
-
-AcEdJig::DragStatus AcEdJig::acquirePoint(AcGePoint3d& point, const AcGePoint3d& basePnt)
-{
-    return acquire(nullptr, false, &basePnt, &point, nullptr);
-}
-
-AcDbObjectId AcEdJig::append()
-{
-    AcDbObjectId id;
-    AcDbEntity* pEntity = entity();
-    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-    AcDbBlockTableRecord* space = nullptr;
-    if (pEntity == nullptr || db == nullptr || acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk)
-        return id;
-    if (space->appendAcDbEntity(id, pEntity) != Acad::eOk)
-        id.setNull();
-    space->close();
+AcDbObjectId AcEdJig::append() {
+  AcDbObjectId id;
+  AcDbEntity* pEntity = entity();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* space = nullptr;
+  if (pEntity == nullptr || db == nullptr || acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk)
     return id;
+  if (space->appendAcDbEntity(id, pEntity) != Acad::eOk) id.setNull();
+  space->close();
+  return id;
 }
 
-const char* AcEdJig::keywordList()
-{
-    return mKeywords != nullptr ? mKeywords : "";
+const char* AcEdJig::keywordList() { return mKeywords != nullptr ? mKeywords : ""; }
+
+void AcEdJig::setKeywordList(const char* kwl) { mKeywords = replaceText(mKeywords, kwl); }
+
+const char* AcEdJig::dispPrompt() { return mPrompt != nullptr ? mPrompt : ""; }
+
+void AcEdJig::setDispPrompt(const char* prompt, ...) {
+  va_list args;
+  va_start(args, prompt);
+  const std::string text = prompt != nullptr ? PfFormatV(prompt, args) : std::string();
+  va_end(args);
+  mPrompt = replaceText(mPrompt, text.c_str());
 }
 
-void AcEdJig::setKeywordList(const char* kwl)
-{
-    mKeywords = replaceText(mKeywords, kwl);
-}
+AcEdJig::UserInputControls AcEdJig::userInputControls() { return mControls; }
 
-const char* AcEdJig::dispPrompt()
-{
-    return mPrompt != nullptr ? mPrompt : "";
-}
+void AcEdJig::setUserInputControls(UserInputControls controls) { mControls = controls; }
 
-void AcEdJig::setDispPrompt(const char* prompt, ...)
-{
-    va_list args;
-    va_start(args, prompt);
-    const std::string text = prompt != nullptr ? PfFormatV(prompt, args) : std::string();
-    va_end(args);
-    mPrompt = replaceText(mPrompt, text.c_str());
-}
+AcEdJig::CursorType AcEdJig::specialCursorType() { return mCursor; }
 
-AcEdJig::UserInputControls AcEdJig::userInputControls()
-{
-    return mControls;
-}
+void AcEdJig::setSpecialCursorType(CursorType type) { mCursor = type; }
 
-void AcEdJig::setUserInputControls(UserInputControls controls)
-{
-    mControls = controls;
-}
-
-AcEdJig::CursorType AcEdJig::specialCursorType()
-{
-    return mCursor;
-}
-
-void AcEdJig::setSpecialCursorType(CursorType type)
-{
-    mCursor = type;
-}
-
-int acedDragGen(const ads_name ss, const char* pmt, int, int (*scnf)(ads_point pt, ads_matrix mt), ads_point p)
-{
-    Adesk::Int32 length = 0;
-    if (scnf == nullptr || p == nullptr || acedSSLength(ss, &length) != RTNORM)
-        return RTERROR;
-    for (bool first = true;; first = false) {
-        PfInputItem item;
-        if (!pfEditorNext(first ? pmt : nullptr, item, true))
-            return RTCAN;
-        AcGePoint3d world;
-        const bool sample = pfIsSample(item, world);
-        if (!sample && item.kind == PfInputItem::Text && item.text.empty())
-            return RTNONE;
-        if (!sample && !pfItemPoint(item, world)) {
-            PfEditorWrite("\nInvalid point.");
-            continue;
-        }
-        const ads_point wcs = {world.x, world.y, world.z};
-        ads_point ucs;
-        acdbWcs2Ucs(wcs, ucs, false);
-        if (sample) {
-            // The callback gives the transform the dragged set is shown with; the set itself stays.
-            ads_matrix shown;
-            scnf(ucs, shown);
-            continue;
-        }
-        ads_point_set(ucs, p);
-        return RTNORM;
+int acedDragGen(const ads_name ss, const char* pmt, int, int (*scnf)(ads_point pt, ads_matrix mt), ads_point p) {
+  Adesk::Int32 length = 0;
+  if (scnf == nullptr || p == nullptr || acedSSLength(ss, &length) != RTNORM) return RTERROR;
+  for (bool first = true;; first = false) {
+    PfInputItem item;
+    if (!pfEditorNext(first ? pmt : nullptr, item, true)) return RTCAN;
+    AcGePoint3d world;
+    const bool sample = pfIsSample(item, world);
+    if (!sample && item.kind == PfInputItem::Text && item.text.empty()) return RTNONE;
+    if (!sample && !pfItemPoint(item, world)) {
+      PfEditorWrite("\nInvalid point.");
+      continue;
     }
+    const ads_point wcs = {world.x, world.y, world.z};
+    ads_point ucs;
+    acdbWcs2Ucs(wcs, ucs, false);
+    if (sample) {
+      // The callback gives the transform the dragged set is shown with; the set itself stays.
+      ads_matrix shown;
+      scnf(ucs, shown);
+      continue;
+    }
+    ads_point_set(ucs, p);
+    return RTNORM;
+  }
 }

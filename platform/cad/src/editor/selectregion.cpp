@@ -12,169 +12,142 @@
 
 namespace {
 
-PfBox boxOf(const std::vector<AcGePoint3d>& points)
-{
-    PfBox box{1e300, 1e300, -1e300, -1e300};
-    for (const AcGePoint3d& p : points)
-        box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
-    return box;
+PfBox boxOf(const std::vector<AcGePoint3d>& points) {
+  PfBox box{1e300, 1e300, -1e300, -1e300};
+  for (const AcGePoint3d& p : points)
+    box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+  return box;
 }
 
-bool entityBox(const AcDbEntity* entity, PfBox& box)
-{
-    AcDbExtents extents;
-    if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty())
-        return false;
-    box = {extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y};
-    return true;
+bool entityBox(const AcDbEntity* entity, PfBox& box) {
+  AcDbExtents extents;
+  if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty()) return false;
+  box = {extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y};
+  return true;
 }
 
-std::vector<AcGePoint3d> cornersOf(const PfBox& box)
-{
-    return {AcGePoint3d(box.minX, box.minY, 0), AcGePoint3d(box.maxX, box.minY, 0),
-            AcGePoint3d(box.maxX, box.maxY, 0), AcGePoint3d(box.minX, box.maxY, 0)};
+std::vector<AcGePoint3d> cornersOf(const PfBox& box) {
+  return {AcGePoint3d(box.minX, box.minY, 0), AcGePoint3d(box.maxX, box.minY, 0), AcGePoint3d(box.maxX, box.maxY, 0),
+          AcGePoint3d(box.minX, box.maxY, 0)};
 }
 
-std::unique_ptr<AcDbPolyline> outline(const std::vector<AcGePoint3d>& points, bool closed)
-{
-    auto line = std::make_unique<AcDbPolyline>();
-    for (const AcGePoint3d& p : points)
-        line->addVertexAt(line->numVerts(), AcGePoint2d(p.x, p.y));
-    line->setClosed(closed);
-    return line;
+std::unique_ptr<AcDbPolyline> outline(const std::vector<AcGePoint3d>& points, bool closed) {
+  auto line = std::make_unique<AcDbPolyline>();
+  for (const AcGePoint3d& p : points) line->addVertexAt(line->numVerts(), AcGePoint2d(p.x, p.y));
+  line->setClosed(closed);
+  return line;
 }
 
 // Even-odd rule on the XY plane.
-bool insidePolygon(const AcGePoint3d& p, const std::vector<AcGePoint3d>& polygon)
-{
-    bool inside = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const AcGePoint3d& a = polygon[i];
-        const AcGePoint3d& b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
+bool insidePolygon(const AcGePoint3d& p, const std::vector<AcGePoint3d>& polygon) {
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const AcGePoint3d& a = polygon[i];
+    const AcGePoint3d& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
 }
 
 // The entity's geometry (its extents' outline when it is not a curve) meets the boundary.
-bool crosses(const AcDbEntity* entity, const PfBox& box, const AcDbPolyline& boundary)
-{
-    AcGePoint3dArray points;
-    if (AcDbCurve::cast(entity) != nullptr &&
-        entity->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk)
-        return !points.isEmpty();
-    const auto frame = outline(cornersOf(box), true);
-    return frame->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk && !points.isEmpty();
+bool crosses(const AcDbEntity* entity, const PfBox& box, const AcDbPolyline& boundary) {
+  AcGePoint3dArray points;
+  if (AcDbCurve::cast(entity) != nullptr &&
+      entity->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk)
+    return !points.isEmpty();
+  const auto frame = outline(cornersOf(box), true);
+  return frame->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk && !points.isEmpty();
 }
 
 // Some point of the entity: a curve's start, else its extents' first corner.
-AcGePoint3d somePoint(const AcDbEntity* entity, const PfBox& box)
-{
-    AcGePoint3d point(box.minX, box.minY, 0);
-    if (const AcDbCurve* curve = AcDbCurve::cast(entity))
-        curve->getStartPoint(point);
-    return point;
+AcGePoint3d somePoint(const AcDbEntity* entity, const PfBox& box) {
+  AcGePoint3d point(box.minX, box.minY, 0);
+  if (const AcDbCurve* curve = AcDbCurve::cast(entity)) curve->getStartPoint(point);
+  return point;
 }
 
 bool insideBoundary(const AcDbEntity* entity, const PfBox& box, const std::vector<AcGePoint3d>& polygon,
-                    const AcDbPolyline& boundary)
-{
-    if (AcDbCurve::cast(entity) == nullptr) {
-        for (const AcGePoint3d& corner : cornersOf(box))
-            if (!insidePolygon(corner, polygon))
-                return false;
-        return true;
-    }
-    return !crosses(entity, box, boundary) && insidePolygon(somePoint(entity, box), polygon);
+                    const AcDbPolyline& boundary) {
+  if (AcDbCurve::cast(entity) == nullptr) {
+    for (const AcGePoint3d& corner : cornersOf(box))
+      if (!insidePolygon(corner, polygon)) return false;
+    return true;
+  }
+  return !crosses(entity, box, boundary) && insidePolygon(somePoint(entity, box), polygon);
 }
 
 bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& region, const std::vector<AcGePoint3d>& polygon,
-           const AcDbPolyline& boundary)
-{
-    PfBox box;
-    if (!entityBox(entity, box))
-        return false;
-    switch (mode) {
+           const AcDbPolyline& boundary) {
+  PfBox box;
+  if (!entityBox(entity, box)) return false;
+  switch (mode) {
     case PfRegionMode::Window:
-        return box.inside(region);
+      return box.inside(region);
     case PfRegionMode::Crossing:
-        if (box.inside(region))
-            return true;
-        return AcDbCurve::cast(entity) == nullptr ? box.overlaps(region) : crosses(entity, box, boundary);
+      if (box.inside(region)) return true;
+      return AcDbCurve::cast(entity) == nullptr ? box.overlaps(region) : crosses(entity, box, boundary);
     case PfRegionMode::WindowPolygon:
-        return box.inside(region) && insideBoundary(entity, box, polygon, boundary);
+      return box.inside(region) && insideBoundary(entity, box, polygon, boundary);
     case PfRegionMode::CrossingPolygon:
-        if (crosses(entity, box, boundary) || insidePolygon(somePoint(entity, box), polygon))
-            return true;
-        // A polygon drawn inside a text or block's extents still crosses it.
-        return AcDbCurve::cast(entity) == nullptr && insidePolygon(polygon.front(), cornersOf(box));
+      if (crosses(entity, box, boundary) || insidePolygon(somePoint(entity, box), polygon)) return true;
+      // A polygon drawn inside a text or block's extents still crosses it.
+      return AcDbCurve::cast(entity) == nullptr && insidePolygon(polygon.front(), cornersOf(box));
     case PfRegionMode::Fence:
-        return crosses(entity, box, boundary);
-    }
-    return false;
+      return crosses(entity, box, boundary);
+  }
+  return false;
 }
 
-double distanceTo(const AcDbEntity* entity, const AcGePoint3d& point)
-{
-    if (const AcDbCurve* curve = AcDbCurve::cast(entity)) {
-        AcGePoint3d onCurve;
-        const AcGePoint3d flat(point.x, point.y, 0);
-        if (curve->getClosestPointTo(flat, onCurve) == Acad::eOk)
-            return std::hypot(onCurve.x - point.x, onCurve.y - point.y);
-    }
-    PfBox box;
-    if (!entityBox(entity, box))
-        return 1e300;
-    const double dx = std::max({box.minX - point.x, 0.0, point.x - box.maxX});
-    const double dy = std::max({box.minY - point.y, 0.0, point.y - box.maxY});
-    return std::hypot(dx, dy);
+double distanceTo(const AcDbEntity* entity, const AcGePoint3d& point) {
+  if (const AcDbCurve* curve = AcDbCurve::cast(entity)) {
+    AcGePoint3d onCurve;
+    const AcGePoint3d flat(point.x, point.y, 0);
+    if (curve->getClosestPointTo(flat, onCurve) == Acad::eOk)
+      return std::hypot(onCurve.x - point.x, onCurve.y - point.y);
+  }
+  PfBox box;
+  if (!entityBox(entity, box)) return 1e300;
+  const double dx = std::max({box.minX - point.x, 0.0, point.x - box.maxX});
+  const double dy = std::max({box.minY - point.y, 0.0, point.y - box.maxY});
+  return std::hypot(dx, dy);
 }
 
 }  // namespace
 
-bool pfIsOnVisibleLayer(const AcDbObjectId& id)
-{
+bool pfIsOnVisibleLayer(const AcDbObjectId& id) {
+  const auto* entity = pfPeek<AcDbEntity>(id);
+  if (entity == nullptr) return false;
+  const auto* layer = pfPeek<AcDbLayerTableRecord>(entity->layerId());
+  return layer == nullptr || (!layer->isFrozen() && !layer->isOff());
+}
+
+std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points) {
+  std::vector<AcDbObjectId> taken;
+  if (db == nullptr || points.size() < 2) return taken;
+  std::vector<AcGePoint3d> polygon = points;
+  const bool rectangle = mode == PfRegionMode::Window || mode == PfRegionMode::Crossing;
+  if (rectangle) polygon = cornersOf(boxOf(points));
+  const PfBox region = boxOf(polygon);
+  const auto boundary = outline(polygon, mode != PfRegionMode::Fence);
+  for (const AcDbObjectId& id : pfSpatialQuery(db, region)) {
     const auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity == nullptr)
-        return false;
-    const auto* layer = pfPeek<AcDbLayerTableRecord>(entity->layerId());
-    return layer == nullptr || (!layer->isFrozen() && !layer->isOff());
+    if (entity != nullptr && pfIsOnVisibleLayer(id) && takes(mode, entity, region, polygon, *boundary))
+      taken.push_back(id);
+  }
+  return taken;
 }
 
-std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points)
-{
-    std::vector<AcDbObjectId> taken;
-    if (db == nullptr || points.size() < 2)
-        return taken;
-    std::vector<AcGePoint3d> polygon = points;
-    const bool rectangle = mode == PfRegionMode::Window || mode == PfRegionMode::Crossing;
-    if (rectangle)
-        polygon = cornersOf(boxOf(points));
-    const PfBox region = boxOf(polygon);
-    const auto boundary = outline(polygon, mode != PfRegionMode::Fence);
-    for (const AcDbObjectId& id : pfSpatialQuery(db, region)) {
-        const auto* entity = pfPeek<AcDbEntity>(id);
-        if (entity != nullptr && pfIsOnVisibleLayer(id) && takes(mode, entity, region, polygon, *boundary))
-            taken.push_back(id);
-    }
-    return taken;
+std::vector<AcDbObjectId> pfEntitiesNearPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance) {
+  const PfBox probe{point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance};
+  std::vector<AcDbObjectId> found;
+  for (const AcDbObjectId& id : pfSpatialQuery(db, probe)) {
+    const auto* entity = pfPeek<AcDbEntity>(id);
+    if (entity != nullptr && pfIsOnVisibleLayer(id) && distanceTo(entity, point) <= tolerance) found.push_back(id);
+  }
+  return found;
 }
 
-std::vector<AcDbObjectId> pfEntitiesNearPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance)
-{
-    const PfBox probe{point.x - tolerance, point.y - tolerance, point.x + tolerance, point.y + tolerance};
-    std::vector<AcDbObjectId> found;
-    for (const AcDbObjectId& id : pfSpatialQuery(db, probe)) {
-        const auto* entity = pfPeek<AcDbEntity>(id);
-        if (entity != nullptr && pfIsOnVisibleLayer(id) && distanceTo(entity, point) <= tolerance)
-            found.push_back(id);
-    }
-    return found;
-}
-
-AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance)
-{
-    const std::vector<AcDbObjectId> found = pfEntitiesNearPoint(db, point, tolerance);
-    return found.empty() ? AcDbObjectId() : found.back();
+AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance) {
+  const std::vector<AcDbObjectId> found = pfEntitiesNearPoint(db, point, tolerance);
+  return found.empty() ? AcDbObjectId() : found.back();
 }

@@ -13,184 +13,164 @@
 #include "db/rbvalue.h"
 
 struct PfSelectionFilter::Node {
-    enum Kind { Item, And, Or, Xor, Not, XData } kind = And;
-    const resbuf* item = nullptr;
-    std::vector<std::string> apps;
-    std::vector<std::unique_ptr<Node>> children;
+  enum Kind { Item, And, Or, Xor, Not, XData } kind = And;
+  const resbuf* item = nullptr;
+  std::vector<std::string> apps;
+  std::vector<std::unique_ptr<Node>> children;
 };
 
 namespace {
 
 using Node = PfSelectionFilter::Node;
 
-int groupOf(const resbuf* rb)
-{
-    return rb->restype == RTDXF0 ? 0 : rb->restype;
-}
+int groupOf(const resbuf* rb) { return rb->restype == RTDXF0 ? 0 : rb->restype; }
 
 // The logical operators are written in either case ("<AND", "<and").
-bool isOperator(const resbuf* rb, const char* op)
-{
-    if (rb->restype != -4 || rb->resval.rstring == nullptr)
-        return false;
-    const char* text = rb->resval.rstring;
-    size_t i = 0;
-    for (; op[i] != '\0'; ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != op[i])
-            return false;
-    return text[i] == '\0';
+bool isOperator(const resbuf* rb, const char* op) {
+  if (rb->restype != -4 || rb->resval.rstring == nullptr) return false;
+  const char* text = rb->resval.rstring;
+  size_t i = 0;
+  for (; op[i] != '\0'; ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != op[i]) return false;
+  return text[i] == '\0';
 }
 
 struct Parser {
-    const resbuf* cursor;
+  const resbuf* cursor;
 
-    // Items up to the closing operator (or the end when closing is null) into parent.
-    bool parseSequence(Node& parent, const char* closing)
-    {
-        while (cursor != nullptr) {
-            if (closing != nullptr && isOperator(cursor, closing)) {
-                cursor = cursor->rbnext;
-                return true;
-            }
-            auto child = std::make_unique<Node>();
-            if (!parseOne(*child))
-                return false;
-            parent.children.push_back(std::move(child));
-        }
-        return closing == nullptr;
-    }
-
-    bool parseOne(Node& node)
-    {
-        const resbuf* rb = cursor;
+  // Items up to the closing operator (or the end when closing is null) into parent.
+  bool parseSequence(Node& parent, const char* closing) {
+    while (cursor != nullptr) {
+      if (closing != nullptr && isOperator(cursor, closing)) {
         cursor = cursor->rbnext;
-        if (rb->restype == -4) {
-            static const struct { const char* open; const char* close; Node::Kind kind; } groups[] = {
-                {"<AND", "AND>", Node::And}, {"<OR", "OR>", Node::Or}, {"<XOR", "XOR>", Node::Xor},
-                {"<NOT", "NOT>", Node::Not}};
-            for (const auto& group : groups) {
-                if (!isOperator(rb, group.open))
-                    continue;
-                node.kind = group.kind;
-                if (!parseSequence(node, group.close))
-                    return false;
-                if (node.kind == Node::Not && node.children.size() != 1)
-                    return false;
-                if (node.kind == Node::Xor && node.children.size() != 2)
-                    return false;
-                return !node.children.empty();
-            }
-            return false;  // relational tests and stray closings are not supported
-        }
-        if (rb->restype == -3) {
-            node.kind = Node::XData;
-            while (cursor != nullptr && cursor->restype == 1001 && cursor->resval.rstring != nullptr) {
-                node.apps.push_back(cursor->resval.rstring);
-                cursor = cursor->rbnext;
-            }
-            return !node.apps.empty();
-        }
-        node.kind = Node::Item;
-        node.item = rb;
         return true;
+      }
+      auto child = std::make_unique<Node>();
+      if (!parseOne(*child)) return false;
+      parent.children.push_back(std::move(child));
     }
+    return closing == nullptr;
+  }
+
+  bool parseOne(Node& node) {
+    const resbuf* rb = cursor;
+    cursor = cursor->rbnext;
+    if (rb->restype == -4) {
+      static const struct {
+        const char* open;
+        const char* close;
+        Node::Kind kind;
+      } groups[] = {{"<AND", "AND>", Node::And},
+                    {"<OR", "OR>", Node::Or},
+                    {"<XOR", "XOR>", Node::Xor},
+                    {"<NOT", "NOT>", Node::Not}};
+      for (const auto& group : groups) {
+        if (!isOperator(rb, group.open)) continue;
+        node.kind = group.kind;
+        if (!parseSequence(node, group.close)) return false;
+        if (node.kind == Node::Not && node.children.size() != 1) return false;
+        if (node.kind == Node::Xor && node.children.size() != 2) return false;
+        return !node.children.empty();
+      }
+      return false;  // relational tests and stray closings are not supported
+    }
+    if (rb->restype == -3) {
+      node.kind = Node::XData;
+      while (cursor != nullptr && cursor->restype == 1001 && cursor->resval.rstring != nullptr) {
+        node.apps.push_back(cursor->resval.rstring);
+        cursor = cursor->rbnext;
+      }
+      return !node.apps.empty();
+    }
+    node.kind = Node::Item;
+    node.item = rb;
+    return true;
+  }
 };
 
-bool nearlyEqual(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-10 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+bool nearlyEqual(double a, double b) {
+  return std::fabs(a - b) <= 1e-10 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-bool valueMatches(const resbuf* want, const resbuf* have)
-{
-    switch (pfRbValueOf(want->restype)) {
+bool valueMatches(const resbuf* want, const resbuf* have) {
+  switch (pfRbValueOf(want->restype)) {
     case PfRbValue::String:
-        return have->resval.rstring != nullptr && want->resval.rstring != nullptr &&
-               pfWcMatch(have->resval.rstring, want->resval.rstring, true);
+      return have->resval.rstring != nullptr && want->resval.rstring != nullptr &&
+             pfWcMatch(have->resval.rstring, want->resval.rstring, true);
     case PfRbValue::Real:
-        return nearlyEqual(want->resval.rreal, have->resval.rreal);
+      return nearlyEqual(want->resval.rreal, have->resval.rreal);
     case PfRbValue::Point:
-        return nearlyEqual(want->resval.rpoint[0], have->resval.rpoint[0]) &&
-               nearlyEqual(want->resval.rpoint[1], have->resval.rpoint[1]) &&
-               nearlyEqual(want->resval.rpoint[2], have->resval.rpoint[2]);
+      return nearlyEqual(want->resval.rpoint[0], have->resval.rpoint[0]) &&
+             nearlyEqual(want->resval.rpoint[1], have->resval.rpoint[1]) &&
+             nearlyEqual(want->resval.rpoint[2], have->resval.rpoint[2]);
     case PfRbValue::Short:
-        return want->resval.rint == have->resval.rint;
+      return want->resval.rint == have->resval.rint;
     case PfRbValue::Long:
-        return want->resval.rlong == have->resval.rlong;
+      return want->resval.rlong == have->resval.rlong;
     case PfRbValue::Name:
-        return want->resval.rlname[0] == have->resval.rlname[0];
+      return want->resval.rlname[0] == have->resval.rlname[0];
     default:
-        return false;
-    }
+      return false;
+  }
 }
 
 // The default value of a group an entity list leaves out, as a node of the filter item's kind.
-bool defaultMatches(const resbuf* want)
-{
-    switch (groupOf(want)) {
+bool defaultMatches(const resbuf* want) {
+  switch (groupOf(want)) {
     case 62:
-        return want->resval.rint == 256;
+      return want->resval.rint == 256;
     case 39:
-        return nearlyEqual(want->resval.rreal, 0.0);
+      return nearlyEqual(want->resval.rreal, 0.0);
     case 6:
-        return want->resval.rstring != nullptr && pfWcMatch("BYLAYER", want->resval.rstring, true);
+      return want->resval.rstring != nullptr && pfWcMatch("BYLAYER", want->resval.rstring, true);
     default:
-        return false;
-    }
+      return false;
+  }
 }
 
-bool itemMatches(const resbuf* want, const resbuf* list)
-{
-    const int group = groupOf(want);
-    bool present = false;
-    for (const resbuf* rb = list; rb != nullptr && rb->restype != -3; rb = rb->rbnext) {
-        if (rb->restype != group)
-            continue;
-        present = true;
-        resbuf probe = *rb;
-        probe.restype = short(group);
-        if (valueMatches(want, &probe))
-            return true;
-    }
-    return !present && defaultMatches(want);
+bool itemMatches(const resbuf* want, const resbuf* list) {
+  const int group = groupOf(want);
+  bool present = false;
+  for (const resbuf* rb = list; rb != nullptr && rb->restype != -3; rb = rb->rbnext) {
+    if (rb->restype != group) continue;
+    present = true;
+    resbuf probe = *rb;
+    probe.restype = short(group);
+    if (valueMatches(want, &probe)) return true;
+  }
+  return !present && defaultMatches(want);
 }
 
-bool hasApps(const std::vector<std::string>& apps, const resbuf* list)
-{
-    for (const std::string& app : apps) {
-        bool found = false;
-        for (const resbuf* rb = list; rb != nullptr && !found; rb = rb->rbnext)
-            found = rb->restype == 1001 && rb->resval.rstring != nullptr &&
-                    pfWcMatch(rb->resval.rstring, app.c_str(), true);
-        if (!found)
-            return false;
-    }
-    return true;
+bool hasApps(const std::vector<std::string>& apps, const resbuf* list) {
+  for (const std::string& app : apps) {
+    bool found = false;
+    for (const resbuf* rb = list; rb != nullptr && !found; rb = rb->rbnext)
+      found = rb->restype == 1001 && rb->resval.rstring != nullptr && pfWcMatch(rb->resval.rstring, app.c_str(), true);
+    if (!found) return false;
+  }
+  return true;
 }
 
-bool evaluate(const Node& node, const resbuf* list)
-{
-    switch (node.kind) {
+bool evaluate(const Node& node, const resbuf* list) {
+  switch (node.kind) {
     case Node::Item:
-        return itemMatches(node.item, list);
+      return itemMatches(node.item, list);
     case Node::XData:
-        return hasApps(node.apps, list);
+      return hasApps(node.apps, list);
     case Node::And:
-        for (const auto& child : node.children)
-            if (!evaluate(*child, list))
-                return false;
-        return true;
+      for (const auto& child : node.children)
+        if (!evaluate(*child, list)) return false;
+      return true;
     case Node::Or:
-        for (const auto& child : node.children)
-            if (evaluate(*child, list))
-                return true;
-        return false;
+      for (const auto& child : node.children)
+        if (evaluate(*child, list)) return true;
+      return false;
     case Node::Xor:
-        return evaluate(*node.children[0], list) != evaluate(*node.children[1], list);
+      return evaluate(*node.children[0], list) != evaluate(*node.children[1], list);
     case Node::Not:
-        return !evaluate(*node.children[0], list);
-    }
-    return false;
+      return !evaluate(*node.children[0], list);
+  }
+  return false;
 }
 
 }  // namespace
@@ -198,37 +178,29 @@ bool evaluate(const Node& node, const resbuf* list)
 PfSelectionFilter::PfSelectionFilter() = default;
 PfSelectionFilter::~PfSelectionFilter() = default;
 
-bool PfSelectionFilter::parse(const resbuf* filter)
-{
-    mRoot = std::make_unique<Node>();
-    Parser parser{filter};
-    if (!parser.parseSequence(*mRoot, nullptr)) {
-        mRoot.reset();
-        return false;
-    }
-    return true;
+bool PfSelectionFilter::parse(const resbuf* filter) {
+  mRoot = std::make_unique<Node>();
+  Parser parser{filter};
+  if (!parser.parseSequence(*mRoot, nullptr)) {
+    mRoot.reset();
+    return false;
+  }
+  return true;
 }
 
-bool PfSelectionFilter::empty() const
-{
-    return mRoot == nullptr || mRoot->children.empty();
-}
+bool PfSelectionFilter::empty() const { return mRoot == nullptr || mRoot->children.empty(); }
 
-bool PfSelectionFilter::matches(const AcDbObjectId& id) const
-{
-    if (empty())
-        return true;
-    ads_name name;
-    if (acdbGetAdsName(name, id) != Acad::eOk)
-        return false;
-    resbuf all;
-    all.rbnext = nullptr;
-    all.restype = RTSTR;
-    all.resval.rstring = const_cast<char*>("*");
-    resbuf* list = acdbEntGetX(name, &all);
-    if (list == nullptr)
-        return false;
-    const bool result = evaluate(*mRoot, list);
-    acutRelRb(list);
-    return result;
+bool PfSelectionFilter::matches(const AcDbObjectId& id) const {
+  if (empty()) return true;
+  ads_name name;
+  if (acdbGetAdsName(name, id) != Acad::eOk) return false;
+  resbuf all;
+  all.rbnext = nullptr;
+  all.restype = RTSTR;
+  all.resval.rstring = const_cast<char*>("*");
+  resbuf* list = acdbEntGetX(name, &all);
+  if (list == nullptr) return false;
+  const bool result = evaluate(*mRoot, list);
+  acutRelRb(list);
+  return result;
 }

@@ -9,16 +9,16 @@
 #include "dbmain.h"
 
 class PfSelectionFilter {
-public:
-    PfSelectionFilter();
-    ~PfSelectionFilter();
-    // False for a malformed filter (unbalanced or unknown -4 operators, -3 without applications).
-    bool parse(const resbuf* filter);
-    bool matches(const AcDbObjectId& id) const;
-    bool empty() const;
+ public:
+  PfSelectionFilter();
+  ~PfSelectionFilter();
+  // False for a malformed filter (unbalanced or unknown -4 operators, -3 without applications).
+  bool parse(const resbuf* filter);
+  bool matches(const AcDbObjectId& id) const;
+  bool empty() const;
 
-    struct Node;
+  struct Node;
 
-private:
-    std::unique_ptr<Node> mRoot;
+ private:
+  std::unique_ptr<Node> mRoot;
 };

@@ -11,12 +11,10 @@ constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kParamTol = 1e-12;
 
 // The angle brought into [0, 2pi).
-inline double acgeAngle0To2Pi(double angle)
-{
-    double a = std::fmod(angle, kTwoPi);
-    if (a < 0.0)
-        a += kTwoPi;
-    return a >= kTwoPi ? 0.0 : a;
+inline double acgeAngle0To2Pi(double angle) {
+  double a = std::fmod(angle, kTwoPi);
+  if (a < 0.0) a += kTwoPi;
+  return a >= kTwoPi ? 0.0 : a;
 }
 
 // Safeguarded Newton on (C(t) - P) . C'(t) = 0 inside [lo, hi], starting from t.

@@ -24,123 +24,105 @@ namespace {
 
 // A grip: the entity and which of its defining points.
 struct Grip {
-    AcDbObjectId id;
-    int index = -1;
-    AcGePoint3d point;
+  AcDbObjectId id;
+  int index = -1;
+  AcGePoint3d point;
 };
 
 Grip gGrip;  // the grip being stretched
 
 // The defining points the entity shows as grips, in its own order.
-std::vector<AcGePoint3d> gripPoints(AcDbEntity* ent)
-{
-    if (auto* line = AcDbLine::cast(ent))
-        return {line->startPoint(), line->endPoint()};
-    if (auto* pline = AcDbPolyline::cast(ent)) {
-        std::vector<AcGePoint3d> points;
-        for (unsigned int i = 0; i < pline->numVerts(); ++i) {
-            AcGePoint3d p;
-            pline->getPointAt(i, p);
-            points.push_back(p);
-        }
-        return points;
+std::vector<AcGePoint3d> gripPoints(AcDbEntity* ent) {
+  if (auto* line = AcDbLine::cast(ent)) return {line->startPoint(), line->endPoint()};
+  if (auto* pline = AcDbPolyline::cast(ent)) {
+    std::vector<AcGePoint3d> points;
+    for (unsigned int i = 0; i < pline->numVerts(); ++i) {
+      AcGePoint3d p;
+      pline->getPointAt(i, p);
+      points.push_back(p);
     }
-    if (auto* circle = AcDbCircle::cast(ent))
-        return {circle->center()};
-    if (auto* arc = AcDbArc::cast(ent))
-        return {arc->center()};
-    if (auto* ref = AcDbBlockReference::cast(ent))
-        return {ref->position()};
-    if (auto* text = AcDbText::cast(ent))
-        return {text->position()};
-    return {};
+    return points;
+  }
+  if (auto* circle = AcDbCircle::cast(ent)) return {circle->center()};
+  if (auto* arc = AcDbArc::cast(ent)) return {arc->center()};
+  if (auto* ref = AcDbBlockReference::cast(ent)) return {ref->position()};
+  if (auto* text = AcDbText::cast(ent)) return {text->position()};
+  return {};
 }
 
-bool findGrip(const AcGePoint3d& at, Grip& grip)
-{
-    const double tolerance = pfPickTolerance();
-    for (const AcDbObjectId& id : pfPickfirst()) {
-        AcDbEntity* ent = nullptr;
-        if (acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        const std::vector<AcGePoint3d> points = gripPoints(ent);
-        ent->close();
-        for (size_t i = 0; i < points.size(); ++i)
-            if (points[i].distanceTo(at) <= tolerance) {
-                grip = Grip{id, int(i), points[i]};
-                return true;
-            }
-    }
-    return false;
-}
-
-void moveGrip(AcDbEntity* ent, int index, const AcGeVector3d& offset)
-{
-    if (auto* line = AcDbLine::cast(ent)) {
-        if (index == 0)
-            line->setStartPoint(line->startPoint() + offset);
-        else
-            line->setEndPoint(line->endPoint() + offset);
-    } else if (auto* pline = AcDbPolyline::cast(ent)) {
-        AcGePoint2d p;
-        pline->getPointAt(unsigned(index), p);
-        pline->setPointAt(unsigned(index), AcGePoint2d(p.x + offset.x, p.y + offset.y));
-    } else {
-        ent->transformBy(AcGeMatrix3d::translation(offset));  // the grip of a centre or insertion point moves all
-    }
-}
-
-void cmdGripStretch()
-{
-    PfEditorWrite("\n** STRETCH **");
-    AcGePoint3d to;
-    if (getPoint(&gGrip.point, "\nSpecify stretch point: ", to) != RTNORM)
-        return;
+bool findGrip(const AcGePoint3d& at, Grip& grip) {
+  const double tolerance = pfPickTolerance();
+  for (const AcDbObjectId& id : pfPickfirst()) {
     AcDbEntity* ent = nullptr;
-    if (acdbOpenObject(ent, gGrip.id, AcDb::kForWrite) != Acad::eOk)
-        return;
-    moveGrip(ent, gGrip.index, to - gGrip.point);
+    if (acdbOpenObject(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+    const std::vector<AcGePoint3d> points = gripPoints(ent);
     ent->close();
-    pfSetPickfirst({});
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i].distanceTo(at) <= tolerance) {
+        grip = Grip{id, int(i), points[i]};
+        return true;
+      }
+  }
+  return false;
+}
+
+void moveGrip(AcDbEntity* ent, int index, const AcGeVector3d& offset) {
+  if (auto* line = AcDbLine::cast(ent)) {
+    if (index == 0)
+      line->setStartPoint(line->startPoint() + offset);
+    else
+      line->setEndPoint(line->endPoint() + offset);
+  } else if (auto* pline = AcDbPolyline::cast(ent)) {
+    AcGePoint2d p;
+    pline->getPointAt(unsigned(index), p);
+    pline->setPointAt(unsigned(index), AcGePoint2d(p.x + offset.x, p.y + offset.y));
+  } else {
+    ent->transformBy(AcGeMatrix3d::translation(offset));  // the grip of a centre or insertion point moves all
+  }
+}
+
+void cmdGripStretch() {
+  PfEditorWrite("\n** STRETCH **");
+  AcGePoint3d to;
+  if (getPoint(&gGrip.point, "\nSpecify stretch point: ", to) != RTNORM) return;
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenObject(ent, gGrip.id, AcDb::kForWrite) != Acad::eOk) return;
+  moveGrip(ent, gGrip.index, to - gGrip.point);
+  ent->close();
+  pfSetPickfirst({});
 }
 
 // The objects of an implied window become the pickfirst set.
-void impliedWindow(const AcGePoint3d& first)
-{
-    AcGePoint3d other;
-    if (getPoint(&first, "\nSpecify opposite corner: ", other) != RTNORM)
-        return;
-    // acedSSGet takes UCS points; left and right are the screen's, which shows the world in plan.
-    const AcGePoint3d from = ucsOf(first), to = ucsOf(other);
-    const ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
-    ads_name ss;
-    if (acedSSGet(other.x < first.x ? "C" : "W", a, b, nullptr, ss) != RTNORM)
-        return;
-    std::vector<AcDbObjectId> ids = pfSelectionIds(ss);
-    acedSSFree(ss);
-    short pickadd = 1;
-    pfSysVarShort("PICKADD", pickadd);
-    if (pickadd != 0)  // a new window adds to the gripped objects; with PICKADD 0 it replaces them
-        for (const AcDbObjectId& id : pfPickfirst())
-            if (std::find(ids.begin(), ids.end(), id) == ids.end())
-                ids.push_back(id);
-    pfSetPickfirst(ids);
+void impliedWindow(const AcGePoint3d& first) {
+  AcGePoint3d other;
+  if (getPoint(&first, "\nSpecify opposite corner: ", other) != RTNORM) return;
+  // acedSSGet takes UCS points; left and right are the screen's, which shows the world in plan.
+  const AcGePoint3d from = ucsOf(first), to = ucsOf(other);
+  const ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
+  ads_name ss;
+  if (acedSSGet(other.x < first.x ? "C" : "W", a, b, nullptr, ss) != RTNORM) return;
+  std::vector<AcDbObjectId> ids = pfSelectionIds(ss);
+  acedSSFree(ss);
+  short pickadd = 1;
+  pfSysVarShort("PICKADD", pickadd);
+  if (pickadd != 0)  // a new window adds to the gripped objects; with PICKADD 0 it replaces them
+    for (const AcDbObjectId& id : pfPickfirst())
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  pfSetPickfirst(ids);
 }
 
 }  // namespace
 
-bool pfCommandPromptPoint(const std::string& item)
-{
-    ads_point typed;
-    if (!pfParsePoint(item, typed))
-        return false;
-    const AcGePoint3d point = worldOf(AcGePoint3d(typed[0], typed[1], typed[2]));
-    if (findGrip(point, gGrip)) {
-        static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET,
-                                       cmdGripStretch, nullptr, -1, nullptr);
-        pfRunCommandObject(gripStretch);
-    } else {
-        impliedWindow(point);
-    }
-    return true;
+bool pfCommandPromptPoint(const std::string& item) {
+  ads_point typed;
+  if (!pfParsePoint(item, typed)) return false;
+  const AcGePoint3d point = worldOf(AcGePoint3d(typed[0], typed[1], typed[2]));
+  if (findGrip(point, gGrip)) {
+    static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET, cmdGripStretch,
+                                   nullptr, -1, nullptr);
+    pfRunCommandObject(gripStretch);
+  } else {
+    impliedWindow(point);
+  }
+  return true;
 }

@@ -11,9 +11,9 @@ void pfRegisterHostCommands(AcEdCommandStack* stack);
 
 // Each table gives the host's commands of one area.
 struct HostCommand {
-    const char* name;
-    AcRxFunctionPtr function;
-    Adesk::Int32 flags = ACRX_CMD_MODAL;
+  const char* name;
+  AcRxFunctionPtr function;
+  Adesk::Int32 flags = ACRX_CMD_MODAL;
 };
 extern const std::vector<HostCommand> kDrawCommands;
 extern const std::vector<HostCommand> kEditCommands;

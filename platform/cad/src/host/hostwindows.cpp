@@ -16,136 +16,109 @@ namespace {
 const ULONG_PTR kTypedTextData = 1;  // dwData of WM_COPYDATA that carries command-line text
 
 class HostFrame : public CMDIFrameWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_COPYDATA) {
-            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-            if (data == nullptr || data->dwData != kTypedTextData || data->lpData == nullptr)
-                return FALSE;
-            // The text need not end with its zero within cbData: take no more than was sent.
-            const char* text = static_cast<const char*>(data->lpData);
-            std::string typed(text, data->cbData);
-            typed.resize(std::char_traits<char>::length(typed.c_str()));
-            PfCommandLineType(typed.c_str());
-            return TRUE;
-        }
-        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (data == nullptr || data->dwData != kTypedTextData || data->lpData == nullptr) return FALSE;
+      // The text need not end with its zero within cbData: take no more than was sent.
+      const char* text = static_cast<const char*>(data->lpData);
+      std::string typed(text, data->cbData);
+      typed.resize(std::char_traits<char>::length(typed.c_str()));
+      PfCommandLineType(typed.c_str());
+      return TRUE;
     }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 class DrawingView : public CView {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(m_hWnd, &ps);
-            RECT client;
-            ::GetClientRect(m_hWnd, &client);
-            PfPaintModelSpace(dc, client);
-            ::EndPaint(m_hWnd, &ps);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND)
-            return TRUE;  // painting covers the whole client area
-        return CView::WindowProc(message, wParam, lParam);
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(m_hWnd, &ps);
+      RECT client;
+      ::GetClientRect(m_hWnd, &client);
+      PfPaintModelSpace(dc, client);
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
     }
+    if (message == WM_ERASEBKGND) return TRUE;  // painting covers the whole client area
+    return CView::WindowProc(message, wParam, lParam);
+  }
 };
 
 class CommandLineWindow : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_CHAR) {
-            const char typed[2] = {char(wParam & 0xFF), '\0'};
-            PfCommandLineType(typed);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHAR) {
+      const char typed[2] = {char(wParam & 0xFF), '\0'};
+      PfCommandLineType(typed);
+      return 0;
     }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 struct HostWindows {
-    HostFrame frame;
-    CMDIChildWnd child;
-    DrawingView view;
-    CommandLineWindow commandLine;
-    bool made = false;
+  HostFrame frame;
+  CMDIChildWnd child;
+  DrawingView view;
+  CommandLineWindow commandLine;
+  bool made = false;
 };
 
-HostWindows& windows()
-{
-    static HostWindows* made = new HostWindows;
-    HostWindows& w = *made;
-    if (!w.made) {
-        w.made = true;
-        w.frame.CreateEx(0, nullptr, "AutoCAD 2004", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                         nullptr);
-        w.child.CreateEx(0, nullptr, "Drawing1.dwg", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 0, 1000, 560,
-                         w.frame.m_hWnd, nullptr);
-        w.view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, w.child.m_hWnd,
-                        (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST);
-        w.commandLine.CreateEx(0, nullptr, "Command Line", WS_CHILD | WS_VISIBLE, 0, 600, 1000, 100,
-                               w.frame.m_hWnd, nullptr);
-        ::MoveWindow(w.child.m_hWnd, 0, 0, 800 + 8, 600 + 30, FALSE);
-        w.child.SetActiveView(&w.view);
-        w.frame.MDIActivate(&w.child);
-    }
-    return w;
+HostWindows& windows() {
+  static HostWindows* made = new HostWindows;
+  HostWindows& w = *made;
+  if (!w.made) {
+    w.made = true;
+    w.frame.CreateEx(0, nullptr, "AutoCAD 2004", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr);
+    w.child.CreateEx(0, nullptr, "Drawing1.dwg", WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 0, 1000, 560, w.frame.m_hWnd,
+                     nullptr);
+    w.view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, w.child.m_hWnd,
+                    (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST);
+    w.commandLine.CreateEx(0, nullptr, "Command Line", WS_CHILD | WS_VISIBLE, 0, 600, 1000, 100, w.frame.m_hWnd,
+                           nullptr);
+    ::MoveWindow(w.child.m_hWnd, 0, 0, 800 + 8, 600 + 30, FALSE);
+    w.child.SetActiveView(&w.view);
+    w.frame.MDIActivate(&w.child);
+  }
+  return w;
 }
 
 }  // namespace
 
-CMDIFrameWnd* acedGetAcadFrame()
-{
-    return &windows().frame;
+CMDIFrameWnd* acedGetAcadFrame() { return &windows().frame; }
+
+HWND adsw_acadMainWnd() { return windows().frame.m_hWnd; }
+
+CView* acedGetAcadDwgView() { return &windows().view; }
+
+CWnd* acedGetAcadDockCmdLine() { return &windows().commandLine; }
+
+void acedUpdateDisplay() {
+  HostWindows& w = windows();
+  ::InvalidateRect(w.view.m_hWnd, nullptr, FALSE);
+  ::UpdateWindow(w.view.m_hWnd);
 }
 
-HWND adsw_acadMainWnd()
-{
-    return windows().frame.m_hWnd;
+void PfDestroyHostWindows() {
+  HostWindows& w = windows();
+  w.commandLine.DestroyWindow();
+  w.view.DestroyWindow();
+  w.child.DestroyWindow();
+  w.frame.DestroyWindow();
 }
 
-CView* acedGetAcadDwgView()
-{
-    return &windows().view;
+void AcTransactionManager::queueForGraphicsFlush() { ::InvalidateRect(windows().view.m_hWnd, nullptr, FALSE); }
+
+void AcTransactionManager::flushGraphics() {
+  if (mEnabled) acedUpdateDisplay();
 }
 
-CWnd* acedGetAcadDockCmdLine()
-{
-    return &windows().commandLine;
-}
-
-void acedUpdateDisplay()
-{
-    HostWindows& w = windows();
-    ::InvalidateRect(w.view.m_hWnd, nullptr, FALSE);
-    ::UpdateWindow(w.view.m_hWnd);
-}
-
-void PfDestroyHostWindows()
-{
-    HostWindows& w = windows();
-    w.commandLine.DestroyWindow();
-    w.view.DestroyWindow();
-    w.child.DestroyWindow();
-    w.frame.DestroyWindow();
-}
-
-void AcTransactionManager::queueForGraphicsFlush()
-{
-    ::InvalidateRect(windows().view.m_hWnd, nullptr, FALSE);
-}
-
-void AcTransactionManager::flushGraphics()
-{
-    if (mEnabled)
-        acedUpdateDisplay();
-}
-
-AcTransactionManager* pfTransactionManager()
-{
-    static AcTransactionManager manager;
-    return &manager;
+AcTransactionManager* pfTransactionManager() {
+  static AcTransactionManager manager;
+  return &manager;
 }

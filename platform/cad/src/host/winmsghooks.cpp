@@ -9,73 +9,51 @@
 namespace {
 
 template <typename Fn>
-std::vector<Fn>& hooks()
-{
-    static std::vector<Fn> registered;
-    return registered;
+std::vector<Fn>& hooks() {
+  static std::vector<Fn> registered;
+  return registered;
 }
 
 template <typename Fn>
-BOOL addHook(Fn fn)
-{
-    std::vector<Fn>& list = hooks<Fn>();
-    if (fn == nullptr || std::find(list.begin(), list.end(), fn) != list.end())
-        return FALSE;
-    list.push_back(fn);
-    return TRUE;
+BOOL addHook(Fn fn) {
+  std::vector<Fn>& list = hooks<Fn>();
+  if (fn == nullptr || std::find(list.begin(), list.end(), fn) != list.end()) return FALSE;
+  list.push_back(fn);
+  return TRUE;
 }
 
 template <typename Fn>
-BOOL removeHook(Fn fn)
-{
-    std::vector<Fn>& list = hooks<Fn>();
-    auto it = std::find(list.begin(), list.end(), fn);
-    if (it == list.end())
-        return FALSE;
-    list.erase(it);
-    return TRUE;
+BOOL removeHook(Fn fn) {
+  std::vector<Fn>& list = hooks<Fn>();
+  auto it = std::find(list.begin(), list.end(), fn);
+  if (it == list.end()) return FALSE;
+  list.erase(it);
+  return TRUE;
 }
 
-bool filtered(MSG& msg)
-{
-    for (AcedFilterWinMsgFn filter : std::vector<AcedFilterWinMsgFn>(hooks<AcedFilterWinMsgFn>()))
-        if (filter(&msg))
-            return true;
-    return false;
+bool filtered(MSG& msg) {
+  for (AcedFilterWinMsgFn filter : std::vector<AcedFilterWinMsgFn>(hooks<AcedFilterWinMsgFn>()))
+    if (filter(&msg)) return true;
+  return false;
 }
 
 }  // namespace
 
-BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn)
-{
-    return addHook(pfn);
-}
+BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn) { return addHook(pfn); }
 
-BOOL acedRemoveFilterWinMsg(const AcedFilterWinMsgFn pfn)
-{
-    return removeHook(pfn);
-}
+BOOL acedRemoveFilterWinMsg(const AcedFilterWinMsgFn pfn) { return removeHook(pfn); }
 
-BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn)
-{
-    return addHook(pfn);
-}
+BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn) { return addHook(pfn); }
 
-BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn)
-{
-    return removeHook(pfn);
-}
+BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn) { return removeHook(pfn); }
 
-void PfPumpHostMessages()
-{
-    PfDrainWindowRequests();
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (filtered(msg))
-            continue;
-        for (AcedWatchWinMsgFn watch : std::vector<AcedWatchWinMsgFn>(hooks<AcedWatchWinMsgFn>()))
-            watch(&msg);
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
+void PfPumpHostMessages() {
+  PfDrainWindowRequests();
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (filtered(msg)) continue;
+    for (AcedWatchWinMsgFn watch : std::vector<AcedWatchWinMsgFn>(hooks<AcedWatchWinMsgFn>())) watch(&msg);
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
 }

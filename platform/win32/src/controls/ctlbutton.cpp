@@ -109,8 +109,8 @@ void DrawLabel(HDC hdc, HWND hWnd, RECT rect, UINT format) {
 
 void DrawImage(HDC hdc, const ButtonState& state, RECT rect) {
   if (state.imageType == IMAGE_ICON) {
-    DrawIconEx(hdc, (rect.left + rect.right - 32) / 2, (rect.top + rect.bottom - 32) / 2, (HICON)state.image, 0, 0,
-               0, NULL, DI_NORMAL);
+    DrawIconEx(hdc, (rect.left + rect.right - 32) / 2, (rect.top + rect.bottom - 32) / 2, (HICON)state.image, 0, 0, 0,
+               NULL, DI_NORMAL);
     return;
   }
   BITMAP bitmap = {};
@@ -163,8 +163,10 @@ void PaintCheck(HWND hWnd, HDC hdc, const ButtonState& state, RECT client, bool 
   int top = (client.top + client.bottom - box) / 2;
   RECT mark = {boxRight ? client.right - box : client.left, top, 0, top + box};
   mark.right = mark.left + box;
-  UINT frame = radio ? DFCS_BUTTONRADIO : (TypeOf(hWnd) == BS_3STATE || TypeOf(hWnd) == BS_AUTO3STATE)
-                                              && state.check == BST_INDETERMINATE ? DFCS_BUTTON3STATE : DFCS_BUTTONCHECK;
+  UINT frame = radio ? DFCS_BUTTONRADIO
+               : (TypeOf(hWnd) == BS_3STATE || TypeOf(hWnd) == BS_AUTO3STATE) && state.check == BST_INDETERMINATE
+                   ? DFCS_BUTTON3STATE
+                   : DFCS_BUTTONCHECK;
   if (state.check != BST_UNCHECKED) frame |= DFCS_CHECKED;
   if (state.pushed) frame |= DFCS_PUSHED;
   if (!IsWindowEnabled(hWnd)) frame |= DFCS_INACTIVE;
@@ -213,8 +215,8 @@ void PaintOwnerDraw(HWND hWnd, HDC hdc, const ButtonState& state, RECT client) {
   item.CtlType = ODT_BUTTON;
   item.CtlID = (UINT)GetDlgCtrlID(hWnd);
   item.itemAction = ODA_DRAWENTIRE;
-  item.itemState = (state.pushed ? ODS_SELECTED : 0) | (state.focused ? ODS_FOCUS : 0) |
-                   (IsWindowEnabled(hWnd) ? 0 : ODS_DISABLED);
+  item.itemState =
+      (state.pushed ? ODS_SELECTED : 0) | (state.focused ? ODS_FOCUS : 0) | (IsWindowEnabled(hWnd) ? 0 : ODS_DISABLED);
   item.hwndItem = hWnd;
   item.hDC = hdc;
   item.rcItem = client;
@@ -253,14 +255,20 @@ bool Inside(HWND hWnd, LPARAM lParam) {
 
 LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GETDLGCODE: return DialogCode(hWnd);
-    case BM_GETCHECK: return Buttons().Of(hWnd).check;
-    case BM_SETCHECK: SetCheck(hWnd, (UINT)wParam); return 0;
+    case WM_GETDLGCODE:
+      return DialogCode(hWnd);
+    case BM_GETCHECK:
+      return Buttons().Of(hWnd).check;
+    case BM_SETCHECK:
+      SetCheck(hWnd, (UINT)wParam);
+      return 0;
     case BM_GETSTATE: {
       const ButtonState& state = Buttons().Of(hWnd);
       return state.check | (state.pushed ? BST_PUSHED : 0) | (state.focused ? BST_FOCUS : 0);
     }
-    case BM_SETSTATE: SetPushed(hWnd, wParam != 0); return 0;
+    case BM_SETSTATE:
+      SetPushed(hWnd, wParam != 0);
+      return 0;
     case BM_SETSTYLE: {
       LONG style = GetWindowLongA(hWnd, GWL_STYLE);
       SetWindowLongA(hWnd, GWL_STYLE, (LONG)(((DWORD)style & 0xFFFF0000u) | (DWORD)LOWORD(wParam)));
@@ -287,7 +295,8 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      if (message == WM_LBUTTONDBLCLK && (pfctl::StyleOf(hWnd) & BS_NOTIFY)) pfctl::NotifyParent(hWnd, BN_DOUBLECLICKED);
+      if (message == WM_LBUTTONDBLCLK && (pfctl::StyleOf(hWnd) & BS_NOTIFY))
+        pfctl::NotifyParent(hWnd, BN_DOUBLECLICKED);
       SetCapture(hWnd);
       Buttons().Of(hWnd).tracking = true;
       if (GetFocus() != hWnd && TypeOf(hWnd) != BS_GROUPBOX) SetFocus(hWnd);
@@ -324,7 +333,8 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         Click(hWnd);
       }
       return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+      return 0;
     case WM_SETFOCUS:
       Buttons().Of(hWnd).focused = true;
       InvalidateRect(hWnd, NULL, FALSE);
@@ -338,14 +348,25 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       if (pfctl::StyleOf(hWnd) & BS_NOTIFY) pfctl::NotifyParent(hWnd, BN_KILLFOCUS);
       return 0;
     }
-    case WM_ENABLE: InvalidateRect(hWnd, NULL, TRUE); return 0;
-    case WM_SETTEXT: return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
-    case WM_SETFONT: return pfctl::SetFont(hWnd, Buttons().Of(hWnd).font, wParam, lParam);
-    case WM_GETFONT: return (LRESULT)Buttons().Of(hWnd).font;
-    case WM_ERASEBKGND: return 1;  // painting covers the whole button
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: Buttons().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_ENABLE:
+      InvalidateRect(hWnd, NULL, TRUE);
+      return 0;
+    case WM_SETTEXT:
+      return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
+    case WM_SETFONT:
+      return pfctl::SetFont(hWnd, Buttons().Of(hWnd).font, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)Buttons().Of(hWnd).font;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole button
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Buttons().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

@@ -106,10 +106,14 @@ void KeyDown(HWND hWnd, WPARAM key) {
   ComboState& state = Combos().Of(hWnd);
   if (state.items.Count() == 0) return;
   int target = state.selected;
-  if (key == VK_DOWN) target = std::min(state.items.Count() - 1, target + 1);
-  else if (key == VK_UP) target = std::max(0, target - 1);
-  else if (key == VK_F4) return ShowDropDown(hWnd, !state.dropped);
-  else return;
+  if (key == VK_DOWN)
+    target = std::min(state.items.Count() - 1, target + 1);
+  else if (key == VK_UP)
+    target = std::max(0, target - 1);
+  else if (key == VK_F4)
+    return ShowDropDown(hWnd, !state.dropped);
+  else
+    return;
   if (target == state.selected) return;
   Select(hWnd, target);
   pfctl::NotifyParent(hWnd, CBN_SELCHANGE);
@@ -190,44 +194,64 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
       ApplyFieldHeight(hWnd);
       CreateEdit(hWnd);
       return 0;
-    case WM_WINDOWPOSCHANGING: KeepFieldHeight(hWnd, (WINDOWPOS*)lParam); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case CB_ADDSTRING: return Added(hWnd, state.items.Add((const char*)lParam, (pfctl::StyleOf(hWnd) & CBS_SORT) != 0));
-    case CB_INSERTSTRING: return Added(hWnd, state.items.Insert(index, (const char*)lParam));
+    case WM_WINDOWPOSCHANGING:
+      KeepFieldHeight(hWnd, (WINDOWPOS*)lParam);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case CB_ADDSTRING:
+      return Added(hWnd, state.items.Add((const char*)lParam, (pfctl::StyleOf(hWnd) & CBS_SORT) != 0));
+    case CB_INSERTSTRING:
+      return Added(hWnd, state.items.Insert(index, (const char*)lParam));
     case CB_DELETESTRING:
       if (!state.items.Remove(index)) return CB_ERR;
-      if (state.selected == index) state.selected = -1;
-      else if (state.selected > index) --state.selected;
+      if (state.selected == index)
+        state.selected = -1;
+      else if (state.selected > index)
+        --state.selected;
       return state.items.Count();
     case CB_RESETCONTENT:
       state.items.Clear();
       state.selected = -1;
       SetEditText(hWnd, "");
       return 0;  // CB_OKAY
-    case CB_GETCOUNT: return state.items.Count();
-    case CB_GETLBTEXT: return state.items.CopyText(index, (char*)lParam);
-    case CB_GETLBTEXTLEN: return state.items.CopyText(index, nullptr);
-    case CB_SETCURSEL: return Select(hWnd, index);
-    case CB_GETCURSEL: return state.selected;
-    case CB_FINDSTRING: return state.items.Find(index, (const char*)lParam, false);
-    case CB_FINDSTRINGEXACT: return state.items.Find(index, (const char*)lParam, true);
+    case CB_GETCOUNT:
+      return state.items.Count();
+    case CB_GETLBTEXT:
+      return state.items.CopyText(index, (char*)lParam);
+    case CB_GETLBTEXTLEN:
+      return state.items.CopyText(index, nullptr);
+    case CB_SETCURSEL:
+      return Select(hWnd, index);
+    case CB_GETCURSEL:
+      return state.selected;
+    case CB_FINDSTRING:
+      return state.items.Find(index, (const char*)lParam, false);
+    case CB_FINDSTRINGEXACT:
+      return state.items.Find(index, (const char*)lParam, true);
     case CB_SELECTSTRING: {
       int found = state.items.Find(index, (const char*)lParam, false);
       return found >= 0 ? Select(hWnd, found) : CB_ERR;
     }
-    case CB_GETITEMDATA: return state.items.Valid(index) ? (LRESULT)state.items.At(index).data : CB_ERR;
+    case CB_GETITEMDATA:
+      return state.items.Valid(index) ? (LRESULT)state.items.At(index).data : CB_ERR;
     case CB_SETITEMDATA:
       if (!state.items.Valid(index)) return CB_ERR;
       state.items.At(index).data = (ULONG_PTR)lParam;
       return 0;
-    case CB_SETDROPPEDWIDTH: state.droppedWidth = std::max(0, index); return state.droppedWidth;
+    case CB_SETDROPPEDWIDTH:
+      state.droppedWidth = std::max(0, index);
+      return state.droppedWidth;
     case CB_GETDROPPEDWIDTH: {
       RECT window;
       GetWindowRect(hWnd, &window);
       return state.droppedWidth != 0 ? state.droppedWidth : window.right - window.left;
     }
-    case CB_SHOWDROPDOWN: ShowDropDown(hWnd, wParam != 0); return TRUE;
-    case CB_GETDROPPEDSTATE: return state.dropped;
+    case CB_SHOWDROPDOWN:
+      ShowDropDown(hWnd, wParam != 0);
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return state.dropped;
     case CB_GETEDITSEL:
       return state.edit != nullptr ? SendMessageA(state.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
@@ -240,7 +264,8 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
       return TRUE;
     case WM_SETTEXT:
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: return TextMessage(hWnd, message, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return TextMessage(hWnd, message, wParam, lParam);
     case WM_COMMAND:
       if ((HWND)lParam == state.edit && state.edit != nullptr) EditNotification(hWnd, HIWORD(wParam));
       return 0;
@@ -248,7 +273,9 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
       if (state.edit == nullptr && GetFocus() != hWnd) SetFocus(hWnd);
       ShowDropDown(hWnd, !state.dropped);
       return 0;
-    case WM_KEYDOWN: KeyDown(hWnd, wParam); return 0;
+    case WM_KEYDOWN:
+      KeyDown(hWnd, wParam);
+      return 0;
     case WM_SETFOCUS:
       if (state.edit != nullptr) {
         SetFocus(state.edit);
@@ -275,11 +302,18 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
       ApplyFieldHeight(hWnd);
       if (lParam) InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case WM_GETFONT: return (LRESULT)state.font;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: Combos().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)state.font;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Combos().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

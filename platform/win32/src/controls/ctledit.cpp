@@ -166,10 +166,18 @@ void KeyDown(HWND hWnd, WPARAM key) {
   std::string text = TextOf(hWnd);
   bool shift = GetKeyState(VK_SHIFT) < 0;
   switch (key) {
-    case VK_LEFT: MoveCaret(hWnd, PrevChar(text, state.selEnd), shift); break;
-    case VK_RIGHT: MoveCaret(hWnd, NextChar(text, state.selEnd), shift); break;
-    case VK_HOME: MoveCaret(hWnd, 0, shift); break;
-    case VK_END: MoveCaret(hWnd, (int)text.size(), shift); break;
+    case VK_LEFT:
+      MoveCaret(hWnd, PrevChar(text, state.selEnd), shift);
+      break;
+    case VK_RIGHT:
+      MoveCaret(hWnd, NextChar(text, state.selEnd), shift);
+      break;
+    case VK_HOME:
+      MoveCaret(hWnd, 0, shift);
+      break;
+    case VK_END:
+      MoveCaret(hWnd, (int)text.size(), shift);
+      break;
     case VK_DELETE:
       if (pfctl::StyleOf(hWnd) & ES_READONLY) {
         MessageBeep(0);
@@ -181,7 +189,8 @@ void KeyDown(HWND hWnd, WPARAM key) {
       }
       ReplaceSelection(hWnd, std::string(), true);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -285,7 +294,8 @@ void Paint(HWND hWnd) {
   } else if (state.focused) {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(hdc, &metrics);
-    RECT caretRect = {x0 + TextWidth(hdc, shown, 0, caret), client.top + margin, 0, client.top + margin + metrics.tmHeight};
+    RECT caretRect = {x0 + TextWidth(hdc, shown, 0, caret), client.top + margin, 0,
+                      client.top + margin + metrics.tmHeight};
     caretRect.right = caretRect.left + 1;
     FillRect(hdc, &caretRect, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
@@ -345,7 +355,8 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       if (pfctl::StyleOf(hWnd) & ES_PASSWORD) state.passwordChar = '*';
       return 0;
     }
-    case WM_GETDLGCODE: return DialogCode(hWnd, (const MSG*)lParam);
+    case WM_GETDLGCODE:
+      return DialogCode(hWnd, (const MSG*)lParam);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcA(hWnd, message, wParam, lParam);
       EditState& state = Edits().Of(hWnd);
@@ -356,15 +367,30 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       Changed(hWnd);
       return result;
     }
-    case WM_CHAR: TypeCharacter(hWnd, (unsigned char)wParam); return 0;
-    case WM_KEYDOWN: KeyDown(hWnd, wParam); return 0;
-    case EM_GETSEL: return GetSel(hWnd, wParam, lParam);
-    case EM_SETSEL: SetSelection(hWnd, (int)(INT_PTR)wParam, (int)lParam); return 0;
-    case EM_REPLACESEL: ReplaceSelection(hWnd, lParam ? (const char*)lParam : "", false); return 0;
-    case EM_LIMITTEXT: Edits().Of(hWnd).limit = wParam != 0 ? (int)wParam : 0x7FFFFFFE; return 0;
-    case EM_GETLIMITTEXT: return Edits().Of(hWnd).limit;
-    case EM_GETMODIFY: return Edits().Of(hWnd).modified;
-    case EM_SETMODIFY: Edits().Of(hWnd).modified = wParam != 0; return 0;
+    case WM_CHAR:
+      TypeCharacter(hWnd, (unsigned char)wParam);
+      return 0;
+    case WM_KEYDOWN:
+      KeyDown(hWnd, wParam);
+      return 0;
+    case EM_GETSEL:
+      return GetSel(hWnd, wParam, lParam);
+    case EM_SETSEL:
+      SetSelection(hWnd, (int)(INT_PTR)wParam, (int)lParam);
+      return 0;
+    case EM_REPLACESEL:
+      ReplaceSelection(hWnd, lParam ? (const char*)lParam : "", false);
+      return 0;
+    case EM_LIMITTEXT:
+      Edits().Of(hWnd).limit = wParam != 0 ? (int)wParam : 0x7FFFFFFE;
+      return 0;
+    case EM_GETLIMITTEXT:
+      return Edits().Of(hWnd).limit;
+    case EM_GETMODIFY:
+      return Edits().Of(hWnd).modified;
+    case EM_SETMODIFY:
+      Edits().Of(hWnd).modified = wParam != 0;
+      return 0;
     case EM_SETREADONLY: {
       LONG style = GetWindowLongA(hWnd, GWL_STYLE);
       SetWindowLongA(hWnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
@@ -375,8 +401,10 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       Edits().Of(hWnd).passwordChar = (char)wParam;
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case EM_GETPASSWORDCHAR: return (unsigned char)Edits().Of(hWnd).passwordChar;
-    case EM_CANUNDO: return Edits().Of(hWnd).canUndo;
+    case EM_GETPASSWORDCHAR:
+      return (unsigned char)Edits().Of(hWnd).passwordChar;
+    case EM_CANUNDO:
+      return Edits().Of(hWnd).canUndo;
     case EM_UNDO:
     case WM_UNDO: {
       EditState& state = Edits().Of(hWnd);
@@ -388,15 +416,21 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       Changed(hWnd);
       return TRUE;
     }
-    case EM_EMPTYUNDOBUFFER: Edits().Of(hWnd).canUndo = false; return 0;
-    case EM_SCROLLCARET: InvalidateRect(hWnd, NULL, FALSE); return TRUE;
+    case EM_EMPTYUNDOBUFFER:
+      Edits().Of(hWnd).canUndo = false;
+      return 0;
+    case EM_SCROLLCARET:
+      InvalidateRect(hWnd, NULL, FALSE);
+      return TRUE;
     case EM_GETLINECOUNT: {
       std::string text = TextOf(hWnd);
       int lines = 1;
       for (char c : text) lines += c == '\n';
       return lines;
     }
-    case WM_COPY: CopySelection(hWnd); return 0;
+    case WM_COPY:
+      CopySelection(hWnd);
+      return 0;
     case WM_CUT:
       if (pfctl::StyleOf(hWnd) & ES_READONLY) return 0;
       CopySelection(hWnd);
@@ -405,7 +439,9 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR:
       if (!(pfctl::StyleOf(hWnd) & ES_READONLY)) ReplaceSelection(hWnd, std::string(), true);
       return 0;
-    case WM_PASTE: Paste(hWnd); return 0;
+    case WM_PASTE:
+      Paste(hWnd);
+      return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hWnd) SetFocus(hWnd);
       int pos = PositionAt(hWnd, GET_X_LPARAM(lParam));
@@ -429,13 +465,23 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
       InvalidateRect(hWnd, NULL, FALSE);
       pfctl::NotifyParent(hWnd, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE: InvalidateRect(hWnd, NULL, TRUE); return 0;
-    case WM_SETFONT: return pfctl::SetFont(hWnd, Edits().Of(hWnd).font, wParam, lParam);
-    case WM_GETFONT: return (LRESULT)Edits().Of(hWnd).font;
-    case WM_ERASEBKGND: return 1;  // painting covers the whole box
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: Edits().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_ENABLE:
+      InvalidateRect(hWnd, NULL, TRUE);
+      return 0;
+    case WM_SETFONT:
+      return pfctl::SetFont(hWnd, Edits().Of(hWnd).font, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)Edits().Of(hWnd).font;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole box
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Edits().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

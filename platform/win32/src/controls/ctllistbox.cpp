@@ -96,13 +96,26 @@ void KeyDown(HWND hWnd, WPARAM key) {
   int page = VisibleCount(hWnd, state);
   int target = state.selected;
   switch (key) {
-    case VK_UP: target = std::max(0, target - 1); break;
-    case VK_DOWN: target = std::min(last, target + 1); break;
-    case VK_PRIOR: target = std::max(0, target - page); break;
-    case VK_NEXT: target = std::min(last, target + page); break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = last; break;
-    default: return;
+    case VK_UP:
+      target = std::max(0, target - 1);
+      break;
+    case VK_DOWN:
+      target = std::min(last, target + 1);
+      break;
+    case VK_PRIOR:
+      target = std::max(0, target - page);
+      break;
+    case VK_NEXT:
+      target = std::min(last, target + page);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = last;
+      break;
+    default:
+      return;
   }
   Select(hWnd, target, true);
 }
@@ -131,14 +144,18 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
   ListBoxState& state = ListBoxes().Of(hWnd);
   const int index = (int)(INT_PTR)wParam;
   switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
       return Added(hWnd, state.items.Add((const char*)lParam, (pfctl::StyleOf(hWnd) & LBS_SORT) != 0));
-    case LB_INSERTSTRING: return Added(hWnd, state.items.Insert(index, (const char*)lParam));
+    case LB_INSERTSTRING:
+      return Added(hWnd, state.items.Insert(index, (const char*)lParam));
     case LB_DELETESTRING:
       if (!state.items.Remove(index)) return LB_ERR;
-      if (state.selected == index) state.selected = -1;
-      else if (state.selected > index) --state.selected;
+      if (state.selected == index)
+        state.selected = -1;
+      else if (state.selected > index)
+        --state.selected;
       state.top = std::min(state.top, std::max(0, state.items.Count() - 1));
       InvalidateRect(hWnd, NULL, TRUE);
       return state.items.Count();
@@ -148,21 +165,28 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
       state.top = 0;
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case LB_GETCOUNT: return state.items.Count();
-    case LB_GETTEXT: return state.items.CopyText(index, (char*)lParam);
-    case LB_GETTEXTLEN: return state.items.CopyText(index, nullptr);
+    case LB_GETCOUNT:
+      return state.items.Count();
+    case LB_GETTEXT:
+      return state.items.CopyText(index, (char*)lParam);
+    case LB_GETTEXTLEN:
+      return state.items.CopyText(index, nullptr);
     case LB_SETCURSEL:
       Select(hWnd, index, false);
       return state.items.Valid(index) ? index : LB_ERR;
-    case LB_GETCURSEL: return state.selected;
-    case LB_FINDSTRING: return state.items.Find(index, (const char*)lParam, false);
-    case LB_FINDSTRINGEXACT: return state.items.Find(index, (const char*)lParam, true);
+    case LB_GETCURSEL:
+      return state.selected;
+    case LB_FINDSTRING:
+      return state.items.Find(index, (const char*)lParam, false);
+    case LB_FINDSTRINGEXACT:
+      return state.items.Find(index, (const char*)lParam, true);
     case LB_SELECTSTRING: {
       int found = state.items.Find(index, (const char*)lParam, false);
       if (found >= 0) Select(hWnd, found, false);
       return found;
     }
-    case LB_GETITEMDATA: return state.items.Valid(index) ? (LRESULT)state.items.At(index).data : LB_ERR;
+    case LB_GETITEMDATA:
+      return state.items.Valid(index) ? (LRESULT)state.items.At(index).data : LB_ERR;
     case LB_SETITEMDATA:
       if (!state.items.Valid(index)) return LB_ERR;
       state.items.At(index).data = (ULONG_PTR)lParam;
@@ -171,19 +195,22 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
       if (!state.items.Valid(index) || lParam == 0) return LB_ERR;
       *(RECT*)lParam = ItemRect(hWnd, state, index);
       return 0;
-    case LB_GETITEMHEIGHT: return ItemHeight(hWnd, state);
+    case LB_GETITEMHEIGHT:
+      return ItemHeight(hWnd, state);
     case LB_SETITEMHEIGHT:
       if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
       state.itemHeight = LOWORD(lParam);
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case LB_GETTOPINDEX: return state.top;
+    case LB_GETTOPINDEX:
+      return state.top;
     case LB_SETTOPINDEX:
       if (!state.items.Valid(index)) return LB_ERR;
       state.top = index;
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case LB_ITEMFROMPOINT: return ItemFromPoint(hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case LB_ITEMFROMPOINT:
+      return ItemFromPoint(hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hWnd) SetFocus(hWnd);
       LRESULT hit = ItemFromPoint(hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -193,8 +220,12 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDBLCLK:
       if (pfctl::StyleOf(hWnd) & LBS_NOTIFY) pfctl::NotifyParent(hWnd, LBN_DBLCLK);
       return 0;
-    case WM_KEYDOWN: KeyDown(hWnd, wParam); return 0;
-    case WM_VSCROLL: Scroll(hWnd, LOWORD(wParam)); return 0;
+    case WM_KEYDOWN:
+      KeyDown(hWnd, wParam);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(hWnd, LOWORD(wParam));
+      return 0;
     case WM_SETFOCUS:
       if (pfctl::StyleOf(hWnd) & LBS_NOTIFY) pfctl::NotifyParent(hWnd, LBN_SETFOCUS);
       return 0;
@@ -206,11 +237,18 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
       state.itemHeight = 0;
       if (lParam) InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case WM_GETFONT: return (LRESULT)state.font;
-    case WM_ERASEBKGND: return 1;  // painting covers the whole list
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: ListBoxes().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)state.font;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole list
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      ListBoxes().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

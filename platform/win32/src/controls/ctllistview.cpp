@@ -98,8 +98,10 @@ void HeaderPaint(HWND hWnd) {
 
 LRESULT CALLBACK HeaderProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case HDM_GETITEMCOUNT: return (LRESULT)Headers().Of(hWnd).items.size();
-    case HDM_INSERTITEMA: return HeaderInsert(hWnd, (int)wParam, (const HDITEMA*)lParam);
+    case HDM_GETITEMCOUNT:
+      return (LRESULT)Headers().Of(hWnd).items.size();
+    case HDM_INSERTITEMA:
+      return HeaderInsert(hWnd, (int)wParam, (const HDITEMA*)lParam);
     case HDM_DELETEITEM: {
       HeaderState& state = Headers().Of(hWnd);
       if ((int)wParam < 0 || (int)wParam >= (int)state.items.size()) return FALSE;
@@ -107,15 +109,27 @@ LRESULT CALLBACK HeaderProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       InvalidateRect(hWnd, NULL, TRUE);
       return TRUE;
     }
-    case HDM_GETITEMA: return HeaderGet(hWnd, (int)wParam, (HDITEMA*)lParam);
-    case HDM_SETITEMA: return HeaderSet(hWnd, (int)wParam, (const HDITEMA*)lParam);
-    case HDM_GETITEMRECT: return HeaderItemRect(hWnd, (int)wParam, (RECT*)lParam);
-    case WM_SETFONT: Headers().Of(hWnd).font = (HFONT)wParam; return 0;
-    case WM_GETFONT: return (LRESULT)Headers().Of(hWnd).font;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: HeaderPaint(hWnd); return 0;
-    case WM_NCDESTROY: Headers().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case HDM_GETITEMA:
+      return HeaderGet(hWnd, (int)wParam, (HDITEMA*)lParam);
+    case HDM_SETITEMA:
+      return HeaderSet(hWnd, (int)wParam, (const HDITEMA*)lParam);
+    case HDM_GETITEMRECT:
+      return HeaderItemRect(hWnd, (int)wParam, (RECT*)lParam);
+    case WM_SETFONT:
+      Headers().Of(hWnd).font = (HFONT)wParam;
+      return 0;
+    case WM_GETFONT:
+      return (LRESULT)Headers().Of(hWnd).font;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      HeaderPaint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Headers().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 
@@ -366,13 +380,22 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       state.header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD, 0, 0, 0, 0, hWnd, NULL, PfThisModuleHandle(), NULL);
       PlaceHeader(hWnd);
       return state.header != nullptr ? 0 : -1;
-    case WM_SIZE: PlaceHeader(hWnd); return 0;
-    case WM_STYLECHANGED: PlaceHeader(hWnd); return 0;
-    case LVM_GETHEADER: return (LRESULT)state.header;
-    case LVM_GETITEMCOUNT: return (LRESULT)state.rows.size();
-    case LVM_INSERTITEMA: return InsertItem(hWnd, (const LVITEMA*)lParam);
-    case LVM_SETITEMA: return SetItem(hWnd, (const LVITEMA*)lParam);
-    case LVM_GETITEMA: return GetItem(hWnd, (LVITEMA*)lParam);
+    case WM_SIZE:
+      PlaceHeader(hWnd);
+      return 0;
+    case WM_STYLECHANGED:
+      PlaceHeader(hWnd);
+      return 0;
+    case LVM_GETHEADER:
+      return (LRESULT)state.header;
+    case LVM_GETITEMCOUNT:
+      return (LRESULT)state.rows.size();
+    case LVM_INSERTITEMA:
+      return InsertItem(hWnd, (const LVITEMA*)lParam);
+    case LVM_SETITEMA:
+      return SetItem(hWnd, (const LVITEMA*)lParam);
+    case LVM_GETITEMA:
+      return GetItem(hWnd, (LVITEMA*)lParam);
     case LVM_SETITEMTEXTA: {
       if (lParam == 0) return FALSE;
       LVITEMA item = *(const LVITEMA*)lParam;
@@ -380,7 +403,8 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       item.mask = LVIF_TEXT;
       return SetItem(hWnd, &item);
     }
-    case LVM_GETITEMTEXTA: return GetItemText(hWnd, index, (LVITEMA*)lParam);
+    case LVM_GETITEMTEXTA:
+      return GetItemText(hWnd, index, (LVITEMA*)lParam);
     case LVM_SETITEMSTATE: {
       if (lParam == 0) return FALSE;
       const LVITEMA* item = (const LVITEMA*)lParam;
@@ -388,8 +412,10 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     }
     case LVM_GETITEMSTATE:
-      return index >= 0 && index < (int)state.rows.size() ? (LRESULT)(state.rows[(size_t)index].state & (UINT)lParam) : 0;
-    case LVM_GETNEXTITEM: return NextItem(hWnd, index, (UINT)lParam);
+      return index >= 0 && index < (int)state.rows.size() ? (LRESULT)(state.rows[(size_t)index].state & (UINT)lParam)
+                                                          : 0;
+    case LVM_GETNEXTITEM:
+      return NextItem(hWnd, index, (UINT)lParam);
     case LVM_DELETEITEM:
       if (index < 0 || index >= (int)state.rows.size()) return FALSE;
       state.rows.erase(state.rows.begin() + index);
@@ -400,12 +426,18 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       state.top = 0;
       InvalidateRect(hWnd, NULL, TRUE);
       return TRUE;
-    case LVM_GETITEMRECT: return ItemRect(hWnd, index, (RECT*)lParam);
-    case LVM_GETSUBITEMRECT: return SubItemRect(hWnd, index, (RECT*)lParam);
-    case LVM_HITTEST: return HitTest(hWnd, (LVHITTESTINFO*)lParam);
-    case LVM_INSERTCOLUMNA: return InsertColumn(hWnd, index, (const LVCOLUMNA*)lParam);
-    case LVM_DELETECOLUMN: return SendMessageA(state.header, HDM_DELETEITEM, wParam, 0);
-    case LVM_GETCOLUMNWIDTH: return ColumnWidth(hWnd, index);
+    case LVM_GETITEMRECT:
+      return ItemRect(hWnd, index, (RECT*)lParam);
+    case LVM_GETSUBITEMRECT:
+      return SubItemRect(hWnd, index, (RECT*)lParam);
+    case LVM_HITTEST:
+      return HitTest(hWnd, (LVHITTESTINFO*)lParam);
+    case LVM_INSERTCOLUMNA:
+      return InsertColumn(hWnd, index, (const LVCOLUMNA*)lParam);
+    case LVM_DELETECOLUMN:
+      return SendMessageA(state.header, HDM_DELETEITEM, wParam, 0);
+    case LVM_GETCOLUMNWIDTH:
+      return ColumnWidth(hWnd, index);
     case LVM_SETCOLUMNWIDTH: {
       HDITEMA item = {};
       item.mask = HDI_WIDTH;
@@ -424,8 +456,10 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       column->fmt = item.fmt;
       return TRUE;
     }
-    case LVM_GETTOPINDEX: return state.top;
-    case LVM_GETCOUNTPERPAGE: return CountPerPage(hWnd);
+    case LVM_GETTOPINDEX:
+      return state.top;
+    case LVM_GETCOUNTPERPAGE:
+      return CountPerPage(hWnd);
     case LVM_ENSUREVISIBLE:
       if (index < 0 || index >= (int)state.rows.size()) return FALSE;
       if (index < state.top) state.top = index;
@@ -438,17 +472,26 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
       InvalidateRect(hWnd, NULL, TRUE);
       return TRUE;
     }
-    case WM_LBUTTONDOWN: Click(hWnd, lParam); return 0;
+    case WM_LBUTTONDOWN:
+      Click(hWnd, lParam);
+      return 0;
     case WM_SETFONT:
       state.font = (HFONT)wParam;
       SendMessageA(state.header, WM_SETFONT, wParam, lParam);
       PlaceHeader(hWnd);
       return 0;
-    case WM_GETFONT: return (LRESULT)state.font;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: Lists().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)state.font;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Lists().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

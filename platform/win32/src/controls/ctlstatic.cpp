@@ -75,11 +75,19 @@ UINT TextFormat(HWND hWnd) {
   DWORD style = pfctl::StyleOf(hWnd);
   UINT format = DT_EXPANDTABS;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_CENTER:
+      format |= DT_CENTER | DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      format |= DT_RIGHT | DT_WORDBREAK;
+      break;
     case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP: format |= DT_LEFT | DT_SINGLELINE; break;
-    default: format |= DT_LEFT | DT_WORDBREAK; break;
+    case SS_LEFTNOWORDWRAP:
+      format |= DT_LEFT | DT_SINGLELINE;
+      break;
+    default:
+      format |= DT_LEFT | DT_WORDBREAK;
+      break;
   }
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
@@ -123,10 +131,13 @@ void PaintOwnerDraw(HWND hWnd, HDC hdc, RECT client) {
 int ShapeColour(DWORD type) {
   switch (type) {
     case SS_BLACKRECT:
-    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_BLACKFRAME:
+      return COLOR_WINDOWFRAME;
     case SS_GRAYRECT:
-    case SS_GRAYFRAME: return COLOR_3DSHADOW;
-    default: return COLOR_3DHILIGHT;
+    case SS_GRAYFRAME:
+      return COLOR_3DSHADOW;
+    default:
+      return COLOR_3DHILIGHT;
   }
 }
 
@@ -140,16 +151,28 @@ void Paint(HWND hWnd) {
   DWORD type = TypeOf(hWnd);
   DWORD style = pfctl::StyleOf(hWnd);
   switch (type) {
-    case SS_OWNERDRAW: PaintOwnerDraw(hWnd, hdc, client); break;
+    case SS_OWNERDRAW:
+      PaintOwnerDraw(hWnd, hdc, client);
+      break;
     case SS_BLACKRECT:
     case SS_GRAYRECT:
-    case SS_WHITERECT: FillRect(hdc, &client, GetSysColorBrush(ShapeColour(type))); break;
+    case SS_WHITERECT:
+      FillRect(hdc, &client, GetSysColorBrush(ShapeColour(type)));
+      break;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
-    case SS_WHITEFRAME: FrameRect(hdc, &client, GetSysColorBrush(ShapeColour(type))); break;
-    case SS_ETCHEDHORZ: DrawEdge(hdc, &client, EDGE_ETCHED, BF_TOP); break;
-    case SS_ETCHEDVERT: DrawEdge(hdc, &client, EDGE_ETCHED, BF_LEFT); break;
-    case SS_ETCHEDFRAME: DrawEdge(hdc, &client, EDGE_ETCHED, BF_RECT); break;
+    case SS_WHITEFRAME:
+      FrameRect(hdc, &client, GetSysColorBrush(ShapeColour(type)));
+      break;
+    case SS_ETCHEDHORZ:
+      DrawEdge(hdc, &client, EDGE_ETCHED, BF_TOP);
+      break;
+    case SS_ETCHEDVERT:
+      DrawEdge(hdc, &client, EDGE_ETCHED, BF_LEFT);
+      break;
+    case SS_ETCHEDFRAME:
+      DrawEdge(hdc, &client, EDGE_ETCHED, BF_RECT);
+      break;
     case SS_ICON:
     case SS_BITMAP: {
       FillRect(hdc, &client, pfctl::ParentBrush(hWnd, hdc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
@@ -174,8 +197,11 @@ void Paint(HWND hWnd) {
 
 LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: LoadImageFromText(hWnd, (const CREATESTRUCTA*)lParam); return 0;
-    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_CREATE:
+      LoadImageFromText(hWnd, (const CREATESTRUCTA*)lParam);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
     // Without SS_NOTIFY the mouse passes through to the parent, as over a Windows label.
     case WM_NCHITTEST:
       if (!(pfctl::StyleOf(hWnd) & SS_NOTIFY)) return HTTRANSPARENT;
@@ -186,12 +212,14 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
       if (pfctl::StyleOf(hWnd) & SS_NOTIFY) pfctl::NotifyParent(hWnd, STN_DBLCLK);
       return 0;
-    case STM_SETIMAGE: return (LRESULT)SetImage(hWnd, (UINT)wParam, (HANDLE)lParam);
+    case STM_SETIMAGE:
+      return (LRESULT)SetImage(hWnd, (UINT)wParam, (HANDLE)lParam);
     case STM_GETIMAGE: {
       const StaticState& state = Statics().Of(hWnd);
       return state.imageType == (UINT)wParam ? (LRESULT)state.image : 0;
     }
-    case STM_SETICON: return (LRESULT)SetImage(hWnd, IMAGE_ICON, (HANDLE)wParam);
+    case STM_SETICON:
+      return (LRESULT)SetImage(hWnd, IMAGE_ICON, (HANDLE)wParam);
     case STM_GETICON: {
       const StaticState& state = Statics().Of(hWnd);
       return state.imageType == IMAGE_ICON ? (LRESULT)state.image : 0;
@@ -200,13 +228,22 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       if (pfctl::StyleOf(hWnd) & SS_NOTIFY) pfctl::NotifyParent(hWnd, wParam ? STN_ENABLE : STN_DISABLE);
       InvalidateRect(hWnd, NULL, TRUE);
       return 0;
-    case WM_SETTEXT: return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
-    case WM_SETFONT: return pfctl::SetFont(hWnd, Statics().Of(hWnd).font, wParam, lParam);
-    case WM_GETFONT: return (LRESULT)Statics().Of(hWnd).font;
-    case WM_ERASEBKGND: return 1;  // painting covers the whole control
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: Statics().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_SETTEXT:
+      return pfctl::SetTextAndRepaint(hWnd, message, wParam, lParam);
+    case WM_SETFONT:
+      return pfctl::SetFont(hWnd, Statics().Of(hWnd).font, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)Statics().Of(hWnd).font;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers the whole control
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      Statics().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

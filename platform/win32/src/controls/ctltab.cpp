@@ -104,7 +104,8 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
   const int index = (int)(INT_PTR)wParam;
   const bool valid = index >= 0 && index < (int)state.tabs.size();
   switch (message) {
-    case TCM_GETITEMCOUNT: return (LRESULT)state.tabs.size();
+    case TCM_GETITEMCOUNT:
+      return (LRESULT)state.tabs.size();
     case TCM_INSERTITEMA: {
       const TCITEMA* item = (const TCITEMA*)lParam;
       if (item == nullptr || index < 0) return -1;
@@ -113,8 +114,10 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
       if ((item->mask & TCIF_TEXT) && item->pszText != nullptr) tab.text = item->pszText;
       if (item->mask & TCIF_PARAM) tab.data = item->lParam;
       state.tabs.insert(state.tabs.begin() + at, tab);
-      if (state.current < 0) state.current = state.focus = 0;
-      else if (state.current >= at && state.tabs.size() > 1) ++state.current;
+      if (state.current < 0)
+        state.current = state.focus = 0;
+      else if (state.current >= at && state.tabs.size() > 1)
+        ++state.current;
       InvalidateRect(hWnd, NULL, TRUE);
       return at;
     }
@@ -136,8 +139,10 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case TCM_DELETEITEM:
       if (!valid) return FALSE;
       state.tabs.erase(state.tabs.begin() + index);
-      if (state.current == index) state.current = -1;
-      else if (state.current > index) --state.current;
+      if (state.current == index)
+        state.current = -1;
+      else if (state.current > index)
+        --state.current;
       state.focus = state.current;
       InvalidateRect(hWnd, NULL, TRUE);
       return TRUE;
@@ -151,7 +156,8 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
       *(RECT*)lParam = TabRects(hWnd, state)[(size_t)index];
       return TRUE;
     }
-    case TCM_GETCURSEL: return state.current;
+    case TCM_GETCURSEL:
+      return state.current;
     case TCM_SETCURSEL: {
       if (!valid) return -1;
       int previous = state.current;
@@ -159,7 +165,8 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
       InvalidateRect(hWnd, NULL, TRUE);
       return previous;
     }
-    case TCM_GETCURFOCUS: return state.focus;
+    case TCM_GETCURFOCUS:
+      return state.focus;
     case TCM_SETCURFOCUS:
       if (valid) Choose(hWnd, index);
       return 0;
@@ -191,12 +198,20 @@ LRESULT CALLBACK TabProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
-    case WM_SETFONT: return pfctl::SetFont(hWnd, state.font, wParam, lParam);
-    case WM_GETFONT: return (LRESULT)state.font;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: TabControls().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_SETFONT:
+      return pfctl::SetFont(hWnd, state.font, wParam, lParam);
+    case WM_GETFONT:
+      return (LRESULT)state.font;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      TabControls().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

@@ -76,8 +76,7 @@ void Show(HWND hTip, int tool, POINT screen) {
   state.shown = tool;
   SetWindowTextA(hTip, text.c_str());
   SIZE size = TextSize(hTip, state, text);
-  SetWindowPos(hTip, HWND_TOPMOST, screen.x, screen.y + 20, size.cx + 8, size.cy + 4,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(hTip, HWND_TOPMOST, screen.x, screen.y + 20, size.cx + 8, size.cy + 4, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(hTip, NULL, TRUE);
 }
 
@@ -150,7 +149,8 @@ LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lPar
   TipState& state = Tips().Of(hTip);
   const TOOLINFOA* info = (const TOOLINFOA*)lParam;
   switch (message) {
-    case TTM_ADDTOOLA: return AddTool(hTip, info);
+    case TTM_ADDTOOLA:
+      return AddTool(hTip, info);
     case TTM_DELTOOLA: {
       int found = FindTool(state, info);
       if (found < 0) return 0;
@@ -184,27 +184,44 @@ LRESULT CALLBACK TooltipProc(HWND hTip, UINT message, WPARAM wParam, LPARAM lPar
       CopyToolText(state.tools[(size_t)found], out->lpszText, 0);
       return TRUE;
     }
-    case TTM_GETTOOLCOUNT: return (LRESULT)state.tools.size();
+    case TTM_GETTOOLCOUNT:
+      return (LRESULT)state.tools.size();
     case TTM_ACTIVATE:
       state.active = wParam != 0;
       if (!state.active) Hide(hTip);
       return 0;
-    case TTM_RELAYEVENT: Relay(hTip, (const MSG*)lParam); return 0;
-    case TTM_POP: Hide(hTip); return 0;
+    case TTM_RELAYEVENT:
+      Relay(hTip, (const MSG*)lParam);
+      return 0;
+    case TTM_POP:
+      Hide(hTip);
+      return 0;
     case TTM_SETMAXTIPWIDTH: {
       int previous = state.maxWidth;
       state.maxWidth = (int)lParam;
       return previous;
     }
-    case TTM_GETMAXTIPWIDTH: return state.maxWidth;
-    case TTM_SETDELAYTIME: return 0;  // tips show at once here
-    case WM_NCHITTEST: return HTTRANSPARENT;
-    case WM_SETFONT: state.font = (HFONT)wParam; return 0;
-    case WM_GETFONT: return (LRESULT)state.font;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hTip); return 0;
-    case WM_NCDESTROY: Tips().Forget(hTip); return DefWindowProcA(hTip, message, wParam, lParam);
-    default: return DefWindowProcA(hTip, message, wParam, lParam);
+    case TTM_GETMAXTIPWIDTH:
+      return state.maxWidth;
+    case TTM_SETDELAYTIME:
+      return 0;  // tips show at once here
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
+    case WM_SETFONT:
+      state.font = (HFONT)wParam;
+      return 0;
+    case WM_GETFONT:
+      return (LRESULT)state.font;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hTip);
+      return 0;
+    case WM_NCDESTROY:
+      Tips().Forget(hTip);
+      return DefWindowProcA(hTip, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hTip, message, wParam, lParam);
   }
 }
 

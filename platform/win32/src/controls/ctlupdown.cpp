@@ -70,8 +70,10 @@ void Step(HWND hWnd, int delta) {
   int target = state.pos + notify.iDelta * direction;
   int low = std::min(state.lower, state.upper), high = std::max(state.lower, state.upper);
   if (target < low || target > high) {
-    if (!(pfctl::StyleOf(hWnd) & UDS_WRAP)) target = Clamp(state, target);
-    else target = target < low ? high : low;
+    if (!(pfctl::StyleOf(hWnd) & UDS_WRAP))
+      target = Clamp(state, target);
+    else
+      target = target < low ? high : low;
   }
   state.pos = target;
   WriteBuddy(hWnd, state);
@@ -118,7 +120,8 @@ LRESULT CALLBACK UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       state.lower = (short)HIWORD(lParam);
       state.pos = Clamp(state, state.pos);
       return 0;
-    case UDM_GETRANGE: return MAKELONG((short)state.upper, (short)state.lower);
+    case UDM_GETRANGE:
+      return MAKELONG((short)state.upper, (short)state.lower);
     case UDM_SETRANGE32:
       state.lower = (int)wParam;
       state.upper = (int)lParam;
@@ -150,7 +153,8 @@ LRESULT CALLBACK UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       WriteBuddy(hWnd, state);
       return (LRESULT)previous;
     }
-    case UDM_GETBUDDY: return (LRESULT)state.buddy;
+    case UDM_GETBUDDY:
+      return (LRESULT)state.buddy;
     case UDM_SETBASE: {
       if (wParam != 10 && wParam != 16) return 0;
       int previous = state.base;
@@ -158,17 +162,26 @@ LRESULT CALLBACK UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
       WriteBuddy(hWnd, state);
       return previous;
     }
-    case UDM_GETBASE: return state.base;
+    case UDM_GETBASE:
+      return state.base;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: Step(hWnd, DeltaAt(hWnd, lParam)); return 0;
+    case WM_LBUTTONDBLCLK:
+      Step(hWnd, DeltaAt(hWnd, lParam));
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_UP || wParam == VK_RIGHT) Step(hWnd, 1);
       if (wParam == VK_DOWN || wParam == VK_LEFT) Step(hWnd, -1);
       return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_NCDESTROY: UpDowns().Forget(hWnd); return DefWindowProcA(hWnd, message, wParam, lParam);
-    default: return DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_NCDESTROY:
+      UpDowns().Forget(hWnd);
+      return DefWindowProcA(hWnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hWnd, message, wParam, lParam);
   }
 }
 

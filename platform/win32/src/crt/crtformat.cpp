@@ -1,5 +1,5 @@
-// The MS C runtime's printf rules over the host's snprintf: the format is walked conversion by conversion, each argument is taken
-// with the type the MS runtime gives it (a LONG is 32 bits, %I64 is 64), and formatted alone.
+// The MS C runtime's printf rules over the host's snprintf: the format is walked conversion by conversion, each
+// argument is taken with the type the MS runtime gives it (a LONG is 32 bits, %I64 is 64), and formatted alone.
 #include "pfformat.h"
 #include "pftext.h"
 
@@ -37,12 +37,23 @@ struct Arguments {
 const char* ParseFlags(const char* p, Conversion& conv) {
   for (;; ++p) {
     switch (*p) {
-      case '-': conv.left = true; break;
-      case '+': conv.plus = true; break;
-      case ' ': conv.space = true; break;
-      case '#': conv.alternate = true; break;
-      case '0': conv.zero = true; break;
-      default: return p;
+      case '-':
+        conv.left = true;
+        break;
+      case '+':
+        conv.plus = true;
+        break;
+      case ' ':
+        conv.space = true;
+        break;
+      case '#':
+        conv.alternate = true;
+        break;
+      case '0':
+        conv.zero = true;
+        break;
+      default:
+        return p;
     }
   }
 }
@@ -157,19 +168,27 @@ void AppendNumberPadded(std::string& out, const std::string& number, const Conve
 
 long long ReadSigned(Arguments& args, Size size) {
   switch (size) {
-    case Size::Short: return static_cast<short>(va_arg(args.list, int));
-    case Size::LongLong: return va_arg(args.list, long long);
-    case Size::PtrSize: return va_arg(args.list, intptr_t);
-    default: return va_arg(args.list, int);  // int, and LONG, which is 32 bits
+    case Size::Short:
+      return static_cast<short>(va_arg(args.list, int));
+    case Size::LongLong:
+      return va_arg(args.list, long long);
+    case Size::PtrSize:
+      return va_arg(args.list, intptr_t);
+    default:
+      return va_arg(args.list, int);  // int, and LONG, which is 32 bits
   }
 }
 
 unsigned long long ReadUnsigned(Arguments& args, Size size) {
   switch (size) {
-    case Size::Short: return static_cast<unsigned short>(va_arg(args.list, int));
-    case Size::LongLong: return va_arg(args.list, unsigned long long);
-    case Size::PtrSize: return va_arg(args.list, uintptr_t);
-    default: return va_arg(args.list, unsigned int);  // unsigned, and DWORD, which is 32 bits
+    case Size::Short:
+      return static_cast<unsigned short>(va_arg(args.list, int));
+    case Size::LongLong:
+      return va_arg(args.list, unsigned long long);
+    case Size::PtrSize:
+      return va_arg(args.list, uintptr_t);
+    default:
+      return va_arg(args.list, unsigned int);  // unsigned, and DWORD, which is 32 bits
   }
 }
 
@@ -378,19 +397,30 @@ void FormatString(std::string& out, const Conversion& conv, Arguments& args) {
 // Formats one conversion; false for a character that is no conversion (the MS runtime then writes it as text).
 bool FormatConversion(std::string& out, const Conversion& conv, Arguments& args) {
   switch (conv.type) {
-    case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
       FormatInteger(out, conv, args);
       return true;
     case 'p':
       FormatPointer(out, conv, args);
       return true;
-    case 'e': case 'E': case 'f': case 'g': case 'G':
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
       FormatReal(out, conv, args);
       return true;
-    case 'c': case 'C':
+    case 'c':
+    case 'C':
       FormatCharacter(out, conv, args);
       return true;
-    case 's': case 'S':
+    case 's':
+    case 'S':
       FormatString(out, conv, args);
       return true;
     default:

@@ -117,30 +117,47 @@ BOOL RestoreDC(HDC hdc, int nSavedDC) {
 int GetDeviceCaps(HDC hdc, int index) {
   if (!DcOf(hdc)) return 0;
   switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int>(std::lround(ScreenWidth() * 25.4 / kScreenDpi));
-    case VERTSIZE: return static_cast<int>(std::lround(ScreenHeight() * 25.4 / kScreenDpi));
+    case DRIVERVERSION:
+      return 0x4000;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return static_cast<int>(std::lround(ScreenWidth() * 25.4 / kScreenDpi));
+    case VERTSIZE:
+      return static_cast<int>(std::lround(ScreenHeight() * 25.4 / kScreenDpi));
     case HORZRES:
-    case DESKTOPHORZRES: return ScreenWidth();
+    case DESKTOPHORZRES:
+      return ScreenWidth();
     case VERTRES:
-    case DESKTOPVERTRES: return ScreenHeight();
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case DESKTOPVERTRES:
+      return ScreenHeight();
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;  // a true-colour device
-    case NUMFONTS: return 0;
+    case NUMCOLORS:
+      return -1;  // a true-colour device
+    case NUMFONTS:
+      return 0;
     case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
+    case ASPECTY:
+      return 36;
+    case ASPECTXY:
+      return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return kScreenDpi;
+    case LOGPIXELSY:
+      return kScreenDpi;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    default: return 0;
+    case NUMRESERVED:
+      return 0;
+    case COLORRES:
+      return 24;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+      return 0;
   }
 }
 
@@ -188,9 +205,7 @@ int SetPolyFillMode(HDC hdc, int mode) {
 
 int GetPolyFillMode(HDC hdc) { return AttributeOf(hdc, &DcAttributes::polyFillMode, 0); }
 
-UINT SetTextAlign(HDC hdc, UINT align) {
-  return ExchangeAttribute(hdc, &DcAttributes::textAlign, align, GDI_ERROR);
-}
+UINT SetTextAlign(HDC hdc, UINT align) { return ExchangeAttribute(hdc, &DcAttributes::textAlign, align, GDI_ERROR); }
 
 UINT GetTextAlign(HDC hdc) { return AttributeOf(hdc, &DcAttributes::textAlign, GDI_ERROR); }
 
@@ -200,14 +215,8 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
 
 int GetTextCharacterExtra(HDC hdc) { return AttributeOf(hdc, &DcAttributes::charExtra, static_cast<int>(0x80000000)); }
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return SetDcPoint(hdc, &DcAttributes::brushOrg, x, y, lppt);
-}
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) { return SetDcPoint(hdc, &DcAttributes::brushOrg, x, y, lppt); }
 
-BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt) {
-  return GetDcAttribute(hdc, &DcAttributes::brushOrg, lppt);
-}
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt) { return GetDcAttribute(hdc, &DcAttributes::brushOrg, lppt); }
 
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
-  return GetDcAttribute(hdc, &DcAttributes::position, lppt);
-}
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) { return GetDcAttribute(hdc, &DcAttributes::position, lppt); }

@@ -108,8 +108,10 @@ bool ReadDibFormat(const void* info, size_t available, UINT usage, const Palette
     case 8:
     case 16:
     case 24:
-    case 32: break;
-    default: return false;
+    case 32:
+      break;
+    default:
+      return false;
   }
   if (format.width <= 0 || format.height <= 0 || format.width > kMaxDimension || format.height > kMaxDimension)
     return false;
@@ -175,7 +177,9 @@ void DibRowToPixels(const DibFormat& f, const uint8_t* row, uint32_t* pixels, in
         pixel = ExpandChannel(v, masks[0]) << 16 | ExpandChannel(v, masks[1]) << 8 | ExpandChannel(v, masks[2]);
         break;
       }
-      case 24: pixel = row[x * 3 + 2] << 16 | row[x * 3 + 1] << 8 | row[x * 3]; break;
+      case 24:
+        pixel = row[x * 3 + 2] << 16 | row[x * 3 + 1] << 8 | row[x * 3];
+        break;
       case 32: {
         uint32_t v;
         std::memcpy(&v, row + x * 4, 4);

@@ -84,9 +84,7 @@ void MarkStockObject(HGDIOBJ handle) {
   if (auto object = GdiObjectOf(handle)) object->stock = true;
 }
 
-std::shared_ptr<DcObject> DcOf(HDC hdc) {
-  return GdiObjectOrFail<DcObject>(hdc);
-}
+std::shared_ptr<DcObject> DcOf(HDC hdc) { return GdiObjectOrFail<DcObject>(hdc); }
 
 std::shared_ptr<BitmapObject> NewBitmapObject(int width, int height, bool mono) {
   auto bitmap = std::make_shared<BitmapObject>();
@@ -129,25 +127,40 @@ std::shared_ptr<GdiObject> MakeStockObject(int index) {
     return object;
   };
   switch (index) {
-    case WHITE_BRUSH: return brush(BS_SOLID, RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return brush(BS_SOLID, RGB(192, 192, 192));
-    case GRAY_BRUSH: return brush(BS_SOLID, RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return brush(BS_SOLID, RGB(64, 64, 64));
-    case BLACK_BRUSH: return brush(BS_SOLID, RGB(0, 0, 0));
-    case NULL_BRUSH: return brush(BS_NULL, 0);
-    case DC_BRUSH: return brush(BS_SOLID, RGB(255, 255, 255));
-    case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
-    case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
-    case NULL_PEN: return pen(PS_NULL, 0);
-    case DC_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
+    case WHITE_BRUSH:
+      return brush(BS_SOLID, RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+      return brush(BS_SOLID, RGB(192, 192, 192));
+    case GRAY_BRUSH:
+      return brush(BS_SOLID, RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+      return brush(BS_SOLID, RGB(64, 64, 64));
+    case BLACK_BRUSH:
+      return brush(BS_SOLID, RGB(0, 0, 0));
+    case NULL_BRUSH:
+      return brush(BS_NULL, 0);
+    case DC_BRUSH:
+      return brush(BS_SOLID, RGB(255, 255, 255));
+    case WHITE_PEN:
+      return pen(PS_SOLID, RGB(255, 255, 255));
+    case BLACK_PEN:
+      return pen(PS_SOLID, RGB(0, 0, 0));
+    case NULL_PEN:
+      return pen(PS_NULL, 0);
+    case DC_PEN:
+      return pen(PS_SOLID, RGB(0, 0, 0));
     // The fonts of a Chinese Windows: the system font is 16 pixels high, the GUI font is SimSun 9 points.
-    case SYSTEM_FONT: return font(StockFont(16, FW_BOLD, GB2312_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
-    case DEVICE_DEFAULT_FONT: return font(StockFont(16, FW_NORMAL, GB2312_CHARSET, VARIABLE_PITCH, "System"));
+    case SYSTEM_FONT:
+      return font(StockFont(16, FW_BOLD, GB2312_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
+    case DEVICE_DEFAULT_FONT:
+      return font(StockFont(16, FW_NORMAL, GB2312_CHARSET, VARIABLE_PITCH, "System"));
     case SYSTEM_FIXED_FONT:
     case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT: return font(StockFont(16, FW_NORMAL, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, "新宋体"));
+    case ANSI_FIXED_FONT:
+      return font(StockFont(16, FW_NORMAL, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, "新宋体"));
     case ANSI_VAR_FONT:
-    case DEFAULT_GUI_FONT: return font(StockFont(-12, FW_NORMAL, GB2312_CHARSET, VARIABLE_PITCH, "宋体"));
+    case DEFAULT_GUI_FONT:
+      return font(StockFont(-12, FW_NORMAL, GB2312_CHARSET, VARIABLE_PITCH, "宋体"));
     case DEFAULT_PALETTE: {
       auto palette = std::make_shared<PaletteObject>();
       // The 20 static colours of the system palette.
@@ -159,7 +172,8 @@ std::shared_ptr<GdiObject> MakeStockObject(int index) {
       for (const auto& c : colors) palette->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
       return palette;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -332,12 +346,19 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   auto dc = DcOf(hdc);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_PEN: return dc->at.pen;
-    case OBJ_BRUSH: return dc->at.brush;
-    case OBJ_FONT: return dc->at.font;
-    case OBJ_PAL: return dc->at.palette;
-    case OBJ_BITMAP: return dc->at.bitmap;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case OBJ_PEN:
+      return dc->at.pen;
+    case OBJ_BRUSH:
+      return dc->at.brush;
+    case OBJ_FONT:
+      return dc->at.font;
+    case OBJ_PAL:
+      return dc->at.palette;
+    case OBJ_BITMAP:
+      return dc->at.bitmap;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 
@@ -399,11 +420,17 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
     return nullptr;
   }
   switch (plbrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(plbrush->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case BS_SOLID:
+      return CreateSolidBrush(plbrush->lbColor);
+    case BS_HATCHED:
+      return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
+    case BS_PATTERN:
+      return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
+    case BS_NULL:
+      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 

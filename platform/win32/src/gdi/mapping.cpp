@@ -11,12 +11,23 @@ namespace {
 // The fixed modes' logical units per device pixel at 96 dots per inch, y growing upwards.
 bool FixedModeScale(int mode, double& unitsPerInch) {
   switch (mode) {
-    case MM_LOMETRIC: unitsPerInch = 254.0; return true;
-    case MM_HIMETRIC: unitsPerInch = 2540.0; return true;
-    case MM_LOENGLISH: unitsPerInch = 100.0; return true;
-    case MM_HIENGLISH: unitsPerInch = 1000.0; return true;
-    case MM_TWIPS: unitsPerInch = 1440.0; return true;
-    default: return false;
+    case MM_LOMETRIC:
+      unitsPerInch = 254.0;
+      return true;
+    case MM_HIMETRIC:
+      unitsPerInch = 2540.0;
+      return true;
+    case MM_LOENGLISH:
+      unitsPerInch = 100.0;
+      return true;
+    case MM_HIENGLISH:
+      unitsPerInch = 1000.0;
+      return true;
+    case MM_TWIPS:
+      unitsPerInch = 1440.0;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -151,9 +162,7 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->at.mapMode : 0;
 }
 
-BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
-  return SetExtent(hdc, &DcAttributes::windowExt, x, y, lpsz);
-}
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) { return SetExtent(hdc, &DcAttributes::windowExt, x, y, lpsz); }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
   return SetExtent(hdc, &DcAttributes::viewportExt, x, y, lpsz);
@@ -175,21 +184,13 @@ BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   return OffsetOrigin(hdc, &DcAttributes::viewportOrg, x, y, lppt);
 }
 
-BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize) {
-  return GetDcAttribute(hdc, &DcAttributes::windowExt, lpsize);
-}
+BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize) { return GetDcAttribute(hdc, &DcAttributes::windowExt, lpsize); }
 
-BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize) {
-  return GetDcAttribute(hdc, &DcAttributes::viewportExt, lpsize);
-}
+BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize) { return GetDcAttribute(hdc, &DcAttributes::viewportExt, lpsize); }
 
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
-  return GetDcAttribute(hdc, &DcAttributes::windowOrg, lppoint);
-}
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) { return GetDcAttribute(hdc, &DcAttributes::windowOrg, lppoint); }
 
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-  return GetDcAttribute(hdc, &DcAttributes::viewportOrg, lppoint);
-}
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) { return GetDcAttribute(hdc, &DcAttributes::viewportOrg, lppoint); }
 
 BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
   auto dc = DcOf(hdc);

@@ -9,9 +9,7 @@ using namespace pf;
 
 namespace {
 
-std::shared_ptr<PaletteObject> PaletteOf(HPALETTE h) {
-  return GdiObjectOrFail<PaletteObject>(h);
-}
+std::shared_ptr<PaletteObject> PaletteOf(HPALETTE h) { return GdiObjectOrFail<PaletteObject>(h); }
 
 }  // namespace
 

@@ -11,13 +11,20 @@ namespace {
 // The 8 x 8 hatch patterns: whether a pixel of the pattern cell is on a line.
 bool HatchAt(ULONG_PTR hatch, int x, int y) {
   switch (hatch) {
-    case HS_HORIZONTAL: return y == 7;
-    case HS_VERTICAL: return x == 7;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x + y == 7;
-    case HS_CROSS: return x == 7 || y == 7;
-    case HS_DIAGCROSS: return x == y || x + y == 7;
-    default: return false;
+    case HS_HORIZONTAL:
+      return y == 7;
+    case HS_VERTICAL:
+      return x == 7;
+    case HS_FDIAGONAL:
+      return x == y;
+    case HS_BDIAGONAL:
+      return x + y == 7;
+    case HS_CROSS:
+      return x == 7 || y == 7;
+    case HS_DIAGCROSS:
+      return x == y || x + y == 7;
+    default:
+      return false;
   }
 }
 
@@ -34,11 +41,16 @@ const std::vector<int>& StylePattern(UINT style) {
   static const std::vector<int> dashDot{9, 6, 3, 6};
   static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
   switch (style & PS_STYLE_MASK) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return solid;
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashDot;
+    case PS_DASHDOTDOT:
+      return dashDotDot;
+    default:
+      return solid;
   }
 }
 
@@ -98,7 +110,9 @@ BrushPixels::BrushPixels(const DcObject& dc, const BrushObject* brush, bool blit
 bool BrushPixels::At(int x, int y, uint32_t& pixel) const {
   if (null_) return false;
   switch (brush_->log.lbStyle) {
-    case BS_SOLID: pixel = color_; return true;
+    case BS_SOLID:
+      pixel = color_;
+      return true;
     case BS_HATCHED:
       if (HatchAt(brush_->log.lbHatch, PositiveModulo(x - origin_.x, 8), PositiveModulo(y - origin_.y, 8))) {
         pixel = color_;
@@ -113,7 +127,8 @@ bool BrushPixels::At(int x, int y, uint32_t& pixel) const {
       pixel = pattern.mono ? (p ? background_ : text_) : p;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -17,11 +17,16 @@ bool Inside(const Region& region, LONG x, LONG y) {
 
 bool Apply(bool a, bool b, int mode) {
   switch (mode) {
-    case RGN_AND: return a && b;
-    case RGN_OR: return a || b;
-    case RGN_XOR: return a != b;
-    case RGN_DIFF: return a && !b;
-    default: return a;
+    case RGN_AND:
+      return a && b;
+    case RGN_OR:
+      return a || b;
+    case RGN_XOR:
+      return a != b;
+    case RGN_DIFF:
+      return a && !b;
+    default:
+      return a;
   }
 }
 
@@ -111,9 +116,7 @@ using namespace pf;
 
 namespace {
 
-std::shared_ptr<RegionObject> RegionOf(HRGN hrgn) {
-  return GdiObjectOrFail<RegionObject>(hrgn);
-}
+std::shared_ptr<RegionObject> RegionOf(HRGN hrgn) { return GdiObjectOrFail<RegionObject>(hrgn); }
 
 RECT Normalized(int x1, int y1, int x2, int y2) {
   return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};

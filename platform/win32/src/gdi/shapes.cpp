@@ -178,9 +178,7 @@ BOOL ArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int ys,
 
 }  // namespace
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  return SetDcPoint(hdc, &DcAttributes::position, x, y, lppt);
-}
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) { return SetDcPoint(hdc, &DcAttributes::position, x, y, lppt); }
 
 BOOL LineTo(HDC hdc, int x, int y) {
   return WithDc(hdc, [&](DcObject& dc) {

@@ -136,8 +136,8 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     return Fail(ERROR_NOT_SUPPORTED);
   }
   mode_t mode = entry.status.st_mode & 07777;
-  mode_t wanted = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)
-                                                                : mode | S_IWUSR;
+  mode_t wanted =
+      (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
   if (wanted != mode && chmod(host.c_str(), wanted) != 0) return Fail(pf::ErrorFromErrno(errno));
   return TRUE;
 }

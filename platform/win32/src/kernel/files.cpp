@@ -83,8 +83,8 @@ HANDLE OpenExisting(const std::string& host, const pf::HostEntry& entry, DWORD a
     }
   }
   if (fd < 0) return FailHandle(pf::ErrorFromErrno(errno));
-  HANDLE handle = PfNewHandle(std::make_shared<FileObject>(fd, access, host,
-                                                           flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE));
+  HANDLE handle =
+      PfNewHandle(std::make_shared<FileObject>(fd, access, host, flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE));
   if (!handle) return INVALID_HANDLE_VALUE;
   bool always = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
   SetLastError(always ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -96,16 +96,16 @@ HANDLE CreateMissing(const std::string& host, DWORD access, DWORD disposition, D
   int fd = open(host.c_str(), OpenFlags(access) | O_CREAT | O_EXCL, 0666);
   if (fd < 0) {
     DWORD error = errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                  : errno == EEXIST                    ? ERROR_FILE_EXISTS  // made by someone else meanwhile
-                                                       : pf::ErrorFromErrno(errno);
+                  : errno == EEXIST                   ? ERROR_FILE_EXISTS  // made by someone else meanwhile
+                                                      : pf::ErrorFromErrno(errno);
     return FailHandle(error);
   }
   if (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) {
     struct stat status {};
     if (fstat(fd, &status) == 0) fchmod(fd, status.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
   }
-  HANDLE handle = PfNewHandle(std::make_shared<FileObject>(fd, access, host,
-                                                           flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE));
+  HANDLE handle =
+      PfNewHandle(std::make_shared<FileObject>(fd, access, host, flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE));
   if (!handle) return INVALID_HANDLE_VALUE;
   SetLastError(ERROR_SUCCESS);
   return handle;

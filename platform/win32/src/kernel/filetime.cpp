@@ -92,16 +92,16 @@ BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime)
 BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime) {
   const SYSTEMTIME* st = lpSystemTime;
   bool valid = st && lpFileTime && st->wYear >= 1601 && st->wYear <= 30827 && st->wMonth >= 1 && st->wMonth <= 12 &&
-               st->wDay >= 1 && st->wDay <= DaysInMonth(st->wYear, st->wMonth) && st->wHour < 24 &&
-               st->wMinute < 60 && st->wSecond < 60 && st->wMilliseconds < 1000;
+               st->wDay >= 1 && st->wDay <= DaysInMonth(st->wYear, st->wMonth) && st->wHour < 24 && st->wMinute < 60 &&
+               st->wSecond < 60 && st->wMilliseconds < 1000;
   if (!valid) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   LONGLONG days = DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kDaysFrom1601To1970;
   LONGLONG seconds = st->wHour * 3600LL + st->wMinute * 60LL + st->wSecond;
-  *lpFileTime = pf::FileTimeOf(days * kTicksPerDay + seconds * kTicksPerSecond +
-                               st->wMilliseconds * kTicksPerMillisecond);
+  *lpFileTime =
+      pf::FileTimeOf(days * kTicksPerDay + seconds * kTicksPerSecond + st->wMilliseconds * kTicksPerMillisecond);
   return TRUE;
 }
 

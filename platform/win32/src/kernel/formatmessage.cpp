@@ -156,9 +156,7 @@ class Inserts {
     return text;
   }
 
-  DWORD_PTR ArrayValue(int number) const {
-    return reinterpret_cast<const DWORD_PTR*>(list_)[number - 1];
-  }
+  DWORD_PTR ArrayValue(int number) const { return reinterpret_cast<const DWORD_PTR*>(list_)[number - 1]; }
 
   va_list* list_;
   bool isArray_;

@@ -24,9 +24,17 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsForbiddenInName(unsigned char c, bool allowWildcards) {
   if (c < 0x20) return true;
   switch (c) {
-    case '<': case '>': case '"': case '|': case ':': return true;
-    case '*': case '?': return !allowWildcards;
-    default: return false;
+    case '<':
+    case '>':
+    case '"':
+    case '|':
+    case ':':
+      return true;
+    case '*':
+    case '?':
+      return !allowWildcards;
+    default:
+      return false;
   }
 }
 

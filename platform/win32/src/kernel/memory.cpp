@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-
 namespace {
 
 constexpr DWORD kBlockMagic = 0x4B4C424D;  // marks a block made here
@@ -111,7 +110,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   }
   header = static_cast<BlockHeader*>(memory);
   header->size = dwBytes;
-  if ((uFlags & GMEM_ZEROINIT) && dwBytes > old) std::memset(reinterpret_cast<char*>(header + 1) + old, 0, dwBytes - old);
+  if ((uFlags & GMEM_ZEROINIT) && dwBytes > old)
+    std::memset(reinterpret_cast<char*>(header + 1) + old, 0, dwBytes - old);
   return header + 1;
 }
 

@@ -102,7 +102,8 @@ bool FindModuleByName(const std::string& gbkName, LoadedModule& found) {
     wanted = PfGbkToUtf8(name);
   }
   for (const LoadedModule& module : LoadedModules()) {
-    std::string candidate = HasFolder(name) ? PfGbkToUtf8(PfWindowsPath(module.hostPath)) : pf::BaseName(module.hostPath);
+    std::string candidate =
+        HasFolder(name) ? PfGbkToUtf8(PfWindowsPath(module.hostPath)) : pf::BaseName(module.hostPath);
     if (strcasecmp(candidate.c_str(), wanted.c_str()) == 0) {
       found = module;
       return true;

@@ -126,7 +126,7 @@ bool SplitCommandLine(const std::string& line, std::string& program, std::string
     return ResolveProgram(program, host, error);
   }
   error = ERROR_FILE_NOT_FOUND;
-  for (size_t end = line.find(' '); ; end = line.find(' ', end + 1)) {
+  for (size_t end = line.find(' ');; end = line.find(' ', end + 1)) {
     std::string candidate = line.substr(0, end);
     if (!candidate.empty() && ResolveProgram(candidate, host, error)) {
       program = candidate;
@@ -139,11 +139,15 @@ bool SplitCommandLine(const std::string& line, std::string& program, std::string
 
 UINT WinExecErrorOf(int spawnError) {
   switch (spawnError) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
     case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENOEXEC: return kErrorBadFormat;
-    default: return 0;  // out of system resources
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case ENOEXEC:
+      return kErrorBadFormat;
+    default:
+      return 0;  // out of system resources
   }
 }
 

@@ -207,8 +207,8 @@ std::string LastComponent(const std::string& path) { return pfstore::GbkSplit(pa
 FILETIME FileTimeOf(const struct timespec& when) {
   // FILETIME counts 100-nanosecond steps since 1601-01-01.
   const uint64_t kEpochDifference = 11644473600ULL;
-  uint64_t ticks = (static_cast<uint64_t>(when.tv_sec) + kEpochDifference) * 10000000ULL +
-                   static_cast<uint64_t>(when.tv_nsec) / 100;
+  uint64_t ticks =
+      (static_cast<uint64_t>(when.tv_sec) + kEpochDifference) * 10000000ULL + static_cast<uint64_t>(when.tv_nsec) / 100;
   FILETIME time;
   time.dwLowDateTime = static_cast<DWORD>(ticks);
   time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
@@ -347,8 +347,7 @@ LONG LockedFile::Load(Store& store) {
   }
   std::string problem;
   if (!store.Parse(text, problem)) {
-    PfLog("registry: %s is not a registry file (%s)", PfUtf8ToGbk(path_).c_str(),
-          PfUtf8ToGbk(problem).c_str());
+    PfLog("registry: %s is not a registry file (%s)", PfUtf8ToGbk(path_).c_str(), PfUtf8ToGbk(problem).c_str());
     return ERROR_BADDB;
   }
   return ERROR_SUCCESS;

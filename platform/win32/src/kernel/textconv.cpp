@@ -15,8 +15,10 @@ namespace {
 
 const char* IconvName(Encoding encoding) {
   switch (encoding) {
-    case Encoding::Gbk: return "CP936";
-    case Encoding::Utf8: return "UTF-8";
+    case Encoding::Gbk:
+      return "CP936";
+    case Encoding::Utf8:
+      return "UTF-8";
     case Encoding::Utf16:
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
       return "UTF-16LE";
@@ -29,8 +31,10 @@ const char* IconvName(Encoding encoding) {
 
 std::string_view Replacement(Encoding encoding) {
   switch (encoding) {
-    case Encoding::Gbk: return "?";
-    case Encoding::Utf8: return "\xEF\xBF\xBD";
+    case Encoding::Gbk:
+      return "?";
+    case Encoding::Utf8:
+      return "\xEF\xBF\xBD";
     case Encoding::Utf16:
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
       return std::string_view("\xFD\xFF", 2);
@@ -72,8 +76,8 @@ iconv_t Descriptor(Encoding from, Encoding to) {
 
 }  // namespace
 
-bool ConvertText(Encoding from, Encoding to, std::string_view in, std::string& out, OnInvalid onInvalid,
-                 bool* replaced, std::string_view replacement) {
+bool ConvertText(Encoding from, Encoding to, std::string_view in, std::string& out, OnInvalid onInvalid, bool* replaced,
+                 std::string_view replacement) {
   out.clear();
   if (replaced) *replaced = false;
   if (in.empty()) return true;

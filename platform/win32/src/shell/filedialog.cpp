@@ -77,8 +77,8 @@ class FileDialog {
     for (;;) {
       PfRequest asked = request;
       if (!PfAutomationAsk(asked)) {
-        PfLog("%s [%s] {%s} \"%s\": no answer, cancelled", request.kind.c_str(), request.key.c_str(),
-              filters.c_str(), request.text.c_str());
+        PfLog("%s [%s] {%s} \"%s\": no answer, cancelled", request.kind.c_str(), request.key.c_str(), filters.c_str(),
+              request.text.c_str());
         return FALSE;
       }
       std::string path;

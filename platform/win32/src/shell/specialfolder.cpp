@@ -27,12 +27,18 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
 std::string HostFolderOf(int csidl) {
   switch (csidl & ~CSIDL_FLAG_MASK) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return HomeFolder() + "/Desktop";
-    case CSIDL_PERSONAL: return HomeFolder() + "/Documents";
-    case CSIDL_APPDATA: return XdgFolder("XDG_CONFIG_HOME", "/.config");
-    case CSIDL_LOCAL_APPDATA: return XdgFolder("XDG_DATA_HOME", "/.local/share");
-    case CSIDL_WINDOWS: return pfstore::WindowsFolder();
-    default: return std::string();
+    case CSIDL_DESKTOPDIRECTORY:
+      return HomeFolder() + "/Desktop";
+    case CSIDL_PERSONAL:
+      return HomeFolder() + "/Documents";
+    case CSIDL_APPDATA:
+      return XdgFolder("XDG_CONFIG_HOME", "/.config");
+    case CSIDL_LOCAL_APPDATA:
+      return XdgFolder("XDG_DATA_HOME", "/.local/share");
+    case CSIDL_WINDOWS:
+      return pfstore::WindowsFolder();
+    default:
+      return std::string();
   }
 }
 

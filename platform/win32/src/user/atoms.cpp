@@ -45,7 +45,8 @@ std::map<UINT, std::string> ReadAtoms(int fd) {
     if (end == std::string::npos) end = content.size();
     std::string line = content.substr(at, end - at);
     size_t space = line.find(' ');
-    if (space != std::string::npos) atoms[static_cast<UINT>(std::strtoul(line.c_str(), nullptr, 16))] = line.substr(space + 1);
+    if (space != std::string::npos)
+      atoms[static_cast<UINT>(std::strtoul(line.c_str(), nullptr, 16))] = line.substr(space + 1);
     at = end + 1;
   }
   return atoms;
@@ -93,7 +94,8 @@ UINT RegisterAtom(LPCSTR text) {
       char line[300];
       int length = std::snprintf(line, sizeof line, "%04X %s\n", id, folded.c_str());
       lseek(fd, 0, SEEK_END);
-      if (write(fd, line, static_cast<size_t>(length)) != length) PfLog("RegisterWindowMessage: cannot write the atom table");
+      if (write(fd, line, static_cast<size_t>(length)) != length)
+        PfLog("RegisterWindowMessage: cannot write the atom table");
     }
     flock(fd, LOCK_UN);
   } else {

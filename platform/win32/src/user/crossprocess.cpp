@@ -92,8 +92,7 @@ std::string RecordText(const Window& window) {
       << "\ntitle=" << Hex(window.text) << "\nstyle=" << window.style << "\nexstyle=" << window.exStyle
       << "\nrect=" << window.rect.left << ',' << window.rect.top << ',' << window.rect.right << ','
       << window.rect.bottom << "\nchildren=" << window.children.size()
-      << "\nfirstchild=" << (window.children.empty() ? std::string("0") : HandleText(window.children.front()))
-      << '\n';
+      << "\nfirstchild=" << (window.children.empty() ? std::string("0") : HandleText(window.children.front())) << '\n';
   return out.str();
 }
 
@@ -289,7 +288,9 @@ void Handle(const RequestHeader& header, std::string& data) {
     return;
   }
   switch (header.kind) {
-    case kShow: ShowWindow(hWnd, header.x); break;
+    case kShow:
+      ShowWindow(hWnd, header.x);
+      break;
     case kSetPos:
       SetWindowPos(hWnd, reinterpret_cast<HWND>(static_cast<uintptr_t>(header.insertAfter)), header.x, header.y,
                    header.cx, header.cy, header.flags);
@@ -312,7 +313,8 @@ void Handle(const RequestHeader& header, std::string& data) {
       SendRequest(header.senderPid, reply);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -11,7 +11,9 @@ using namespace pfwin;
 
 namespace {
 
-bool Contains(const RECT& rect, LONG x, LONG y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
+bool Contains(const RECT& rect, LONG x, LONG y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
 
 // Where on the frame: corners and edges of a sizing frame, else the border.
 LRESULT FrameHit(const Window& window, const RECT& outer, LONG x, LONG y) {
@@ -110,11 +112,25 @@ LRESULT SetCursorFor(HWND hWnd, const Window& window, WPARAM wParam, LPARAM lPar
   }
   (void)hWnd;
   switch (hit) {
-    case HTLEFT: case HTRIGHT: SetCursor(LoadCursorA(nullptr, IDC_SIZEWE)); break;
-    case HTTOP: case HTBOTTOM: SetCursor(LoadCursorA(nullptr, IDC_SIZENS)); break;
-    case HTTOPLEFT: case HTBOTTOMRIGHT: SetCursor(LoadCursorA(nullptr, IDC_SIZENWSE)); break;
-    case HTTOPRIGHT: case HTBOTTOMLEFT: SetCursor(LoadCursorA(nullptr, IDC_SIZENESW)); break;
-    default: SetCursor(LoadCursorA(nullptr, IDC_ARROW)); break;
+    case HTLEFT:
+    case HTRIGHT:
+      SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
+      break;
+    case HTTOP:
+    case HTBOTTOM:
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENS));
+      break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENWSE));
+      break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      SetCursor(LoadCursorA(nullptr, IDC_SIZENESW));
+      break;
+    default:
+      SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+      break;
   }
   return FALSE;
 }
@@ -128,19 +144,29 @@ void SendSizeAndMove(HWND hWnd, const Window& window, const WINDOWPOS& wp) {
   if (!(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED)) {
     RECT client;
     GetClientRect(hWnd, &client);
-    WPARAM kind = (window.style & WS_MINIMIZE) ? SIZE_MINIMIZED : (window.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
-                                                                                               : SIZE_RESTORED;
+    WPARAM kind = (window.style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                  : (window.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                 : SIZE_RESTORED;
     SendMessageA(hWnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
   }
 }
 
 LRESULT SystemCommand(HWND hWnd, WPARAM wParam) {
   switch (wParam & 0xFFF0) {
-    case SC_CLOSE: SendMessageA(hWnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); break;
-    case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); break;
-    default: break;
+    case SC_CLOSE:
+      SendMessageA(hWnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_MINIMIZE:
+      ShowWindow(hWnd, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      ShowWindow(hWnd, SW_MAXIMIZE);
+      break;
+    case SC_RESTORE:
+      ShowWindow(hWnd, SW_RESTORE);
+      break;
+    default:
+      break;
   }
   return 0;
 }
@@ -171,7 +197,8 @@ LRESULT NcCreate(HWND hWnd, Window& window, LPARAM lParam) {
 // The client area that the style leaves: frame, caption, menu bar, edges and scroll bars come off the proposed
 // window rectangle.
 LRESULT CalcClientArea(const Window& window, WPARAM calcValidRects, LPARAM lParam) {
-  RECT* rect = calcValidRects ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  RECT* rect =
+      calcValidRects ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
   if (!rect) return 0;
   RECT insets = PfNonClientInsets(window.style, window.exStyle, window.menu != nullptr && !(window.style & WS_CHILD));
   rect->left += insets.left;
@@ -201,31 +228,44 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   WindowPtr window = Find(hWnd);
   if (!window) return 0;
   switch (Msg) {
-    case WM_NCCREATE: return NcCreate(hWnd, *window, lParam);
-    case WM_NCCALCSIZE: return CalcClientArea(*window, wParam, lParam);
-    case WM_NCHITTEST: return HitTest(*window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_NCCREATE:
+      return NcCreate(hWnd, *window, lParam);
+    case WM_NCCALCSIZE:
+      return CalcClientArea(*window, wParam, lParam);
+    case WM_NCHITTEST:
+      return HitTest(*window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     case WM_SETTEXT:
       window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if (!window->parent) PublishWindow(hWnd);
       return TRUE;
-    case WM_GETTEXT: return CopyText(*window, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_GETTEXT:
+      return CopyText(*window, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(window->text.size());
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
     case WM_ERASEBKGND:
-    case WM_ICONERASEBKGND: return EraseBackground(hWnd, *window, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: Paint(hWnd); return 0;
-    case WM_SETCURSOR: return SetCursorFor(hWnd, *window, wParam, lParam);
+    case WM_ICONERASEBKGND:
+      return EraseBackground(hWnd, *window, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+      Paint(hWnd);
+      return 0;
+    case WM_SETCURSOR:
+      return SetCursorFor(hWnd, *window, wParam, lParam);
     case WM_WINDOWPOSCHANGED:
       SendSizeAndMove(hWnd, *window, *reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;
-    case WM_SYSCOMMAND: return SystemCommand(hWnd, wParam);
+    case WM_SYSCOMMAND:
+      return SystemCommand(hWnd, wParam);
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4) SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
       return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+      return TRUE;
     case WM_MOUSEACTIVATE:
       if (window->parent && (window->style & WS_CHILD)) {
         if (LRESULT answer = SendMessageA(window->parent, WM_MOUSEACTIVATE, wParam, lParam)) return answer;
@@ -234,26 +274,34 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();
       return 0;
-    case WM_SETICON: return SetIcon(hWnd, *window, wParam, lParam);
-    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
+    case WM_SETICON:
+      return SetIcon(hWnd, *window, wParam, lParam);
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+    case WM_QUERYOPEN:
+      return TRUE;
+    case WM_NOTIFYFORMAT:
+      return 1;  // NFR_ANSI
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return ControlColour(reinterpret_cast<HDC>(wParam), Msg);
-    case WM_SETREDRAW: return SetRedraw(hWnd, *window, wParam != 0);
-    case WM_IME_CHAR: return ImeCharacter(hWnd, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+      return ControlColour(reinterpret_cast<HDC>(wParam), Msg);
+    case WM_SETREDRAW:
+      return SetRedraw(hWnd, *window, wParam != 0);
+    case WM_IME_CHAR:
+      return ImeCharacter(hWnd, wParam, lParam);
     case WM_CONTEXTMENU:
     case WM_HELP:
     case WM_MOUSEWHEEL:
       if (window->parent && (window->style & WS_CHILD)) return SendMessageA(window->parent, Msg, wParam, lParam);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

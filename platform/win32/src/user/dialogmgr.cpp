@@ -110,7 +110,8 @@ void ShowDefaultButton(HWND hDlg, HWND hNewFocus) {
     DWORD code = DlgCode(child);
     if ((code & DLGC_DEFPUSHBUTTON) && child != hPush) SendMessageA(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   }
-  if (hPush != NULL && (DlgCode(hPush) & DLGC_UNDEFPUSHBUTTON)) SendMessageA(hPush, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  if (hPush != NULL && (DlgCode(hPush) & DLGC_UNDEFPUSHBUTTON))
+    SendMessageA(hPush, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void FocusControl(HWND hDlg, HWND hCtl) {
@@ -126,7 +127,8 @@ HFONT CreateTemplateFont(const PfDialogTemplate& dialogTemplate) {
   if (dialogTemplate.fontName.empty()) return nullptr;
   int height = -MulDivRounded(dialogTemplate.pointSize, 96, 72);
   return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, dialogTemplate.fontName.c_str());
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     dialogTemplate.fontName.c_str());
 }
 
 // The text of an SS_ICON or SS_BITMAP item names its image: "#133" is the integer id 133.
@@ -186,15 +188,15 @@ HWND CreateDialogFrom(HINSTANCE hInstance, const PfDialogTemplate* dialogTemplat
   if (!(dialogTemplate->menu.IsNumber() && dialogTemplate->menu.Number() == 0)) {
     std::string menuName = dialogTemplate->menu.IsNumber() ? std::string() : dialogTemplate->menu.Name();
     menu = LoadMenuA(hInstance, dialogTemplate->menu.IsNumber() ? MAKEINTRESOURCEA(dialogTemplate->menu.Number())
-                                                                 : menuName.c_str());
+                                                                : menuName.c_str());
   }
   RECT rect = DialogWindowRect(*dialogTemplate, hWndParent, menu != NULL);
   DWORD style = dialogTemplate->style;
   DWORD exStyle = dialogTemplate->exStyle | ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
   const char* className = dialogTemplate->className.empty() ? PF_DIALOG_CLASS : dialogTemplate->className.c_str();
-  HWND hDlg = CreateWindowExA(exStyle, className, dialogTemplate->caption.c_str(), style & ~WS_VISIBLE, rect.left,
-                              rect.top, rect.right - rect.left, rect.bottom - rect.top, hWndParent, menu, hInstance,
-                              NULL);
+  HWND hDlg =
+      CreateWindowExA(exStyle, className, dialogTemplate->caption.c_str(), style & ~WS_VISIBLE, rect.left, rect.top,
+                      rect.right - rect.left, rect.bottom - rect.top, hWndParent, menu, hInstance, NULL);
   if (hDlg == NULL) {
     if (menu != NULL) DestroyMenu(menu);
     return NULL;
@@ -229,7 +231,8 @@ HWND CreateDialogFrom(HINSTANCE hInstance, const PfDialogTemplate* dialogTemplat
 // The default procedure's own handling of a message the dialog procedure left alone.
 LRESULT DefaultDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG:
+      return TRUE;
     case WM_CLOSE: {
       HWND hCancel = GetDlgItem(hDlg, IDCANCEL);
       if (hCancel != NULL && !IsWindowEnabled(hCancel)) {
@@ -268,7 +271,8 @@ LRESULT DefaultDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
       HWND hOld = GetDlgItem(hDlg, oldId);
       if (hOld != NULL && (DlgCode(hOld) & DLGC_DEFPUSHBUTTON)) SendMessageA(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
       HWND hNew = GetDlgItem(hDlg, (int)wParam);
-      if (hNew != NULL && (DlgCode(hNew) & DLGC_UNDEFPUSHBUTTON)) SendMessageA(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      if (hNew != NULL && (DlgCode(hNew) & DLGC_UNDEFPUSHBUTTON))
+        SendMessageA(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
       return TRUE;
     }
     case WM_NEXTDLGCTL: {
@@ -285,7 +289,8 @@ LRESULT DefaultDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND hFocus = GetFocus();
-        if (hFocus != NULL && IsChild(hDlg, hFocus)) WithState(hDlg, [&](DialogState& state) { state.savedFocus = hFocus; });
+        if (hFocus != NULL && IsChild(hDlg, hFocus))
+          WithState(hDlg, [&](DialogState& state) { state.savedFocus = hFocus; });
         return 0;
       }
       return DefaultDialogMessage(hDlg, WM_SETFOCUS, 0, 0);
@@ -312,7 +317,8 @@ LRESULT DefaultDialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
       if (doomed != nullptr) DeleteObject(doomed);
       return DefWindowProcA(hDlg, message, wParam, lParam);
     }
-    default: return DefWindowProcA(hDlg, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hDlg, message, wParam, lParam);
   }
 }
 
@@ -399,15 +405,16 @@ bool IsTabStop(HWND hWnd) { return HasStyle(hWnd, WS_TABSTOP) && CanTakeFocus(hW
 }  // namespace
 
 // --- Creation ---
-HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
-                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam) {
   return CreateDialogFrom(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
 }
 
 HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam) {
   const PfDialogTemplate* dialogTemplate = PfFindDialogTemplate(hInstance, lpTemplateName);
-  if (dialogTemplate == nullptr) PfLog("CreateDialog: there is no dialog %s", PfResourceId(lpTemplateName).Describe().c_str());
+  if (dialogTemplate == nullptr)
+    PfLog("CreateDialog: there is no dialog %s", PfResourceId(lpTemplateName).Describe().c_str());
   return CreateDialogFrom(hInstance, dialogTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
 }
 
@@ -419,7 +426,8 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemp
 INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam) {
   const PfDialogTemplate* dialogTemplate = PfFindDialogTemplate(hInstance, lpTemplateName);
-  if (dialogTemplate == nullptr) PfLog("DialogBox: there is no dialog %s", PfResourceId(lpTemplateName).Describe().c_str());
+  if (dialogTemplate == nullptr)
+    PfLog("DialogBox: there is no dialog %s", PfResourceId(lpTemplateName).Describe().c_str());
   return DialogBoxFrom(hInstance, dialogTemplate, hWndParent, lpDialogFunc, dwInitParam);
 }
 
@@ -480,7 +488,7 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
         case VK_RETURN: {
           HWND hFocus = GetFocus();
           int id = hFocus != NULL && IsChild(hDlg, hFocus) && IsPushButton(hFocus) ? GetDlgCtrlID(hFocus)
-                                                                                    : CurrentDefId(hDlg);
+                                                                                   : CurrentDefId(hDlg);
           HWND hButton = GetDlgItem(hDlg, id);
           if (hButton != NULL && !IsWindowEnabled(hButton)) {
             MessageBeep(0);
@@ -508,13 +516,15 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
           if (hNext != NULL) {
             FocusControl(hDlg, hNext);
             // An automatic radio button is chosen as the arrows reach it.
-            if ((DlgCode(hNext) & DLGC_RADIOBUTTON) && ((GetWindowLongA(hNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)) {
+            if ((DlgCode(hNext) & DLGC_RADIOBUTTON) &&
+                ((GetWindowLongA(hNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)) {
               SendMessageA(hNext, BM_CLICK, 0, 0);
             }
           }
           return TRUE;
         }
-        default: break;
+        default:
+          break;
       }
     }
   } else if (lpMsg->message == WM_CHAR) {

@@ -147,7 +147,9 @@ BOOL DrawCaptionFrame(HDC hdc, LPRECT rc, UINT state) {
       Line(hdc, l, t, rr, b, 2, ink);
       Line(hdc, rr - 1, t, l - 1, b, 2, ink);
       break;
-    case DFCS_CAPTIONMIN: Line(hdc, l, b - 1, rr, b - 1, 2, ink); break;
+    case DFCS_CAPTIONMIN:
+      Line(hdc, l, b - 1, rr, b - 1, 2, ink);
+      break;
     case DFCS_CAPTIONMAX: {
       RECT box{l, t, rr, b};
       HBRUSH brush = CreateSolidBrush(ink);
@@ -216,7 +218,9 @@ void RenderItem(HDC target, UINT type, DRAWSTATEPROC proc, LPARAM lData, WPARAM 
       SelectObject(into, font);
       break;
     }
-    case DST_ICON: DrawIconEx(into, 0, 0, reinterpret_cast<HICON>(lData), cx, cy, 0, nullptr, DI_NORMAL); break;
+    case DST_ICON:
+      DrawIconEx(into, 0, 0, reinterpret_cast<HICON>(lData), cx, cy, 0, nullptr, DI_NORMAL);
+      break;
     case DST_BITMAP: {
       HDC source = CreateCompatibleDC(nullptr);
       HGDIOBJ old = SelectObject(source, reinterpret_cast<HBITMAP>(lData));
@@ -262,7 +266,8 @@ bool ItemSize(HDC hdc, UINT type, LPARAM lData, WPARAM wData, int& cx, int& cy) 
       cy = cy ? cy : bm.bmHeight;
       return true;
     }
-    default: return false;  // a callback must give its size
+    default:
+      return false;  // a callback must give its size
   }
 }
 
@@ -319,9 +324,12 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags) {
 BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState) {
   if (!lprc || !DcOf(hdc)) return FALSE;
   switch (uType) {
-    case DFC_BUTTON: return DrawButtonFrame(hdc, lprc, uState);
-    case DFC_SCROLL: return DrawScrollFrame(hdc, lprc, uState);
-    case DFC_CAPTION: return DrawCaptionFrame(hdc, lprc, uState);
+    case DFC_BUTTON:
+      return DrawButtonFrame(hdc, lprc, uState);
+    case DFC_SCROLL:
+      return DrawScrollFrame(hdc, lprc, uState);
+    case DFC_CAPTION:
+      return DrawCaptionFrame(hdc, lprc, uState);
     default:
       PfLog("DrawFrameControl: frame kind %u is not drawn here", uType);
       SetLastError(ERROR_NOT_SUPPORTED);

@@ -27,8 +27,9 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) 
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hhk) {
-  auto found = std::find_if(tHooks.begin(), tHooks.end(),
-                            [hhk](const std::unique_ptr<Hook>& hook) { return reinterpret_cast<HHOOK>(hook.get()) == hhk; });
+  auto found = std::find_if(tHooks.begin(), tHooks.end(), [hhk](const std::unique_ptr<Hook>& hook) {
+    return reinterpret_cast<HHOOK>(hook.get()) == hhk;
+  });
   if (found == tHooks.end()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

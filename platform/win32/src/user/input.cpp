@@ -37,10 +37,20 @@ void SetKey(InputDevices& devices, int vk, bool down) {
 void SetKeyWithGeneric(InputDevices& devices, int vk, bool down) {
   SetKey(devices, vk, down);
   switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: SetKey(devices, VK_SHIFT, down); break;
-    case VK_LCONTROL: case VK_RCONTROL: SetKey(devices, VK_CONTROL, down); break;
-    case VK_LMENU: case VK_RMENU: SetKey(devices, VK_MENU, down); break;
-    default: break;
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      SetKey(devices, VK_SHIFT, down);
+      break;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      SetKey(devices, VK_CONTROL, down);
+      break;
+    case VK_LMENU:
+    case VK_RMENU:
+      SetKey(devices, VK_MENU, down);
+      break;
+    default:
+      break;
   }
 }
 
@@ -48,13 +58,29 @@ bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELA
 
 void NoteButton(InputDevices& devices, UINT msg) {
   switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: SetKey(devices, VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: SetKey(devices, VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: SetKey(devices, VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: SetKey(devices, VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: SetKey(devices, VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: SetKey(devices, VK_MBUTTON, false); break;
-    default: break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetKey(devices, VK_LBUTTON, true);
+      break;
+    case WM_LBUTTONUP:
+      SetKey(devices, VK_LBUTTON, false);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      SetKey(devices, VK_RBUTTON, true);
+      break;
+    case WM_RBUTTONUP:
+      SetKey(devices, VK_RBUTTON, false);
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      SetKey(devices, VK_MBUTTON, true);
+      break;
+    case WM_MBUTTONUP:
+      SetKey(devices, VK_MBUTTON, false);
+      break;
+    default:
+      break;
   }
 }
 
@@ -80,8 +106,10 @@ void NoteInputMessage(const MSG& msg) {
   {
     InputDevices& devices = Devices();
     std::lock_guard<std::mutex> guard(devices.mutex);
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) SetKeyWithGeneric(devices, static_cast<int>(msg.wParam), true);
-    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) SetKeyWithGeneric(devices, static_cast<int>(msg.wParam), false);
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+      SetKeyWithGeneric(devices, static_cast<int>(msg.wParam), true);
+    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
+      SetKeyWithGeneric(devices, static_cast<int>(msg.wParam), false);
     if (!IsMouseMessage(msg.message) || msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
     NoteButton(devices, msg.message);
     if (devices.leaveTracked && devices.leaveTracked != msg.hwnd) {

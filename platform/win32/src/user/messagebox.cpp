@@ -19,10 +19,17 @@ struct ButtonName {
   const char* name;
 };
 
-const ButtonName kButtonNames[] = {{IDOK, "IDOK"},         {IDCANCEL, "IDCANCEL"},   {IDABORT, "IDABORT"},
-                                   {IDRETRY, "IDRETRY"},   {IDIGNORE, "IDIGNORE"},   {IDYES, "IDYES"},
-                                   {IDNO, "IDNO"},         {IDCLOSE, "IDCLOSE"},     {IDHELP, "IDHELP"},
-                                   {IDTRYAGAIN, "IDTRYAGAIN"}, {IDCONTINUE, "IDCONTINUE"}};
+const ButtonName kButtonNames[] = {{IDOK, "IDOK"},
+                                   {IDCANCEL, "IDCANCEL"},
+                                   {IDABORT, "IDABORT"},
+                                   {IDRETRY, "IDRETRY"},
+                                   {IDIGNORE, "IDIGNORE"},
+                                   {IDYES, "IDYES"},
+                                   {IDNO, "IDNO"},
+                                   {IDCLOSE, "IDCLOSE"},
+                                   {IDHELP, "IDHELP"},
+                                   {IDTRYAGAIN, "IDTRYAGAIN"},
+                                   {IDCONTINUE, "IDCONTINUE"}};
 
 const char* NameOfButton(int id) {
   for (const ButtonName& button : kButtonNames) {
@@ -34,14 +41,22 @@ const char* NameOfButton(int id) {
 // The buttons of each MB_TYPEMASK value, left to right.
 std::vector<int> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OK: return {IDOK};
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-    default: return {};
+    case MB_OK:
+      return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
+      return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+      return {};
   }
 }
 
@@ -63,11 +78,16 @@ int ParseAnswer(const std::string& answer) {
 
 const char* IconName(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return " (error)";
-    case MB_ICONQUESTION: return " (question)";
-    case MB_ICONEXCLAMATION: return " (warning)";
-    case MB_ICONASTERISK: return " (information)";
-    default: return "";
+    case MB_ICONHAND:
+      return " (error)";
+    case MB_ICONQUESTION:
+      return " (question)";
+    case MB_ICONEXCLAMATION:
+      return " (warning)";
+    case MB_ICONASTERISK:
+      return " (information)";
+    default:
+      return "";
   }
 }
 
@@ -93,8 +113,8 @@ int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (offered) {
       result = answered;
     } else {
-      PfLog("MessageBox [%s]: the answer \"%s\" is not a button of this box; its default is taken",
-            request.key.c_str(), request.answer.c_str());
+      PfLog("MessageBox [%s]: the answer \"%s\" is not a button of this box; its default is taken", request.key.c_str(),
+            request.answer.c_str());
     }
   }
   std::string offeredNames;

@@ -85,9 +85,7 @@ void WaitForWork(DWORD threadId) {
   queue.wake.wait_for(lock, std::chrono::milliseconds(wait));
 }
 
-bool IsBadFilterWindow(HWND hWnd) {
-  return hWnd && hWnd != reinterpret_cast<HWND>(-1) && !Find(hWnd);
-}
+bool IsBadFilterWindow(HWND hWnd) { return hWnd && hWnd != reinterpret_cast<HWND>(-1) && !Find(hWnd); }
 
 }  // namespace
 
@@ -125,8 +123,7 @@ BOOL WaitMessage() {
 
 LRESULT DispatchMessageA(const MSG* lpMsg) {
   if (!lpMsg) return 0;
-  if (lpMsg->message == WM_TIMER && lpMsg->lParam &&
-      IsTimerProc(GetCurrentThreadId(), lpMsg->wParam, lpMsg->lParam)) {
+  if (lpMsg->message == WM_TIMER && lpMsg->lParam && IsTimerProc(GetCurrentThreadId(), lpMsg->wParam, lpMsg->lParam)) {
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
     proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, GetTickCount());
     return 0;
@@ -183,24 +180,42 @@ int CharacterOf(WPARAM vk) {
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<int>(vk);
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<int>('0' + (vk - VK_NUMPAD0));
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    case VK_OEM_1: return shift ? ':' : ';';
-    case VK_OEM_PLUS: return shift ? '+' : '=';
-    case VK_OEM_COMMA: return shift ? '<' : ',';
-    case VK_OEM_MINUS: return shift ? '_' : '-';
-    case VK_OEM_PERIOD: return shift ? '>' : '.';
-    case VK_OEM_2: return shift ? '?' : '/';
-    case VK_OEM_3: return shift ? '~' : '`';
-    default: return -1;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_MULTIPLY:
+      return '*';
+    case VK_ADD:
+      return '+';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_DECIMAL:
+      return '.';
+    case VK_DIVIDE:
+      return '/';
+    case VK_OEM_1:
+      return shift ? ':' : ';';
+    case VK_OEM_PLUS:
+      return shift ? '+' : '=';
+    case VK_OEM_COMMA:
+      return shift ? '<' : ',';
+    case VK_OEM_MINUS:
+      return shift ? '_' : '-';
+    case VK_OEM_PERIOD:
+      return shift ? '>' : '.';
+    case VK_OEM_2:
+      return shift ? '?' : '/';
+    case VK_OEM_3:
+      return shift ? '~' : '`';
+    default:
+      return -1;
   }
 }
 
@@ -214,8 +229,12 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   }
   int ch = CharacterOf(lpMsg->wParam);
   if (ch < 0) return TRUE;
-  MSG character{lpMsg->hwnd, msg == WM_KEYDOWN ? static_cast<UINT>(WM_CHAR) : static_cast<UINT>(WM_SYSCHAR),
-                static_cast<WPARAM>(ch), lpMsg->lParam, lpMsg->time, lpMsg->pt};
+  MSG character{lpMsg->hwnd,
+                msg == WM_KEYDOWN ? static_cast<UINT>(WM_CHAR) : static_cast<UINT>(WM_SYSCHAR),
+                static_cast<WPARAM>(ch),
+                lpMsg->lParam,
+                lpMsg->time,
+                lpMsg->pt};
   WindowPtr window = Find(lpMsg->hwnd);
   Enqueue(window ? window->threadId : GetCurrentThreadId(), character, true);
   return TRUE;

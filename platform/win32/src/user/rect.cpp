@@ -33,9 +33,7 @@ BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
   return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* lprc) {
-  return lprc == nullptr || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
-}
+BOOL IsRectEmpty(const RECT* lprc) { return lprc == nullptr || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
 
 BOOL EqualRect(const RECT* lprc1, const RECT* lprc2) {
   if (lprc1 == nullptr || lprc2 == nullptr) return FALSE;
@@ -98,11 +96,15 @@ BOOL SubtractRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
     return FALSE;
   }
   if (cut.top == source.top && cut.bottom == source.bottom) {
-    if (cut.left == source.left) source.left = cut.right;
-    else if (cut.right == source.right) source.right = cut.left;
+    if (cut.left == source.left)
+      source.left = cut.right;
+    else if (cut.right == source.right)
+      source.right = cut.left;
   } else if (cut.left == source.left && cut.right == source.right) {
-    if (cut.top == source.top) source.top = cut.bottom;
-    else if (cut.bottom == source.bottom) source.bottom = cut.top;
+    if (cut.top == source.top)
+      source.top = cut.bottom;
+    else if (cut.bottom == source.bottom)
+      source.bottom = cut.top;
   }
   *lprcDst = source;
   return TRUE;

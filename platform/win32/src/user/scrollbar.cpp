@@ -77,8 +77,12 @@ void DrawWindowBars(HWND hWnd, const Window& window) {
   int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
   HDC hdc = GetWindowDC(hWnd);
   if (hdc == nullptr) return;
-  if (vertical) DrawBar(hdc, RECT{client.right, client.top, client.right + barWidth, client.bottom}, true, window.scroll[SB_VERT].info);
-  if (horizontal) DrawBar(hdc, RECT{client.left, client.bottom, client.right, client.bottom + barHeight}, false, window.scroll[SB_HORZ].info);
+  if (vertical)
+    DrawBar(hdc, RECT{client.right, client.top, client.right + barWidth, client.bottom}, true,
+            window.scroll[SB_VERT].info);
+  if (horizontal)
+    DrawBar(hdc, RECT{client.left, client.bottom, client.right, client.bottom + barHeight}, false,
+            window.scroll[SB_HORZ].info);
   if (horizontal && vertical) {
     RECT corner = {client.right, client.bottom, client.right + barWidth, client.bottom + barHeight};
     FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));

@@ -15,43 +15,116 @@ constexpr int kWorkHeight = kScreenHeight - kTaskbarHeight;
 
 int Metric(int index) {
   switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: return kScreenWidth;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return kScreenHeight;
-    case SM_CYFULLSCREEN: return kWorkHeight - 19;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 19;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 19;
-    case SM_CXSIZE: case SM_CYSIZE: case SM_CXMENUSIZE: case SM_CYMENUSIZE: return 18;
-    case SM_CYSMCAPTION: return 15;
-    case SM_CXSMSIZE: return 12;
-    case SM_CYSMSIZE: return 14;
-    case SM_CXMIN: case SM_CXMINTRACK: return 112;
-    case SM_CYMIN: case SM_CYMINTRACK: return 27;
-    case SM_CXMAXTRACK: return kScreenWidth + 12;
-    case SM_CYMAXTRACK: return kScreenHeight + 12;
-    case SM_CXMAXIMIZED: return kScreenWidth + 8;
-    case SM_CYMAXIMIZED: return kWorkHeight + 8;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
-    case SM_CXMINSPACING: return 160;
-    case SM_CYMINSPACING: return 24;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: case SM_CXDRAG: case SM_CYDRAG: return 4;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
-    case SM_MOUSEPRESENT: case SM_MOUSEWHEELPRESENT: case SM_DBCSENABLED: case SM_CMONITORS:
-    case SM_SAMEDISPLAYFORMAT: case SM_NETWORK: return 1;
-    case SM_CMOUSEBUTTONS: return 3;
-    case SM_CYKANJIWINDOW: case SM_DEBUG: case SM_SWAPBUTTON: case SM_MENUDROPALIGNMENT: case SM_SECURE:
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: case SM_CLEANBOOT: case SM_SHOWSOUNDS: case SM_SLOWMACHINE:
-    case SM_MIDEASTENABLED: case SM_REMOTESESSION: case SM_ARRANGE: return 0;
-    default: return -1;
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CXVIRTUALSCREEN:
+      return kScreenWidth;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+      return kScreenHeight;
+    case SM_CYFULLSCREEN:
+      return kWorkHeight - 19;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+      return 16;
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+      return 16;
+    case SM_CYCAPTION:
+      return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+      return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CYMENU:
+      return 19;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE:
+      return 18;
+    case SM_CYSMCAPTION:
+      return 15;
+    case SM_CXSMSIZE:
+      return 12;
+    case SM_CYSMSIZE:
+      return 14;
+    case SM_CXMIN:
+    case SM_CXMINTRACK:
+      return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK:
+      return 27;
+    case SM_CXMAXTRACK:
+      return kScreenWidth + 12;
+    case SM_CYMAXTRACK:
+      return kScreenHeight + 12;
+    case SM_CXMAXIMIZED:
+      return kScreenWidth + 8;
+    case SM_CYMAXIMIZED:
+      return kWorkHeight + 8;
+    case SM_CXMINIMIZED:
+      return 160;
+    case SM_CYMINIMIZED:
+      return 24;
+    case SM_CXMINSPACING:
+      return 160;
+    case SM_CYMINSPACING:
+      return 24;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
+      return 75;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return 4;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+      return 13;
+    case SM_MOUSEPRESENT:
+    case SM_MOUSEWHEELPRESENT:
+    case SM_DBCSENABLED:
+    case SM_CMONITORS:
+    case SM_SAMEDISPLAYFORMAT:
+    case SM_NETWORK:
+      return 1;
+    case SM_CMOUSEBUTTONS:
+      return 3;
+    case SM_CYKANJIWINDOW:
+    case SM_DEBUG:
+    case SM_SWAPBUTTON:
+    case SM_MENUDROPALIGNMENT:
+    case SM_SECURE:
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN:
+    case SM_CLEANBOOT:
+    case SM_SHOWSOUNDS:
+    case SM_SLOWMACHINE:
+    case SM_MIDEASTENABLED:
+    case SM_REMOTESESSION:
+    case SM_ARRANGE:
+      return 0;
+    default:
+      return -1;
   }
 }
 
@@ -146,7 +219,8 @@ HBRUSH GetSysColorBrush(int nIndex) {
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
   (void)fWinIni;
   switch (uiAction) {
-    case SPI_GETWORKAREA: return Answer(pvParam, RECT{0, 0, kScreenWidth, kWorkHeight});
+    case SPI_GETWORKAREA:
+      return Answer(pvParam, RECT{0, 0, kScreenWidth, kWorkHeight});
     case SPI_GETNONCLIENTMETRICS: {
       auto* metrics = static_cast<NONCLIENTMETRICSA*>(pvParam);
       UINT size = metrics ? metrics->cbSize : 0;
@@ -159,24 +233,39 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
       metrics->cbSize = size;
       return TRUE;
     }
-    case SPI_GETICONTITLELOGFONT: return Answer(pvParam, SystemFont(FW_NORMAL));
-    case SPI_GETBORDER: return Answer(pvParam, 1);
-    case SPI_GETWHEELSCROLLLINES: return Answer(pvParam, UINT{3});
-    case SPI_GETKEYBOARDSPEED: return Answer(pvParam, UINT{31});
-    case SPI_GETMENUSHOWDELAY: return Answer(pvParam, UINT{400});
+    case SPI_GETICONTITLELOGFONT:
+      return Answer(pvParam, SystemFont(FW_NORMAL));
+    case SPI_GETBORDER:
+      return Answer(pvParam, 1);
+    case SPI_GETWHEELSCROLLLINES:
+      return Answer(pvParam, UINT{3});
+    case SPI_GETKEYBOARDSPEED:
+      return Answer(pvParam, UINT{31});
+    case SPI_GETMENUSHOWDELAY:
+      return Answer(pvParam, UINT{400});
     case SPI_ICONHORIZONTALSPACING:
     case SPI_ICONVERTICALSPACING:
       if (pvParam) return Answer(pvParam, 75);
       PfLog("SystemParametersInfo: icon spacing cannot be changed here");
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
-    case SPI_GETBEEP: case SPI_GETSCREENSAVEACTIVE: case SPI_GETDRAGFULLWINDOWS: case SPI_GETICONTITLEWRAP:
+    case SPI_GETBEEP:
+    case SPI_GETSCREENSAVEACTIVE:
+    case SPI_GETDRAGFULLWINDOWS:
+    case SPI_GETICONTITLEWRAP:
       return Answer(pvParam, uiAction == SPI_GETICONTITLEWRAP ? TRUE : FALSE);
-    case SPI_GETFONTSMOOTHING: case SPI_GETFLATMENU: case SPI_GETKEYBOARDPREF: case SPI_GETSCREENREADER:
-    case SPI_GETMENUDROPALIGNMENT: return Answer(pvParam, FALSE);
-    case SPI_GETSCREENSAVETIMEOUT: return Answer(pvParam, 0);
-    case SPI_GETGRIDGRANULARITY: return Answer(pvParam, 0);
-    default: break;
+    case SPI_GETFONTSMOOTHING:
+    case SPI_GETFLATMENU:
+    case SPI_GETKEYBOARDPREF:
+    case SPI_GETSCREENREADER:
+    case SPI_GETMENUDROPALIGNMENT:
+      return Answer(pvParam, FALSE);
+    case SPI_GETSCREENSAVETIMEOUT:
+      return Answer(pvParam, 0);
+    case SPI_GETGRIDGRANULARITY:
+      return Answer(pvParam, 0);
+    default:
+      break;
   }
   (void)uiParam;
   PfLog("SystemParametersInfo: action 0x%04X is not available here", uiAction);

@@ -106,8 +106,8 @@ bool TakeDueTimer(DWORD threadId, HWND filter, UINT first, UINT last, bool remov
     if (!chosen || timer.due < chosen->due) chosen = &timer;
   }
   if (!chosen) return false;
-  msg = MSG{chosen->hWnd, WM_TIMER, chosen->id, reinterpret_cast<LPARAM>(chosen->proc), GetTickCount(),
-            CurrentCursorPos()};
+  msg = MSG{chosen->hWnd,   WM_TIMER,          chosen->id, reinterpret_cast<LPARAM>(chosen->proc),
+            GetTickCount(), CurrentCursorPos()};
   if (remove) chosen->due = now + std::chrono::milliseconds(chosen->elapse);
   return true;
 }

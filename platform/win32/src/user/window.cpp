@@ -103,8 +103,10 @@ void FreeWindow(HWND hWnd) {
   ForgetWindowState(hWnd);
   DestroyWindowMenus(*window);
   UnlinkFromZOrder(*window);
-  if (!window->parent) UnpublishWindow(hWnd);
-  else PublishWindow(window->parent);
+  if (!window->parent)
+    UnpublishWindow(hWnd);
+  else
+    PublishWindow(window->parent);
   window->surface.reset();
   RemoveWindow(hWnd);
 }
@@ -143,8 +145,8 @@ HWND AbandonCreation(HWND hWnd, bool created) {
 
 }  // namespace
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   std::shared_ptr<WindowClass> cls = FindClass(lpClassName, hInstance);
   if (!cls) {
     PfLog("CreateWindowEx: no window class \"%s\"", IS_INTRESOURCE(lpClassName) ? "#atom" : lpClassName);
@@ -184,8 +186,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   HWND hWnd = AddWindow(window);
   LinkIntoZOrder(*window);
 
-  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                   static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+                   lpWindowName, lpClassName, dwExStyle};
   if (pfhooks::RefusedCreation(hWnd, &cs)) return AbandonCreation(hWnd, false);
   if (!Find(hWnd)) return nullptr;
   if (!SendMessageA(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) return AbandonCreation(hWnd, false);
@@ -271,14 +273,22 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
   WindowPtr window = FindOrFail(hWnd);
   if (!window) return 0;
   switch (nIndex) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window->instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
-    case GWL_STYLE: return static_cast<LONG>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
-    case GWLP_USERDATA: return window->userData;
-    case GWLP_ID: return window->id;
-    default: break;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(window->parent ? window->parent : window->owner);
+    case GWL_STYLE:
+      return static_cast<LONG>(window->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(window->exStyle);
+    case GWLP_USERDATA:
+      return window->userData;
+    case GWLP_ID:
+      return window->id;
+    default:
+      break;
   }
   LONG_PTR value = 0;
   if (!ReadExtra(*window, nIndex, value)) {
@@ -319,7 +329,8 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
       old = window->id;
       window->id = dwNewLong;
       return old;
-    default: break;
+    default:
+      break;
   }
   if (!SwapExtra(*window, nIndex, dwNewLong, old)) {
     SetLastError(ERROR_INVALID_INDEX);
@@ -336,8 +347,10 @@ LONG GetWindowLongA(HWND hWnd, int nIndex) {
     case GWL_STYLE:
     case GWL_EXSTYLE:
     case GWLP_ID:
-    case GWLP_USERDATA: return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
-    default: break;
+    case GWLP_USERDATA:
+      return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
+    default:
+      break;
   }
   LONG value = 0;
   if (!ReadExtra(*window, nIndex, value)) {
@@ -352,10 +365,13 @@ LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
   if (!window) return 0;
   switch (nIndex) {
     case GWL_STYLE:
-    case GWL_EXSTYLE: return static_cast<LONG>(SetWindowLongPtrA(hWnd, nIndex, static_cast<DWORD>(dwNewLong)));
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(SetWindowLongPtrA(hWnd, nIndex, static_cast<DWORD>(dwNewLong)));
     case GWLP_ID:
-    case GWLP_USERDATA: return static_cast<LONG>(SetWindowLongPtrA(hWnd, nIndex, dwNewLong));
-    default: break;
+    case GWLP_USERDATA:
+      return static_cast<LONG>(SetWindowLongPtrA(hWnd, nIndex, dwNewLong));
+    default:
+      break;
   }
   LONG old = 0;
   SetLastError(NO_ERROR);
@@ -388,8 +404,8 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                       reinterpret_cast<LPARAM>(lpString)));
+  return static_cast<int>(
+      SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 int GetWindowTextLengthA(HWND hWnd) {

@@ -55,8 +55,8 @@ void pfwin::RecalcClientArea(HWND hWnd, bool atCreation) {
   if (!window) return;
   RECT proposed = window->rect;
   NCCALCSIZE_PARAMS params{};
-  WINDOWPOS position{hWnd, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
-                     proposed.bottom - proposed.top, 0};
+  WINDOWPOS position{
+      hWnd, nullptr, proposed.left, proposed.top, proposed.right - proposed.left, proposed.bottom - proposed.top, 0};
   params.rgrc[0] = params.rgrc[1] = proposed;
   params.rgrc[2] = proposed;
   params.lppos = &position;
@@ -258,7 +258,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     window->style &= ~WS_VISIBLE;
   }
   bool resized = !(wp.flags & SWP_NOSIZE) && (before.right - before.left != window->rect.right - window->rect.left ||
-                                               before.bottom - before.top != window->rect.bottom - window->rect.top);
+                                              before.bottom - before.top != window->rect.bottom - window->rect.top);
   if (resized || (wp.flags & SWP_FRAMECHANGED)) RecalcClientArea(hWnd, false);
   if (!Find(hWnd)) return FALSE;
   if (!(wp.flags & SWP_NOREDRAW) && ((wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || resized))
@@ -274,13 +274,16 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     SetActiveWindow(hWnd);
   }
   if (wp.flags & SWP_HIDEWINDOW) ActivateAfterHiding(hWnd);
-  if (!window->parent) PublishWindow(hWnd);
-  else if (WindowPtr root = Find(GetAncestor(hWnd, GA_ROOT))) PublishWindow(root->handle);
+  if (!window->parent)
+    PublishWindow(hWnd);
+  else if (WindowPtr root = Find(GetAncestor(hWnd, GA_ROOT)))
+    PublishWindow(root->handle);
   return TRUE;
 }
 
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-  return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 // --- Showing, minimising and maximising ---
@@ -416,7 +419,7 @@ BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
   lpwndpl->flags = window->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
   lpwndpl->showCmd = (window->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                      : (window->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                      : SW_SHOWNORMAL;
+                                                     : SW_SHOWNORMAL;
   lpwndpl->ptMinPosition = POINT{-1, -1};
   lpwndpl->ptMaxPosition = POINT{-1, -1};
   lpwndpl->rcNormalPosition = window->normalRect;

@@ -15,7 +15,7 @@
 namespace pfwin {
 
 struct WindowClass {
-  std::string name;      // as registered (GBK)
+  std::string name;  // as registered (GBK)
   ATOM atom = 0;
   UINT style = 0;
   WNDPROC proc = nullptr;
@@ -27,8 +27,8 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   std::string menuName;
-  WORD menuId = 0;       // when the menu is named by an integer id
-  bool global = false;   // CS_GLOBALCLASS or a system class: found whatever the instance asked for
+  WORD menuId = 0;      // when the menu is named by an integer id
+  bool global = false;  // CS_GLOBALCLASS or a system class: found whatever the instance asked for
   std::vector<unsigned char> extra;
 };
 
@@ -45,17 +45,17 @@ struct Window {
   HINSTANCE instance = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
-  LONG_PTR id = 0;  // GWL_ID (a child's control id)
+  LONG_PTR id = 0;       // GWL_ID (a child's control id)
   HMENU menu = nullptr;  // a top-level window's menu bar
   HMENU systemMenu = nullptr;
   LONG_PTR userData = 0;
   std::vector<unsigned char> extra;
   HWND parent = nullptr;  // null for a top-level window
   HWND owner = nullptr;
-  std::vector<HWND> children;  // z-order, topmost first
-  RECT rect{};                 // relative to the parent's client area (the screen for a top-level window)
-  RECT clientInsets{};         // the non-client widths on each side, as WM_NCCALCSIZE last answered
-  RECT normalRect{};           // the restored position while minimised or maximised
+  std::vector<HWND> children;       // z-order, topmost first
+  RECT rect{};                      // relative to the parent's client area (the screen for a top-level window)
+  RECT clientInsets{};              // the non-client widths on each side, as WM_NCCALCSIZE last answered
+  RECT normalRect{};                // the restored position while minimised or maximised
   bool restoreToMaximized = false;  // minimised from the maximised state
   std::string text;
   HICON iconBig = nullptr;
@@ -63,11 +63,11 @@ struct Window {
   DWORD threadId = 0;
   bool messageOnly = false;
   bool destroying = false;
-  bool created = false;        // WM_NCCREATE answered
+  bool created = false;  // WM_NCCREATE answered
   bool hasUpdate = false;
   bool updateErase = false;
-  RECT update{};               // client coordinates
-  ScrollBarState scroll[3];    // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control
+  RECT update{};                  // client coordinates
+  ScrollBarState scroll[3];       // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control
   std::shared_ptr<void> surface;  // GDI's backing surface
 };
 

@@ -24,7 +24,8 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags) {
     return nullptr;
   }
   switch (gaFlags) {
-    case GA_PARENT: return window->parent ? window->parent : GetDesktopWindow();
+    case GA_PARENT:
+      return window->parent ? window->parent : GetDesktopWindow();
     case GA_ROOT:
       while (window->parent) window = Find(window->parent);
       return window->handle;
@@ -33,7 +34,8 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags) {
       for (HWND owner = GetParent(root); owner; owner = GetParent(owner)) root = owner;
       return root;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -123,11 +125,17 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   auto at = std::find(siblings.begin(), siblings.end(), hWnd);
   if (at == siblings.end()) return nullptr;
   switch (uCmd) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return at + 1 == siblings.end() ? nullptr : *(at + 1);
-    case GW_HWNDPREV: return at == siblings.begin() ? nullptr : *(at - 1);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return at + 1 == siblings.end() ? nullptr : *(at + 1);
+    case GW_HWNDPREV:
+      return at == siblings.begin() ? nullptr : *(at - 1);
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 

@@ -103,8 +103,8 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  WNDCLASSEXA wc{sizeof(WNDCLASSEXA), lpWndClass->style, lpWndClass->lpfnWndProc, lpWndClass->cbClsExtra,
-                 lpWndClass->cbWndExtra, lpWndClass->hInstance, lpWndClass->hIcon, lpWndClass->hCursor,
+  WNDCLASSEXA wc{sizeof(WNDCLASSEXA),       lpWndClass->style,        lpWndClass->lpfnWndProc,   lpWndClass->cbClsExtra,
+                 lpWndClass->cbWndExtra,    lpWndClass->hInstance,    lpWndClass->hIcon,         lpWndClass->hCursor,
                  lpWndClass->hbrBackground, lpWndClass->lpszMenuName, lpWndClass->lpszClassName, nullptr};
   return Register(wc);
 }
@@ -153,8 +153,8 @@ BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASSA lpWndCla
   wc.cbSize = sizeof wc;
   BOOL found = GetClassInfoExA(hInstance, lpClassName, &wc);
   if (!found || !lpWndClass) return found;
-  *lpWndClass = WNDCLASSA{wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra, wc.hInstance, wc.hIcon,
-                          wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName};
+  *lpWndClass = WNDCLASSA{wc.style, wc.lpfnWndProc, wc.cbClsExtra,    wc.cbWndExtra,   wc.hInstance,
+                          wc.hIcon, wc.hCursor,     wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName};
   return found;
 }
 
@@ -180,13 +180,20 @@ namespace {
 
 ULONG_PTR* ClassField(WindowClass& cls, int index) {
   switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR*>(&cls.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR*>(&cls.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR*>(&cls.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR*>(&cls.iconSmall);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR*>(&cls.instance);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR*>(&cls.proc);
-    default: break;
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR*>(&cls.background);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR*>(&cls.cursor);
+    case GCLP_HICON:
+      return reinterpret_cast<ULONG_PTR*>(&cls.icon);
+    case GCLP_HICONSM:
+      return reinterpret_cast<ULONG_PTR*>(&cls.iconSmall);
+    case GCLP_HMODULE:
+      return reinterpret_cast<ULONG_PTR*>(&cls.instance);
+    case GCLP_WNDPROC:
+      return reinterpret_cast<ULONG_PTR*>(&cls.proc);
+    default:
+      break;
   }
   return nullptr;
 }
@@ -199,11 +206,16 @@ ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex) {
   WindowClass& cls = *window->cls;
   if (ULONG_PTR* field = ClassField(cls, nIndex)) return *field;
   switch (nIndex) {
-    case GCL_STYLE: return cls.style;
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(cls.wndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(cls.clsExtra);
-    case GCW_ATOM: return cls.atom;
-    default: break;
+    case GCL_STYLE:
+      return cls.style;
+    case GCL_CBWNDEXTRA:
+      return static_cast<ULONG_PTR>(cls.wndExtra);
+    case GCL_CBCLSEXTRA:
+      return static_cast<ULONG_PTR>(cls.clsExtra);
+    case GCW_ATOM:
+      return cls.atom;
+    default:
+      break;
   }
   if (nIndex >= 0 && static_cast<size_t>(nIndex) + sizeof(ULONG_PTR) <= cls.extra.size()) {
     ULONG_PTR value = 0;
