@@ -4,6 +4,7 @@
 
 #include <acedads.h>
 #include <acutads.h>
+#include <dbapserv.h>
 #include <dbmain.h>
 #include <dbpl.h>
 #include <geline2d.h>
@@ -175,6 +176,12 @@ double CGeo::FixAngleOrtho(double angle) {
   return kThreeHalfPi;
 }
 
+double CGeo::Angle(const AcGePoint3d& p1, const AcGePoint3d& p2) {
+  const ads_point a = {p1.x, p1.y, p1.z};
+  const ads_point b = {p2.x, p2.y, p2.z};
+  return acutAngle(a, b);
+}
+
 double CGeo::Angle(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3) {
   return AcuteAngle(p2 - p1, p3 - p2);
 }
@@ -189,6 +196,13 @@ int CGeo::ClockWise(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoin
 
 int CGeo::ptInLine(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b, double tol) {
   return p.distanceTo(a) + p.distanceTo(b) - a.distanceTo(b) < tol ? 1 : 0;
+}
+
+AcGePoint3d CGeo::Polar(const AcGePoint3d& p, double angle, double dist) {
+  const ads_point from = {p.x, p.y, p.z};
+  ads_point to = {0.0, 0.0, 0.0};
+  acutPolar(from, angle, dist, to);
+  return AcGePoint3d(to[0], to[1], to[2]);
 }
 
 AcGePoint3d CGeo::Mirror(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p, const AcGeVector3d& v) {
@@ -227,6 +241,13 @@ AcGePoint3d CGeo::U2W(const AcGePoint3d& pt) { return Trans(pt, kUserSystem, kWo
 
 AcGePoint2d CGeo::U2W(const AcGePoint2d& pt) {
   return Pt3d2Pt2d(Trans(AcGePoint3d(pt.x, pt.y, 0.0), kUserSystem, kWorldSystem));
+}
+
+AcGeVector3d CGeo::GetNormal() {
+  const AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+  // Without a drawing there is no user system but the world's.
+  if (pDb == nullptr) return AcGeVector3d::kZAxis;
+  return pDb->pucsxdir().crossProduct(pDb->pucsydir()).normal(AcGeContext::gTol);
 }
 
 double CGeo::GetTrigonArea(const AcGePoint2d& p1, const AcGePoint2d& p2, const AcGePoint2d& p3) {

@@ -46,6 +46,7 @@ class KORVEL_API CGeo {
   static int ClockWise(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3);
   // 1 when p lies on the segment a-b: |pa| + |pb| - |ab| < tol, strictly.
   static int ptInLine(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b, double tol);
+  // p moved dist along the angle in the XY plane, by the host; z kept.
   static AcGePoint3d Polar(const AcGePoint3d& p, double angle, double dist);
 
   // p mirrored in the plane through a spanned by b - a and v (or through o spanned by u and v);
@@ -63,6 +64,8 @@ class KORVEL_API CGeo {
   static AcGePoint2d W2U(const AcGePoint2d& pt);
   static AcGePoint3d U2W(const AcGePoint3d& pt);
   static AcGePoint2d U2W(const AcGePoint2d& pt);
+  // The Z direction of the working drawing's paper-space UCS; +Z without a working drawing.
+  static AcGeVector3d GetNormal();
 
   // Areas and regions.
   // Heron's formula; 0 for a degenerate triangle.

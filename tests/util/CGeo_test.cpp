@@ -53,6 +53,10 @@ void ExpectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, double 
   EXPECT_NEAR(expected.z, actual.z, tol);
 }
 
+void ExpectVector(const AcGeVector3d& expected, const AcGeVector3d& actual) {
+  EXPECT_LT((expected - actual).length(), 1e-9) << actual.x << "," << actual.y << "," << actual.z;
+}
+
 void ExpectPoints(const std::vector<AcGePoint3d>& expected, const AcArray<AcGePoint3d>& actual) {
   ASSERT_EQ(int(expected.size()), actual.length());
   for (size_t i = 0; i < expected.size(); ++i) ExpectPoint(expected[i], actual[int(i)]);
@@ -130,6 +134,27 @@ TEST(CGeoAngles, AcuteAngleBetweenLines) {
 }
 
 // ---- Point tests ----
+
+TEST(CGeoAngles, DirectionOfTwoPointsAndPolarPoints) {
+  const struct {
+    AcGePoint3d to;
+    double angle;
+  } cases[] = {
+      {AcGePoint3d(3, 1, 0), 0.0},        {AcGePoint3d(2, 2, 5), kPi / 4},
+      {AcGePoint3d(1, 3, 0), kPi / 2},    {AcGePoint3d(-1, 1, 0), kPi},
+      {AcGePoint3d(1, -1, 0), 1.5 * kPi}, {AcGePoint3d(2, 0, 0), 1.75 * kPi},  // below the X axis: no negative angles
+  };
+  const AcGePoint3d from(1, 1, 7);
+  for (const auto& c : cases) {
+    EXPECT_NEAR(c.angle, CGeo::Angle(from, c.to), kEps) << c.to.x << "," << c.to.y;
+    // Going back the same way from the start along that direction reaches the end point in the XY plane.
+    const AcGePoint3d reached = CGeo::Polar(from, c.angle, CGeo::Pt3d2Pt2d(from).distanceTo(CGeo::Pt3d2Pt2d(c.to)));
+    EXPECT_NEAR(c.to.x, reached.x, kEps);
+    EXPECT_NEAR(c.to.y, reached.y, kEps);
+    EXPECT_EQ(7.0, reached.z) << "the polar point keeps the base point's z";
+  }
+  ExpectPoint(AcGePoint3d(-1, 1, 7), CGeo::Polar(from, 0.0, -2.0));
+}
 
 TEST(CGeoPoints, CompareWithToleranceInclusive) {
   const ads_point a = {0, 0, 0};
@@ -399,6 +424,17 @@ TEST_F(CGeoUcs, WorldToUserAndBack) {
   const AcGePoint2d world = CGeo::U2W(AcGePoint2d(2, 1));
   EXPECT_NEAR(9.0, world.x, kEps);
   EXPECT_NEAR(2.0, world.y, kEps);
+}
+
+TEST_F(CGeoUcs, NormalOfThePaperSpaceUcs) {
+  ExpectVector(AcGeVector3d(0, 0, 1), CGeo::GetNormal());
+  // The model-space UCS set above plays no part.
+  ASSERT_EQ(Acad::eOk, db->setPucs(AcGePoint3d(5, 5, 5), AcGeVector3d(0, 3, 0), AcGeVector3d(0, 0, 2)));
+  ExpectVector(AcGeVector3d(1, 0, 0), CGeo::GetNormal());
+  ASSERT_EQ(Acad::eOk, db->setPucs(AcGePoint3d(), AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0)));
+  ExpectVector(AcGeVector3d(0, 0, -1), CGeo::GetNormal());
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  ExpectVector(AcGeVector3d(0, 0, 1), CGeo::GetNormal());
 }
 
 TEST_F(CGeoUcs, WithoutADrawingThePointIsKept) {

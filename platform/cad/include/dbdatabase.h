@@ -127,6 +127,11 @@ class PF_API AcDbDatabase : public AcRxObject {
   AcGeVector3d ucsydir() const { return mUcsYDir; }
   Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& yDir);
   AcGeMatrix3d pfUcsToWorld() const;
+  // The paper-space UCS (world by default); setPucs refuses axes that are zero or not perpendicular.
+  AcGePoint3d pucsorg() const { return mPucsOrg; }
+  AcGeVector3d pucsxdir() const { return mPucsXDir; }
+  AcGeVector3d pucsydir() const { return mPucsYDir; }
+  Acad::ErrorStatus setPucs(const AcGePoint3d& ucsOrigin, const AcGeVector3d& ucsXDir, const AcGeVector3d& ucsYDir);
 
   // Loads one linetype (or "*" for all) from a linetype file, found as given or on the support path.
   // eDuplicateRecordName when it is already there, eFileNotFound, eKeyNotFound when the file lacks it.
@@ -196,4 +201,7 @@ class PF_API AcDbDatabase : public AcRxObject {
   AcGePoint3d mUcsOrg;
   AcGeVector3d mUcsXDir = AcGeVector3d(1, 0, 0);
   AcGeVector3d mUcsYDir = AcGeVector3d(0, 1, 0);
+  AcGePoint3d mPucsOrg;
+  AcGeVector3d mPucsXDir = AcGeVector3d(1, 0, 0);
+  AcGeVector3d mPucsYDir = AcGeVector3d(0, 1, 0);
 };

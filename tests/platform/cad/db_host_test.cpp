@@ -161,3 +161,15 @@ TEST_F(Host, TransBetweenWorldUcsAndObjectSystems) {
 }
 
 }  // namespace
+
+TEST_F(Host, PaperSpaceUcsIsKeptApartFromTheModelSpaceOne) {
+  EXPECT_EQ(AcGeVector3d(1, 0, 0), db->pucsxdir());
+  ASSERT_EQ(Acad::eOk, db->setPucs(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 2, 0), AcGeVector3d(0, 0, 4)));
+  EXPECT_EQ(AcGePoint3d(1, 2, 3), db->pucsorg());
+  EXPECT_EQ(AcGeVector3d(0, 1, 0), db->pucsxdir()) << "axes are kept as unit vectors";
+  EXPECT_EQ(AcGeVector3d(0, 0, 1), db->pucsydir());
+  EXPECT_EQ(AcGeVector3d(1, 0, 0), db->ucsxdir());
+  EXPECT_EQ(Acad::eInvalidInput, db->setPucs(AcGePoint3d(), AcGeVector3d(1, 0, 0), AcGeVector3d(1, 1, 0)));
+  EXPECT_EQ(Acad::eInvalidInput, db->setPucs(AcGePoint3d(), AcGeVector3d(), AcGeVector3d(0, 1, 0)));
+  EXPECT_EQ(AcGeVector3d(0, 1, 0), db->pucsxdir()) << "a refused UCS changes nothing";
+}

@@ -236,6 +236,16 @@ Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVect
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbDatabase::setPucs(const AcGePoint3d& ucsOrigin, const AcGeVector3d& ucsXDir,
+                                        const AcGeVector3d& ucsYDir) {
+  if (ucsXDir.isZeroLength() || ucsYDir.isZeroLength() || !ucsXDir.isPerpendicularTo(ucsYDir))
+    return Acad::eInvalidInput;
+  mPucsOrg = ucsOrigin;
+  mPucsXDir = ucsXDir.normal();
+  mPucsYDir = ucsYDir.normal();
+  return Acad::eOk;
+}
+
 AcGeMatrix3d AcDbDatabase::pfUcsToWorld() const {
   AcGeMatrix3d m;
   m.setCoordSystem(mUcsOrg, mUcsXDir, mUcsYDir, mUcsXDir.crossProduct(mUcsYDir));

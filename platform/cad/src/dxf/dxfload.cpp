@@ -759,6 +759,9 @@ void PfDxfLoader::swapContents(AcDbDatabase& a, AcDbDatabase& b) {
   std::swap(a.mUcsOrg, b.mUcsOrg);
   std::swap(a.mUcsXDir, b.mUcsXDir);
   std::swap(a.mUcsYDir, b.mUcsYDir);
+  std::swap(a.mPucsOrg, b.mPucsOrg);
+  std::swap(a.mPucsXDir, b.mPucsXDir);
+  std::swap(a.mPucsYDir, b.mPucsYDir);
 }
 
 void PfObjectTable::pfSwap(PfObjectTable& other) {
