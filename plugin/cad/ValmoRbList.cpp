@@ -15,10 +15,17 @@ const double kCompareTolerance = 1e-6;
 bool InRange(int code, int low, int high) { return code >= low && code <= high; }
 
 // Codes whose value the host keeps in another member than the table's type names (110-112 hold points, 310-319
-// binary chunks): copying, comparing or setting them by that type would misread or share the host's storage.
+// binary chunks): reading or setting them by that type would misread or share the host's storage.
 bool HostKeepsOtherValue(int code) { return InRange(code, 110, 112) || InRange(code, 310, 319); }
 
 int SafeType(int code) { return HostKeepsOtherValue(code) ? RTNONE : CValmoRbList::DxfCodeToDataType(code); }
+
+// The type by which a node's value is copied and compared: the value the host really keeps in it.
+int StoredType(int code) {
+  if (InRange(code, 110, 112)) return RT3DPOINT;
+  if (InRange(code, 310, 319)) return 1004;
+  return CValmoRbList::DxfCodeToDataType(code);
+}
 
 bool IsInChain(const resbuf* pChain, const resbuf* pNode) {
   for (const resbuf* rb = pChain; rb; rb = rb->rbnext) {
@@ -155,8 +162,10 @@ int CValmoRbList::operator==(const CValmoRbList& other) const {
   const resbuf* a = m_pHead;
   const resbuf* b = other.m_pHead;
   for (; a && b; a = a->rbnext, b = b->rbnext) {
-    const int type = SafeType(a->restype);
-    if (type != SafeType(b->restype) || !SameValue(a, b, type)) return 0;
+    const int type = StoredType(a->restype);
+    const bool sameType = CValmoRbList::DxfCodeToDataType(a->restype) == CValmoRbList::DxfCodeToDataType(b->restype) &&
+                          type == StoredType(b->restype);
+    if (!sameType || !SameValue(a, b, type)) return 0;
   }
   return !a && !b ? 1 : 0;
 }
@@ -510,7 +519,7 @@ int CValmoRbList::DxfCodeToDataType(int code) {
 
 resbuf* CValmoRbList::CopyRbNode(const resbuf* pNode) {
   if (!pNode) return NULL;
-  const int type = SafeType(pNode->restype);
+  const int type = StoredType(pNode->restype);
   if (type == 1004) return acutBuildList(pNode->restype, &pNode->resval.rbinary, 0);
   resbuf* pCopy = NULL;
   switch (type) {

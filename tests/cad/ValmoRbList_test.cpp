@@ -2,6 +2,7 @@
 // removing, bracketed lists, comparison by data type, copies and the safety of self-assignment and self-append.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include <adslib.h>
@@ -197,6 +198,43 @@ TEST(ValmoRbList, CopiesAndMoves) {
   EXPECT_EQ("1000:kept", DrawingTest::ChainText(copied));
   acutRelRb(copied);
   acutRelRb(unsupported);
+}
+
+// Items of codes 110-112 hold points and 310-319 binary chunks, whatever type the code table names for them.
+TEST(ValmoRbList, CopiesHoldPointAndBinaryItemsOfEveryCode) {
+  const ads_point origin = {1, 2, 3};
+  const ads_point xAxis = {0, 1, 0};
+  const char bytes[] = {'\x01', '\0', '\x7f', '\xff'};
+  const ads_binary chunk = {sizeof bytes, const_cast<char*>(bytes)};
+  CValmoRbList list(
+      acutBuildList(2, "UCS", 110, origin, 111, xAxis, 112, xAxis, 310, &chunk, 319, &chunk, 1004, &chunk, 0));
+  ASSERT_EQ(7, list.GetLength());
+
+  CValmoRbList copy(list);
+  EXPECT_EQ("2 110 111 112 310 319 1004", Codes(copy));
+  EXPECT_TRUE(list == copy);
+  const resbuf* point = copy.GetNode(110, 1);
+  ASSERT_NE(nullptr, point);
+  EXPECT_EQ(3.0, point->resval.rpoint[Z]);
+  const resbuf* original = list.GetNode(310, 1);
+  const resbuf* binary = copy.GetNode(310, 1);
+  ASSERT_NE(nullptr, binary);
+  ASSERT_EQ(4, binary->resval.rbinary.clen);
+  EXPECT_NE(original->resval.rbinary.buf, binary->resval.rbinary.buf) << "a chunk of its own, released once";
+  EXPECT_EQ(0, memcmp(bytes, binary->resval.rbinary.buf, sizeof bytes));
+
+  CValmoRbList assigned;
+  assigned = list;
+  EXPECT_TRUE(assigned == list);
+  copy.GetNode(111, 1)->resval.rpoint[X] = 0.5;
+  EXPECT_FALSE(copy == list) << "a moved axis is a difference";
+  copy = list;
+  copy.GetNode(319, 1)->resval.rbinary.buf[3] = 0;
+  EXPECT_FALSE(copy == list) << "a changed byte is a difference";
+  // A point item is not the text item its code's table type would make of it.
+  CValmoRbList text(acutBuildList(1, "UCS", 0));
+  CValmoRbList axis(acutBuildList(110, origin, 0));
+  EXPECT_FALSE(text == axis);
 }
 
 TEST(ValmoRbList, SelfAssignmentAndSelfAppendAreSafe) {
