@@ -332,6 +332,8 @@ class KORVEL_API CValmoPub {
   static void printInfo(CUIntArray& aryCodes, CStringArray& aryTexts);
   // Calls the module's exported "Init"; false, after a message box, when it is missing or fails.
   static bool DllInit(HINSTANCE hModule);
+  // Writes the library's version text into pszVersion when one is given, then shows the library's about box.
+  static void ShowAbout(char* pszVersion);
 
   // --- Points in polygons and polyline ends (ValmoPubPolygon.cpp) ---
   // Polygons are closed rings of points in the xy plane; the first point need not be repeated.

@@ -265,3 +265,11 @@ bool CValmoPub::DllInit(HINSTANCE hModule) {
   MessageBox(NULL, "数据库初始化错误", NULL, MB_OK);
   return false;
 }
+
+void CValmoPub::ShowAbout(char* pszVersion) {
+  static const char kVersion[] = "1.0.2006.5.15.1";
+  if (pszVersion != nullptr) strcpy(pszVersion, kVersion);
+  CString strText;
+  strText.Format("Valmo 绘图与编辑辅助库\n版本 %s", kVersion);
+  MessageBox(NULL, strText, "关于 Valmo 辅助库", MB_OK);
+}

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <acedads.h>
 #include <dbpl.h>
 #include <pfeditorinput.h>
 #include <pfselection.h>
 #include "DrawingTest.h"
+#include "MessageBoxes.h"
 #include "TempDir.h"
 #include "ValmoPub.h"
 
@@ -142,6 +144,19 @@ TEST_F(ValmoPubEditor, LineweightsSwitchesAndEntities) {
   EXPECT_EQ(0.67, dEnd);
   EXPECT_EQ(6, pPline->colorIndex());
   pPline->close();
+}
+
+TEST_F(ValmoPubEditor, AboutBoxGivesTheVersionAndShowsOneBox) {
+  TakeMessageBoxTexts();
+  char szVersion[32];
+  std::memset(szVersion, 'x', sizeof szVersion);
+  CValmoPub::ShowAbout(szVersion);
+  EXPECT_STREQ("1.0.2006.5.15.1", szVersion);
+  std::vector<std::string> texts = TakeMessageBoxTexts();
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_NE(std::string::npos, texts[0].find("1.0.2006.5.15.1"));
+  CValmoPub::ShowAbout(nullptr);
+  EXPECT_EQ(1u, TakeMessageBoxTexts().size()) << "without a buffer the box is still shown";
 }
 
 }  // namespace
