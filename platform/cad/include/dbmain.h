@@ -146,7 +146,8 @@ class PF_API AcDbObject : public AcRxObject {
   int pfReaders() const { return mReaders; }
   bool pfWriter() const { return mWriter; }
   void pfNotifyErased(bool erasing);
-  // False for what the host refuses to erase (layouts, block definitions still referenced).
+  // False for what the host refuses to erase (layouts, block definitions still referenced, layer "0", the
+  // current layer).
   bool pfErasable() const;
   // Called when the object's owner database goes away or the object is removed: subclasses free what they own.
   virtual void pfDatabaseClosing() {}

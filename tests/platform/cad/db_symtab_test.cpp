@@ -130,6 +130,35 @@ TEST_F(SymbolTables, IteratorsVisitRecordsInOrderSkippingErased) {
   table->close();
 }
 
+TEST_F(SymbolTables, LayerZeroAndTheCurrentLayerCannotBeErased) {
+  const AcDbObjectId other = addLayer("Other");
+  const AcDbObjectId current = addLayer("Current");
+  ASSERT_EQ(Acad::eOk, db->setClayer(current));
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLayerTable(table));
+  AcDbObjectId zero;
+  ASSERT_EQ(Acad::eOk, table->getAt("0", zero));
+  table->close();
+
+  const struct {
+    AcDbObjectId id;
+    Acad::ErrorStatus status;
+  } cases[] = {{zero, Acad::eCannotBeErasedByCaller}, {current, Acad::eCannotBeErasedByCaller}, {other, Acad::eOk}};
+  for (const auto& c : cases) {
+    AcDbObject* layer = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, c.id, AcDb::kForWrite));
+    EXPECT_EQ(c.status, layer->erase());
+    EXPECT_EQ(c.status == Acad::eOk, layer->isErased());
+    layer->close();
+  }
+  // Once another layer is current, the former one goes like any other.
+  ASSERT_EQ(Acad::eOk, db->setClayer(zero));
+  AcDbObject* layer = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, current, AcDb::kForWrite));
+  EXPECT_EQ(Acad::eOk, layer->erase());
+  layer->close();
+}
+
 TEST_F(SymbolTables, LinetypesLoadFromALinFile) {
   TempDir dir;
   dir.Write("test.lin",

@@ -1,6 +1,7 @@
 // AcDbObject: the open rules, close with its notifications, erase and un-erase, reactors, filing and cloning.
 #include <vector>
 #include <algorithm>
+#include <cstring>
 
 #include "acutads.h"
 #include "dbsymtb.h"
@@ -241,8 +242,14 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   return Acad::eOk;
 }
 
-// The host keeps the layouts and every block definition that a block reference still uses.
+// The host keeps the layouts, every block definition that a block reference still uses, layer "0" and the
+// current layer.
 bool AcDbObject::pfErasable() const {
+  if (const AcDbLayerTableRecord* layer = AcDbLayerTableRecord::cast(this)) {
+    const char* name = nullptr;
+    if (layer->getName(name) == Acad::eOk && name != nullptr && std::strcmp(name, "0") == 0) return false;
+    return database() == nullptr || database()->clayer() != objectId();
+  }
   const AcDbBlockTableRecord* block = AcDbBlockTableRecord::cast(this);
   if (block == nullptr) return true;
   AcDbObjectIdArray references;
