@@ -402,9 +402,90 @@ Acad::ErrorStatus CValmoLayerOpr::DeleteLayer(CString strName) {
   return es;
 }
 
+namespace {
+
+void AddIfOnLayer(AcDbEntity* pEnt, AcDbObjectId idLayer, AcDbObjectIdArray& aryIds) {
+  if (pEnt->layerId() == idLayer) aryIds.append(pEnt->objectId());
+}
+
+// The entities on the layer in every block of the database (the spaces and the block definitions), the attributes
+// of block references included.
+AcDbObjectIdArray EntitiesOfLayerInEveryBlock(AcDbDatabase* pDb, AcDbObjectId idLayer) {
+  AcDbObjectIdArray aryIds;
+  AcDbBlockTable* pBlocks = NULL;
+  if (pDb->getBlockTable(pBlocks, AcDb::kForRead) != Acad::eOk) return aryIds;
+  AcDbBlockTableIterator* pBlockIter = NULL;
+  pBlocks->newIterator(pBlockIter);
+  for (; pBlockIter && !pBlockIter->done(); pBlockIter->step()) {
+    AcDbBlockTableRecord* pBlock = NULL;
+    if (pBlockIter->getRecord(pBlock, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbBlockTableRecordIterator* pIter = NULL;
+    pBlock->newIterator(pIter);
+    for (; pIter && !pIter->done(); pIter->step()) {
+      AcDbEntity* pEnt = NULL;
+      if (pIter->getEntity(pEnt, AcDb::kForRead) != Acad::eOk) continue;
+      AddIfOnLayer(pEnt, idLayer, aryIds);
+      AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt);
+      AcDbObjectIterator* pAtts = pRef ? pRef->attributeIterator() : NULL;
+      for (; pAtts && !pAtts->done(); pAtts->step()) {
+        AcDbEntity* pAtt = NULL;
+        if (acdbOpenObject(pAtt, pAtts->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+        AddIfOnLayer(pAtt, idLayer, aryIds);
+        pAtt->close();
+      }
+      delete pAtts;
+      pEnt->close();
+    }
+    delete pIter;
+    pBlock->close();
+  }
+  delete pBlockIter;
+  pBlocks->close();
+  return aryIds;
+}
+
+// Erases every entity of the list; false when one of them cannot be erased.
+bool EraseAll(const AcDbObjectIdArray& aryIds) {
+  bool bAll = true;
+  for (int i = 0; i < aryIds.length(); ++i) {
+    AcDbEntity* pEnt = NULL;
+    if (acdbOpenObject(pEnt, aryIds[i], AcDb::kForWrite) != Acad::eOk) {
+      bAll = false;
+      continue;
+    }
+    if (pEnt->erase() != Acad::eOk) bAll = false;
+    pEnt->close();
+  }
+  return bAll;
+}
+
+}  // namespace
+
+// The layer goes first, so that a layer the host keeps (layer "0", the current one) keeps its entities too; then
+// its entities in every block go, or it comes back, so that no entity is left on an erased layer.
 int CValmoLayerOpr::EraseLayer(CString strName, AcDbDatabase* pDb) {
-  const int iRemoved = RemoveEntOnLayer(strName, pDb);
-  return ChangeLayer(strName, pDb, [](AcDbLayerTableRecord* p) { p->erase(); }) && iRemoved ? 1 : 0;
+  pDb = OrWorking(pDb);
+  AcDbLayerTable* pTable = NULL;
+  if (pDb == NULL || strName.IsEmpty() || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return 0;
+  AcDbLayerTableRecord* pLayer = NULL;
+  Acad::ErrorStatus es = pTable->getAt(strName, pLayer, AcDb::kForWrite);
+  pTable->close();
+  if (es != Acad::eOk) return 0;
+  const AcDbObjectId idLayer = pLayer->objectId();
+  // Entities on a locked layer cannot be opened for write.
+  const bool bLocked = pLayer->isLocked();
+  pLayer->setIsLocked(false);
+  es = pLayer->erase();
+  if (es != Acad::eOk) pLayer->setIsLocked(bLocked);
+  pLayer->close();
+  if (es != Acad::eOk) return 0;
+  if (EraseAll(EntitiesOfLayerInEveryBlock(pDb, idLayer))) return 1;
+  if (acdbOpenObject(pLayer, idLayer, AcDb::kForWrite, true) == Acad::eOk) {
+    pLayer->erase(false);
+    pLayer->setIsLocked(bLocked);
+    pLayer->close();
+  }
+  return 0;
 }
 
 int CValmoLayerOpr::GetAllLayerName(CStringArray& aryNames, AcDbDatabase* pDb) {

@@ -55,6 +55,9 @@ class KORVEL_API CValmoLayerOpr {
   static int SetLayerLineStyle(CString strName, AcDbObjectId idLineType, AcDbDatabase* pDb);
   static int GetLayerAttribute(CString strName, CValmoEntAtt& att, AcDbDatabase* pDb);
   static Acad::ErrorStatus DeleteLayer(CString strName);
+  // Erases the layer of pDb (else the working drawing) with its entities in every block, attributes included;
+  // 1 when the layer was erased. A layer the host refuses to erase (layer "0", the current one) keeps its
+  // entities, and so does one whose entities cannot all be erased.
   static int EraseLayer(CString strName, AcDbDatabase* pDb);
 
   // --- Lists ---

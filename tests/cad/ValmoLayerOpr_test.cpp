@@ -9,7 +9,7 @@
 #include <pfpath.h>
 #include <pftext.h>
 
-#include "DrawingTest.h"
+#include "EntityDrawingTest.h"
 #include "TempDir.h"
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"
@@ -73,7 +73,7 @@ TEST_F(LayerScheme, RowsSettingsAndComments) {
   EXPECT_EQ(0, SchemeReader::Init(none, dir.WindowsFile("无此文件.txt").c_str()));
 }
 
-class Layers : public DrawingTest {
+class Layers : public EntityDrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
@@ -231,6 +231,98 @@ TEST_F(Layers, ErasingTheEntitiesOfALayerTakesItsNameLiterally) {
   for (const char* name : {"A#", "~A", "癭[1]", "A.B", "无此层"}) CValmoLayerOpr::DeleteLayerEntity(name);
   for (size_t i = 0; i < ids.size(); ++i)
     EXPECT_EQ(i == 0 || i == 2 || i == 3 || i == 5, ids[i].isErased()) << names[i];
+}
+
+TEST_F(Layers, ErasingALayerTakesItsEntitiesInEveryBlockOrNothing) {
+  AddLayer("Gone");
+  AddLayer("Kept");
+  AddLayer("Empty");
+  const AcDbObjectId inModel = Line(db, "Gone");
+  const AcDbObjectId kept = Line(db, "Kept");
+  const AcDbObjectId onZero = Line(db, "0");
+  auto* inBlockLine = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0));
+  inBlockLine->setDatabaseDefaults(db);
+  inBlockLine->setLayer("Gone");
+  const AcDbObjectId block = DefineBlock("B");
+  const AcDbObjectId inBlock = AddTo(block, inBlockLine);
+  auto* ref = new AcDbBlockReference(AcGePoint3d(5, 5, 0), block);
+  ref->setDatabaseDefaults(db);
+  const AcDbObjectId refId = Add(ref);
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, refId, AcDb::kForWrite));
+  auto* att = new AcDbAttribute(AcGePoint3d(5, 5, 0), "v", "TAG");
+  att->setDatabaseDefaults(db);
+  att->setLayer("Gone");
+  AcDbObjectId attId;
+  ASSERT_EQ(Acad::eOk, ref->appendAttribute(attId, att));
+  att->close();
+  ref->close();
+  CValmoLayerOpr::SetLayerLock("Gone", true, db);
+
+  EXPECT_EQ(1, CValmoLayerOpr::EraseLayer("Gone", db)) << "a locked layer goes too";
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerExist("Gone", db));
+  for (const AcDbObjectId& id : {inModel, inBlock, attId}) EXPECT_TRUE(id.isErased());
+  for (const AcDbObjectId& id : {kept, onZero, refId}) EXPECT_FALSE(id.isErased());
+
+  EXPECT_EQ(1, CValmoLayerOpr::EraseLayer("Empty", nullptr)) << "a layer without entities is erased and says so";
+  EXPECT_EQ(0, CValmoLayerOpr::CheckLayerExist("Empty", db));
+  EXPECT_EQ(0, CValmoLayerOpr::EraseLayer("无此层", db));
+
+  // The host keeps layer "0" and the current layer: so do their entities.
+  EXPECT_EQ(0, CValmoLayerOpr::EraseLayer("0", db));
+  EXPECT_FALSE(onZero.isErased());
+  CValmoLayerOpr::SetLayerLock("Kept", true, db);
+  ASSERT_EQ(Acad::eOk, db->setClayer(CValmoLayerOpr::GetId("Kept", 0, db)));
+  EXPECT_EQ(0, CValmoLayerOpr::EraseLayer("Kept", db));
+  EXPECT_EQ(1, CValmoLayerOpr::CheckLayerExist("Kept", db));
+  EXPECT_FALSE(kept.isErased());
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("Kept", db)) << "a refused layer stays locked";
+  EXPECT_EQ(Acad::eCannotBeErasedByCaller, CValmoLayerOpr::DeleteLayer("Kept"));
+}
+
+TEST_F(Layers, ListsAndSwitchesOfEveryLayer) {
+  AddLayer("Wall");
+  AddLayer("Door");
+  CStringArray names;
+  names.Add("before");
+  EXPECT_EQ(4, CValmoLayerOpr::GetAllLayerName(names, db)) << "appended to what the array held";
+  EXPECT_STREQ("Door", names[3]);
+  EXPECT_EQ(1, CValmoLayerOpr::GetAllLayersName(names, db));
+  ASSERT_EQ(3, names.GetSize()) << "emptied first";
+  EXPECT_STREQ("0", names[0]);
+  EXPECT_STREQ("Wall", names[1]);
+  AcDbObjectIdArray ids;
+  ids.append(AcDbObjectId::kNull);
+  EXPECT_EQ(1, CValmoLayerOpr::GetAllLayersNameAndId(names, ids, db));
+  ASSERT_EQ(3, ids.length());
+  EXPECT_EQ(CValmoLayerOpr::GetId("Door", 0, db), ids[2]);
+  EXPECT_STREQ("Door", names[2]);
+
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersLockOfCLayer(true));
+  EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock("0", db)) << "the current layer is left alone";
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("Wall", db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetCLayersLock(true));
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("0", db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersLock(false, db));
+  for (const char* name : {"0", "Wall", "Door"}) EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock(name, db)) << name;
+
+  const AcDbObjectId wall = CValmoLayerOpr::GetId("Wall", 0, db);
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersFrozen(wall, true, db));
+  EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock("Wall", db)) << "the layer excepted stays thawed";
+  EXPECT_EQ(1, CValmoLayerOpr::checkLayerFrozLock("Door", db));
+  EXPECT_EQ(0, CValmoLayerOpr::checkLayerFrozLock("0", db)) << "the host does not freeze the current layer";
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersFrozen(false, db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersVisible(wall, false, db));
+  EXPECT_EQ(",wall,", std::string(CValmoLayerOpr::GetVisibleLayersName(db)));
+  EXPECT_EQ(1, CValmoLayerOpr::SetAllLayersVisible(true, db));
+  EXPECT_EQ(",0,,wall,,door,", std::string(CValmoLayerOpr::GetVisibleLayersName(db)));
+
+  CValmoEntAtt att;
+  EXPECT_EQ(1, CValmoLayerOpr::SetLayerLineWidth("Wall", 0.3, db));
+  EXPECT_EQ(1, CValmoLayerOpr::SetLayerColor("Wall", 3, db));
+  ASSERT_EQ(1, CValmoLayerOpr::GetLayerAttribute("Wall", att, db));
+  EXPECT_EQ(AcDb::kLnWt030, att.m_lineWeight);
+  EXPECT_EQ(3, att.m_uColor);
+  EXPECT_EQ(0, CValmoLayerOpr::SetLayerColor("无此层", 3, db));
 }
 
 }  // namespace
