@@ -83,8 +83,10 @@ class KORVEL_API CValmoBlk {
                           double dHeight, int bUsePos, int iHorMode, int iVerMode);
   static int initAttValue(AcArray<blkAttDef*>& aryAtts, AcGePoint3d ptBase, CStringArray& aryTags,
                           CStringArray& aryTexts, double dHeight, double dFactor, int iSpare, int bRow);
-  // Appends a definition built from the record (closing both); its id.
+  // Appends a definition built from the attribute record to the block record and closes the definition; its id,
+  // null when it cannot be appended. The block record stays open for its caller.
   static AcDbObjectId defineBlockAttributesDef(AcDbBlockTableRecord* pRecord, blkAttDef att);
+  // The same on the record opened for write here and closed again; null when it cannot be opened.
   static AcDbObjectId defineBlockAttributesDef(AcDbObjectId idRecord, blkAttDef att);
   // The record's non-constant definition of the tag, or a new one 100 high in the named text style (made with
   // the font "宋体" when the drawing lacks it).
@@ -96,6 +98,8 @@ class KORVEL_API CValmoBlk {
   static AcDbObjectId addBlockWithAttributes(blkAttDef att, AcDbBlockReference* pRef, AcDbObjectId idAttDef);
   static void addBlockWithAttributes(AcDbBlockReference* pRef, AcDbAttributeDefinition* pAttDef,
                                      AcArray<blkAttDef*>& aryAtts);
+  // The list form above for each non-constant definition of the tag in the reference's block; the status of
+  // opening the reference (for write) and its block (for read), so a block that cannot be opened is a failure.
   static Acad::ErrorStatus batAddAttributesForBlock(AcDbObjectId idRef, AcArray<blkAttDef*>& aryAtts, CString strTag);
   static int judgeHasAttByTagValue(AcDbBlockReference* pRef, CString strTag);
   static AcArray<AcDbObjectId> GetAllAttrib(AcDbObjectId idRef);

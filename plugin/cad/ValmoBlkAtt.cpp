@@ -236,13 +236,24 @@ Acad::ErrorStatus CValmoBlk::batAddAttributesForBlock(AcDbObjectId idRef, AcArra
   AcDbBlockReference* pRef = NULL;
   Acad::ErrorStatus es = acdbOpenObject(pRef, idRef, AcDb::kForWrite);
   if (es != Acad::eOk) return es;
-  const AcArray<AcDbObjectId> aryIds = GetAllEnt(pRef->blockTableRecord());
-  for (int i = 0; i < aryIds.length(); ++i) {
-    AcDbAttributeDefinition* pAttDef = NULL;
-    if (acdbOpenObject(pAttDef, aryIds[i], AcDb::kForRead) != Acad::eOk) continue;
-    if (!pAttDef->isConstant() && strTag == pAttDef->tagConst()) addBlockWithAttributes(pRef, pAttDef, aryAtts);
-    pAttDef->close();
+  AcDbBlockTableRecord* pRecord = NULL;
+  es = acdbOpenObject(pRecord, pRef->blockTableRecord(), AcDb::kForRead);
+  if (es != Acad::eOk) {
+    pRef->close();
+    return es;
   }
+  AcDbBlockTableRecordIterator* pIter = NULL;
+  pRecord->newIterator(pIter);
+  for (; pIter && !pIter->done(); pIter->step()) {
+    AcDbEntity* pEnt = NULL;
+    if (pIter->getEntity(pEnt, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbAttributeDefinition* pAttDef = AcDbAttributeDefinition::cast(pEnt);
+    if (pAttDef && !pAttDef->isConstant() && strTag == pAttDef->tagConst())
+      addBlockWithAttributes(pRef, pAttDef, aryAtts);
+    pEnt->close();
+  }
+  delete pIter;
+  pRecord->close();
   pRef->close();
   return es;
 }

@@ -92,6 +92,22 @@ TEST_F(BlockAttributes, AttributesOfAReference) {
   EXPECT_EQ("3F", Text("楼层"));
   delete again;
 
+  blkAttDef* first = nullptr;
+  CValmoBlk::initAttValue(first, AcGePoint3d(), AcGePoint3d(), "房间", "101", 2.5, 1, 0, 0);
+  AcArray<blkAttDef*> more;
+  more.append(first);
+  AcDbBlockTableRecord* busy = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(busy, record, AcDb::kForWrite));
+  EXPECT_EQ(Acad::eWasOpenForWrite, CValmoBlk::batAddAttributesForBlock(ref, more, "编号"))
+      << "a block that cannot be opened is a failure";
+  busy->close();
+  EXPECT_EQ(3, CValmoBlk::GetAllAttrib(ref).length());
+  EXPECT_EQ(Acad::eOk, CValmoBlk::batAddAttributesForBlock(ref, more, "编号"));
+  EXPECT_EQ("101", Text("房间"));
+  EXPECT_EQ(Acad::eOk, CValmoBlk::batAddAttributesForBlock(ref, more, "型号"));
+  EXPECT_EQ(4, CValmoBlk::GetAllAttrib(ref).length()) << "no definition of that tag, nothing added";
+  delete first;
+
   CMapStringToString texts;
   texts.SetAt("编号", "B-07");
   ASSERT_EQ(1, CValmoBlk::SetAttText(ref, texts));
