@@ -3,6 +3,7 @@
 #include "ValmoPub.h"
 
 #include <cstring>
+#include <aced.h>
 #include <afxwin.h>
 #include <commdlg.h>
 #include <mbstring.h>
@@ -144,8 +145,8 @@ int CValmoPub::BrowseFolder(CString& strFolder) {
 
   BROWSEINFO bi;
   memset(&bi, 0, sizeof(bi));
-  bi.hwndOwner = NULL;  // the host's frame window is not reachable from here yet
-  bi.pidlRoot = NULL;   // the desktop
+  bi.hwndOwner = adsw_acadMainWnd();
+  bi.pidlRoot = NULL;  // the desktop
   bi.pszDisplayName = szPath;
   bi.lpszTitle = "请选择文件夹";
   LPITEMIDLIST pidl = SHBrowseForFolder(&bi);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <aced.h>
 #include <afxwin.h>
 #include "TempDir.h"
 #include "ValmoPub.h"
@@ -190,6 +191,25 @@ TEST(ValmoPubFiles, BrowseFolderNeedsAFileSystemPath) {
     ASSERT_EQ(1u, PfAutomationRequests().size());
     EXPECT_EQ("请选择文件夹", PfAutomationRequests()[0].key);
   }
+  PfAutomationReset();
+}
+
+TEST(ValmoPubFiles, BrowseFolderIsOwnedByTheHostFrame) {
+  TempDir dir;
+  const HWND frame = adsw_acadMainWnd();
+  ASSERT_TRUE(IsWindowEnabled(frame));
+  bool frameEnabledWhileAsked = true;
+  PfAutomationReset();
+  PfAutomationSetHandler([&](const PfRequest&, std::string& answer) {
+    frameEnabledWhileAsked = IsWindowEnabled(frame) != FALSE;
+    answer = dir.WindowsPath();
+    return true;
+  });
+  CString folder;
+  EXPECT_EQ(1, CValmoPub::BrowseFolder(folder));
+  EXPECT_STREQ(dir.WindowsPath().c_str(), folder);
+  EXPECT_FALSE(frameEnabledWhileAsked) << "the browser is modal to the host's frame";
+  EXPECT_TRUE(IsWindowEnabled(frame));
   PfAutomationReset();
 }
 

@@ -204,6 +204,36 @@ TEST_F(Dialogs, FolderBrowserGivesAFolderOrAVirtualItem) {
   EXPECT_EQ(2u + 3u, PfAutomationRequests().size());  // asked again after each refusal, then cancelled
 }
 
+TEST_F(Dialogs, FolderBrowserIsModalToItsOwner) {
+  HWND owner = CreateWindowEx(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(IsWindow(owner));
+  BROWSEINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.hwndOwner = owner;
+  int asked = 0;
+  bool ownerEnabledWhileAsked = true;
+  PfAutomationSetHandler([&](const PfRequest&, std::string& answer) {
+    ++asked;
+    ownerEnabledWhileAsked = IsWindowEnabled(owner) != FALSE;
+    answer = dir_.WindowsPath();
+    return true;
+  });
+  LPITEMIDLIST folder = SHBrowseForFolder(&info);
+  ASSERT_NE(nullptr, folder);
+  ILFree(folder);
+  EXPECT_EQ(1, asked);
+  EXPECT_FALSE(ownerEnabledWhileAsked);
+  EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled again when the browser ends";
+
+  // An owner that was disabled already stays so.
+  EnableWindow(owner, FALSE);
+  PfAutomationSetHandler(nullptr);
+  EXPECT_EQ(nullptr, SHBrowseForFolder(&info));
+  EXPECT_FALSE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+  PfAutomationReset();
+}
+
 TEST_F(Dialogs, SpecialFoldersMapToTheUsersHostFolders) {
   ScopedEnv home("HOME", dir_.HostPath().c_str());
   ScopedEnv config("XDG_CONFIG_HOME", dir_.HostFile("config").c_str());

@@ -1,5 +1,6 @@
 // SHBrowseForFolder without a desktop: the browser is recorded and logged, the chosen folder comes from the
-// automation queue and must exist, as the real browser only offers existing folders; no answer cancels it.
+// automation queue and must exist, as the real browser only offers existing folders; no answer cancels it. The
+// owner window is disabled while the browser asks.
 // Item-id lists made here carry one item: a signature, the item's kind (file-system folder or virtual item) and
 // its path or display name.
 #include "shlobj.h"
@@ -12,6 +13,7 @@
 #include "pfautomation.h"
 #include "pflog.h"
 #include "pfpath.h"
+#include "winwindow.h"
 #include "kernel/settingsstore.h"
 
 namespace {
@@ -70,6 +72,23 @@ bool IsInside(const std::string& folder, const std::string& root) {
          (folder.size() > prefix.size() && pfstore::GbkEqualNoCase(folder.substr(0, prefix.size()), prefix));
 }
 
+// The browser is modal to its owner: the owner takes no input while it is shown.
+class OwnerDisabled {
+ public:
+  explicit OwnerDisabled(HWND owner)
+      : owner_(owner != NULL && IsWindow(owner) && IsWindowEnabled(owner) ? owner : NULL) {
+    if (owner_ != NULL) EnableWindow(owner_, FALSE);
+  }
+  ~OwnerDisabled() {
+    if (owner_ != NULL) EnableWindow(owner_, TRUE);
+  }
+  OwnerDisabled(const OwnerDisabled&) = delete;
+  OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+ private:
+  HWND owner_;
+};
+
 class FolderBrowser {
  public:
   explicit FolderBrowser(LPBROWSEINFOA info) : info_(info) {}
@@ -92,6 +111,7 @@ class FolderBrowser {
     request.kind = PF_ASK_BROWSEFOLDER;
     request.key = info_->lpszTitle ? info_->lpszTitle : "";
     request.text = root_;
+    OwnerDisabled modal(info_->hwndOwner);
     for (;;) {
       PfRequest asked = request;
       if (!PfAutomationAsk(asked)) {
