@@ -98,6 +98,23 @@ TEST_F(Blocks, EveryDeviceKindLoadsFromTheShippedTemplates) {
   EXPECT_TRUE(CValmoBlk::loadBlk(current, names[0].c_str(), 0).isNull()) << "the block the caller already has";
 }
 
+TEST_F(Blocks, ConnectionPointsOfATemplateSymbolComeAlong) {
+  CString current;
+  const AcDbObjectId core = CValmoBlk::loadBlk(current, "核心交换机", 0);
+  ASSERT_FALSE(core.isNull());
+  EXPECT_EQ("1001:输入连接点 1000:0.0000 1000:4.0000", XDataText(core, "输入连接点"));
+  EXPECT_EQ("1001:输出连接点 1000:-7.0000 1000:0.0000 1000:7.0000 1000:0.0000", XDataText(core, "输出连接点"));
+  AcDbRegAppTable* apps = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getRegAppTable(apps, AcDb::kForRead));
+  EXPECT_TRUE(apps->has("输入连接点"));
+  EXPECT_TRUE(apps->has("输出连接点"));
+  apps->close();
+
+  const AcDbObjectId outlet = CValmoBlk::loadBlk(current, "单口信息插座", 0);
+  ASSERT_FALSE(outlet.isNull());
+  EXPECT_EQ("", XDataText(outlet)) << "a symbol without connection points gets none";
+}
+
 TEST_F(Blocks, TemplateDrawingsCarryAPreviewOfEverySymbol) {
   TempDir dir;
   const std::string templates = PfWindowsPath(VALMO_PROGRAM_DIR "/support/Template") + "\\综合布线设备.dwg";

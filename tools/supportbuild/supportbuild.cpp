@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <acutads.h>
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbpl.h>
@@ -74,6 +75,10 @@ int Cp936(const std::string& in, const std::string& out) {
   return file.good() ? 0 : 1;
 }
 
+// The applications under which a symbol's record keeps its hand-drawn connection points.
+const char* const kInputPointsApp = "输入连接点";
+const char* const kOutputPointsApp = "输出连接点";
+
 // One template drawing under construction.
 class TemplateDrawing {
  public:
@@ -132,19 +137,79 @@ class TemplateDrawing {
     return added;
   }
 
-  // Ends the block with its preview icon, which the palette and the block previews show.
+  // A hand-drawn connection point of the block, kept on its record under the application (input or output
+  // points) as the pair of texts the connection-point dialog writes: x and y in decimal units, 4 places.
+  bool AddConnectionPoint(const char* app, double x, double y) {
+    if (mBlock.isNull()) return false;
+    char text[64];
+    for (double value : {x, y}) {
+      std::snprintf(text, sizeof text, "%.4f", value);
+      mConnectionPoints[app].push_back(text);
+    }
+    return true;
+  }
+
+  // Ends the block with its connection points and its preview icon, which the palette and the block previews show.
   bool EndBlock() {
     AcDbBlockTableRecord* block = nullptr;
     if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForWrite) != Acad::eOk) return false;
+    bool written = true;
+    if (!mConnectionPoints.empty()) {
+      resbuf* chain = ConnectionPointsData();
+      written = chain != nullptr && block->setXData(chain) == Acad::eOk;
+      acutRelRb(chain);
+      mConnectionPoints.clear();
+    }
     const bool drawn = pfUpdateBlockIcon(block) == Acad::eOk;
     block->close();
     mBlock.setNull();
-    return drawn;
+    return written && drawn;
   }
 
   bool Save(const std::string& folder) { return mDb->saveAs(WindowsPath(folder + "/" + mFile).c_str()) == Acad::eOk; }
 
  private:
+  bool RegisterApp(const std::string& app) {
+    AcDbRegAppTable* table = nullptr;
+    if (mDb->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk) return false;
+    bool registered = table->has(app.c_str());
+    if (!registered) {
+      auto* record = new AcDbRegAppTableRecord;
+      record->setName(app.c_str());
+      registered = table->add(record) == Acad::eOk;
+      if (registered)
+        record->close();
+      else
+        delete record;
+    }
+    table->close();
+    return registered;
+  }
+
+  // (1001 app)(1000 x)(1000 y)... for each application, input points first; null when one cannot be had.
+  resbuf* ConnectionPointsData() {
+    resbuf* head = nullptr;
+    resbuf** next = &head;
+    auto append = [&next](resbuf* item) {
+      if (item == nullptr) return false;
+      *next = item;
+      next = &item->rbnext;
+      return true;
+    };
+    for (const char* app : {kInputPointsApp, kOutputPointsApp}) {
+      auto points = mConnectionPoints.find(app);
+      if (points == mConnectionPoints.end()) continue;
+      bool built = RegisterApp(app) && append(acutBuildList(1001, app, 0));
+      for (const std::string& text : points->second) built = built && append(acutBuildList(1000, text.c_str(), 0));
+      if (!built) {
+        acutRelRb(head);
+        return nullptr;
+      }
+    }
+    return head;
+  }
+
+  std::map<std::string, std::vector<std::string>> mConnectionPoints;
   std::string mFile;
   std::unique_ptr<AcDbDatabase> mDb;
   AcDbObjectId mLayer;
@@ -183,6 +248,8 @@ bool AddPrimitive(TemplateDrawing& drawing, const std::string& kind, std::istrin
   }
   std::string text, tag, prompt;
   if (kind == "text" && fields >> a >> b >> c >> text) return drawing.Add(CentredText(a, b, c, text));
+  if (kind == "inpoint" && fields >> a >> b) return drawing.AddConnectionPoint(kInputPointsApp, a, b);
+  if (kind == "outpoint" && fields >> a >> b) return drawing.AddConnectionPoint(kOutputPointsApp, a, b);
   if (kind == "attdef" && fields >> a >> b >> c >> tag >> prompt >> text) {
     auto* definition = new AcDbAttributeDefinition(AcGePoint3d(a, b, 0), text.c_str(), tag.c_str(), prompt.c_str());
     definition->setHeight(c);
