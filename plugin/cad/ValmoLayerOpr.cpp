@@ -1,6 +1,7 @@
 // CValmoLayerOpr: the layer scheme file, layers created from it, layer switches, lists and entities by layer.
 #include "ValmoLayerOpr.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -166,6 +167,52 @@ void AddSchemeLayer(const LAYER_INF& inf, AcDbDatabase* pDb) {
   pTable->close();
 }
 
+// A number as C's atoi reads it (leading digits, 0 when there are none), held to the int range where atoi's
+// overflow is undefined.
+int ReadNumber(const CString& strText) {
+  const long lValue = strtol(strText, NULL, 10);
+  if (lValue > INT_MAX) return INT_MAX;
+  if (lValue < INT_MIN) return INT_MIN;
+  return int(lValue);
+}
+
+bool IsLayerLineWeight(int iWeight) {
+  static const int kWeights[] = {-3, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40, 50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  for (int iKnown : kWeights)
+    if (iKnown == iWeight) return true;
+  return false;
+}
+
+void SayUnreadableRow(const char* szPath, int iLine) {
+  acutPrintf("\n图层方案文件%s第%d行无法读取，已略过", szPath, iLine);
+}
+
+// A value that no layer can take goes to the log and the default takes its place.
+int CheckedValue(int iValue, bool bValid, int iDefault, const char* szWhat, const char* szPath, int iLine) {
+  if (bValid) return iValue;
+  CString strNote;
+  strNote.Format("图层方案文件%s第%d行：%s%d不可用，取默认值%d", szPath, iLine, szWhat, iValue, iDefault);
+  OutputDebugString(strNote);
+  return iDefault;
+}
+
+// One layer row (at least 12 fields) into inf; false when it names no key or no layer.
+bool ReadSchemeRow(const CStringArray& aryFields, int iLanguage, const char* szPath, int iLine, LAYER_INF& inf) {
+  inf.strName = iLanguage == 1 ? aryFields[3] : aryFields[4];
+  if (aryFields[2].IsEmpty() || inf.strName.IsEmpty()) return false;
+  const int iColor = ReadNumber(aryFields[5]);
+  inf.iColor = CheckedValue(iColor, iColor >= 1 && iColor <= 255, LAYER_INF().iColor, "颜色", szPath, iLine);
+  if (!aryFields[6].IsEmpty()) inf.strLineType = aryFields[6];
+  const int iWeight = ReadNumber(aryFields[7]);
+  inf.iLineWeight = CheckedValue(iWeight, IsLayerLineWeight(iWeight), LAYER_INF().iLineWeight, "线宽", szPath, iLine);
+  inf.bFrozen = ReadNumber(aryFields[8]);
+  inf.bLocked = ReadNumber(aryFields[9]);
+  inf.bOff = ReadNumber(aryFields[10]);
+  inf.bPlottable = ReadNumber(aryFields[11]);
+  return true;
+}
+
 CString SchemePath() {
   CString strPath = CValmoFile::GetUpLevelDirectory(AfxGetInstanceHandle());
   return strPath + kSchemeFolder + kSchemeFile;
@@ -178,35 +225,43 @@ CValmoLayerOpr::~CValmoLayerOpr() {}
 
 int CValmoLayerOpr::Init(CLayerInfMap& map, const char* szPath) {
   CStdioFile file;
-  if (szPath == NULL || !file.Open(szPath, CFile::modeRead | CFile::typeText)) return 0;
+  if (szPath == NULL || !file.Open(szPath, CFile::modeRead | CFile::typeText)) {
+    acutPrintf("\n无法读取图层方案文件%s，图层取默认设置", szPath ? szPath : "");
+    return 0;
+  }
   int iVersion = 1, iLanguage = 1;
   CString strLine;
-  while (file.ReadString(strLine)) {
+  for (int iLine = 1; file.ReadString(strLine); ++iLine) {
     strLine.Trim();
     if (strLine.IsEmpty() || strLine[0] == ';') continue;
     CStringArray aryPieces;
     if (CValmoStr::SplitStrBySymbol(aryPieces, strLine, "=") == 2) {
       const bool bVersion = aryPieces[0].CompareNoCase("版本") == 0;
       const bool bLanguage = aryPieces[0].CompareNoCase("语言") == 0;
-      if (!bVersion && !bLanguage) continue;
+      if (!bVersion && !bLanguage) {
+        // A layer row holding one "=" would otherwise vanish without a word.
+        if (strLine.Find('|') >= 0) SayUnreadableRow(szPath, iLine);
+        continue;
+      }
       if (!CValmoStr::IsDigit(aryPieces[1])) {
+        acutPrintf("\n图层方案文件%s第%d行的设置值不是数字，其后各行未读", szPath, iLine);
         file.Close();
         return 0;
       }
-      (bVersion ? iVersion : iLanguage) = atoi(aryPieces[1]);
+      (bVersion ? iVersion : iLanguage) = ReadNumber(aryPieces[1]);
       continue;
     }
     CStringArray aryFields;
-    if (CValmoStr::SplitStrBySymbol(aryFields, strLine, "|") < kMinRowFields || iVersion != 1) continue;
+    if (CValmoStr::SplitStrBySymbol(aryFields, strLine, "|") < kMinRowFields) {
+      SayUnreadableRow(szPath, iLine);
+      continue;
+    }
+    if (iVersion != 1) continue;  // rows of a scheme version this reader does not know
     LAYER_INF inf;
-    inf.strName = iLanguage == 1 ? aryFields[3] : aryFields[4];
-    inf.iColor = atoi(aryFields[5]);
-    inf.strLineType = aryFields[6];
-    inf.iLineWeight = atoi(aryFields[7]);
-    inf.bFrozen = atoi(aryFields[8]);
-    inf.bLocked = atoi(aryFields[9]);
-    inf.bOff = atoi(aryFields[10]);
-    inf.bPlottable = atoi(aryFields[11]);
+    if (!ReadSchemeRow(aryFields, iLanguage, szPath, iLine, inf)) {
+      SayUnreadableRow(szPath, iLine);
+      continue;
+    }
     map.SetAt(aryFields[2], inf);
   }
   file.Close();

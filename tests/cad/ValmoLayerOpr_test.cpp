@@ -2,6 +2,9 @@
 // in the database given.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,108 @@ TEST_F(LayerScheme, RowsSettingsAndComments) {
   }
   CLayerInfMap none;
   EXPECT_EQ(0, SchemeReader::Init(none, dir.WindowsFile("无此文件.txt").c_str()));
+}
+
+// The platform log of what the reader notes, in a file of its own while a test looks.
+class SchemeLog {
+ public:
+  explicit SchemeLog(const TempDir& dir) : file_(dir.HostFile("platform.log")) {
+    const char* saved = std::getenv("PLATFORM_LOG_FILE");
+    if (saved) saved_ = saved;
+    setenv("PLATFORM_LOG_FILE", file_.c_str(), 1);
+  }
+  ~SchemeLog() {
+    if (saved_.empty())
+      unsetenv("PLATFORM_LOG_FILE");
+    else
+      setenv("PLATFORM_LOG_FILE", saved_.c_str(), 1);
+  }
+  std::string Text() const {
+    std::ifstream in(file_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string file_;
+  std::string saved_;
+};
+
+TEST_F(LayerScheme, ValuesNoLayerCanTakeAreReplacedByTheDefaultAndLogged) {
+  SchemeLog log(dir);
+  const struct {
+    const char* colour;
+    const char* weight;
+    int expectedColour;
+    int expectedWeight;
+    const char* note;  // what the log says of the row, empty when nothing
+  } cases[] = {
+      {"1", "25", 1, 25, ""},
+      {"255", "-3", 255, -3, ""},
+      {"0", "0", 7, 0, u8"颜色0不可用"},
+      {"256", "211", 7, 211, u8"颜色256不可用"},
+      {"red", "25", 7, 25, u8"颜色0不可用"},
+      {"99999999999999999999", "25", 7, 25, u8"颜色2147483647不可用"},
+      {"3", "33", 3, -3, u8"线宽33不可用"},
+      {"3", "-1", 3, -3, u8"线宽-1不可用"},
+      {"3", "2110", 3, -3, u8"线宽2110不可用"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = log.Text();
+    CLayerInfMap map;
+    ASSERT_EQ(1, Read(std::string("\n1|a|键|名|name|") + c.colour + "|DASHED|" + c.weight + "|0|0|0|1\n", map));
+    LAYER_INF inf;
+    ASSERT_TRUE(map.Lookup("键", inf)) << c.colour;
+    EXPECT_EQ(c.expectedColour, inf.iColor) << c.colour;
+    EXPECT_EQ(c.expectedWeight, inf.iLineWeight) << c.weight;
+    const std::string added = log.Text().substr(before.size());
+    if (*c.note == '\0') {
+      EXPECT_EQ("", added) << c.colour << " " << c.weight;
+    } else {
+      EXPECT_NE(std::string::npos, added.find(c.note)) << added;
+      EXPECT_NE(std::string::npos, added.find(u8"第2行")) << added;
+    }
+  }
+}
+
+TEST_F(LayerScheme, FilesAndRowsThatCannotBeReadAreSaid) {
+  PfEditorStartCapture();
+  CLayerInfMap map;
+  const std::string missing = dir.WindowsFile("无此文件.txt");
+  EXPECT_EQ(0, SchemeReader::Init(map, missing.c_str()));
+  std::string said = PfEditorTakeCapture();
+  EXPECT_NE(std::string::npos, said.find(u8"无法读取图层方案文件")) << said;
+  EXPECT_NE(std::string::npos, said.find(PfGbkToUtf8(missing))) << said;
+
+  const struct {
+    const char* what;
+    std::string text;
+    int rows;
+    const char* said;  // empty: nothing said
+  } cases[] = {
+      {"eleven fields", "; 注释\na|b|k|n|m|1|C|0|0|0|0\n", 0, u8"第2行无法读取"},
+      {"no layer name", "a|b|k||m|1|C|0|0|0|0|1\n", 0, u8"第1行无法读取"},
+      {"no key", "a|b||n|m|1|C|0|0|0|0|1\n", 0, u8"第1行无法读取"},
+      {"a row holding an equals sign", "a|b|k=v|n|m|1|C|0|0|0|0|1\n", 0, u8"第1行无法读取"},
+      {"a setting that is no number", "\n\n版本=x\n", 0, u8"第3行的设置值不是数字"},
+      {"an unknown setting", "颜色=5\n", 0, ""},
+      {"a row of another version", "版本=2\na|b|k|n|m|1|C|0|0|0|0|1\n", 0, ""},
+      {"a good row", "a|b|k|n|m|1|C|0|0|0|0|1\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    CLayerInfMap rows;
+    Read(c.text, rows);
+    EXPECT_EQ(c.rows, rows.GetCount()) << c.what;
+    said = PfEditorTakeCapture();
+    if (*c.said == '\0') {
+      EXPECT_EQ("", said) << c.what;
+    } else {
+      EXPECT_NE(std::string::npos, said.find(c.said)) << c.what << ": " << said;
+      EXPECT_NE(std::string::npos, said.find(PfGbkToUtf8(dir.WindowsFile("图层管理.txt")))) << c.what;
+    }
+  }
+  PfEditorStopCapture();
 }
 
 class Layers : public EntityDrawingTest {
