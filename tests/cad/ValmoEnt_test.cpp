@@ -166,6 +166,53 @@ TEST_F(ValmoEntTest, SearchingATextInExtendedData) {
   }
 }
 
+// The trail follows the cursor lag - 1 items behind, once the cursor has gone that far; a lag of 0 or less, or a
+// match before then, leaves it as the caller had it.
+TEST_F(ValmoEntTest, SearchingATextInExtendedDataWithEveryLag) {
+  RegisterApp("Link");
+  const AcDbObjectId id = AddPoint(0.0);
+  SetXData(id, acutBuildList(1001, "Link", 1000, "a", 1070, 5, 1000, "c", 1000, "d", 0));
+  resbuf untouched;
+  const struct {
+    int lag;
+    const char* value;
+    const char* cursor;  // null: not found
+    const char* trail;   // null: the trail left as it was
+  } cases[] = {
+      {2, "a", "a", "Link"},  {2, "d", "d", "c"},      {3, "a", "a", nullptr},
+      {3, "c", "c", "a"},     {3, "d", "d", "1070"},   {4, "d", "d", "a"},
+      {0, "d", "d", nullptr}, {-2, "c", "c", nullptr}, {2, "zz", nullptr, "d"},
+  };
+  for (const auto& c : cases) {
+    resbuf *pCursor = nullptr, *pHead = nullptr, *pTrail = &untouched;
+    ASSERT_EQ(1, CValmoEnt::checkValueExistInXData(id, "Link", c.value, pCursor, pHead, pTrail, c.lag, 1000));
+    ASSERT_NE(nullptr, pHead);
+    const std::string where = std::to_string(c.lag) + " " + c.value;
+    if (c.cursor) {
+      ASSERT_NE(nullptr, pCursor) << where;
+      EXPECT_STREQ(c.cursor, pCursor->resval.rstring) << where;
+    } else {
+      EXPECT_EQ(nullptr, pCursor) << where;
+    }
+    if (!c.trail) {
+      EXPECT_EQ(&untouched, pTrail) << where;
+    } else if (std::string(c.trail) == "1070") {
+      ASSERT_NE(&untouched, pTrail) << where;
+      EXPECT_EQ(1070, pTrail->restype) << where;
+    } else {
+      ASSERT_NE(&untouched, pTrail) << where;
+      EXPECT_STREQ(c.trail, pTrail->resval.rstring) << where;
+    }
+    acutRelRb(pHead);
+  }
+  // Only text items of the type 1000 are searched.
+  resbuf *pCursor = nullptr, *pHead = nullptr, *pTrail = nullptr;
+  ASSERT_EQ(1, CValmoEnt::checkValueExistInXData(id, "Link", "a", pCursor, pHead, pTrail, 1, 1001));
+  EXPECT_EQ(nullptr, pCursor);
+  acutRelRb(pHead);
+  EXPECT_EQ(0, CValmoEnt::checkValueExistInXData(id, "Link", "", pCursor, pHead, pTrail, 1, 1000));
+}
+
 TEST_F(ValmoEntTest, FilteringIdsByKeysAndClass) {
   RegisterApp("Valmo");
   const AcDbObjectId keyed = AddPoint(1.0), other = AddPoint(2.0);

@@ -101,6 +101,44 @@ TEST_F(ValmoPubHandles, SelectionsByFilterAndByCode) {
   (void)far;
 }
 
+TEST_F(ValmoPubHandles, BlockReferencesAreSelectedByTypeWhateverTheCode) {
+  AcDbBlockTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getBlockTable(table, AcDb::kForWrite));
+  auto* record = new AcDbBlockTableRecord;
+  record->setName("B");
+  AcDbObjectId block;
+  ASSERT_EQ(Acad::eOk, table->add(block, record));
+  table->close();
+  auto* square = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+  record->appendAcDbEntity(square);
+  square->close();
+  record->close();
+  auto insert = [&](double x) {
+    AcDbBlockTableRecord* space = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    auto* ref = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, ref));
+    ref->close();
+    space->close();
+    return id;
+  };
+  const AcDbObjectId inside = insert(2), crossing = insert(9.5);
+  insert(50);
+  AddLine(3, 2600000);
+  AddLine(4);
+  for (bool bWith : {true, false}) {
+    ads_name ss;
+    EXPECT_EQ(2, CValmoPub::ConstructFilterByCode(2600000, "INSERT", AcGePoint3d(-1, -1, 0), AcGePoint3d(10, 10, 0), ss,
+                                                  bWith))
+        << bWith;
+    const AcArray<AcDbObjectId> ids = Ids(ss);
+    EXPECT_TRUE(ids.contains(inside)) << bWith;
+    EXPECT_TRUE(ids.contains(crossing)) << "a reference crossing the window counts too";
+    acedSSFree(ss);
+  }
+}
+
 TEST_F(ValmoPubHandles, InteractiveSelectionByTypeAndLayer) {
   const AcDbObjectId line = AddLine(0);
   AddPoint(50.0);
