@@ -21,6 +21,8 @@
 
 namespace {
 
+const double kHalfPi = 1.57079632679489661923;
+
 class ValmoEntTest : public DrawingTest {
  protected:
   AcDbObjectId Append(AcDbEntity* pEnt, AcDbObjectId owner = AcDbObjectId()) {
@@ -131,6 +133,44 @@ TEST_F(ValmoEntTest, ErasingExplodingAndHighlighting) {
   EXPECT_FALSE(pfIsHighlighted(pieces[0]));
   EXPECT_EQ(Acad::eOk, CValmoEnt::flushEntity(pieces[1]));
   EXPECT_EQ(1, pfDrawCount(pieces[1]));
+}
+
+TEST_F(ValmoEntTest, TransformsAndColoursByIdSkipWhatDoesNotOpen) {
+  const AcDbObjectId line = Append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+  const AcDbObjectId circle = Append(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2));
+  const AcDbObjectId gone = Append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  CValmoEnt::DelObj(gone);
+  AcArray<AcDbObjectId> ids;
+  ids.append(line);
+  ids.append(gone);
+  ids.append(AcDbObjectId());
+  ids.append(circle);
+  CValmoEnt::Transform(ids, AcGeMatrix3d::translation(AcGeVector3d(1, 2, 0)));
+  CValmoEnt::Transform(line, AcGeMatrix3d::rotation(kHalfPi, AcGeVector3d::kZAxis, AcGePoint3d(1, 2, 0)));
+  AcDbLine* pLine = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, line, AcDb::kForRead));
+  EXPECT_TRUE(pLine->startPoint().isEqualTo(AcGePoint3d(1, 2, 0)));
+  EXPECT_TRUE(pLine->endPoint().isEqualTo(AcGePoint3d(1, 12, 0)));
+  pLine->close();
+  AcDbCircle* pCircle = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(pCircle, circle, AcDb::kForRead));
+  EXPECT_TRUE(pCircle->center().isEqualTo(AcGePoint3d(6, 7, 0))) << "the ids after one that does not open";
+  pCircle->close();
+
+  EXPECT_EQ(Acad::eOk, CValmoEnt::SetColorIndex(circle, 3));
+  AcDbObjectId block;
+  const AcDbObjectId reference = AddBlockWithReference(&block);
+  EXPECT_EQ(Acad::eOk, CValmoEnt::SetColorIndex(reference, 5));
+  AcDbEntity* pEnt = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(pEnt, circle, AcDb::kForRead));
+  EXPECT_EQ(3, pEnt->colorIndex());
+  pEnt->close();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(pEnt, reference, AcDb::kForRead));
+  EXPECT_EQ(5, pEnt->colorIndex());
+  pEnt->close();
+  EXPECT_EQ(Acad::eWasErased, CValmoEnt::SetColorIndex(gone, 1));
+  EXPECT_EQ(Acad::eNullObjectId, CValmoEnt::SetColorIndex(AcDbObjectId(), 1));
+  EXPECT_NE(Acad::eOk, CValmoEnt::SetColorIndex(block, 1)) << "a block definition is no entity";
 }
 
 TEST_F(ValmoEntTest, SearchingATextInExtendedData) {

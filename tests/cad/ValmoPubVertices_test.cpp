@@ -10,6 +10,7 @@
 #include <dbpolyold.h>
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
+#include "ValmoEnt.h"
 #include "ValmoPub.h"
 
 namespace {
@@ -84,6 +85,44 @@ TEST_F(CurveVertices, SavedDrawingKeepsPolyTypesAndVertexKinds) {
   AcDb3dPolyline* quad = OpenOnLayer<AcDb3dPolyline>("P3D_QUAD");
   EXPECT_EQ(AcDb::k3dQuadSplinePoly, quad->polyType());
   quad->close();
+}
+
+// A width goes to the vertices that carry the drawn shape: all of a curve-fitted polyline, the frame of a spline-fitted
+// one; the fitted vertices of a spline are made again from the frame.
+TEST_F(CurveVertices, WidthsGoToTheVerticesThatCarryThem) {
+  const struct {
+    const char* layer;
+    const char* widths;  // per vertex, in vertex order
+  } cases[] = {
+      {"P2D_SIMPLE", "2 2 2"},
+      {"P2D_FITCURVE", "2 2 2 2 2"},
+      {"P2D_CUBIC", "0 0 0 0 2 2 2 2"},
+      {"P2D_QUAD", "0 0 0 0 2 2 2 2"},
+  };
+  for (const auto& c : cases) {
+    AcDb2dPolyline* pline = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pline, IdOnLayer(c.layer), AcDb::kForWrite));
+    EXPECT_EQ(1, CValmoEnt::Set2dPolylineWidth(pline, 2.0)) << c.layer;
+    std::string widths;
+    AcDbObjectIterator* it = pline->vertexIterator();
+    for (; !it->done(); it->step()) {
+      AcDb2dVertex* vertex = nullptr;
+      ASSERT_EQ(Acad::eOk, acdbOpenObject(vertex, it->objectId(), AcDb::kForRead));
+      EXPECT_EQ(vertex->startWidth(), vertex->endWidth());
+      widths += (widths.empty() ? "" : " ") + std::to_string(int(vertex->startWidth()));
+      vertex->close();
+    }
+    delete it;
+    pline->close();
+    EXPECT_EQ(c.widths, widths) << c.layer;
+  }
+  EXPECT_EQ(0, CValmoEnt::Set2dPolylineWidth(nullptr, 1.0));
+  // Vertices that are no objects of a database cannot be reached by id.
+  AcGePoint3dArray corners;
+  corners.append(AcGePoint3d(0, 0, 0));
+  corners.append(AcGePoint3d(1, 0, 0));
+  AcDb2dPolyline loose(AcDb::k2dSimplePoly, corners);
+  EXPECT_EQ(0, CValmoEnt::Set2dPolylineWidth(&loose, 1.0));
 }
 
 TEST_F(CurveVertices, StructuresCarryBulgesOfPolylinesOnly) {

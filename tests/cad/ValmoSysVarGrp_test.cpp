@@ -107,4 +107,28 @@ TEST_F(ValmoSysVarGrp, GroupsDropNullIdsAndRefuseThem) {
   EXPECT_TRUE(group.isErased());
 }
 
+TEST_F(ValmoSysVarGrp, RemovingAMemberLeavesItAndTheGroupStanding) {
+  const AcDbObjectId a = AddPoint(1.0), b = AddPoint(2.0), loose = AddPoint(3.0);
+  AcDbObjectIdArray ids;
+  ids.append(a);
+  ids.append(b);
+  const AcDbObjectId group = CValmoGrp::CreateGroup(ids, "ROOM");
+  ASSERT_FALSE(group.isNull());
+
+  EXPECT_EQ(1, CValmoGrp::RemoveEntFromGroup(group, a));
+  const AcDbObjectIdArray left = CValmoGrp::GetGroupAllEnt(group);
+  ASSERT_EQ(1, left.length());
+  EXPECT_EQ(b, left[0]);
+  EXPECT_TRUE(CValmoGrp::GetGroupId(a).isNull()) << "the former member no longer finds the group";
+  EXPECT_FALSE(a.isErased());
+  EXPECT_EQ(1, CValmoGrp::RemoveEntFromGroup(group, loose)) << "not a member: nothing to do";
+  EXPECT_EQ(1, CValmoGrp::GetGroupAllEnt(group).length());
+  EXPECT_EQ(0, CValmoGrp::RemoveEntFromGroup(a, b)) << "not a group";
+  EXPECT_EQ(0, CValmoGrp::RemoveEntFromGroup(AcDbObjectId(), b));
+
+  CValmoGrp::DelGroupEx(a);
+  EXPECT_FALSE(group.isErased()) << "erasing the group of a former member erases no group";
+  EXPECT_FALSE(b.isErased());
+}
+
 }  // namespace
