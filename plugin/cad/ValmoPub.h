@@ -204,8 +204,6 @@ class KORVEL_API CValmoPub {
   // --- Map frame (ValmoPubMapFrame.cpp) ---
   // A map frame is a square sheet of side 500 (standard) or 250 whose lower left corner is its base point.
 
-  // Empties the list, then appends the frame's corners counter-clockwise from the base point, side 500 times
-  // the factor; the base point keeps its z, the others lie at z 0.
   // The frame is the one block reference on layer "TK"; a drawing with none or several has no frame, which
   // "没有图廓线" tells once per call of any member below.
   static bool GetMapFrame(AcDbObjectId& idFrame);
@@ -214,6 +212,8 @@ class KORVEL_API CValmoPub {
   static Acad::PromptStatus JudgeIsStandard();
   // The frame's position at z 0; false when there is no frame or it cannot be opened. The flag is not used.
   static bool GetMapBasePoint(bool bStandard, AcGePoint3d& ptBase);
+  // Empties the list, then appends the frame's corners counter-clockwise from the base point, side 500 times
+  // the factor; the base point keeps its z, the others lie at z 0.
   static void GetFramePos(double dFactor, AcGePoint3d ptBase, AcArray<AcGePoint3d>& aryFrame);
   // The frame's square and the square around it 12 (standard) or 6 wider on each side, as closed RTPOINT
   // chains for the caller to release; both left as they were when there is no frame.
@@ -255,7 +255,7 @@ class KORVEL_API CValmoPub {
   // The true colour as a Windows COLORREF (red in the lowest byte).
   static void turnAcDmColorToCOLORREF(AcCmEntityColor color, unsigned long& ulColor);
 
-  // --- Handle strings, object ids and selections (ValmoPubHandles.cpp, ValmoPubSelect.cpp) ---
+  // --- Handle strings, object ids and selections (ValmoPubHandles.cpp) ---
 
   // 1 and the id when the working database knows the handle written in the text (hexadecimal, up to 16 digits).
   static int HandleStrToObjectId(CString strHandle, AcDbObjectId& id);
@@ -279,7 +279,8 @@ class KORVEL_API CValmoPub {
   static bool GetEnt(CString strType, ads_name ss, CString strLayer, bool bSelect);
   static bool GetEntNotOnLayer(CString strType, CString strLayer, ads_name ss);
   // Entities of the type with (bWith) or without the code in their thickness, in or crossing the window; the
-  // number of entities in the set. The corners may come in any order.
+  // number of entities in the set. Block references ("INSERT") go by their type alone. The corners may come in
+  // any order.
   static Adesk::Int32 ConstructFilterByCode(Adesk::Int32 lCode, CString strType, AcGePoint3d pt1, AcGePoint3d pt2,
                                             ads_name ss, bool bWith);
   // Entities inside or crossing the polygon that carry extended data of the application; 1 when selected.
