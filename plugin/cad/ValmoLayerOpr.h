@@ -83,5 +83,7 @@ class KORVEL_API CValmoLayerOpr {
 
  protected:
   // Reads the scheme file into the map: 1 at its end, 0 when it cannot be opened or a setting is not a number.
+  // A file or row it cannot read is said on the command line with its file and line; a colour or lineweight no
+  // layer can take is replaced by the default, with a note in the log.
   static int Init(CLayerInfMap& map, const char* szPath);
 };
