@@ -100,6 +100,7 @@ class PF_API AcDbSymbolTableIterator {
   class PF_API TABLE : public AcDbSymbolTable {                                                                  \
    public:                                                                                                       \
     ACRX_DECLARE_MEMBERS(TABLE);                                                                                 \
+    typedef RECORD RecordType;                                                                                   \
     TABLE() = default;                                                                                           \
     using AcDbSymbolTable::getAt;                                                                                \
     using AcDbSymbolTable::add;                                                                                  \
@@ -133,6 +134,7 @@ PF_DECLARE_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
 class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+  typedef AcDbBlockTable TableType;
   AcDbBlockTableRecord() = default;
   ~AcDbBlockTableRecord() override;
 
@@ -204,6 +206,7 @@ class PF_API AcDbBlockTableRecordIterator {
 class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
+  typedef AcDbLayerTable TableType;
   AcDbLayerTableRecord();
   ~AcDbLayerTableRecord() override;
 
@@ -241,6 +244,7 @@ class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
+  typedef AcDbLinetypeTable TableType;
   AcDbLinetypeTableRecord() = default;
   ~AcDbLinetypeTableRecord() override;
 
@@ -271,6 +275,7 @@ class PF_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbTextStyleTableRecord);
+  typedef AcDbTextStyleTable TableType;
   AcDbTextStyleTableRecord() = default;
   ~AcDbTextStyleTableRecord() override;
 
@@ -313,6 +318,7 @@ class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+  typedef AcDbRegAppTable TableType;
   AcDbRegAppTableRecord() = default;
   ~AcDbRegAppTableRecord() override;
 };
@@ -320,6 +326,7 @@ class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbViewTableRecord);
+  typedef AcDbViewTable TableType;
   AcDbViewTableRecord() = default;
   ~AcDbViewTableRecord() override;
 
@@ -408,6 +415,7 @@ class PF_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+  typedef AcDbUCSTable TableType;
   AcDbUCSTableRecord() = default;
   ~AcDbUCSTableRecord() override;
 
