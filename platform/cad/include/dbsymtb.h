@@ -9,6 +9,27 @@
 class AcDbSymbolTableIterator;
 class AcDbBlockTableRecordIterator;
 
+// Where an iterator over a list of ids stands (the records of a table, the entities of a block); erased ids are
+// skipped on request. Both iterators walk with it.
+class PfIdCursor {
+ public:
+  explicit PfIdCursor(const std::vector<AcDbObjectId>& ids) : mIds(ids) {}
+  void start(bool atBeginning, bool skipDeleted);
+  bool done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
+  // The id it stands on; only when not done.
+  AcDbObjectId id() const { return mIds[size_t(mIndex)]; }
+  void step(bool forward, bool skipDeleted);
+  // False (the position unchanged) when the id is not in the list.
+  bool seek(AcDbObjectId id);
+
+ private:
+  void skipErased(bool forward);
+
+  std::vector<AcDbObjectId> mIds;
+  int mIndex = 0;
+  bool mSkipDeleted = true;
+};
+
 class PF_API AcDbSymbolTableRecord : public AcDbObject {
  public:
   ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
@@ -86,11 +107,8 @@ class PF_API AcDbSymbolTableIterator {
  protected:
   friend class AcDbSymbolTable;
   explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table);
-  void skipErased(bool forward);
 
-  std::vector<AcDbObjectId> mIds;
-  int mIndex = 0;
-  bool mSkipDeleted = true;
+  PfIdCursor mCursor;
 };
 
 // One symbol table class, its iterator and its record class share this shape.
@@ -196,11 +214,8 @@ class PF_API AcDbBlockTableRecordIterator {
  private:
   friend class AcDbBlockTableRecord;
   explicit AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record);
-  void skipErased(bool forward);
 
-  std::vector<AcDbObjectId> mIds;
-  int mIndex = 0;
-  bool mSkipDeleted = true;
+  PfIdCursor mCursor;
 };
 
 class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
