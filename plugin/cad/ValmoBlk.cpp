@@ -10,6 +10,7 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
+#include <dbobjptr.h>
 #include <dbdict.h>
 #include <dbgroup.h>
 #include <dbidmap.h>
@@ -52,6 +53,14 @@ bool ForEachRecord(AcDbDatabase* pDb, const std::function<void(AcDbObjectId, con
 }
 
 // The entities of a record, in record order; empty when it cannot be opened.
+// The model space record of the database, as its block table names it; null when the table cannot be read.
+AcDbObjectId ModelSpaceId(AcDbDatabase* pDb) {
+  AcDbObjectId id;
+  AcDbBlockTablePointer pTable(pDb, AcDb::kForRead);
+  if (pTable.openStatus() == Acad::eOk) pTable->getAt(ACDB_MODEL_SPACE, id);
+  return id;
+}
+
 AcArray<AcDbObjectId> RecordEntities(AcDbObjectId idRecord) {
   AcArray<AcDbObjectId> aryIds;
   AcDbBlockTableRecord* pRecord = NULL;
@@ -123,7 +132,7 @@ AcDbObjectId RedefineRecord(AcDbObjectId idRecord, AcDbDatabase* pSource) {
     pEnt->erase();
     pEnt->close();
   }
-  AcDbObjectIdArray aryNew = RecordEntities(pSource->pfModelSpaceId());
+  AcDbObjectIdArray aryNew = RecordEntities(ModelSpaceId(pSource));
   AcDbObjectId idOwner = idRecord;
   AcDbIdMapping map;
   if (!aryNew.isEmpty() && pSource->wblockCloneObjects(aryNew, idOwner, map, AcDb::kDrcIgnore) != Acad::eOk)
@@ -507,14 +516,12 @@ AcDbObjectId CValmoBlk::InsertBlockReference(AcDbObjectId idRecord, AcGePoint3d 
     pRef->transformBy(AcGeMatrix3d::mirroring(AcGeLine3d(ptInsert, AcGeVector3d(1, tan(dRotation), 0))));
   if (bMirror2 == 1)
     pRef->transformBy(AcGeMatrix3d::mirroring(AcGeLine3d(ptInsert, AcGeVector3d(tan(dRotation), 1, 0))));
-  AcDbBlockTableRecord* pSpace = NULL;
-  if (acdbOpenObject(pSpace, pDb->pfModelSpaceId(), AcDb::kForWrite) != Acad::eOk) {
-    delete pRef;
-    return AcDbObjectId::kNull;
-  }
   AcDbObjectId idRef;
-  const Acad::ErrorStatus es = pSpace->appendAcDbEntity(idRef, pRef);
-  pSpace->close();
+  Acad::ErrorStatus es;
+  {
+    AcDbBlockTableRecordPointer pSpace(ACDB_MODEL_SPACE, pDb, AcDb::kForWrite);
+    es = pSpace.openStatus() == Acad::eOk ? pSpace->appendAcDbEntity(idRef, pRef) : pSpace.openStatus();
+  }
   if (es != Acad::eOk) {
     delete pRef;
     return AcDbObjectId::kNull;

@@ -13,6 +13,9 @@
 
 namespace {
 
+// A fresh AcDbExtents holds no point: its minimum lies above its maximum until one is added.
+bool IsEmpty(const AcDbExtents& ext) { return ext.minPoint().x > ext.maxPoint().x; }
+
 // The extents of the entity as the region tests see it: a block reference by its best fit.
 Acad::ErrorStatus ReadExtents(const AcDbEntity* pEnt, AcDbExtents& ext) {
   if (const AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt))
@@ -49,7 +52,7 @@ int CValmoEnt::GetBlkRefExtents(AcDbObjectId idRef, AcGePoint3d& ptMin, AcGePoin
     if (!bText && pPiece->getGeomExtents(own) == Acad::eOk) extents.addExt(own);
     delete pPiece;
   }
-  if (extents.pfIsEmpty()) return 0;
+  if (IsEmpty(extents)) return 0;
   ptMin = extents.minPoint();
   ptMax = extents.maxPoint();
   return 1;
@@ -152,7 +155,7 @@ int CValmoEnt::GetEntExtents(AcDbObjectId id, AcDbExtents& ext) {
 int CValmoEnt::GetEntExtents(AcArray<AcDbObjectId> aryIds, AcDbExtents& ext) {
   for (int i = 0; i < aryIds.length(); ++i) {
     AcDbExtents own;
-    if (GetEntExtents(aryIds[i], own) && !own.pfIsEmpty()) ext.addExt(own);
+    if (GetEntExtents(aryIds[i], own) && !IsEmpty(own)) ext.addExt(own);
   }
   return 1;
 }

@@ -10,6 +10,7 @@
 #include <acutads.h>
 #include <adscodes.h>
 #include <dbapserv.h>
+#include <dbobjptr.h>
 
 #include "ValmoBlk.h"
 #include "ValmoLockDoc.h"
@@ -185,6 +186,13 @@ int JoinPolylines(const AcDbObjectId* pIds, int iCount, AcDbObjectId& idJoined) 
   return idJoined.isNull() ? 0 : 1;
 }
 
+// The vertices of a 2d or 3d polyline, live ones only (the caller deletes the iterator); null for another curve.
+AcDbObjectIterator* OldPlineVertices(AcDbCurve* pCurve) {
+  if (AcDb2dPolyline* p2d = AcDb2dPolyline::cast(pCurve)) return p2d->vertexIterator();
+  if (AcDb3dPolyline* p3d = AcDb3dPolyline::cast(pCurve)) return p3d->vertexIterator();
+  return NULL;
+}
+
 }  // namespace
 
 int CValmoEnt::GetLastEntObjectId(AcDbObjectId& id) {
@@ -218,16 +226,14 @@ int CValmoEnt::RemoveCurveVertexAt(AcDbObjectId id, int iIndex) {
   if (AcDbPolyline* pPline = AcDbPolyline::cast(pCurve)) {
     if (iIndex >= 0 && unsigned(iIndex) < pPline->numVerts() && CString(pCurve->isA()->name()) == "AcDbPolyline")
       iResult = pPline->removeVertexAt(unsigned(iIndex)) == Acad::eOk ? 1 : 0;
-  } else if (AcDbPolylineBase* pOld = AcDbPolylineBase::cast(pCurve)) {
+  } else if (AcDbObjectIterator* pIter = OldPlineVertices(pCurve)) {
     // Every vertex counts, whatever its kind; an index past the last one removes nothing and fails.
-    const std::vector<AcDbObjectId> vertices = pOld->pfVertexIds();
-    if (iIndex >= 0 && size_t(iIndex) < vertices.size()) {
-      AcDbEntity* pVertex = NULL;
-      if (acdbOpenObject(pVertex, vertices[iIndex], AcDb::kForWrite) == Acad::eOk) {
-        iResult = pVertex->erase() == Acad::eOk ? 1 : 0;
-        pVertex->close();
-      }
+    for (int i = 0; i < iIndex && !pIter->done(); ++i) pIter->step();
+    if (iIndex >= 0 && !pIter->done()) {
+      AcDbEntityPointer pVertex(pIter->objectId(), AcDb::kForWrite);
+      iResult = pVertex.openStatus() == Acad::eOk && pVertex->erase() == Acad::eOk ? 1 : 0;
     }
+    delete pIter;
   }
   pCurve->close();
   return iResult;

@@ -12,6 +12,7 @@
 #include <acutads.h>
 #include <adscodes.h>
 #include <dbapserv.h>
+#include <dbobjptr.h>
 #include <dbents.h>
 
 #include "ValmoEnt.h"
@@ -75,8 +76,8 @@ int ChangeCurrentLayer(const std::function<bool(AcDbLayerTableRecord*)>& change)
 
 // Visits the entities of model space; false when it cannot be opened.
 bool ForEachModelEntity(AcDbDatabase* pDb, const std::function<void(AcDbObjectId)>& visit) {
-  AcDbBlockTableRecord* pSpace = NULL;
-  if (pDb == NULL || acdbOpenObject(pSpace, pDb->pfModelSpaceId(), AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecordPointer pSpace(ACDB_MODEL_SPACE, pDb, AcDb::kForRead);
+  if (pSpace.openStatus() != Acad::eOk) return false;
   AcDbBlockTableRecordIterator* pIter = NULL;
   pSpace->newIterator(pIter);
   AcDbObjectIdArray aryIds;
@@ -85,7 +86,7 @@ bool ForEachModelEntity(AcDbDatabase* pDb, const std::function<void(AcDbObjectId
     if (pIter->getEntityId(id) == Acad::eOk) aryIds.append(id);
   }
   delete pIter;
-  pSpace->close();
+  pSpace.close();  // before the visits, which may add to model space
   for (int i = 0; i < aryIds.length(); ++i) visit(aryIds[i]);
   return true;
 }

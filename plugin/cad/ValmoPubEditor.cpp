@@ -12,6 +12,7 @@
 #include <acutads.h>
 #include <afxwin.h>
 #include <dbapserv.h>
+#include <dbobjptr.h>
 #include <dbpl.h>
 #include <dbsymtb.h>
 #include "ValmoEnt.h"
@@ -215,8 +216,8 @@ void CValmoPub::DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3) {
   pPline->setThickness(2600000);
   pPline->setColorIndex(6);
   AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
-  AcDbBlockTableRecord* pSpace = nullptr;
-  if (pDb == nullptr || acdbOpenObject(pSpace, pDb->pfModelSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+  AcDbBlockTableRecordPointer pSpace(ACDB_MODEL_SPACE, pDb, AcDb::kForWrite);
+  if (pSpace.openStatus() != Acad::eOk) {
     delete pPline;
     return;
   }
@@ -227,7 +228,6 @@ void CValmoPub::DrawArrow(AcGePoint3d ptTip, AcGePoint3d pt2, AcGePoint3d pt3) {
     pPline->close();
   else
     delete pPline;
-  pSpace->close();
 }
 
 void CValmoPub::EnableCAD() {

@@ -8,6 +8,7 @@
 #include <adslib.h>
 #include <dbapserv.h>
 #include <dbsymtb.h>
+#include "ValmoLockDoc.h"
 #include "ValmoRbList.h"
 
 namespace {
@@ -199,9 +200,8 @@ int CValmoXData::AddXData(AcDbObjectId& id, const char* app, resbuf* pItems) {
   if (!app || !app[0]) return RTNONE;
   if (HasLongText(pItems)) return RTERROR;
   const CString strApp = CutAppName(app);
-  AcApDocument* pDoc = acDocManager->document(acdbHostApplicationServices()->workingDatabase());
-  if (!pDoc) return RTERROR;
-  const bool bLocked = acDocManager->lockDocument(pDoc, AcAp::kWrite, NULL, NULL, true) == Acad::eOk;
+  if (!acDocManager->document(acdbHostApplicationServices()->workingDatabase())) return RTERROR;
+  CValmoLockDoc lock;
   acdbRegApp(strApp);
   ads_name ent;
   resbuf* pList = acdbGetAdsName(ent, id) == Acad::eOk ? acdbEntGet(ent) : NULL;
@@ -220,7 +220,6 @@ int CValmoXData::AddXData(AcDbObjectId& id, const char* app, resbuf* pItems) {
     }
     acutRelRb(pList);
   }
-  if (bLocked) acDocManager->unlockDocument(pDoc);
   return iResult;
 }
 

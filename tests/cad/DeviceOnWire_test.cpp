@@ -4,8 +4,8 @@
 
 #include <dbhatch.h>
 
-#include "../platform/cad/dxf_fixture.h"
 #include "DrawingTest.h"
+#include "Ezdxf.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"

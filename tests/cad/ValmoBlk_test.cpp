@@ -15,8 +15,8 @@
 #include <pfpath.h>
 #include <pftext.h>
 
-#include "../platform/cad/dxf_fixture.h"
 #include "DrawingTest.h"
+#include "Ezdxf.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"

@@ -198,6 +198,17 @@ TEST_F(EntCurve, PolylinesChangeClassInPlace) {
   EXPECT_EQ(id, last);
 }
 
+TEST_F(EntCurve, VertexIndicesOfAnOldPolylineCountItsRemainingVertices) {
+  const AcDbObjectId id = Add(Pline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+  ASSERT_EQ(1, CValmoEnt::ConvertPlineTo2dPline(id));
+  EXPECT_EQ(1, CValmoEnt::RemoveCurveVertexAt(id, 0));
+  EXPECT_EQ(1, CValmoEnt::RemoveCurveVertexAt(id, 0)) << "the first vertex is the one after the removed one";
+  EXPECT_EQ(0, CValmoEnt::RemoveCurveVertexAt(id, 2)) << "two vertices remain";
+  EXPECT_EQ(0, CValmoEnt::RemoveCurveVertexAt(id, -1));
+  ASSERT_EQ(1, CValmoEnt::Convert2dPlineToPline(id));
+  EXPECT_EQ("(2,0)(3,0)", Text(Vertices(id)));
+}
+
 TEST_F(EntCurve, CuttingAPolylineInTwo) {
   struct Case {
     const char* what;

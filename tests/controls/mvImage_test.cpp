@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../platform/gdiplus/GdiplusTestSupport.h"
+#include "GdiplusTestSupport.h"
 #include "ControlsTestSupport.h"
 #include "mvImage.h"
 

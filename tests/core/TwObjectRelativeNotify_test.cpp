@@ -9,7 +9,7 @@
 #include <dbfiler.h>
 #include <rxregsvc.h>
 
-#include "../cad/DrawingTest.h"
+#include "DrawingTest.h"
 #include "TempDir.h"
 #include "TwObjectRelativeNotify.h"
 

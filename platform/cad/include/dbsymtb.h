@@ -9,6 +9,27 @@
 class AcDbSymbolTableIterator;
 class AcDbBlockTableRecordIterator;
 
+// Where an iterator over a list of ids stands (the records of a table, the entities of a block); erased ids are
+// skipped on request. Both iterators walk with it.
+class PfIdCursor {
+ public:
+  explicit PfIdCursor(const std::vector<AcDbObjectId>& ids) : mIds(ids) {}
+  void start(bool atBeginning, bool skipDeleted);
+  bool done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
+  // The id it stands on; only when not done.
+  AcDbObjectId id() const { return mIds[size_t(mIndex)]; }
+  void step(bool forward, bool skipDeleted);
+  // False (the position unchanged) when the id is not in the list.
+  bool seek(AcDbObjectId id);
+
+ private:
+  void skipErased(bool forward);
+
+  std::vector<AcDbObjectId> mIds;
+  int mIndex = 0;
+  bool mSkipDeleted = true;
+};
+
 class PF_API AcDbSymbolTableRecord : public AcDbObject {
  public:
   ACRX_DECLARE_MEMBERS(AcDbSymbolTableRecord);
@@ -86,11 +107,8 @@ class PF_API AcDbSymbolTableIterator {
  protected:
   friend class AcDbSymbolTable;
   explicit AcDbSymbolTableIterator(const AcDbSymbolTable* table);
-  void skipErased(bool forward);
 
-  std::vector<AcDbObjectId> mIds;
-  int mIndex = 0;
-  bool mSkipDeleted = true;
+  PfIdCursor mCursor;
 };
 
 // One symbol table class, its iterator and its record class share this shape.
@@ -100,6 +118,7 @@ class PF_API AcDbSymbolTableIterator {
   class PF_API TABLE : public AcDbSymbolTable {                                                                  \
    public:                                                                                                       \
     ACRX_DECLARE_MEMBERS(TABLE);                                                                                 \
+    typedef RECORD RecordType;                                                                                   \
     TABLE() = default;                                                                                           \
     using AcDbSymbolTable::getAt;                                                                                \
     using AcDbSymbolTable::add;                                                                                  \
@@ -133,6 +152,7 @@ PF_DECLARE_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
 class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+  typedef AcDbBlockTable TableType;
   AcDbBlockTableRecord() = default;
   ~AcDbBlockTableRecord() override;
 
@@ -194,16 +214,14 @@ class PF_API AcDbBlockTableRecordIterator {
  private:
   friend class AcDbBlockTableRecord;
   explicit AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record);
-  void skipErased(bool forward);
 
-  std::vector<AcDbObjectId> mIds;
-  int mIndex = 0;
-  bool mSkipDeleted = true;
+  PfIdCursor mCursor;
 };
 
 class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbLayerTableRecord);
+  typedef AcDbLayerTable TableType;
   AcDbLayerTableRecord();
   ~AcDbLayerTableRecord() override;
 
@@ -241,6 +259,7 @@ class PF_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbLinetypeTableRecord);
+  typedef AcDbLinetypeTable TableType;
   AcDbLinetypeTableRecord() = default;
   ~AcDbLinetypeTableRecord() override;
 
@@ -271,6 +290,7 @@ class PF_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbTextStyleTableRecord);
+  typedef AcDbTextStyleTable TableType;
   AcDbTextStyleTableRecord() = default;
   ~AcDbTextStyleTableRecord() override;
 
@@ -313,6 +333,7 @@ class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbRegAppTableRecord);
+  typedef AcDbRegAppTable TableType;
   AcDbRegAppTableRecord() = default;
   ~AcDbRegAppTableRecord() override;
 };
@@ -320,6 +341,7 @@ class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbViewTableRecord);
+  typedef AcDbViewTable TableType;
   AcDbViewTableRecord() = default;
   ~AcDbViewTableRecord() override;
 
@@ -408,6 +430,7 @@ class PF_API AcDbViewTableRecord : public AcDbSymbolTableRecord {
 class PF_API AcDbUCSTableRecord : public AcDbSymbolTableRecord {
  public:
   ACRX_DECLARE_MEMBERS(AcDbUCSTableRecord);
+  typedef AcDbUCSTable TableType;
   AcDbUCSTableRecord() = default;
   ~AcDbUCSTableRecord() override;
 

@@ -9,6 +9,7 @@
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
+#include "pfhostcommands.h"
 #include "pfhostview.h"
 #include "pftext.h"
 #include "rxdlinkr.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   registerHost(folder);
   setSupportPath(options, folder);
   acedGetAcadFrame();
+  PfHostRegisterCommands();  // before the plug-ins, whose command groups are then searched first
 
   std::string opened;
   AcDbDatabase* db = openDrawing(options.drawing, opened);

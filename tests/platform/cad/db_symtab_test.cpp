@@ -1,4 +1,8 @@
 // Symbol tables: the default drawing, names, layer flags, iterators, linetypes from a .lin file, block records.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "TempDir.h"
 #include "acutads.h"
 #include "db_fixture.h"
@@ -157,6 +161,82 @@ TEST_F(SymbolTables, LayerZeroAndTheCurrentLayerCannotBeErased) {
   ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, current, AcDb::kForWrite));
   EXPECT_EQ(Acad::eOk, layer->erase());
   layer->close();
+}
+
+// The ids an iterator visits from where it starts, as names given by the table of ids and names.
+template <class Iterator, class GetId>
+std::string walk(Iterator* it, bool forward, bool skipDeleted, GetId getId,
+                 const std::vector<std::pair<AcDbObjectId, std::string>>& names) {
+  std::string seen;
+  for (; !it->done(); it->step(forward, skipDeleted)) {
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, getId(it, id));
+    for (const auto& [known, name] : names)
+      if (known == id) seen += name;
+  }
+  AcDbObjectId none;
+  EXPECT_EQ(Acad::eIteratorDone, getId(it, none));
+  return seen;
+}
+
+// A table's records and a block's entities are walked alike: both ways, erased ones skipped or not, and by seek.
+TEST_F(SymbolTables, TableAndBlockIteratorsWalkBothWaysAndSeek) {
+  const AcDbObjectId a = addLayer("A"), b = addLayer("B"), c = addLayer("C");
+  std::vector<AcDbObjectId> lines;
+  const AcDbObjectId block = addBlock("ROW",
+                                      {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)),
+                                       new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)),
+                                       new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(1, 2, 0))},
+                                      &lines);
+  for (const AcDbObjectId& id : {b, lines[1]}) {
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(obj, id, AcDb::kForWrite));
+    obj->erase();
+    obj->close();
+  }
+  const std::vector<std::pair<AcDbObjectId, std::string>> names = {{a, "A"},        {b, "B"},        {c, "C"},
+                                                                   {lines[0], "1"}, {lines[1], "2"}, {lines[2], "3"}};
+  const struct {
+    bool atBeginning, skipDeleted;
+    const char* layers;
+    const char* entities;
+  } cases[] = {
+      {true, true, "AC", "13"},
+      {true, false, "ABC", "123"},
+      {false, true, "CA", "31"},
+      {false, false, "CBA", "321"},
+  };
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLayerTable(table));
+  AcDbBlockTableRecord* record = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForRead));
+  const auto recordId = [](AcDbLayerTableIterator* it, AcDbObjectId& id) { return it->getRecordId(id); };
+  const auto entityId = [](AcDbBlockTableRecordIterator* it, AcDbObjectId& id) { return it->getEntityId(id); };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.atBeginning ? "forward" : "backward") + (k.skipDeleted ? ", skipping" : ""));
+    AcDbLayerTableIterator* layers = nullptr;
+    ASSERT_EQ(Acad::eOk, table->newIterator(layers, k.atBeginning, k.skipDeleted));
+    EXPECT_EQ(k.layers, walk(layers, k.atBeginning, k.skipDeleted, recordId, names));
+    delete layers;
+    AcDbBlockTableRecordIterator* entities = nullptr;
+    ASSERT_EQ(Acad::eOk, record->newIterator(entities, k.atBeginning, k.skipDeleted));
+    EXPECT_EQ(k.entities, walk(entities, k.atBeginning, k.skipDeleted, entityId, names));
+    delete entities;
+  }
+  AcDbLayerTableIterator* layers = nullptr;
+  ASSERT_EQ(Acad::eOk, table->newIterator(layers));
+  EXPECT_EQ(Acad::eOk, layers->seek(b)) << "an erased record can be sought";
+  EXPECT_EQ("BC", walk(layers, true, false, recordId, names));
+  EXPECT_EQ(Acad::eInvalidInput, layers->seek(lines[0])) << "an id of another list";
+  delete layers;
+  AcDbBlockTableRecordIterator* entities = nullptr;
+  ASSERT_EQ(Acad::eOk, record->newIterator(entities));
+  EXPECT_EQ(Acad::eOk, entities->seek(lines[2]));
+  EXPECT_EQ("31", walk(entities, false, true, entityId, names));
+  EXPECT_EQ(Acad::eInvalidInput, entities->seek(a));
+  delete entities;
+  record->close();
+  table->close();
 }
 
 TEST_F(SymbolTables, LinetypesLoadFromALinFile) {

@@ -1,10 +1,10 @@
 // Drawings for the DXF tests: one with every entity kind, tables, groups, dictionaries and extended data of every
-// group kind; and a runner for ezdxf (/usr/bin/python3) as an independent reader and writer.
+// group kind; ezdxf reads and writes them independently (Ezdxf.h).
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "Ezdxf.h"
 #include "TempDir.h"
 #include "acutads.h"
 #include "db_fixture.h"
@@ -17,21 +17,6 @@
 #include "dbpolyold.h"
 #include "dbspline.h"
 #include "dbxrecrd.h"
-
-// Runs a python script with ezdxf; false (and the test skipped by the caller) when python3 or ezdxf is absent.
-inline bool pfHaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
-
-inline std::string pfRunPython(const TempDir& dir, const std::string& script, const std::string& args = "") {
-  dir.Write("run.py", script);
-  const std::string command = "/usr/bin/python3 " + dir.HostFile("run.py") + " " + args + " 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 class DxfTest : public DbTest {
  protected:

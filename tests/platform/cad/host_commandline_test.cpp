@@ -8,6 +8,7 @@
 
 #include "AcApDMgr.h"
 #include "TempDir.h"
+#include "HostCommands.h"
 #include "accmd.h"
 #include "aced.h"
 #include "acedads.h"

@@ -1,6 +1,7 @@
 // The command stack: registration by group, look-up without regard to case, search order and removal.
 #include <gtest/gtest.h>
 
+#include "HostCommands.h"
 #include "accmd.h"
 #include "acedads.h"
 #include "pfcommandline.h"

@@ -150,25 +150,19 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
 }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record)
-    : mIds(record->pfEntities()) {}
+    : mCursor(record->pfEntities()) {}
 
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
 
-void AcDbBlockTableRecordIterator::skipErased(bool forward) {
-  while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased()) mIndex += forward ? 1 : -1;
-}
-
 void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-  mSkipDeleted = skipDeleted;
-  mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
-  skipErased(atBeginning);
+  mCursor.start(atBeginning, skipDeleted);
 }
 
-bool AcDbBlockTableRecordIterator::done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
+bool AcDbBlockTableRecordIterator::done() const { return mCursor.done(); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
   if (done()) return Acad::eIteratorDone;
-  entityId = mIds[size_t(mIndex)];
+  entityId = mCursor.id();
   return Acad::eOk;
 }
 
@@ -176,22 +170,13 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
                                                           bool openErasedEntity) const {
   pEntity = nullptr;
   if (done()) return Acad::eIteratorDone;
-  return acdbOpenObject(pEntity, mIds[size_t(mIndex)], openMode, openErasedEntity);
+  return acdbOpenObject(pEntity, mCursor.id(), openMode, openErasedEntity);
 }
 
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-  mSkipDeleted = skipDeleted;
-  mIndex += forward ? 1 : -1;
-  skipErased(forward);
-}
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) { mCursor.step(forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
-  for (size_t i = 0; i < mIds.size(); ++i)
-    if (mIds[i] == id) {
-      mIndex = int(i);
-      return Acad::eOk;
-    }
-  return Acad::eInvalidInput;
+  return mCursor.seek(id) ? Acad::eOk : Acad::eInvalidInput;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(const AcDbEntity* pEntity) {

@@ -85,25 +85,42 @@ Acad::ErrorStatus AcDbSymbolTable::dxfOutFields(AcDbDxfFiler* filer) const {
   return filer->filerStatus();
 }
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table) : mIds(table->pfRecords()) {}
-
-AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
-
-void AcDbSymbolTableIterator::skipErased(bool forward) {
+void PfIdCursor::skipErased(bool forward) {
   while (mSkipDeleted && !done() && mIds[size_t(mIndex)].isErased()) mIndex += forward ? 1 : -1;
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+void PfIdCursor::start(bool atBeginning, bool skipDeleted) {
   mSkipDeleted = skipDeleted;
   mIndex = atBeginning ? 0 : int(mIds.size()) - 1;
   skipErased(atBeginning);
 }
 
-bool AcDbSymbolTableIterator::done() const { return mIndex < 0 || mIndex >= int(mIds.size()); }
+void PfIdCursor::step(bool forward, bool skipDeleted) {
+  mSkipDeleted = skipDeleted;
+  mIndex += forward ? 1 : -1;
+  skipErased(forward);
+}
+
+bool PfIdCursor::seek(AcDbObjectId id) {
+  for (size_t i = 0; i < mIds.size(); ++i)
+    if (mIds[i] == id) {
+      mIndex = int(i);
+      return true;
+    }
+  return false;
+}
+
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table) : mCursor(table->pfRecords()) {}
+
+AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
+
+void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) { mCursor.start(atBeginning, skipDeleted); }
+
+bool AcDbSymbolTableIterator::done() const { return mCursor.done(); }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
   if (done()) return Acad::eIteratorDone;
-  id = mIds[size_t(mIndex)];
+  id = mCursor.id();
   return Acad::eOk;
 }
 
@@ -111,22 +128,13 @@ Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRe
                                                      bool openErasedRec) const {
   pRecord = nullptr;
   if (done()) return Acad::eIteratorDone;
-  return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);
+  return acdbOpenObject(pRecord, mCursor.id(), openMode, openErasedRec);
 }
 
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-  mSkipDeleted = skipDeleted;
-  mIndex += forward ? 1 : -1;
-  skipErased(forward);
-}
+void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) { mCursor.step(forward, skipDeleted); }
 
 Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
-  for (size_t i = 0; i < mIds.size(); ++i)
-    if (mIds[i] == id) {
-      mIndex = int(i);
-      return Acad::eOk;
-    }
-  return Acad::eInvalidInput;
+  return mCursor.seek(id) ? Acad::eOk : Acad::eInvalidInput;
 }
 
 #define PF_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                             \
@@ -153,7 +161,7 @@ Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
   Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode openMode, bool openErasedRec) const {      \
     pRecord = nullptr;                                                                                              \
     if (done()) return Acad::eIteratorDone;                                                                         \
-    return acdbOpenObject(pRecord, mIds[size_t(mIndex)], openMode, openErasedRec);                                  \
+    return acdbOpenObject(pRecord, mCursor.id(), openMode, openErasedRec);                                          \
   }
 
 PF_DEFINE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)

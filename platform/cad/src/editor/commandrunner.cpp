@@ -12,7 +12,7 @@
 #include "acutads.h"
 #include "dbcurve.h"
 #include "dbmain.h"
-#include "host/hostcommands.h"
+#include "editor/commandhooks.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pflog.h"
@@ -43,6 +43,7 @@ struct CommandLine {
   bool atEnd = false;
   std::vector<Frame> frames;
   std::string lastCommand;  // the last command started at the prompt, which Enter there repeats
+  PfCommandPromptHook promptHook = nullptr;
 };
 
 CommandLine& line() {
@@ -267,6 +268,8 @@ bool argumentItem(int type, va_list& args, Item& item) {
   }
 }
 
+bool hookTakes(const std::string& item) { return line().promptHook != nullptr && line().promptHook(item); }
+
 }  // namespace
 
 void PfCommandLineSetReader(PfCommandLineReader reader) {
@@ -296,7 +299,7 @@ bool PfCommandLineStep() {
     PfEditorWrite("*Cancel*");
   } else if (item.text.empty()) {
     if (!line().lastCommand.empty()) PfRunCommand(line().lastCommand.c_str());
-  } else if (!pfCommandPromptPoint(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {
+  } else if (!hookTakes(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {
     line().lastCommand = item.text;
   }
   return true;
@@ -309,6 +312,8 @@ int PfRunCommand(const char* name) {
 }
 
 int pfRunCommandObject(AcEdCommand& cmd) { return runCommand(cmd, Frame()); }
+
+void pfSetCommandPromptHook(PfCommandPromptHook hook) { line().promptHook = hook; }
 
 void PfCommandCancelled() {
   if (!line().frames.empty()) line().frames.back().cancelled = true;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "accmd.h"
-#include "host/hostcommands.h"
 #include "db/rxbuiltin.h"
 
 namespace {
@@ -70,11 +69,7 @@ AcEdCommandStack::AcEdCommandStack() : mGroups(new Groups) {}
 AcEdCommandStack::~AcEdCommandStack() { delete mGroups; }
 
 AcEdCommandStack* AcEdCommandStack::pfInstance() {
-  static AcEdCommandStack* stack = nullptr;
-  if (stack == nullptr) {
-    stack = new AcEdCommandStack;
-    pfRegisterHostCommands(stack);
-  }
+  static AcEdCommandStack* stack = new AcEdCommandStack;
   return stack;
 }
 

@@ -9,6 +9,7 @@
 
 #include "acedads.h"
 #include "dbpl.h"
+#include "editor/commandhooks.h"
 #include "editor/editorqueue.h"
 #include "hostcommands.h"
 #include "pfcommandline.h"

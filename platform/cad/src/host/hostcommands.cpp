@@ -5,12 +5,19 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "dbxutil.h"
+#include "editor/commandhooks.h"
 #include "pfcommandline.h"
+#include "pfhostcommands.h"
 #include "pfselection.h"
 
-void pfRegisterHostCommands(AcEdCommandStack* stack) {
+void PfHostRegisterCommands() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   for (const auto* table : {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands})
-    for (const HostCommand& cmd : *table) stack->addCommand("ACAD_MAIN", cmd.name, cmd.name, cmd.flags, cmd.function);
+    for (const HostCommand& cmd : *table)
+      acedRegCmds->addCommand("ACAD_MAIN", cmd.name, cmd.name, cmd.flags, cmd.function);
+  pfSetCommandPromptHook(pfCommandPromptPoint);
 }
 
 namespace hostcmd {

@@ -6,9 +6,6 @@
 #include "accmd.h"
 #include "dbents.h"
 
-// Registers the host's commands in the group "ACAD_MAIN" (at the bottom of the search order).
-void pfRegisterHostCommands(AcEdCommandStack* stack);
-
 // Each table gives the host's commands of one area.
 struct HostCommand {
   const char* name;
@@ -23,8 +20,6 @@ extern const std::vector<HostCommand> kModifyCommands;
 // A point typed at the "Command: " prompt: a grip of a gripped object starts GRIP_STRETCH, any other point an
 // implied window. False when the item is no point.
 bool pfCommandPromptPoint(const std::string& item);
-// Runs a command that is not in the command stack (the editor's own, such as GRIP_STRETCH) as a typed one runs.
-int pfRunCommandObject(AcEdCommand& cmd);
 
 namespace hostcmd {
 

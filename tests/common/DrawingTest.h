@@ -13,6 +13,8 @@
 #include <dbsymtb.h>
 #include <pfeditorinput.h>
 
+#include "HostCommands.h"  // the plug-in runs host commands (PEDIT, ERASE, ZOOM)
+
 class DrawingTest : public ::testing::Test {
  public:
   // The group codes of a chain, "1001:Valmo 1000:a ..." with texts, reals and short integers after the colon.
