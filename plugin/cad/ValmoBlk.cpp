@@ -127,10 +127,8 @@ struct OwnedDatabase {
 AcDbObjectId RedefineRecord(AcDbObjectId idRecord, AcDbDatabase* pSource) {
   const AcArray<AcDbObjectId> aryOld = RecordEntities(idRecord);
   for (int i = 0; i < aryOld.length(); ++i) {
-    AcDbEntity* pEnt = NULL;
-    if (acdbOpenObject(pEnt, aryOld[i], AcDb::kForWrite) != Acad::eOk) continue;
-    pEnt->erase();
-    pEnt->close();
+    AcDbEntityPointer pEnt(aryOld[i], AcDb::kForWrite);
+    if (pEnt.openStatus() == Acad::eOk) pEnt->erase();
   }
   AcDbObjectIdArray aryNew = RecordEntities(ModelSpaceId(pSource));
   AcDbObjectId idOwner = idRecord;

@@ -220,8 +220,8 @@ int CValmoEnt::ConnectThreeCurves(AcDbObjectId idFirst, AcDbObjectId idSecond, A
 }
 
 int CValmoEnt::RemoveCurveVertexAt(AcDbObjectId id, int iIndex) {
-  AcDbCurve* pCurve = NULL;
-  if (acdbOpenObject(pCurve, id, AcDb::kForWrite) != Acad::eOk) return 0;
+  AcDbObjectPointer<AcDbCurve> pCurve(id, AcDb::kForWrite);
+  if (pCurve.openStatus() != Acad::eOk) return 0;
   int iResult = 0;
   if (AcDbPolyline* pPline = AcDbPolyline::cast(pCurve)) {
     if (iIndex >= 0 && unsigned(iIndex) < pPline->numVerts() && CString(pCurve->isA()->name()) == "AcDbPolyline")
@@ -235,7 +235,6 @@ int CValmoEnt::RemoveCurveVertexAt(AcDbObjectId id, int iIndex) {
     }
     delete pIter;
   }
-  pCurve->close();
   return iResult;
 }
 

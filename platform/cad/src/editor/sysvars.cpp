@@ -9,8 +9,6 @@
 
 #include "acdocman.h"
 #include "aced.h"
-#include "afxwin.h"
-#include "pfhostview.h"
 #include "acedads.h"
 #include "acutads.h"
 #include "dbapserv.h"
@@ -18,6 +16,7 @@
 #include "db/objecttable.h"
 #include "db/rbvalue.h"
 #include "sysvars.h"
+#include "viewquery.h"
 
 namespace {
 
@@ -283,17 +282,27 @@ resbuf toResbuf(const Value& value) {
   return rb;
 }
 
+PfViewQuery& viewQuery() {
+  static PfViewQuery query = nullptr;
+  return query;
+}
+
+PfViewState currentView() {
+  PfViewState state;
+  if (viewQuery() != nullptr) viewQuery()(state);
+  return state;
+}
+
 // The drawing window's size in pixels and the part of the drawing it shows.
 bool readView(const std::string& name, Value& value) {
   if (name == "SCREENSIZE") {
-    RECT client{0, 0, 800, 600};
-    if (CView* view = acedGetAcadDwgView()) ::GetClientRect(view->GetSafeHwnd(), &client);
-    value = pointValue(RTPOINT, client.right, client.bottom, 0, true);
+    const PfViewState view = currentView();
+    value = pointValue(RTPOINT, view.widthPixels, view.heightPixels, 0, true);
   } else if (name == "VIEWCTR") {
-    const AcGePoint3d centre = PfViewCenter();
+    const AcGePoint3d centre = currentView().center;
     value = pointValue(RT3DPOINT, centre.x, centre.y, centre.z, true);
   } else if (name == "VIEWSIZE") {
-    value = readOnly(realValue(PfViewHeight()));
+    value = readOnly(realValue(currentView().height));
   } else {
     return false;
   }
@@ -378,10 +387,11 @@ int pfSysVarPoint(const char* name, double (&point)[3]) {
 double pfPickTolerance() {
   short pickbox = 3;
   pfSysVarShort("PICKBOX", pickbox);
-  Value screen;
-  readView("SCREENSIZE", screen);
-  return pickbox * PfViewHeight() / std::max(1.0, screen.number[1]);
+  const PfViewState view = currentView();
+  return pickbox * view.height / std::max(1, view.heightPixels);
 }
+
+void pfSetViewQuery(PfViewQuery query) { viewQuery() = query; }
 
 void pfSetViewVars(const AcGeVector3d& direction, const AcGePoint3d& target, double twist, double lensLength,
                    double frontZ, double backZ) {

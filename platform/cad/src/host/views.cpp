@@ -1,13 +1,17 @@
 // acedSetCurrentView: a view record becomes what the drawing window shows. The window shows plan views of model
-// space without a twist; a view it cannot show is refused, and its target is kept in the view variables.
+// space without a twist; a view it cannot show is refused, and its target is kept in the view variables. The editor
+// reads the window's view through the query registered here.
 #include <algorithm>
 #include <cmath>
 
+#include "aced.h"
 #include "acedads.h"
+#include "afxwin.h"
 #include "dbsymtb.h"
 #include "pfhostview.h"
 #include "pflog.h"
 #include "editor/sysvars.h"
+#include "editor/viewquery.h"
 
 namespace {
 
@@ -16,6 +20,15 @@ bool isPlainPlanView(const AcDbViewTableRecord& view) {
   const AcGeVector3d direction = view.viewDirection();
   return direction.isCodirectionalTo(AcGeVector3d::kZAxis) && std::fabs(view.viewTwist()) < 1e-12;
 }
+
+void readHostView(PfViewState& state) {
+  RECT client{0, 0, state.widthPixels, state.heightPixels};
+  if (CView* view = acedGetAcadDwgView()) ::GetClientRect(view->GetSafeHwnd(), &client);
+  state = PfViewState{PfViewCenter(), PfViewHeight(), int(client.right), int(client.bottom)};
+}
+
+// The drawing window exists in every process of the library, whether or not the host's commands are registered.
+const bool kViewQueryRegistered = (pfSetViewQuery(readHostView), true);
 
 }  // namespace
 

@@ -32,7 +32,7 @@ class EditorWithoutHostTest : public ::testing::Test {
 
 TEST_F(EditorWithoutHostTest, RunsAPluginsCommandByEitherName) {
   EXPECT_EQ(RTNORM, PfRunCommand("RYBZ"));
-  EXPECT_EQ(RTNORM, acedCommand(RTSTR, "_ruoyong", 0));
+  EXPECT_EQ(RTNORM, acedCommand(RTSTR, "ruoyong", 0));
   PfCommandLineType("rybz\n\n");  // typed, then repeated by Enter
   while (PfCommandLineStep()) {
   }
