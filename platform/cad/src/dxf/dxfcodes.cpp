@@ -1,6 +1,17 @@
 // Which groups a DXF file stores in degrees or as 2D points, per record type.
 #include "dxfcodes.h"
 
+#include "dxfproxy.h"
+#include "dxfread.h"
+#include "pflog.h"
+
+void pfDxfNoteReplaced(const AcDbObject* obj, int code, long value, const char* kept) {
+  char handle[17] = "?";
+  if (!obj->objectId().isNull()) obj->objectId().handle().getIntoAsciiBuffer(handle);
+  PfLog("DXF: %s %s: group %d holds %ld, out of its range: %s is kept", pfDxfRecordName(obj), handle, code, value,
+        kept);
+}
+
 bool pfDxfIsDegrees(const std::string& type, int code) {
   if (code == 50)
     return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "INSERT" ||
