@@ -466,6 +466,7 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer) {
       filer->pushBackItem();
       break;
     }
+    if (items.empty()) items.reserve(16);  // the few items of an application or two, without regrowing
     items.push_back(item);
   }
   if (items.empty()) return es;

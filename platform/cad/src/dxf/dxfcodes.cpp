@@ -5,6 +5,24 @@
 #include "dxfread.h"
 #include "pflog.h"
 
+namespace {
+
+const int kFirstCode = -5, kLastCode = 1071;
+
+struct ValueTable {
+  ValueTable() {
+    for (int code = kFirstCode; code <= kLastCode; ++code) kinds[code - kFirstCode] = pfRbValueOf(code);
+  }
+  PfRbValue kinds[kLastCode - kFirstCode + 1];
+};
+
+}  // namespace
+
+PfRbValue pfDxfValueOf(int code) {
+  static const ValueTable table;
+  return code >= kFirstCode && code <= kLastCode ? table.kinds[code - kFirstCode] : pfRbValueOf(code);
+}
+
 void pfDxfNoteReplaced(const AcDbObject* obj, int code, long value, const char* kept) {
   char handle[17] = "?";
   if (!obj->objectId().isNull()) obj->objectId().handle().getIntoAsciiBuffer(handle);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "dbdict.h"
 #include "dbpl.h"
 #include <algorithm>
@@ -79,6 +81,16 @@ struct Record {
   uint64_t handle = 0;  // the file's, or 0
 };
 
+// Asks for huge pages under a large buffer that is not touched yet: faulting in the tens of megabytes of a
+// drawing's text and groups 4 KB at a time costs more than reading them. Only whole 2 MB pages inside the buffer
+// can be given; where the system gives none, nothing changes.
+void adviseHugePages(const void* at, size_t bytes) {
+  const uintptr_t huge = uintptr_t(2) << 20;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + huge - 1) & ~(huge - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // The number with blanks around it; a leading '+' is allowed, as the C library's readers allow it.
 template <class Number>
 bool parseNumber(std::string_view text, Number& value) {
@@ -110,8 +122,38 @@ bool parseCode(std::string_view text, long long& value) {
   return i == text.size();
 }
 
+// A plain decimal of at most 15 digits (most reals of a drawing): its digits as a whole number are exact in a
+// double, and so is the power of ten, so one division gives the correctly rounded value, as from_chars would.
+bool parseShortDecimal(std::string_view text, double& value) {
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  i += negative ? 1 : 0;
+  uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + uint64_t(c - '0');
+      if (++count > 15) return false;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude = fraction > 0 ? double(digits) / kPowers[fraction] : double(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // A real; "inf" and "nan", which the number reader takes, are no coordinates.
-bool parseReal(std::string_view text, double& value) { return parseNumber(text, value) && std::isfinite(value); }
+bool parseReal(std::string_view text, double& value) {
+  return parseShortDecimal(text, value) || (parseNumber(text, value) && std::isfinite(value));
+}
 
 std::string utf8Of(unsigned long cp) {
   std::string utf8;
@@ -281,8 +323,11 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
   bool sawEof = false;
   Record* current = nullptr;
   std::string headerVar;
+  // A group takes two lines: the groups never outgrow what is reserved here.
+  mGroups.reserve(size_t(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
+  adviseHugePages(mGroups.data(), mGroups.capacity() * sizeof(Group));
   mRecords.reserve(text.size() / 200);
-  mGroups.reserve(text.size() / 8);  // more than a file can hold; pages never filled cost nothing
+  adviseHugePages(mRecords.data(), mRecords.capacity() * sizeof(Record));
   bool inHeader = false;
   while (line(codeText)) {
     long long code = 0;
@@ -346,14 +391,15 @@ void PfDxfLoader::convertText() {
 
 // Text of a UTF-8 file becomes GBK, \U+XXXX escapes GBK characters; each converted text is kept once.
 void PfDxfLoader::convert(Group& g) {
-  if (pfRbValueOf(g.code) != PfRbValue::String) return;
-  // Most texts are plain ASCII without a backslash: one pass tells.
-  bool ascii = true;
+  if (pfDxfValueOf(g.code) != PfRbValue::String) return;
+  // Most texts are plain ASCII without a backslash: one pass tells (written to let the compiler take whole words).
+  unsigned char high = 0;
   bool backslash = false;
   for (char c : g.value()) {
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    backslash = backslash || c == '\\';
+    high |= static_cast<unsigned char>(c);
+    backslash |= c == '\\';
   }
+  const bool ascii = high < 0x80;
   if (ascii && !backslash) return;
   const bool escaped = backslash && g.value().find("\\U+") != std::string_view::npos;
   if ((ascii || !mUtf8) && !escaped) return;
@@ -660,7 +706,8 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
       continue;
     }
     long long whole = 0;
-    switch (pfRbValueOf(g.code)) {
+    const PfRbValue kind = pfDxfValueOf(g.code);
+    switch (kind) {
       case PfRbValue::String:
         rb.resval.rstring = const_cast<char*>(g.value().data());
         break;
@@ -674,13 +721,13 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
       case PfRbValue::Int64:
         if (!parseInt(g.value(), whole)) return Acad::eDxfReadAborted;
         // A number too large for its group would be stored cut: refused as a number of the wrong kind.
-        if (pfRbValueOf(g.code) == PfRbValue::Short  ? whole != short(whole)
-            : pfRbValueOf(g.code) == PfRbValue::Long ? whole != int32_t(whole)
-                                                     : false)
+        if (kind == PfRbValue::Short  ? whole != short(whole)
+            : kind == PfRbValue::Long ? whole != int32_t(whole)
+                                      : false)
           return Acad::eDxfReadAborted;
-        if (pfRbValueOf(g.code) == PfRbValue::Short)
+        if (kind == PfRbValue::Short)
           rb.resval.rint = short(whole);
-        else if (pfRbValueOf(g.code) == PfRbValue::Long)
+        else if (kind == PfRbValue::Long)
           rb.resval.rlong = int32_t(whole);
         else
           rb.resval.mnInt64 = whole;
@@ -961,6 +1008,8 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const char* dxfFilename, const char*) {
   std::string text;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     const long size = std::ftell(file);
+    text.reserve(size > 0 ? size_t(size) : 0);
+    adviseHugePages(text.data(), text.capacity());
     text.resize(size > 0 ? size_t(size) : 0);
     std::rewind(file);
   }

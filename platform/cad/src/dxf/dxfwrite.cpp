@@ -109,7 +109,7 @@ void PfDxfTextFiler::beginRecord(const char* type) {
 Acad::ErrorStatus PfDxfTextFiler::writeItem(const resbuf& item) {
   const int code = item.restype;
   if (code == AcDb::kDxfXDataStart) return Acad::eOk;  // a file has no -3 group; the 1001 groups mark extended data
-  switch (pfRbValueOf(code)) {
+  switch (pfDxfValueOf(code)) {
     case PfRbValue::String:
       group(code, item.resval.rstring != nullptr ? item.resval.rstring : "");
       break;
