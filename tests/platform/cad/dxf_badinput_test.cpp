@@ -89,6 +89,32 @@ TEST_F(DxfInput, EntitiesWithoutHandlesGetHandlesOfTheirOwn) {
   line->close();
 }
 
+// A record of a kind this host does not know, from an older writer (no subclass markers, no handle), is written
+// back with its groups: another reader finds its corners.
+TEST_F(DxfInput, UnknownRecordsWithoutMarkersKeepTheirGroups) {
+  ASSERT_EQ(Acad::eOk, loadText("  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n  8\n0\n 62\n3\n"
+                                " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n 12\n7\n 22\n8\n 32\n9\n"
+                                " 13\n7\n 23\n8\n 33\n9\n  0\nENDSEC\n  0\nEOF\n"));
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("saved.dxf").c_str()));
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(Acad::eOk, again.readDwgFile(dir.WindowsFile("saved.dxf").c_str()));
+  ASSERT_EQ(Acad::eOk, again.saveAs(dir.WindowsFile("again.dxf").c_str()));
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  for (const char* name : {"saved.dxf", "again.dxf"}) {
+    const std::string out = pfRunPython(dir, R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+face = doc.modelspace().query("3DFACE")[0]
+print("face", face.dxf.color, *[tuple(face.dxf.get(v)) for v in ("vtx0", "vtx1", "vtx2")])
+)PY",
+                                        dir.HostFile(name));
+    EXPECT_NE(std::string::npos, out.find("errors 0\n")) << name << "\n" << out;
+    EXPECT_NE(std::string::npos, out.find("face 3 (1.0, 2.0, 3.0) (4.0, 5.0, 6.0) (7.0, 8.0, 9.0)")) << name << "\n"
+                                                                                                     << out;
+  }
+}
+
 // Records without a handle around one with a high handle: none takes the file's, nor one another's, and what is
 // added afterwards takes a handle above them all.
 TEST_F(DxfInput, HandlesMadeOnLoadStayClearOfTheFilesHandles) {

@@ -646,7 +646,7 @@ class RecordFiler : public AcDbDxfFiler {
     // Older writers leave the subclass markers out: each subclass then reads from the record's first group and
     // takes the groups it knows.
     if (mMarkerless) {
-      mAt = 0;
+      mAt = mRestart;
       return true;
     }
     if (mAt < mItems.size() && mItems[mAt].restype == AcDb::kDxfSubclass &&
@@ -661,7 +661,9 @@ class RecordFiler : public AcDbDxfFiler {
 
   // Takes the next record's groups; one filer serves every record of a file. A group whose value is not of its
   // kind fails the build and is named in bad.
-  Acad::ErrorStatus build(std::string_view type, const GroupSpan& groups, const Group*& bad);
+  // A proxy's record whose only marker is the entity's (as this host writes what it kept of a record without
+  // markers) is read as one without markers.
+  Acad::ErrorStatus build(std::string_view type, const GroupSpan& groups, const Group*& bad, bool proxy);
 
  private:
   AcDbDatabase* mDb;
@@ -671,9 +673,10 @@ class RecordFiler : public AcDbDxfFiler {
   std::list<std::string> mTexts;  // binary chunks
   size_t mAt = 0;
   bool mMarkerless = false;
+  size_t mRestart = 0;  // where each subclass starts reading in a record without markers
 };
 
-Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups, const Group*& bad) {
+Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups, const Group*& bad, bool proxy) {
   auto known = mDegreesByType.find(type);
   if (known == mDegreesByType.end()) {
     const std::string kind(type);
@@ -761,8 +764,13 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
     mItems.push_back(rb);
   }
   bad = nullptr;
-  mMarkerless =
-      std::none_of(mItems.begin(), mItems.end(), [](const resbuf& item) { return item.restype == AcDb::kDxfSubclass; });
+  mRestart = 0;
+  mMarkerless = true;
+  for (size_t i = 0; i < mItems.size() && mMarkerless; ++i) {
+    if (mItems[i].restype != AcDb::kDxfSubclass) continue;
+    mMarkerless = proxy && std::strcmp(mItems[i].resval.rstring, "AcDbEntity") == 0;
+    mRestart = i + 1;
+  }
   return Acad::eOk;
 }
 
@@ -773,7 +781,8 @@ Acad::ErrorStatus PfDxfLoader::readObjects() {
   for (Record& rec : mRecords) {
     if (rec.made == nullptr) continue;
     const Group* bad = nullptr;
-    if (filer.build(rec.type, rec.groups, bad) != Acad::eOk)
+    const bool proxy = PfDxfProxyEntity::cast(rec.made) != nullptr || PfDxfProxyObject::cast(rec.made) != nullptr;
+    if (filer.build(rec.type, rec.groups, bad, proxy) != Acad::eOk)
       return refuse(rec.sectionName(), bad->data,
                     "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
     if (rec.made->dxfIn(&filer) != Acad::eOk)
