@@ -194,7 +194,14 @@ enum OsnapMode {
 
 enum SaveType { kR12Save = 0, kR13Save = 1, kR14Save = 2, k2000Save = 3, k2004Save = 4 };
 
-enum UnitsValue { kUnitsUndefined = 0, kUnitsInches = 1, kUnitsFeet = 2, kUnitsMillimeters = 4, kUnitsMeters = 6 };
+enum UnitsValue {
+  kUnitsUndefined = 0,
+  kUnitsInches = 1,
+  kUnitsFeet = 2,
+  kUnitsMillimeters = 4,
+  kUnitsMeters = 6,
+  kUnitsMax = 20  // the last of the units a drawing can declare (parsecs)
+};
 
 enum MeasurementValue { kEnglish = 0, kMetric = 1 };
 

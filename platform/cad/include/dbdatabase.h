@@ -120,6 +120,11 @@ class PF_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus setPdsize(double size);
   AcDb::UnitsValue insunits() const { return mInsunits; }
   Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
+  // The drawing limits in model space; the lower left must stay below and left of the upper right.
+  AcGePoint2d limmin() const { return mLimmin; }
+  Acad::ErrorStatus setLimmin(const AcGePoint2d& min);
+  AcGePoint2d limmax() const { return mLimmax; }
+  Acad::ErrorStatus setLimmax(const AcGePoint2d& max);
 
   // The current UCS of the drawing (world by default).
   AcGePoint3d ucsorg() const { return mUcsOrg; }
@@ -169,8 +174,9 @@ class PF_API AcDbDatabase : public AcRxObject {
                            bool preserveSourceDatabase = true);
   Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* pDb, bool preserveSourceDatabase = true);
 
-  // Replaces the drawing by the one of the DXF text, as dxfIn does with a file.
-  Acad::ErrorStatus pfLoadDxfText(std::string text);
+  // Replaces the drawing by the one of the DXF text, as dxfIn does with a file; why a text is refused goes to
+  // the platform log under the source's name.
+  Acad::ErrorStatus pfLoadDxfText(std::string text, const char* source = nullptr);
 
   // For the object table's users.
   PfObjectTable& pfObjectTable() const { return *mTable; }
@@ -198,6 +204,7 @@ class PF_API AcDbDatabase : public AcRxObject {
          mPdsize = 0.0;
   Adesk::Int16 mUnitmode = 0, mLunits = 2, mLuprec = 4, mAunits = 0, mAuprec = 0, mPdmode = 0;
   AcDb::UnitsValue mInsunits = AcDb::kUnitsMillimeters;
+  AcGePoint2d mLimmin = AcGePoint2d(0, 0), mLimmax = AcGePoint2d(420, 297);  // an A3 sheet, as the metric template
   AcGePoint3d mUcsOrg;
   AcGeVector3d mUcsXDir = AcGeVector3d(1, 0, 0);
   AcGeVector3d mUcsYDir = AcGeVector3d(0, 1, 0);

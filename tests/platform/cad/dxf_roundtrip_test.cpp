@@ -1,6 +1,8 @@
 // Saving and loading drawings as DXF: handles, exact reals, extended data of every kind, blocks with attributes,
 // groups, dictionaries and xrecords come back as they were; a second save gives the same text.
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -83,6 +85,47 @@ TEST_F(DxfRoundTrip, RealsReadBackExactly) {
   EXPECT_NEAR(0.5, arc->startAngle(), 1e-12);
   EXPECT_NEAR(2.0, arc->endAngle(), 1e-12);
   arc->close();
+}
+
+// Reals written by any program read as the C library reads them, to the last bit (short decimals take a quicker
+// path than long ones).
+TEST_F(DxfTest, RealsOfAFileReadAsTheCLibraryReadsThem) {
+  const char* const texts[] = {"0.1",
+                               "0.37",
+                               "36999.63",
+                               "-0.0",
+                               "123456.789",
+                               "999999999999999",
+                               "1234567890.12345",
+                               "0.000000000000001",
+                               "-7.000000000000001",
+                               "0.30000000000000004",
+                               "1e5",
+                               "1.5E-3",
+                               ".5",
+                               "5.",
+                               "+2.25",
+                               " 7.5",
+                               "4503599627370497.5",
+                               "1e-300"};
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const char* text : texts) file += "  0\nPOINT\n  8\n0\n 10\n" + std::string(text) + "\n 20\n0\n 30\n0\n";
+  file += "  0\nENDSEC\n  0\nEOF\n";
+  TempDir dir;
+  dir.Write("reals.dxf", file);
+  ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("reals.dxf").c_str()));
+  AcDbBlockTableRecord* model = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
+  const std::vector<AcDbObjectId> ids = model->pfEntities();
+  model->close();
+  ASSERT_EQ(std::size(texts), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    AcDbPoint* point = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(point, ids[i], AcDb::kForRead));
+    const double expected = std::strtod(texts[i], nullptr), read = point->position().x;
+    EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << texts[i] << " read as " << read;
+    point->close();
+  }
 }
 
 TEST_F(DxfRoundTrip, ExtendedDataOfEveryKindIsKept) {

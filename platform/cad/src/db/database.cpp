@@ -4,6 +4,7 @@
 #include "acutads.h"
 #include "dbdict.h"
 #include "dbsymtb.h"
+#include "valueranges.h"
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
@@ -188,7 +189,9 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId objId) {
 
 Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) { return keepValue(mCecolor, color); }
 
-Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight) { return keepValue(mCelweight, weight); }
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight) {
+  return keepValue(mCelweight, weight, !pfIsLineWeight(weight));
+}
 
 Acad::ErrorStatus AcDbDatabase::setCeltscale(double scale) { return keepValue(mCeltscale, scale, scale <= 0.0); }
 
@@ -226,7 +229,17 @@ Acad::ErrorStatus AcDbDatabase::setPdmode(Adesk::Int16 mode) { return keepValue(
 
 Acad::ErrorStatus AcDbDatabase::setPdsize(double size) { return keepValue(mPdsize, size); }
 
-Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) { return keepValue(mInsunits, units); }
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {
+  return keepValue(mInsunits, units, units < AcDb::kUnitsUndefined || units > AcDb::kUnitsMax);
+}
+
+Acad::ErrorStatus AcDbDatabase::setLimmin(const AcGePoint2d& min) {
+  return keepValue(mLimmin, min, !(min.x < mLimmax.x && min.y < mLimmax.y));
+}
+
+Acad::ErrorStatus AcDbDatabase::setLimmax(const AcGePoint2d& max) {
+  return keepValue(mLimmax, max, !(mLimmin.x < max.x && mLimmin.y < max.y));
+}
 
 Acad::ErrorStatus AcDbDatabase::setUcs(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& yDir) {
   if (xDir.isZeroLength() || yDir.isZeroLength() || !xDir.isPerpendicularTo(yDir)) return Acad::eInvalidInput;

@@ -465,7 +465,9 @@ Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer) {
   if (es != Acad::eOk) return es;
   // Extended data follows the fields: an optional -3, then (1001 . app) groups. The items are linked where
   // they lie, since setXData copies them anyway.
-  std::vector<resbuf> items;
+  // One buffer serves every object read: a drawing has a hundred thousand of them.
+  static thread_local std::vector<resbuf> items;
+  items.clear();
   resbuf item;
   while (filer->readItem(&item) == Acad::eOk) {
     if (item.restype == AcDb::kDxfXDataStart) continue;

@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "valueranges.h"
 
 PF_DEFINE_BUILTIN(AcDbDictionary, AcDbObject, "DICTIONARY")
 
@@ -159,7 +160,7 @@ AcDbDictionaryIterator* AcDbDictionary::newIterator(AcRx::DictIterType iterType)
 }
 
 void AcDbDictionary::setMergeStyle(AcDb::DuplicateRecordCloning style) {
-  if (assertWriteEnabled()) mMergeStyle = style;
+  if (pfIsMergeStyle(style) && assertWriteEnabled()) mMergeStyle = style;
 }
 
 void AcDbDictionary::setTreatElementsAsHard(bool doIt) {
@@ -222,7 +223,10 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
         mHard = item.resval.rint != 0;
         break;
       case 281:
-        mMergeStyle = AcDb::DuplicateRecordCloning(item.resval.rint);
+        if (pfIsMergeStyle(item.resval.rint))
+          mMergeStyle = AcDb::DuplicateRecordCloning(item.resval.rint);
+        else
+          pfDxfNoteReplaced(this, item.restype, item.resval.rint, "the merge style 1 (ignore)");
         break;
       case 3:
         key = pfItemText(item);

@@ -5,6 +5,7 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
+#include "valueranges.h"
 #include "objecttable.h"
 #include "pfselection.h"
 #include "rbvalue.h"
@@ -117,6 +118,7 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool) {
 }
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight newVal, bool) {
+  if (!pfIsLineWeight(newVal)) return Acad::eInvalidInput;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   mLineWeight = newVal;
   mSetByCaller |= kLineWeightSet;
@@ -311,7 +313,10 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer) {
                       Adesk::UInt8(item.resval.rlong));
         break;
       case AcDb::kDxfLineWeight:
-        mLineWeight = AcDb::LineWeight(item.resval.rint);
+        if (pfIsLineWeight(item.resval.rint))
+          mLineWeight = AcDb::LineWeight(item.resval.rint);
+        else
+          pfDxfNoteReplaced(this, item.restype, item.resval.rint, "ByLayer");
         break;
       case AcDb::kDxfLinetypeScale:
         mLinetypeScale = item.resval.rreal;

@@ -4,6 +4,7 @@
 #include "acutads.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
+#include "valueranges.h"
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
@@ -123,7 +124,8 @@ void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
   // A layer has its own weight or the default one; by layer and by block are for entities.
-  if (weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock) return Acad::eInvalidInput;
+  if (weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock || !pfIsLineWeight(weight))
+    return Acad::eInvalidInput;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   mLineWeight = weight;
   return Acad::eOk;
@@ -175,7 +177,11 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
         mPlottable = item.resval.rint != 0;
         break;
       case AcDb::kDxfLineWeight:
-        mLineWeight = AcDb::LineWeight(item.resval.rint);
+        if (pfIsLineWeight(item.resval.rint) && item.resval.rint != AcDb::kLnWtByLayer &&
+            item.resval.rint != AcDb::kLnWtByBlock)
+          mLineWeight = AcDb::LineWeight(item.resval.rint);
+        else
+          pfDxfNoteReplaced(this, item.restype, item.resval.rint, "the default lineweight");
         break;
       default:
         break;

@@ -103,6 +103,25 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       if (!isXDataCode(rb->restype)) return Acad::eInvalidDxfCode;
   }
 
+  // An object without extended data (as each object read from a file) takes the incoming groups as they stand
+  // when each has items and names an application of its own: there is nothing to merge.
+  bool standAlone = mXData == nullptr;
+  for (size_t i = 0; i < incoming.size() && standAlone; ++i) {
+    standAlone = incoming[i].head->rbnext != incoming[i].end;
+    for (size_t k = 0; k < i && standAlone; ++k)
+      standAlone = !pfSameName(incoming[k].head->resval.rstring, incoming[i].head->resval.rstring);
+  }
+  if (standAlone) {
+    size_t bytes = 0;
+    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) bytes += itemBytes(rb);
+    if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
+    resbuf* copy = pfCopyRbChain(xdata);
+    if (copy == nullptr) return Acad::eOutOfMemory;
+    mXData = copy;
+    mModifiedXData = true;
+    return Acad::eOk;
+  }
+
   // Each incoming group in turn replaces the application's group in place, or is added at the end;
   // a group of the name alone removes the application's data.
   std::vector<resbuf*> result;

@@ -4,6 +4,8 @@
 #include "memfilers.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "valueranges.h"
+#include "dxf/dxfread.h"
 
 PF_DEFINE_BUILTIN(AcDbXrecord, AcDbObject, "XRECORD")
 
@@ -44,7 +46,7 @@ void AcDbXrecord::setXlateReferences(bool translate) {
 }
 
 void AcDbXrecord::setMergeStyle(AcDb::DuplicateRecordCloning style) {
-  if (assertWriteEnabled()) mMergeStyle = style;
+  if (pfIsMergeStyle(style) && assertWriteEnabled()) mMergeStyle = style;
 }
 
 Acad::ErrorStatus AcDbXrecord::dwgOutFields(AcDbDwgFiler* filer) const {
@@ -128,7 +130,10 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer) {
       break;
     }
     if (first && item.restype == 280) {
-      mMergeStyle = AcDb::DuplicateRecordCloning(item.resval.rint);
+      if (pfIsMergeStyle(item.resval.rint))
+        mMergeStyle = AcDb::DuplicateRecordCloning(item.resval.rint);
+      else
+        pfDxfNoteReplaced(this, item.restype, item.resval.rint, "the merge style 1 (ignore)");
       first = false;
       continue;
     }

@@ -2,6 +2,7 @@
 // every handle has its id), then each reads its own items through a filer that turns handles into ids.
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "dbdict.h"
 #include "dbpl.h"
@@ -30,6 +33,7 @@
 #include "dxfcodes.h"
 #include "dxfproxy.h"
 #include "db/objecttable.h"
+#include "pflog.h"
 #include "pfpath.h"
 #include "pftext.h"
 #include "db/spatialindex.h"
@@ -67,13 +71,25 @@ struct Record {
   size_t groupCount = 0;
   GroupSpan groups;
   std::string_view section;
+  const char* sectionName() const { return section.empty() || section == "?" ? "no" : section.data(); }
   const Group* find(int code) const {
     for (const Group& g : groups)
       if (g.code == code) return &g;
     return nullptr;
   }
   AcDbObject* made = nullptr;
+  uint64_t handle = 0;  // the file's, or 0
 };
+
+// Asks for huge pages under a large buffer that is not touched yet: faulting in the tens of megabytes of a
+// drawing's text and groups 4 KB at a time costs more than reading them. Only whole 2 MB pages inside the buffer
+// can be given; where the system gives none, nothing changes.
+void adviseHugePages(const void* at, size_t bytes) {
+  const uintptr_t huge = uintptr_t(2) << 20;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + huge - 1) & ~(huge - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 // The number with blanks around it; a leading '+' is allowed, as the C library's readers allow it.
 template <class Number>
@@ -106,9 +122,104 @@ bool parseCode(std::string_view text, long long& value) {
   return i == text.size();
 }
 
-bool parseReal(std::string_view text, double& value) { return parseNumber(text, value); }
+// A plain decimal of at most 15 digits (most reals of a drawing): its digits as a whole number are exact in a
+// double, and so is the power of ten, so one division gives the correctly rounded value, as from_chars would.
+bool parseShortDecimal(std::string_view text, double& value) {
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  i += negative ? 1 : 0;
+  uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + uint64_t(c - '0');
+      if (++count > 15) return false;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude = fraction > 0 ? double(digits) / kPowers[fraction] : double(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
-// \U+XXXX escapes of the file's text become GBK.
+// A real; "inf" and "nan", which the number reader takes, are no coordinates.
+bool parseReal(std::string_view text, double& value) {
+  return parseShortDecimal(text, value) || (parseNumber(text, value) && std::isfinite(value));
+}
+
+std::string utf8Of(unsigned long cp) {
+  std::string utf8;
+  if (cp < 0x80) {
+    utf8.push_back(char(cp));
+  } else if (cp < 0x800) {
+    utf8.push_back(char(0xC0 | (cp >> 6)));
+    utf8.push_back(char(0x80 | (cp & 0x3F)));
+  } else {
+    utf8.push_back(char(0xE0 | (cp >> 12)));
+    utf8.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    utf8.push_back(char(0x80 | (cp & 0x3F)));
+  }
+  return utf8;
+}
+
+// The character's GBK form, or empty when code page 936 has none (surrogates have none either).
+std::string gbkOf(unsigned long cp) {
+  if (cp >= 0xD800 && cp <= 0xDFFF) return "";
+  std::string gbk = PfUtf8ToGbk(utf8Of(cp));
+  return gbk == "?" && cp != '?' ? "" : gbk;
+}
+
+void appendEscape(std::string& out, unsigned long cp) {
+  char text[16];
+  std::snprintf(text, sizeof text, "\\U+%04lX", cp & 0xFFFF);
+  out += text;
+}
+
+// A UTF-8 text as GBK. A character that code page 936 cannot hold stays as the \U+XXXX escape the host writes in
+// a multi-byte drawing (beyond U+FFFF, a surrogate pair of them), so that saving keeps it.
+std::string gbkKeepingOthers(std::string_view utf8) {
+  std::string gbk = PfUtf8ToGbk(utf8);
+  if (std::count(gbk.begin(), gbk.end(), '?') == std::count(utf8.begin(), utf8.end(), '?')) return gbk;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    unsigned long cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    bool valid = lead < 0x80 || (length > 1 && i + length <= utf8.size());
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = cp << 6 | (next & 0x3F);
+    }
+    if (!valid || cp > 0x10FFFF) {
+      out.push_back('?');  // not UTF-8: as the converter shows it
+      ++i;
+      continue;
+    }
+    i += length;
+    if (cp < 0x80) {
+      out.push_back(char(cp));
+    } else if (cp > 0xFFFF) {
+      appendEscape(out, 0xD800 + ((cp - 0x10000) >> 10));
+      appendEscape(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else if (const std::string one = gbkOf(cp); !one.empty()) {
+      out += one;
+    } else {
+      appendEscape(out, cp);
+    }
+  }
+  return out;
+}
+
+// \U+XXXX escapes of the file's text become GBK where code page 936 holds the character; others stay escapes.
 std::string decodeEscapes(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
@@ -117,18 +228,8 @@ std::string decodeEscapes(std::string_view text) {
       const std::string digits(text.substr(i + 3, 4));
       const unsigned long cp = std::strtoul(digits.c_str(), &end, 16);
       if (end == digits.c_str() + 4) {
-        std::string utf8;
-        if (cp < 0x80) {
-          utf8.push_back(char(cp));
-        } else if (cp < 0x800) {
-          utf8.push_back(char(0xC0 | (cp >> 6)));
-          utf8.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-          utf8.push_back(char(0xE0 | (cp >> 12)));
-          utf8.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-          utf8.push_back(char(0x80 | (cp & 0x3F)));
-        }
-        out += PfUtf8ToGbk(utf8);
+        const std::string gbk = gbkOf(cp);
+        out += gbk.empty() ? std::string(text.substr(i, 7)) : gbk;
         i += 7;
         continue;
       }
@@ -143,7 +244,7 @@ std::string decodeEscapes(std::string_view text) {
 // The loader is the database's friend: it fills a fresh database's table ids and header values.
 class PfDxfLoader {
  public:
-  explicit PfDxfLoader(AcDbDatabase* db) : mDb(db) {}
+  PfDxfLoader(AcDbDatabase* db, const char* source) : mDb(db), mSource(source != nullptr ? source : "DXF text") {}
   Acad::ErrorStatus load(std::string text);
   static void swapContents(AcDbDatabase& a, AcDbDatabase& b);
 
@@ -154,13 +255,18 @@ class PfDxfLoader {
   Acad::ErrorStatus makeObjects();
   Acad::ErrorStatus makeObject(Record& rec);
   Acad::ErrorStatus readObjects();
-  void readHeader();
+  Acad::ErrorStatus readHeader();
+  Acad::ErrorStatus takeHandles();
+  // Logs why the file is refused, with the line of the value where reading stopped; eDxfReadAborted.
+  Acad::ErrorStatus refuse(const char* section, const char* at, const std::string& why) const;
+  size_t lineOf(const char* at) const;
   void ensureDefaults();
   AcRxClass* classOf(const Record& rec) const;
   AcDbObjectId idOf(std::string_view handleText) const;
-  uint64_t handleOf(const Record& rec) const;
+  const Group* handleGroup(const Record& rec) const;
 
   AcDbDatabase* mDb;
+  std::string mSource;  // the file's name, for the log
   std::string mText;
   std::vector<Record> mRecords;
   std::vector<Group> mGroups;  // the groups of every record, in file order
@@ -173,13 +279,37 @@ class PfDxfLoader {
   AcDbEntity* mParent = nullptr;  // an INSERT or POLYLINE taking ATTRIB or VERTEX records
   std::map<AcDbObject*, AcGePoint3d> mBlockOrigins;
   uint64_t mMaxHandle = 0;
+  uint64_t mFreeHandle = 1;
+  uint64_t mHandseed =
+      0;  // the file's $HANDSEED  // above every handle of the file: records without one get theirs from here
 };
+
+size_t PfDxfLoader::lineOf(const char* at) const {
+  if (at < mText.data() || at > mText.data() + mText.size()) return 0;  // a converted text
+  // split() ended every line with a NUL (in place of its \n, or of the \r of \r\n).
+  return 1 + size_t(std::count(mText.data(), at, '\0'));
+}
+
+Acad::ErrorStatus PfDxfLoader::refuse(const char* section, const char* at, const std::string& why) const {
+  const size_t line = lineOf(at);
+  if (line != 0)
+    PfLog("%s: error in %s section on line %zu: %s", mSource.c_str(), section, line, why.c_str());
+  else
+    PfLog("%s: error in %s section: %s", mSource.c_str(), section, why.c_str());
+  return Acad::eDxfReadAborted;
+}
 
 Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
   // Each line becomes a NUL-terminated view into the text: values need no copies.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    PfLog("%s: the file is empty", mSource.c_str());
+    return Acad::eDxfPartiallyRead;
+  }
   size_t at = 0;
+  size_t lines = 0;
   auto line = [&](std::string_view& out) {
     if (at >= text.size()) return false;
+    ++lines;
     const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
     size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - text.data()) : text.size();
     size_t stop = end;
@@ -193,13 +323,23 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
   bool sawEof = false;
   Record* current = nullptr;
   std::string headerVar;
+  // A group takes two lines: the groups never outgrow what is reserved here.
+  mGroups.reserve(size_t(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
+  adviseHugePages(mGroups.data(), mGroups.capacity() * sizeof(Group));
   mRecords.reserve(text.size() / 200);
-  mGroups.reserve(text.size() / 8);  // more than a file can hold; pages never filled cost nothing
+  adviseHugePages(mRecords.data(), mRecords.capacity() * sizeof(Record));
   bool inHeader = false;
   while (line(codeText)) {
     long long code = 0;
-    if (!parseCode(codeText, code) || code < -5 || code > 1071) return Acad::eDxfReadAborted;
-    if (!line(value)) return Acad::eDxfPartiallyRead;
+    if (!parseCode(codeText, code) || code < -5 || code > 1071) {
+      PfLog("%s: error on line %zu: \"%.*s\" is not a group code", mSource.c_str(), lines, int(codeText.size()),
+            codeText.data());
+      return Acad::eDxfReadAborted;
+    }
+    if (!line(value)) {
+      PfLog("%s: the file ends on line %zu, after a group code without its value", mSource.c_str(), lines);
+      return Acad::eDxfPartiallyRead;
+    }
     if (code == 0) {
       current = nullptr;
       if (value == "EOF") {
@@ -228,11 +368,15 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
         mHeader[headerVar].push_back({int(code), value});
       continue;
     }
-    if (current == nullptr) return Acad::eDxfReadAborted;
+    if (current == nullptr) {
+      PfLog("%s: error on line %zu: a group outside any record", mSource.c_str(), lines);
+      return Acad::eDxfReadAborted;
+    }
     mGroups.push_back({int(code), value});
     ++current->groupCount;
   }
   for (Record& rec : mRecords) rec.groups = {mGroups.data() + rec.firstGroup, rec.groupCount};
+  if (!sawEof) PfLog("%s: the file ends on line %zu without its EOF", mSource.c_str(), lines);
   return sawEof ? Acad::eOk : Acad::eDxfPartiallyRead;
 }
 
@@ -247,20 +391,21 @@ void PfDxfLoader::convertText() {
 
 // Text of a UTF-8 file becomes GBK, \U+XXXX escapes GBK characters; each converted text is kept once.
 void PfDxfLoader::convert(Group& g) {
-  if (pfRbValueOf(g.code) != PfRbValue::String) return;
-  // Most texts are plain ASCII without a backslash: one pass tells.
-  bool ascii = true;
+  if (pfDxfValueOf(g.code) != PfRbValue::String) return;
+  // Most texts are plain ASCII without a backslash: one pass tells (written to let the compiler take whole words).
+  unsigned char high = 0;
   bool backslash = false;
   for (char c : g.value()) {
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    backslash = backslash || c == '\\';
+    high |= static_cast<unsigned char>(c);
+    backslash |= c == '\\';
   }
+  const bool ascii = high < 0x80;
   if (ascii && !backslash) return;
   const bool escaped = backslash && g.value().find("\\U+") != std::string_view::npos;
   if ((ascii || !mUtf8) && !escaped) return;
   auto cached = mConverted.find(g.value().data());
   if (cached == mConverted.end()) {
-    const std::string text = mUtf8 && !ascii ? PfUtf8ToGbk(g.value()) : std::string(g.value());
+    const std::string text = mUtf8 && !ascii ? gbkKeepingOthers(g.value()) : std::string(g.value());
     cached = mConverted.emplace(g.value().data(), escaped ? decodeEscapes(text) : text).first;
   }
   g.setValue(cached->second);
@@ -301,9 +446,22 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const {
   return custom != mClasses.end() ? pfLookupRxClass(custom->second.c_str()) : nullptr;
 }
 
-uint64_t PfDxfLoader::handleOf(const Record& rec) const {
-  const auto text = rec.find(rec.type == "DIMSTYLE" ? 105 : 5);
-  return text != nullptr ? AcDbHandle(text->data).pfValue() : 0;
+const Group* PfDxfLoader::handleGroup(const Record& rec) const { return rec.find(rec.type == "DIMSTYLE" ? 105 : 5); }
+
+// Every record's handle, read before any object is made, so that records without one (older writers leave them
+// out) get handles above all of the file's.
+Acad::ErrorStatus PfDxfLoader::takeHandles() {
+  for (Record& rec : mRecords) {
+    const Group* text = handleGroup(rec);
+    if (text == nullptr) continue;
+    const std::string_view digits = text->value();
+    rec.handle = AcDbHandle(text->data).pfValue();
+    if (digits.empty() || digits.size() > 16 || rec.handle == 0)
+      return refuse(rec.sectionName(), text->data, "\"" + std::string(digits) + "\" is not a handle");
+    mMaxHandle = std::max(mMaxHandle, rec.handle);
+  }
+  mFreeHandle = mMaxHandle + 1;
+  return Acad::eOk;
 }
 
 AcDbObjectId PfDxfLoader::idOf(std::string_view handleText) const {
@@ -315,14 +473,12 @@ AcDbObjectId PfDxfLoader::idOf(std::string_view handleText) const {
 
 Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   PfObjectTable& table = mDb->pfObjectTable();
-  const uint64_t handle = handleOf(rec);
+  const uint64_t handle = rec.handle;
   if (handle != 0 && table.find(AcDbHandle(handle)) != nullptr)
-    return Acad::eDxfReadAborted;  // two records under one handle
-  mMaxHandle = std::max(mMaxHandle, handle);
-  // Each record keeps the file's handle: the next add gives it out.
-  auto keepHandle = [&]() {
-    table.pfSetNextHandle(handle != 0 ? handle : std::max(mMaxHandle + 1, uint64_t(0x100000)));
-  };
+    return refuse(rec.sectionName(), handleGroup(rec)->data,
+                  "a second record under the handle " + std::string(handleGroup(rec)->value()));
+  // Each record keeps the file's handle, or takes a fresh one: the next add gives it out.
+  auto keepHandle = [&]() { table.pfSetNextHandle(handle != 0 ? handle : mFreeHandle++); };
   if (rec.type == "CLASS") {
     if (const auto dxf = rec.find(1))
       if (const auto cpp = rec.find(2)) mClasses[std::string(dxf->value())] = std::string(cpp->value());
@@ -339,7 +495,8 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
       auto it = name != nullptr ? tables.find(std::string(name->value())) : tables.end();
       if (it == tables.end()) return Acad::eOk;  // VPORT and DIMSTYLE are written afresh
       auto slot = mTableSlots.find(std::string(name->value()));
-      if (slot == mTableSlots.end() || !slot->second->isNull()) return Acad::eDxfReadAborted;
+      if (slot == mTableSlots.end() || !slot->second->isNull())
+        return refuse("TABLES", name->data, "a second " + std::string(name->value()) + " table");
       AcDbObject* obj = AcDbObject::cast(it->second()->create());
       keepHandle();
       mDb->addAcDbObject(*slot->second, obj);
@@ -357,12 +514,13 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     const auto name = rec.find(2);
     if (record == nullptr || name == nullptr || record->setName(name->data) != Acad::eOk) {
       delete record;
-      return Acad::eDxfReadAborted;
+      return refuse("TABLES", name != nullptr ? name->data : rec.type.data(),
+                    "a " + std::string(rec.type) + " record without a valid name");
     }
     keepHandle();
     if (tab->add(record) != Acad::eOk) {
       delete record;
-      return Acad::eDxfReadAborted;
+      return refuse("TABLES", name->data, "a second " + std::string(rec.type) + " record named " + name->data);
     }
     rec.made = record;
     return Acad::eOk;
@@ -372,10 +530,12 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     auto* blocks = pfPeek<AcDbBlockTable>(mDb->mBlockTableId);
     mCurrentBlock =
         blocks != nullptr && name != nullptr ? pfPeek<AcDbBlockTableRecord>(blocks->pfFind(name->data)) : nullptr;
-    if (mCurrentBlock == nullptr) return Acad::eDxfReadAborted;
+    if (mCurrentBlock == nullptr)
+      return refuse("BLOCKS", name != nullptr ? name->data : rec.type.data(), "a BLOCK without its block record");
     double xyz[3] = {};
     for (const Group& g : rec.groups)
-      if (g.code == 10 || g.code == 20 || g.code == 30) parseReal(g.value(), xyz[g.code / 10 - 1]);
+      if ((g.code == 10 || g.code == 20 || g.code == 30) && !parseReal(g.value(), xyz[g.code / 10 - 1]))
+        return refuse("BLOCKS", g.data, "\"" + std::string(g.value()) + "\" is not a number");
     mBlockOrigins[mCurrentBlock] = AcGePoint3d(xyz[0], xyz[1], xyz[2]);
     return Acad::eOk;
   }
@@ -386,6 +546,11 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   if (rec.type == "SEQEND") {
     mParent = nullptr;
     return Acad::eOk;
+  }
+  if (const Group* flags = rec.find(70); flags != nullptr && (rec.type == "POLYLINE" || rec.type == "VERTEX")) {
+    long long value = 0;
+    if (!parseInt(flags->value(), value))
+      return refuse(rec.sectionName(), flags->data, "\"" + std::string(flags->value()) + "\" is not a number");
   }
   AcRxClass* cls = classOf(rec);
   AcRxObject* made = cls != nullptr ? cls->create() : nullptr;
@@ -405,6 +570,10 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
       return Acad::eOk;
     }
   }
+  if (rec.section != "OBJECTS" && AcDbEntity::cast(obj) == nullptr) {
+    delete obj;
+    return refuse(rec.sectionName(), rec.type.data(), "a " + std::string(rec.type) + " object where entities belong");
+  }
   rec.made = obj;
   keepHandle();
   if (rec.section == "OBJECTS") {
@@ -415,7 +584,6 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     return Acad::eOk;
   }
   auto* ent = AcDbEntity::cast(obj);
-  if (ent == nullptr) return Acad::eDxfReadAborted;
   ent->pfSetDefaultsDatabase(mDb);
   Acad::ErrorStatus es = Acad::eOk;
   if (auto* attribute = AcDbAttribute::cast(ent); attribute != nullptr && AcDbBlockReference::cast(mParent)) {
@@ -438,7 +606,7 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   if (es != Acad::eOk) {
     rec.made = nullptr;
     delete ent;
-    return Acad::eDxfReadAborted;
+    return refuse(rec.sectionName(), rec.type.data(), "the " + std::string(rec.type) + " cannot be added");
   }
   return Acad::eOk;
 }
@@ -475,6 +643,12 @@ class RecordFiler : public AcDbDxfFiler {
   }
   bool atEOF() override { return mAt >= mItems.size(); }
   bool atSubclassData(const char* name) override {
+    // Older writers leave the subclass markers out: each subclass then reads from the record's first group and
+    // takes the groups it knows.
+    if (mMarkerless) {
+      mAt = mRestart;
+      return true;
+    }
     if (mAt < mItems.size() && mItems[mAt].restype == AcDb::kDxfSubclass &&
         std::strcmp(mItems[mAt].resval.rstring, name) == 0) {
       ++mAt;
@@ -485,8 +659,11 @@ class RecordFiler : public AcDbDxfFiler {
   bool atExtendedData() override { return mAt < mItems.size() && mItems[mAt].restype == AcDb::kDxfRegAppName; }
   Acad::ErrorStatus writeItem(const resbuf&) override { return Acad::eNotApplicable; }
 
-  // Takes the next record's groups; one filer serves every record of a file.
-  Acad::ErrorStatus build(std::string_view type, const GroupSpan& groups);
+  // Takes the next record's groups; one filer serves every record of a file. A group whose value is not of its
+  // kind fails the build and is named in bad.
+  // A proxy's record whose only marker is the entity's (as this host writes what it kept of a record without
+  // markers) is read as one without markers.
+  Acad::ErrorStatus build(std::string_view type, const GroupSpan& groups, const Group*& bad, bool proxy);
 
  private:
   AcDbDatabase* mDb;
@@ -495,9 +672,11 @@ class RecordFiler : public AcDbDxfFiler {
   std::vector<resbuf> mItems;
   std::list<std::string> mTexts;  // binary chunks
   size_t mAt = 0;
+  bool mMarkerless = false;
+  size_t mRestart = 0;  // where each subclass starts reading in a record without markers
 };
 
-Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups) {
+Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups, const Group*& bad, bool proxy) {
   auto known = mDegreesByType.find(type);
   if (known == mDegreesByType.end()) {
     const std::string kind(type);
@@ -512,6 +691,7 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
   resetFilerStatus();
   for (size_t i = 0; i < groups.size(); ++i) {
     const Group& g = groups[i];
+    bad = &g;
     resbuf rb{};
     rb.restype = short(g.code);
     if (pfDxfIsPointStart(g.code)) {
@@ -519,7 +699,8 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
       if (!parseReal(g.value(), xyz[0])) return Acad::eDxfReadAborted;
       for (int axis = 1; axis < 3 && i + 1 < groups.size(); ++axis) {
         if (groups[i + 1].code != g.code + 10 * axis) break;
-        if (!parseReal(groups[++i].value(), xyz[axis])) return Acad::eDxfReadAborted;
+        bad = &groups[++i];
+        if (!parseReal(bad->value(), xyz[axis])) return Acad::eDxfReadAborted;
       }
       rb.resval.rpoint[0] = xyz[0];
       rb.resval.rpoint[1] = xyz[1];
@@ -528,7 +709,8 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
       continue;
     }
     long long whole = 0;
-    switch (pfRbValueOf(g.code)) {
+    const PfRbValue kind = pfDxfValueOf(g.code);
+    switch (kind) {
       case PfRbValue::String:
         rb.resval.rstring = const_cast<char*>(g.value().data());
         break;
@@ -541,9 +723,14 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
       case PfRbValue::Long:
       case PfRbValue::Int64:
         if (!parseInt(g.value(), whole)) return Acad::eDxfReadAborted;
-        if (pfRbValueOf(g.code) == PfRbValue::Short)
+        // A number too large for its group would be stored cut: refused as a number of the wrong kind.
+        if (kind == PfRbValue::Short  ? whole != short(whole)
+            : kind == PfRbValue::Long ? whole != int32_t(whole)
+                                      : false)
+          return Acad::eDxfReadAborted;
+        if (kind == PfRbValue::Short)
           rb.resval.rint = short(whole);
-        else if (pfRbValueOf(g.code) == PfRbValue::Long)
+        else if (kind == PfRbValue::Long)
           rb.resval.rlong = int32_t(whole);
         else
           rb.resval.mnInt64 = whole;
@@ -576,6 +763,14 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
     }
     mItems.push_back(rb);
   }
+  bad = nullptr;
+  mRestart = 0;
+  mMarkerless = true;
+  for (size_t i = 0; i < mItems.size() && mMarkerless; ++i) {
+    if (mItems[i].restype != AcDb::kDxfSubclass) continue;
+    mMarkerless = proxy && std::strcmp(mItems[i].resval.rstring, "AcDbEntity") == 0;
+    mRestart = i + 1;
+  }
   return Acad::eOk;
 }
 
@@ -585,9 +780,13 @@ Acad::ErrorStatus PfDxfLoader::readObjects() {
   RecordFiler filer(mDb);
   for (Record& rec : mRecords) {
     if (rec.made == nullptr) continue;
-    Acad::ErrorStatus es = filer.build(rec.type, rec.groups);
-    if (es == Acad::eOk) es = rec.made->dxfIn(&filer);
-    if (es != Acad::eOk) return Acad::eDxfReadAborted;
+    const Group* bad = nullptr;
+    const bool proxy = PfDxfProxyEntity::cast(rec.made) != nullptr || PfDxfProxyObject::cast(rec.made) != nullptr;
+    if (filer.build(rec.type, rec.groups, bad, proxy) != Acad::eOk)
+      return refuse(rec.sectionName(), bad->data,
+                    "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
+    if (rec.made->dxfIn(&filer) != Acad::eOk)
+      return refuse(rec.sectionName(), rec.type.data(), "the " + std::string(rec.type) + " cannot be read");
     if (auto* block = AcDbBlockTableRecord::cast(rec.made)) {
       auto origin = mBlockOrigins.find(block);
       if (origin != mBlockOrigins.end()) block->setOrigin(origin->second);
@@ -598,9 +797,7 @@ Acad::ErrorStatus PfDxfLoader::readObjects() {
 
 void PfDxfLoader::ensureDefaults() {
   // A file without some required table or record (a bare ENTITIES section) gets the new drawing's ones.
-  auto nextHandle = [&]() {
-    mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
-  };
+  auto nextHandle = [&]() { mDb->pfObjectTable().pfSetNextHandle(mFreeHandle++); };
   auto need = [&](AcDbObjectId& slot, AcRxClass* cls) {
     if (!slot.isNull()) return;
     nextHandle();
@@ -638,40 +835,83 @@ void PfDxfLoader::ensureDefaults() {
   if (mDb->mCeltype.isNull()) mDb->mCeltype = mDb->mByLayerLinetypeId;
 }
 
-void PfDxfLoader::readHeader() {
+// The header values go through the database's setters: a value that is not a number refuses the file, as in an
+// entity; a number the setter refuses is noted in the log and the new drawing's value stays.
+Acad::ErrorStatus PfDxfLoader::readHeader() {
   auto first = [&](const char* var) -> const Group* {
     auto it = mHeader.find(var);
     return it != mHeader.end() && !it->second.empty() ? &it->second[0] : nullptr;
   };
-  auto real = [&](const char* var, double& out) {
-    if (const Group* g = first(var)) parseReal(g->value(), out);
+  const Group* bad = nullptr;
+  auto take = [&](const char* var, const Group& g, Acad::ErrorStatus set) {
+    if (set != Acad::eOk)
+      PfLog("%s: %s %.*s is out of its range: the default is kept (line %zu)", mSource.c_str(), var,
+            int(g.value().size()), g.value().data(), lineOf(g.data));
   };
-  auto small = [&](const char* var, Adesk::Int16& out) {
-    long long v = 0;
-    if (const Group* g = first(var); g != nullptr && parseInt(g->value(), v)) out = Adesk::Int16(v);
+  auto real = [&](const char* var, Acad::ErrorStatus (AcDbDatabase::*set)(double)) {
+    const Group* g = first(var);
+    double value = 0;
+    if (g == nullptr || bad != nullptr) return;
+    if (!parseReal(g->value(), value))
+      bad = g;
+    else
+      take(var, *g, (mDb->*set)(value));
   };
-  real("$LTSCALE", mDb->mLtscale);
-  real("$CELTSCALE", mDb->mCeltscale);
-  real("$TEXTSIZE", mDb->mTextsize);
-  real("$THICKNESS", mDb->mThickness);
-  real("$ELEVATION", mDb->mElevation);
-  real("$PLINEWID", mDb->mPlinewid);
-  real("$PDSIZE", mDb->mPdsize);
-  small("$LUNITS", mDb->mLunits);
-  small("$LUPREC", mDb->mLuprec);
-  small("$AUNITS", mDb->mAunits);
-  small("$AUPREC", mDb->mAuprec);
-  small("$PDMODE", mDb->mPdmode);
-  small("$UNITMODE", mDb->mUnitmode);
-  Adesk::Int16 value = Adesk::Int16(mDb->mInsunits);
-  small("$INSUNITS", value);
-  mDb->mInsunits = AcDb::UnitsValue(value);
-  value = 256;
-  small("$CECOLOR", value);
-  mDb->mCecolor.setColorIndex(Adesk::UInt16(value));
-  value = Adesk::Int16(mDb->mCelweight);
-  small("$CELWEIGHT", value);
-  mDb->mCelweight = AcDb::LineWeight(value);
+  auto whole = [&](const char* var, auto set) {
+    const Group* g = first(var);
+    long long value = 0;
+    if (g == nullptr || bad != nullptr) return;
+    if (!parseInt(g->value(), value))
+      bad = g;
+    else
+      take(var, *g, value == Adesk::Int16(value) ? set(Adesk::Int16(value)) : Acad::eInvalidInput);
+  };
+  real("$LTSCALE", &AcDbDatabase::setLtscale);
+  real("$CELTSCALE", &AcDbDatabase::setCeltscale);
+  real("$TEXTSIZE", &AcDbDatabase::setTextsize);
+  real("$THICKNESS", &AcDbDatabase::setThickness);
+  real("$ELEVATION", &AcDbDatabase::setElevation);
+  real("$PLINEWID", &AcDbDatabase::setPlinewid);
+  real("$PDSIZE", &AcDbDatabase::setPdsize);
+  whole("$LUNITS", [&](Adesk::Int16 v) { return mDb->setLunits(v); });
+  whole("$LUPREC", [&](Adesk::Int16 v) { return mDb->setLuprec(v); });
+  whole("$AUNITS", [&](Adesk::Int16 v) { return mDb->setAunits(v); });
+  whole("$AUPREC", [&](Adesk::Int16 v) { return mDb->setAuprec(v); });
+  whole("$PDMODE", [&](Adesk::Int16 v) { return mDb->setPdmode(v); });
+  whole("$UNITMODE", [&](Adesk::Int16 v) { return mDb->setUnitmode(v); });
+  whole("$INSUNITS", [&](Adesk::Int16 v) { return mDb->setInsunits(AcDb::UnitsValue(v)); });
+  whole("$CELWEIGHT", [&](Adesk::Int16 v) { return mDb->setCelweight(AcDb::LineWeight(v)); });
+  whole("$CECOLOR", [&](Adesk::Int16 v) {
+    AcCmColor color;
+    return v < 0 || v > 256 ? Acad::eInvalidInput : (color.setColorIndex(Adesk::UInt16(v)), mDb->setCecolor(color));
+  });
+  auto point = [&](const char* var, AcGePoint2d& out) {
+    auto it = mHeader.find(var);
+    if (it == mHeader.end() || it->second.empty()) return false;
+    double xy[2] = {out.x, out.y};
+    for (const Group& g : it->second)
+      if ((g.code == 10 || g.code == 20) && bad == nullptr && !parseReal(g.value(), xy[g.code / 10 - 1])) bad = &g;
+    out.set(xy[0], xy[1]);
+    return bad == nullptr;
+  };
+  // The limits are taken as a pair: each setter alone would judge one corner against the other's default.
+  AcGePoint2d limmin = mDb->mLimmin, limmax = mDb->mLimmax;
+  const bool hasLimmin = point("$LIMMIN", limmin), hasLimmax = point("$LIMMAX", limmax);
+  if ((hasLimmin || hasLimmax) && bad == nullptr) {
+    if (limmin.x < limmax.x && limmin.y < limmax.y) {
+      mDb->mLimmin = limmin;
+      mDb->mLimmax = limmax;
+    } else {
+      PfLog("%s: $LIMMIN and $LIMMAX do not enclose an area: the default limits are kept", mSource.c_str());
+    }
+  }
+  if (const Group* seed = first("$HANDSEED"); seed != nullptr && bad == nullptr) {
+    mHandseed = AcDbHandle(seed->data).pfValue();
+    if (seed->value().empty() || seed->value().size() > 16 || (mHandseed == 0 && seed->value() != "0")) bad = seed;
+  }
+  if (bad != nullptr)
+    return refuse("HEADER", bad->data,
+                  "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
   auto named = [&](const char* var, const AcDbObjectId& tableId, AcDbObjectId& out) {
     auto* tab = pfPeek<AcDbSymbolTable>(tableId);
     if (const Group* g = first(var); g != nullptr && tab != nullptr && !tab->pfFind(g->value().data()).isNull())
@@ -680,6 +920,7 @@ void PfDxfLoader::readHeader() {
   named("$CLAYER", mDb->mLayerTableId, mDb->mClayer);
   named("$CELTYPE", mDb->mLinetypeTableId, mDb->mCeltype);
   named("$TEXTSTYLE", mDb->mTextStyleTableId, mDb->mTextstyle);
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus PfDxfLoader::load(std::string text) {
@@ -687,31 +928,27 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
   Acad::ErrorStatus es = split(mText);
   if (es != Acad::eOk) return es;
   convertText();
-  es = makeObjects();
+  es = takeHandles();
+  if (es == Acad::eOk) es = makeObjects();
   if (es == Acad::eOk) {
     ensureDefaults();
+    // What reading adds (a layer an entity names, the root dictionaries) takes the handles above the file's.
+    mDb->pfObjectTable().pfSetNextHandle(mFreeHandle);
     es = readObjects();
   }
   if (es == Acad::eOk) {
-    if (mDb->mNamedObjectsDictId.isNull()) {
-      auto* root = new AcDbDictionary;
-      mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
-      mDb->addAcDbObject(mDb->mNamedObjectsDictId, root);
-    }
+    if (mDb->mNamedObjectsDictId.isNull()) mDb->addAcDbObject(mDb->mNamedObjectsDictId, new AcDbDictionary);
     auto* root = pfPeek<AcDbDictionary>(mDb->mNamedObjectsDictId);
     AcDbObjectId groups;
     if (root->getAt("ACAD_GROUP", groups) != Acad::eOk) {
-      mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
       if (!root->pfWriter()) root->pfOpen(AcDb::kForWrite);
       root->setAt("ACAD_GROUP", new AcDbDictionary, groups);
     }
     mDb->mGroupDictId = groups;
-    readHeader();
+    es = readHeader();
   }
   // Every object made here is still open for write: close them all, quietly.
-  uint64_t seed = mMaxHandle + 1;
-  if (const auto it = mHeader.find("$HANDSEED"); it != mHeader.end() && !it->second.empty())
-    seed = std::max(seed, AcDbHandle(it->second[0].value().data()).pfValue());
+  uint64_t seed = std::max(mMaxHandle + 1, mHandseed);
   for (const auto& [handle, stub] : mDb->pfObjectTable().stubs()) {
     seed = std::max(seed, handle + 1);
     while (stub->object != nullptr && stub->object->pfWriter()) stub->object->close();
@@ -756,6 +993,8 @@ void PfDxfLoader::swapContents(AcDbDatabase& a, AcDbDatabase& b) {
   std::swap(a.mAuprec, b.mAuprec);
   std::swap(a.mPdmode, b.mPdmode);
   std::swap(a.mInsunits, b.mInsunits);
+  std::swap(a.mLimmin, b.mLimmin);
+  std::swap(a.mLimmax, b.mLimmax);
   std::swap(a.mUcsOrg, b.mUcsOrg);
   std::swap(a.mUcsXDir, b.mUcsXDir);
   std::swap(a.mUcsYDir, b.mUcsYDir);
@@ -781,19 +1020,21 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const char* dxfFilename, const char*) {
   std::string text;
   if (std::fseek(file, 0, SEEK_END) == 0) {
     const long size = std::ftell(file);
+    text.reserve(size > 0 ? size_t(size) : 0);
+    adviseHugePages(text.data(), text.capacity());
     text.resize(size > 0 ? size_t(size) : 0);
     std::rewind(file);
   }
   const size_t read = std::fread(text.data(), 1, text.size(), file);
   std::fclose(file);
   if (read != text.size()) return Acad::eFileAccessErr;
-  return pfLoadDxfText(std::move(text));
+  return pfLoadDxfText(std::move(text), dxfFilename);
 }
 
-Acad::ErrorStatus AcDbDatabase::pfLoadDxfText(std::string text) {
+Acad::ErrorStatus AcDbDatabase::pfLoadDxfText(std::string text, const char* source) {
   // Read into a fresh database; the drawing takes the result only when all of it loaded.
   auto* fresh = new AcDbDatabase(false, true);
-  const Acad::ErrorStatus es = PfDxfLoader(fresh).load(std::move(text));
+  const Acad::ErrorStatus es = PfDxfLoader(fresh, source).load(std::move(text));
   if (es == Acad::eOk) PfDxfLoader::swapContents(*this, *fresh);
   delete fresh;
   return es;

@@ -1,6 +1,10 @@
 // Proxies for DXF records of unknown classes: their groups after the common ones are kept as read.
 #include "dxfproxy.h"
 
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+
 #include "acutads.h"
 #include "db/rbvalue.h"
 #include "db/rxbuiltin.h"
@@ -10,10 +14,21 @@ PF_DEFINE_BUILTIN(PfDxfProxyEntity, AcDbEntity, nullptr)
 
 namespace {
 
-// Every item up to the extended data, copied (texts and chunks owned by the chain).
-Acad::ErrorStatus keepGroups(AcDbDxfFiler* filer, resbuf*& groups) {
+// The groups the base classes write themselves: the object's handle, owner, markers and reactors, and for an
+// entity its layer, linetype, colour, lineweight, linetype scale, visibility and space.
+bool isCommonGroup(int code, bool entity) {
+  static const int kObject[] = {5, 100, 102, 330, 360};
+  static const int kEntity[] = {6, 8, 48, 60, 62, 67, 370, 420};
+  return std::find(std::begin(kObject), std::end(kObject), code) != std::end(kObject) ||
+         (entity && std::find(std::begin(kEntity), std::end(kEntity), code) != std::end(kEntity));
+}
+
+// Every item up to the extended data, copied (texts and chunks owned by the chain). A record without subclass
+// markers (older writers) is read again from its start, leaving out what the base classes write.
+Acad::ErrorStatus keepGroups(AcDbDxfFiler* filer, resbuf*& groups, bool entity) {
   acutRelRb(groups);
   groups = nullptr;
+  const bool markerless = filer->atSubclassData("");
   resbuf* tail = nullptr;
   resbuf item;
   while (filer->readItem(&item) == Acad::eOk) {
@@ -21,6 +36,7 @@ Acad::ErrorStatus keepGroups(AcDbDxfFiler* filer, resbuf*& groups) {
       filer->pushBackItem();
       break;
     }
+    if (markerless && isCommonGroup(item.restype, entity)) continue;
     resbuf* copy = pfCopyRbNode(&item);
     if (copy == nullptr) return Acad::eOutOfMemory;
     tail = pfAppendRb(groups, tail, copy);
@@ -43,7 +59,7 @@ PfDxfProxy<Base>::~PfDxfProxy() {
 template <class Base>
 Acad::ErrorStatus PfDxfProxy<Base>::dxfInFields(AcDbDxfFiler* filer) {
   const Acad::ErrorStatus es = Base::dxfInFields(filer);
-  return es != Acad::eOk ? es : keepGroups(filer, mGroups);
+  return es != Acad::eOk ? es : keepGroups(filer, mGroups, std::is_base_of<AcDbEntity, Base>::value);
 }
 
 template <class Base>

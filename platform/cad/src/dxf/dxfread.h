@@ -20,6 +20,10 @@ Acad::ErrorStatus pfReadSubclass(AcDbDxfFiler* filer, const char* name, Take tak
   return filer->filerStatus();
 }
 
+// A value read from a file that its kind cannot hold is replaced by the default, never stored: the log says so,
+// naming the record by its type and handle.
+void pfDxfNoteReplaced(const AcDbObject* obj, int code, long value, const char* kept);
+
 // An item's text; an item without one reads as empty.
 inline const char* pfItemText(const resbuf& item) { return item.resval.rstring != nullptr ? item.resval.rstring : ""; }
 

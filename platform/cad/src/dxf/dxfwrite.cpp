@@ -28,6 +28,19 @@ std::string handleText(uint64_t value) {
   return text;
 }
 
+// The model space's extents, as other programs open a drawing at them; an empty model space gives the host's
+// empty box (1e20 down to -1e20).
+AcDbExtents modelExtents(AcDbDatabase* db) {
+  AcDbExtents all;
+  if (auto* model = pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId()))
+    for (const AcDbObjectId& id : model->pfEntities()) {
+      AcDbExtents own;
+      auto* ent = pfPeek<AcDbEntity>(id);
+      if (ent != nullptr && !id.isErased() && ent->getGeomExtents(own) == Acad::eOk) all.addExt(own);
+    }
+  return all;
+}
+
 }  // namespace
 
 void PfDxfTextFiler::flush() {
@@ -96,7 +109,7 @@ void PfDxfTextFiler::beginRecord(const char* type) {
 Acad::ErrorStatus PfDxfTextFiler::writeItem(const resbuf& item) {
   const int code = item.restype;
   if (code == AcDb::kDxfXDataStart) return Acad::eOk;  // a file has no -3 group; the 1001 groups mark extended data
-  switch (pfRbValueOf(code)) {
+  switch (pfDxfValueOf(code)) {
     case PfRbValue::String:
       group(code, item.resval.rstring != nullptr ? item.resval.rstring : "");
       break;
@@ -261,6 +274,21 @@ void DxfWriter::header(PfDxfTextFiler& out) {
   out.real(30, 0);
   out.group(9, "$INSUNITS");
   out.integer(70, mDb->insunits());
+  const AcDbExtents extents = modelExtents(mDb);
+  const std::pair<const char*, AcGePoint3d> corners[] = {{"$EXTMIN", extents.minPoint()},
+                                                         {"$EXTMAX", extents.maxPoint()}};
+  for (const auto& [var, corner] : corners) {
+    out.group(9, var);
+    out.real(10, corner.x);
+    out.real(20, corner.y);
+    out.real(30, corner.z);
+  }
+  const std::pair<const char*, AcGePoint2d> limits[] = {{"$LIMMIN", mDb->limmin()}, {"$LIMMAX", mDb->limmax()}};
+  for (const auto& [var, corner] : limits) {
+    out.group(9, var);
+    out.real(10, corner.x);
+    out.real(20, corner.y);
+  }
   out.group(9, "$CLAYER");
   out.group(8, name(mDb->clayer(), "0"));
   out.group(9, "$CELTYPE");
