@@ -101,6 +101,7 @@ void AcDbObject::pfAttach(AcDbStub* stub) {
     mIsNew = true;
     mDefaultsDb = stub->database;
     pfSpatialTouch(stub);
+    AcDbBlockTableRecord::pfContentChanged(this);
   }
 }
 
@@ -119,6 +120,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode) {
       mModified = false;
       mModifiedXData = false;
       pfSpatialTouch(mStub);
+      AcDbBlockTableRecord::pfContentChanged(this);
       for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
         reactor->openedForModify(this);
       notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
@@ -154,6 +156,7 @@ void AcDbObject::notifyClosed(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbObject::endWriteOpening(bool notify) {
   mWriter = false;
+  AcDbBlockTableRecord::pfContentChanged(this);  // what changed while it was open
   const bool wasNew = mIsNew;
   mIsNew = false;
   if (notify && (mModified || wasNew))

@@ -23,8 +23,9 @@ std::vector<HWND> ChildrenBottomUp(HWND parent) {
   return std::vector<HWND>(children.rbegin(), children.rend());
 }
 
+// The window and its children paint what is invalid, those painted on demand included: their pixels are asked for.
 void PaintPending(HWND hwnd) {
-  UpdateWindow(hwnd);
+  PfPaintForPixels(hwnd);
   for (HWND child : ChildrenBottomUp(hwnd))
     if (IsWindowVisible(child)) PaintPending(child);
 }
@@ -78,14 +79,24 @@ BOOL WritePng(const Canvas& canvas, const char* hostPathUtf8) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height);
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < canvas.height; ++y)
-    std::copy_n(&canvas.pixels[static_cast<size_t>(y) * canvas.width], canvas.width,
-                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-  cairo_surface_mark_dirty(surface);
+  // The canvas's pixels (0x00RRGGBB, rows one after another) are cairo's RGB24 as they are: written from where
+  // they lie when cairo takes rows of that stride, else through a copy.
+  cairo_surface_t* surface = nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, canvas.width);
+  if (stride == canvas.width * 4) {
+    surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(canvas.pixels.data())), CAIRO_FORMAT_RGB24, canvas.width,
+        canvas.height, stride);
+  } else {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int rowBytes = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < canvas.height; ++y)
+      std::copy_n(&canvas.pixels[static_cast<size_t>(y) * canvas.width], canvas.width,
+                  reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * rowBytes));
+    cairo_surface_mark_dirty(surface);
+  }
   cairo_status_t status = cairo_surface_write_to_png(surface, hostPathUtf8);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
@@ -135,6 +146,15 @@ BOOL PfBitmapPixels(HBITMAP bitmap, std::vector<COLORREF>& pixels, int& width, i
 }
 
 BOOL PfSaveWindowPng(HWND hwnd, const char* hostPathUtf8) {
+  // A window without visible children is its own surface: written from there.
+  if (IsWindow(hwnd)) {
+    bool childless = true;
+    for (HWND child : ChildrenBottomUp(hwnd)) childless = childless && !IsWindowVisible(child);
+    if (childless) {
+      PaintPending(hwnd);
+      if (auto surface = WindowSurface(hwnd)) return WritePng(surface->canvas, hostPathUtf8);
+    }
+  }
   Canvas canvas;
   if (!ComposeWindow(hwnd, canvas)) return FALSE;
   return WritePng(canvas, hostPathUtf8);
