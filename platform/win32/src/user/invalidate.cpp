@@ -137,7 +137,12 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   if (!window) return FALSE;
   if (lpRect) *lpRect = window->hasUpdate ? window->update : RECT{0, 0, 0, 0};
   if (bErase && window->hasUpdate && window->updateErase) {
-    if (HDC dc = GetDC(hWnd)) {
+    // Erasing is not a request for the pixels: a window painted on demand is not painted for it.
+    const bool painting = window->painting;
+    window->painting = true;
+    HDC dc = GetDC(hWnd);
+    window->painting = painting;
+    if (dc) {
       window->updateErase = false;
       SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
       ReleaseDC(hWnd, dc);
