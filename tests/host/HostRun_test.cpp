@@ -1,9 +1,11 @@
 // End-to-end runs of the host program acad.exe: scripts that draw with the host's commands or edit fixture
 // drawings, selections by window and by filter, MOVE and ERASE, the saved DXF (read back here and by ezdxf), the
-// command-line output, the picture of model space, the plug-ins' load and unload, and bad input.
+// command-line output, the picture of model space (solid hatches, turned texts, a spline of a wide knot range),
+// the plug-ins' load and unload, and bad input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include "acdocman.h"
 #include "dbapserv.h"
 #include "dbents.h"
+#include "dbhatch.h"
+#include "dbpl.h"
 #include "dbsymtb.h"
 #include "pftext.h"
 #include "windows.h"
@@ -356,6 +360,65 @@ TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere) {
                  &status);
   EXPECT_EQ(1, status) << out;
   EXPECT_TRUE(contains(out, "cannot be read")) << out;
+}
+
+// A solid hatch shows filled, and a text turned a quarter stands in a column above its point. The drawing: a frame
+// (-10,-10)-(110,80) that sets the extents, a red solid hatch over (0,0)-(40,40), and a text of height 10 at
+// (75,10) turned 90 degrees. Zoomed to the extents, a unit is 600 / 94.5 pixels and (50,35) is the middle.
+TEST_F(HostRun, PaintsSolidHatchesFilledAndTurnedTextsTurned) {
+  {
+    AcDbDatabase db;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db.pfModelSpaceId(), AcDb::kForWrite));
+    auto* frame = new AcDbPolyline;
+    for (const AcGePoint2d& p :
+         {AcGePoint2d(-10, -10), AcGePoint2d(110, -10), AcGePoint2d(110, 80), AcGePoint2d(-10, 80)})
+      frame->addVertexAt(frame->numVerts(), p);
+    frame->setClosed(true);
+    auto* hatch = new AcDbHatch;
+    hatch->setColorIndex(1);
+    AcGePoint2dArray corners;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(40, 0), AcGePoint2d(40, 40), AcGePoint2d(0, 40)})
+      corners.append(p);
+    hatch->appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, corners, AcGeDoubleArray());
+    auto* text = new AcDbText(AcGePoint3d(75, 10, 0), "ROTATED", AcDbObjectId::kNull, 10.0, M_PI / 2);
+    for (AcDbEntity* entity : std::initializer_list<AcDbEntity*>{frame, hatch, text}) {
+      ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(entity));
+      entity->close();
+    }
+    space->close();
+    ASSERT_EQ(Acad::eOk, db.saveAs(dir.WindowsFile("plan.dxf").c_str()));
+  }
+  const std::string out = run("PNGOUT " + dir.WindowsFile("plan.png") + "\n", dir.WindowsFile("plan.dxf"));
+  EXPECT_EQ(0, status) << out;
+  // Inside the hatch (pixels 82-336 across, 268-522 down): all red. The text's column (x 75 less its height, up
+  // from y 10): white. Where a level text would run to the right of its point: nothing.
+  const std::string stats = pngStats("plan.png", "100,290,320,500 500,180,560,455 570,400,775,470");
+  EXPECT_TRUE(contains(stats, "100,290,320,500 white 0 red 46200 other 0")) << stats;
+  EXPECT_FALSE(contains(stats, "500,180,560,455 white 0 ")) << stats;
+  EXPECT_TRUE(contains(stats, "570,400,775,470 white 0 red 0 other 0")) << stats;
+}
+
+// A spline whose knots span 0 to 1e7 (from the bad-input files) opens, shows and is saved; painting samples it a
+// bounded number of times. Zoomed to its extents (0,0)-(4000,1500), its top is at pixel (400,157), its ends at
+// (19,443) and (781,443).
+TEST_F(HostRun, ASplineOfAWideKnotRangeOpensPaintsAndSaves) {
+  dir.Write("spline.dxf", runShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/spline-wide-knots.dxf"));
+  const std::string out =
+      run("PNGOUT " + dir.WindowsFile("spline.png") + "\nSAVEAS " + dir.WindowsFile("saved.dxf") + "\n",
+          dir.WindowsFile("spline.dxf"));
+  EXPECT_EQ(0, status) << out;
+  EXPECT_FALSE(contains(out, "cannot be opened")) << out;
+  EXPECT_EQ(1, entitiesInSavedDrawing("saved.dxf"));
+  const std::string stats = pngStats("spline.png", "390,150,410,165 10,430,30,455 770,430,790,455 250,250,550,430");
+  EXPECT_FALSE(contains(stats, "390,150,410,165 white 0 ")) << stats;
+  EXPECT_FALSE(contains(stats, "10,430,30,455 white 0 ")) << stats;
+  EXPECT_FALSE(contains(stats, "770,430,790,455 white 0 ")) << stats;
+  EXPECT_TRUE(contains(stats, "250,250,550,430 white 0 red 0 other 0")) << stats;
+  if (haveEzdxf()) {
+    const std::string read = ezdxfView("saved.dxf");
+    EXPECT_TRUE(contains(read, "SPLINE")) << read;
+  }
 }
 
 TEST_F(HostRun, LoadsTheDeliverablesListedInAcadRxInTheirOrder) {

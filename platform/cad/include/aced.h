@@ -51,7 +51,8 @@ PF_API CView* acedGetAcadDwgView();
 // The docked command-line window: WM_CHAR typed on the command line; 27 (Esc) cancels the running command.
 PF_API CWnd* acedGetAcadDockCmdLine();
 
-// Paints what changed in the drawing window.
+// Updates the drawing window with what changed. Headless, the host's windows are painted when their pixels are
+// asked for (a picture, a capture, a DC of them): until then the update waits.
 PF_API void acedUpdateDisplay();
 // Shows the command prompt again ("Command: ") when no command runs.
 PF_API void acedPostCommandPrompt();

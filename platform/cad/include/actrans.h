@@ -8,7 +8,7 @@ class PF_API AcTransactionManager : public AcRxObject {
  public:
   // Marks the drawing window for painting at the next flush.
   void queueForGraphicsFlush();
-  // Paints what was queued (and what changed since), as acedUpdateDisplay does; nothing while flushing is off.
+  // Updates what was queued (and what changed since), as acedUpdateDisplay does; nothing while flushing is off.
   void flushGraphics();
   void enableGraphicsFlush(bool doEnable) { mEnabled = doEnable; }
 

@@ -2,6 +2,7 @@
 // Names are unique within a table, compared without regard to case.
 #pragma once
 
+#include <memory>
 #include <string>
 #include "acarray.h"
 #include "dbmain.h"
@@ -191,8 +192,27 @@ class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   const std::vector<AcDbObjectId>& pfEntities() const { return mEntities; }
   void pfRemoveEntity(const AcDbObjectId& id);
 
+  // What the drawing view paints for the block's entities, kept here between paintings (a copy of the record
+  // starts without it). It is emptied whenever the record or an entity of the block (or a part of one: a vertex,
+  // an attribute of a nested reference) is opened for write, added or closed after writing.
+  std::shared_ptr<void>& pfPaintCache() const { return mPaintCache.data; }
+  // The object was opened for write, added or closed after writing: empties the paint cache of the block it
+  // belongs to.
+  static void pfContentChanged(const AcDbObject* object);
+
  private:
+  struct PaintCacheSlot {
+    PaintCacheSlot() = default;
+    PaintCacheSlot(const PaintCacheSlot&) {}
+    PaintCacheSlot& operator=(const PaintCacheSlot&) {
+      data.reset();
+      return *this;
+    }
+    std::shared_ptr<void> data;
+  };
+
   std::vector<AcDbObjectId> mEntities;
+  mutable PaintCacheSlot mPaintCache;
   AcGePoint3d mOrigin;
   std::string mComments;
   std::string mPathName;

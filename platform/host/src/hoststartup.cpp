@@ -39,9 +39,13 @@ void setText(HKEY root, const std::string& key, const char* name, const std::str
   if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr) != ERROR_SUCCESS)
     return;
   DWORD type = 0;
-  DWORD size = 0;
-  const bool exists = RegQueryValueExA(handle, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
-  if (!(keepExisting && exists))
+  char stored[1024] = "";
+  DWORD size = sizeof stored - 1;
+  const LONG found = RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(stored), &size);
+  const bool exists = found == ERROR_SUCCESS || found == ERROR_MORE_DATA;
+  // A value already as it should be is not written again (each write saves the registry to disk).
+  const bool same = found == ERROR_SUCCESS && type == REG_SZ && size == value.size() + 1 && value == stored;
+  if (!(keepExisting && exists) && !same)
     RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
   RegCloseKey(handle);
 }

@@ -17,6 +17,15 @@ PF_API std::shared_ptr<void>& PfWindowSurfaceSlot(HWND hWnd);
 // (the rectangle is then empty).
 PF_API BOOL PfTakeUpdateRect(HWND hWnd, RECT* rect, BOOL* erase = nullptr);
 
+// A window painted on demand keeps its update area until its pixels are asked for: the message loop sends it no
+// WM_PAINT and UpdateWindow (RDW_UPDATENOW) passes it over; a capture or write of its picture (PfCaptureWindow,
+// PfCapturePixels, PfSaveWindowPng), GetDC and GetWindowDC paint it first (PfPaintForPixels). A headless program
+// sets it on a window whose painting is costly and seen only in pictures.
+PF_API BOOL PfSetPaintOnDemand(HWND hWnd, BOOL onDemand);
+// Sends the window WM_PAINT now when part of it is invalid and it is visible, painted on demand or (unless
+// onDemandOnly) not, and not again while that WM_PAINT is being handled; its children are left as they are.
+PF_API void PfPaintForPixels(HWND hWnd, BOOL onDemandOnly = FALSE);
+
 // The widths of a window's non-client parts, as the window's style gives them with the classic metrics: left, top
 // (frame, caption and menu bar), right and bottom (frame and scroll bars) in pixels.
 PF_API RECT PfNonClientInsets(DWORD style, DWORD exStyle, BOOL hasMenu);

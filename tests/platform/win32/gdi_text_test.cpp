@@ -1,5 +1,6 @@
 // Text through FreeType: Windows' font heights, where TextOut and DrawText put the text and in which colour,
-// the alignment flags, mnemonics, ellipsis and clipping. Assertions are about regions and colours, not glyphs.
+// the alignment flags, turned text (escapement), mnemonics, ellipsis and clipping. Assertions are about regions and
+// colours, not glyphs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -191,6 +192,59 @@ TEST_F(GdiText, EndEllipsisKeepsTheTextInsideAndMnemonicsAreUnderlined) {
   EXPECT_EQ(calc.right, plain.cx) << "the prefix takes no room";
   DrawText(canvas_.dc(), "&File", -1, &calc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
   EXPECT_GT(calc.right, plain.cx);
+}
+
+// A font's escapement turns the line counter-clockwise about its reference point, the characters with it.
+TEST_F(GdiText, AnEscapementTurnsTheLineAboutItsReferencePoint) {
+  const char* text = "Wx中文";
+  const int length = static_cast<int>(strlen(text));
+  SIZE size = Extent(text);
+  TEXTMETRIC tm{};
+  GetTextMetrics(canvas_.dc(), &tm);
+  SetTextAlign(canvas_.dc(), TA_LEFT | TA_BASELINE);
+  GdiCanvas tall(60, 160, kPaper);
+  SelectObject(tall.dc(), font_);
+  SetTextColor(tall.dc(), kInk);
+  SetBkMode(tall.dc(), TRANSPARENT);
+  SetTextAlign(tall.dc(), TA_LEFT | TA_BASELINE);
+  TextOut(canvas_.dc(), 10, 40, text, length);
+  const int level = canvas_.CountAll(kInk);
+
+  // A quarter turn: the line runs up from the point, its top to the left.
+  HFONT up = CreateFont(-12, 0, 900, 900, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  HGDIOBJ old = SelectObject(tall.dc(), up);
+  ASSERT_TRUE(TextOut(tall.dc(), 30, 140, text, length));
+  RECT ink = tall.InkBox(kPaper);
+  EXPECT_TRUE(Inside(ink, RECT{30 - tm.tmAscent - 1, 140 - size.cx - 1, 30 + tm.tmDescent + 1, 141}))
+      << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << "\n"
+      << tall.Picture(kInk);
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left)) << tall.Picture(kInk);
+  EXPECT_NEAR(tall.CountAll(kInk), level, level / 5) << "the same glyphs, turned";
+  EXPECT_EQ(tall.CountAll(kInk) + tall.CountAll(kPaper), 60 * 160) << "aliased: no blended pixels";
+
+  // Opaque: the cell turns with the text.
+  tall.Fill(kPaper);
+  SetBkMode(tall.dc(), OPAQUE);
+  SetBkColor(tall.dc(), RGB(0, 0, 255));
+  TextOut(tall.dc(), 30, 140, text, length);
+  const int cell = tall.CountAll(RGB(0, 0, 255)) + tall.CountAll(kInk);
+  EXPECT_NEAR(cell, size.cx * size.cy, (size.cx + size.cy) * 2);
+  EXPECT_LE(tall.InkBox(kPaper).right - tall.InkBox(kPaper).left, size.cy + 1);
+  SelectObject(tall.dc(), old);
+  DeleteObject(up);
+
+  // Half a turn: the line runs left of the point, upside down, above its baseline's reflection.
+  canvas_.Fill(kPaper);
+  HFONT down = CreateFont(-12, 0, 1800, 1800, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  old = SelectObject(canvas_.dc(), down);
+  TextOut(canvas_.dc(), 120, 20, text, length);
+  ink = canvas_.InkBox(kPaper);
+  EXPECT_TRUE(Inside(ink, RECT{120 - size.cx - 1, 20 - tm.tmDescent - 1, 121, 20 + tm.tmAscent + 1}))
+      << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << "\n"
+      << canvas_.Picture(kInk);
+  EXPECT_NEAR(canvas_.CountAll(kInk), level, level / 5);
+  SelectObject(canvas_.dc(), old);
+  DeleteObject(down);
 }
 
 TEST_F(GdiText, TheClipRegionCutsText) {

@@ -1,5 +1,6 @@
 // Window DCs and pictures of windows: GetDC and GetWindowDC origins, BeginPaint's clip to the update area,
-// erasing with the class brush, and a window composed with its children in z-order, read back and saved as PNG.
+// erasing with the class brush, a window composed with its children in z-order, read back and saved as PNG, and
+// windows painted on demand.
 #include <gtest/gtest.h>
 
 #include <pfcapture.h>
@@ -50,6 +51,26 @@ const char* BrushClass() {
   }();
   (void)registered;
   return "GdiTestBrush";
+}
+
+// Counts the WM_PAINT messages of windows of the fill class.
+int paints = 0;
+
+LRESULT CALLBACK CountingFillProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) ++paints;
+  return FillProc(hwnd, msg, wParam, lParam);
+}
+
+const char* CountingFillClass() {
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = CountingFillProc;
+    wc.hInstance = GetModuleHandle(nullptr);
+    wc.lpszClassName = "GdiTestCountingFill";
+    return RegisterClass(&wc) != 0;
+  }();
+  (void)registered;
+  return "GdiTestCountingFill";
 }
 
 class GdiWindow : public ::testing::Test {
@@ -157,6 +178,43 @@ TEST_F(GdiWindow, TheScreenDcDrawsOnTheDesktop) {
   GetClipBox(screen, &box);
   EXPECT_EQ(box.right, GetDeviceCaps(screen, HORZRES));
   EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+// A window painted on demand keeps its update area through the message loop and UpdateWindow; a picture of it or
+// a DC of it has it paint first, once.
+TEST_F(GdiWindow, AWindowPaintedOnDemandPaintsWhenItsPixelsAreAskedFor) {
+  HWND parent = Make(FillClass(), WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, RGB(0, 255, 0));
+  HWND lazy = Make(CountingFillClass(), WS_CHILD | WS_VISIBLE, 10, 10, 40, 30, parent, RGB(255, 0, 0));
+  ASSERT_TRUE(PfSetPaintOnDemand(lazy, TRUE));
+  UpdateWindow(parent);
+  paints = 0;
+  InvalidateRect(lazy, nullptr, FALSE);
+  UpdateWindow(lazy);
+  RedrawWindow(lazy, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(paints, 0) << "no WM_PAINT from the loop or UpdateWindow";
+  EXPECT_TRUE(GetUpdateRect(lazy, nullptr, FALSE)) << "the update area is kept";
+
+  Picture picture = Capture(parent);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(picture.At(20, 20), RGB(255, 0, 0));
+  EXPECT_FALSE(GetUpdateRect(lazy, nullptr, FALSE));
+  Capture(lazy);
+  EXPECT_EQ(paints, 1) << "nothing left to paint";
+
+  SetWindowLongPtr(lazy, GWLP_USERDATA, RGB(0, 0, 255));
+  InvalidateRect(lazy, nullptr, FALSE);
+  HDC dc = GetDC(lazy);
+  EXPECT_EQ(paints, 2) << "painted before its DC is handed out";
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  ReleaseDC(lazy, dc);
+
+  // Painted as any other window again once it is no longer on demand.
+  ASSERT_TRUE(PfSetPaintOnDemand(lazy, FALSE));
+  InvalidateRect(lazy, nullptr, FALSE);
+  UpdateWindow(lazy);
+  EXPECT_EQ(paints, 3);
 }
 
 }  // namespace

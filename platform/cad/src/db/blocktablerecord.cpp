@@ -12,6 +12,18 @@ PF_DEFINE_BUILTIN(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD")
 
 AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
+void AcDbBlockTableRecord::pfContentChanged(const AcDbObject* object) {
+  // Up through the owning entities (a vertex's polyline, an attribute's reference) to the block.
+  for (int depth = 0; object != nullptr && depth < 8; ++depth) {
+    if (const auto* block = AcDbBlockTableRecord::cast(object)) {
+      block->mPaintCache.data.reset();
+      return;
+    }
+    if (AcDbEntity::cast(object) == nullptr) return;
+    object = pfPeek<AcDbObject>(object->ownerId());
+  }
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity) {
   AcDbObjectId id;
   return appendAcDbEntity(id, pEntity);

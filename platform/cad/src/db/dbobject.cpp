@@ -102,6 +102,7 @@ void AcDbObject::pfAttach(AcDbStub* stub) {
     mIsNew = true;
     mDefaultsDb = stub->database;
     pfSpatialTouch(stub);
+    AcDbBlockTableRecord::pfContentChanged(this);
   }
 }
 
@@ -120,6 +121,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode) {
       mModified = false;
       mModifiedXData = false;
       pfSpatialTouch(mStub);
+      AcDbBlockTableRecord::pfContentChanged(this);
       for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
         reactor->openedForModify(this);
       notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
@@ -155,6 +157,7 @@ void AcDbObject::notifyClosed(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbObject::endWriteOpening(bool notify) {
   mWriter = false;
+  AcDbBlockTableRecord::pfContentChanged(this);  // what changed while it was open
   const bool wasNew = mIsNew;
   mIsNew = false;
   if (notify && (mModified || wasNew))

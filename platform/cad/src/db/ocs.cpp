@@ -1,14 +1,24 @@
 // Object coordinate systems and plane images.
 #include "ocs.h"
 
+namespace {
+
+// The world's own z axis (any positive length): its OCS is the world coordinate system.
+bool isWorldZ(const AcGeVector3d& normal) { return normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0; }
+
+}  // namespace
+
 AcGeMatrix3d pfOcsToWorld(const AcGeVector3d& normal) {
+  if (isWorldZ(normal)) return AcGeMatrix3d::kIdentity;
   AcGeMatrix3d m;
   m.setToPlaneToWorld(normal.isZeroLength() ? AcGeVector3d(0, 0, 1) : normal.normal());
   m.setTranslation(AcGeVector3d(0, 0, 0));
   return m;
 }
 
-AcGeMatrix3d pfWorldToOcs(const AcGeVector3d& normal) { return pfOcsToWorld(normal).inverse(); }
+AcGeMatrix3d pfWorldToOcs(const AcGeVector3d& normal) {
+  return isWorldZ(normal) ? AcGeMatrix3d::kIdentity : pfOcsToWorld(normal).inverse();
+}
 
 AcGeVector3d pfOcsXAxis(const AcGeVector3d& normal) { return pfOcsToWorld(normal).getCsXAxis(); }
 

@@ -7,6 +7,7 @@
 #include "afxwin.h"
 #include "pfcommandline.h"
 #include "pfhostview.h"
+#include "pfwindow.h"
 
 // Paints model space of the working database into a device context (modelpaint.cpp).
 void PfPaintModelSpace(HDC dc, const RECT& client);
@@ -84,6 +85,10 @@ HostWindows& windows() {
     ::MoveWindow(w.child.m_hWnd, 0, 0, 800 + 8, 600 + 30, FALSE);
     w.child.SetActiveView(&w.view);
     w.frame.MDIActivate(&w.child);
+    // Headless, the windows show only in pictures: they are painted when their pixels are asked for, not each time
+    // the drawing changes (painting a drawing of many entities costs far more than changing it).
+    for (HWND hWnd : {w.frame.m_hWnd, w.child.m_hWnd, w.view.m_hWnd, w.commandLine.m_hWnd})
+      ::PfSetPaintOnDemand(hWnd, TRUE);
   }
   return w;
 }

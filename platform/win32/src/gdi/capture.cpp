@@ -1,11 +1,15 @@
 // Pictures of windows: a window's surface with its visible children drawn over it in z-order (each cut to its
-// parent's client area), after pending painting; read back as pixels or written to PNG through cairo.
+// parent's client area), after pending painting; read back as pixels or written to PNG through libpng.
 #include <pfcapture.h>
 #include <pflog.h>
 #include <pftext.h>
 #include <pfwindow.h>
 
-#include <cairo.h>
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "raster.h"
@@ -23,8 +27,9 @@ std::vector<HWND> ChildrenBottomUp(HWND parent) {
   return std::vector<HWND>(children.rbegin(), children.rend());
 }
 
+// The window and its children paint what is invalid, those painted on demand included: their pixels are asked for.
 void PaintPending(HWND hwnd) {
-  UpdateWindow(hwnd);
+  PfPaintForPixels(hwnd);
   for (HWND child : ChildrenBottomUp(hwnd))
     if (IsWindowVisible(child)) PaintPending(child);
 }
@@ -73,23 +78,48 @@ void ToColors(const Canvas& canvas, std::vector<COLORREF>& pixels) {
   for (size_t i = 0; i < canvas.pixels.size(); ++i) pixels[i] = ColorOfPixel(canvas.pixels[i]);
 }
 
+// The canvas (rows of 0x00RRGGBB) as an 8-bit RGB PNG, written for speed (one filter, the quickest deflate): a
+// picture of a screen is mostly runs of one colour, which compress well anyway. False when libpng fails.
+bool WritePngFile(FILE* file, const Canvas& canvas) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, png_uint_32(canvas.width), png_uint_32(canvas.height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  png_set_bgr(png);  // a pixel's bytes in memory: blue, green, red, unused
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+  png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+  for (int y = 0; y < canvas.height; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(&canvas.pixels[static_cast<size_t>(y) * canvas.width]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 BOOL WritePng(const Canvas& canvas, const char* hostPathUtf8) {
   if (!hostPathUtf8 || canvas.width <= 0 || canvas.height <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas.width, canvas.height);
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < canvas.height; ++y)
-    std::copy_n(&canvas.pixels[static_cast<size_t>(y) * canvas.width], canvas.width,
-                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
-  cairo_surface_mark_dirty(surface);
-  cairo_status_t status = cairo_surface_write_to_png(surface, hostPathUtf8);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    PfLog("PNG %s cannot be written: %s", PfUtf8ToGbk(hostPathUtf8).c_str(), cairo_status_to_string(status));
+  FILE* file = std::fopen(hostPathUtf8, "wb");
+  const int openErrno = errno;
+  const bool written = file != nullptr && WritePngFile(file, canvas);
+  const bool closed = file != nullptr && std::fclose(file) == 0;
+  if (!written || !closed) {
+    PfLog("PNG %s cannot be written: %s", PfUtf8ToGbk(hostPathUtf8).c_str(),
+          file == nullptr ? std::strerror(openErrno) : "libpng failed");
+    if (file != nullptr) std::remove(hostPathUtf8);
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }
@@ -135,6 +165,15 @@ BOOL PfBitmapPixels(HBITMAP bitmap, std::vector<COLORREF>& pixels, int& width, i
 }
 
 BOOL PfSaveWindowPng(HWND hwnd, const char* hostPathUtf8) {
+  // A window without visible children is its own surface: written from there.
+  if (IsWindow(hwnd)) {
+    bool childless = true;
+    for (HWND child : ChildrenBottomUp(hwnd)) childless = childless && !IsWindowVisible(child);
+    if (childless) {
+      PaintPending(hwnd);
+      if (auto surface = WindowSurface(hwnd)) return WritePng(surface->canvas, hostPathUtf8);
+    }
+  }
   Canvas canvas;
   if (!ComposeWindow(hwnd, canvas)) return FALSE;
   return WritePng(canvas, hostPathUtf8);

@@ -442,9 +442,6 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
   auto font = std::make_shared<FontObject>();
   font->log = *lplf;
   font->log.lfFaceName[LF_FACESIZE - 1] = '\0';
-  if (lplf->lfEscapement != 0 || lplf->lfOrientation != 0)
-    PfLog("CreateFont: \"%s\" asks for text at an angle (%d tenths of a degree); it is drawn level here",
-          font->log.lfFaceName, static_cast<int>(lplf->lfEscapement));
   return static_cast<HFONT>(NewGdiHandle(font));
 }
 

@@ -22,11 +22,43 @@ int TextWidth(RealizedFont& font, const std::u32string& chars, int charExtra) {
   return width;
 }
 
-void PaintBackground(DcObject& dc, const RECT& rect, const RECT* clip) {
-  RECT area = clip ? Intersect(rect, *clip) : rect;
+namespace {
+
+// The mask turned about the pivot by the escapement, cut to the clip: each pixel whose centre, turned back, falls
+// on a set pixel of the level mask is set.
+Mask Turned(const Mask& level, int escapement, POINT pivot, const RECT* clip) {
+  const double angle = escapement * M_PI / 1800.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  // Level offsets (dx, dy) from the pivot go to (dx c + dy s, -dx s + dy c) on the screen, whose y runs down.
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  for (double x : {double(level.box.left), double(level.box.right)})
+    for (double y : {double(level.box.top), double(level.box.bottom)}) {
+      const double dx = x - pivot.x, dy = y - pivot.y;
+      const double tx = pivot.x + dx * c + dy * s, ty = pivot.y - dx * s + dy * c;
+      left = std::min(left, tx), right = std::max(right, tx), top = std::min(top, ty), bottom = std::max(bottom, ty);
+    }
+  RECT box{LONG(std::floor(left)), LONG(std::floor(top)), LONG(std::ceil(right)) + 1, LONG(std::ceil(bottom)) + 1};
+  if (clip) box = Intersect(box, *clip);
+  Mask turned(box);
+  for (int y = turned.box.top; y < turned.box.bottom; ++y)
+    for (int x = turned.box.left; x < turned.box.right; ++x) {
+      const double tx = x + 0.5 - pivot.x, ty = y + 0.5 - pivot.y;
+      const int lx = int(std::floor(pivot.x + tx * c - ty * s)), ly = int(std::floor(pivot.y + tx * s + ty * c));
+      if (lx >= level.box.left && lx < level.box.right && ly >= level.box.top && ly < level.box.bottom &&
+          level.cover[static_cast<size_t>(ly - level.box.top) * level.Width() + (lx - level.box.left)])
+        turned.At(x, y) = 1;
+    }
+  return turned;
+}
+
+}  // namespace
+
+void PaintBackground(DcObject& dc, const RECT& rect, const RECT* clip, int escapement, POINT pivot) {
+  RECT area = clip && escapement == 0 ? Intersect(rect, *clip) : rect;
   if (IsEmpty(area)) return;
   Mask mask(area);
   std::fill(mask.cover.begin(), mask.cover.end(), 1);
+  if (escapement != 0) mask = Turned(mask, escapement, pivot, clip);
   PaintMaskColor(dc, mask, dc.at.bkColor, false);
 }
 
@@ -38,7 +70,7 @@ void PaintText(DcObject& dc, RealizedFont& font, const std::u32string& chars, co
   // Glyphs may reach beyond their cell (italics, overhangs): the mask leaves room.
   int margin = m.height;
   RECT box{paint.cell.x - margin, paint.cell.y, paint.cell.x + width + margin, paint.cell.y + m.height};
-  if (paint.clip) box = Intersect(box, *paint.clip);
+  if (paint.clip && paint.escapement == 0) box = Intersect(box, *paint.clip);
   if (IsEmpty(box)) return;
   Mask mask(box);
   int baseline = paint.cell.y + m.ascent;
@@ -55,6 +87,7 @@ void PaintText(DcObject& dc, RealizedFont& font, const std::u32string& chars, co
   }
   if (paint.underline) line(paint.cell.x, x, baseline + m.underlinePosition);
   if (paint.strikeOut) line(paint.cell.x, x, baseline - m.strikeoutPosition);
+  if (paint.escapement != 0) mask = Turned(mask, paint.escapement, paint.pivot, paint.clip);
   PaintMaskColor(dc, mask, dc.at.textColor, false);
 }
 
@@ -122,8 +155,12 @@ BOOL DrawLine(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lp
   paint.color = dc->at.textColor;
   paint.underline = dc->at.fontObject->log.lfUnderline != 0;
   paint.strikeOut = dc->at.fontObject->log.lfStrikeOut != 0;
+  // A font with an escapement turns the line about its reference point (the characters turn with it, as a
+  // TrueType font's do in the compatible graphics mode).
+  paint.escapement = dc->at.fontObject->log.lfEscapement % 3600;
+  paint.pivot = SurfacePoint(*dc, reference.x, reference.y);
   if (dc->at.bkMode == OPAQUE && !(lprect && (options & ETO_OPAQUE)))
-    PaintBackground(*dc, RECT{at.x, at.y, at.x + width, at.y + m.height}, clip);
+    PaintBackground(*dc, RECT{at.x, at.y, at.x + width, at.y + m.height}, clip, paint.escapement, paint.pivot);
   PaintText(*dc, *font, chars, paint);
   if (align & TA_UPDATECP) {
     // The current position moves past the text (left aligned) or stays (right aligned).

@@ -22,10 +22,13 @@ struct TextPaint {
   bool underline = false;  // the font's underline
   bool strikeOut = false;
   int prefixIndex = -1;  // a character underlined as a mnemonic
+  int escapement = 0;    // tenths of a degree, counter-clockwise: the line turns about the pivot
+  POINT pivot{0, 0};     // surface position of the reference point
 };
 void PaintText(DcObject& dc, RealizedFont& font, const std::u32string& chars, const TextPaint& paint);
 
-// Fills a surface rectangle with the DC's background colour (opaque text).
-void PaintBackground(DcObject& dc, const RECT& rect, const RECT* clip);
+// Fills a surface rectangle with the DC's background colour (opaque text), turned about the pivot by the
+// escapement (tenths of a degree, counter-clockwise) when it has one; the clip is not turned.
+void PaintBackground(DcObject& dc, const RECT& rect, const RECT* clip, int escapement = 0, POINT pivot = {0, 0});
 
 }  // namespace pf

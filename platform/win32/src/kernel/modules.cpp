@@ -44,8 +44,14 @@ std::string ProgramPath() {
   return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
 
+struct Collected {
+  std::vector<LoadedModule> modules;
+  bool programOnly = false;  // stop after the program, which comes first (its folder needs no resolving)
+};
+
 int CollectModule(dl_phdr_info* info, size_t, void* data) {
-  auto* modules = static_cast<std::vector<LoadedModule>*>(data);
+  auto* collected = static_cast<Collected*>(data);
+  std::vector<LoadedModule>* modules = &collected->modules;
   bool isProgram = modules->empty();  // the program comes first
   std::string name = info->dlpi_name ? info->dlpi_name : "";
   if (!isProgram && name.find('/') == std::string::npos) return 0;  // the kernel's vDSO has no file
@@ -58,17 +64,18 @@ int CollectModule(dl_phdr_info* info, size_t, void* data) {
     modules->push_back(module);
     break;
   }
-  return 0;
+  return collected->programOnly && !modules->empty() ? 1 : 0;
 }
 
-std::vector<LoadedModule> LoadedModules() {
-  std::vector<LoadedModule> modules;
-  dl_iterate_phdr(CollectModule, &modules);
-  return modules;
+std::vector<LoadedModule> LoadedModules(bool programOnly = false) {
+  Collected collected;
+  collected.programOnly = programOnly;
+  dl_iterate_phdr(CollectModule, &collected);
+  return collected.modules;
 }
 
 bool FindModule(HMODULE base, LoadedModule& found) {
-  std::vector<LoadedModule> modules = LoadedModules();
+  std::vector<LoadedModule> modules = LoadedModules(base == nullptr);
   for (const LoadedModule& module : modules) {
     if ((base == nullptr && module.isProgram) || (base != nullptr && module.base == base)) {
       found = module;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "messagequeue.h"
@@ -257,12 +258,14 @@ RequestHeader NewRequest(RequestKind kind, HWND hWnd) {
 bool ReceiveOne(RequestHeader& header, std::string& data) {
   int fd = OwnChannel().fd;
   if (fd < 0) return false;
-  static thread_local std::vector<char> buffer(1 << 20);
-  ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
+  // Left uninitialised: a datagram fills what it uses, and untouched pages cost nothing.
+  constexpr size_t kBufferSize = 1 << 20;
+  static thread_local std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  ssize_t n = recv(fd, buffer.get(), kBufferSize, 0);
   if (n < static_cast<ssize_t>(sizeof header)) return false;
-  std::memcpy(&header, buffer.data(), sizeof header);
+  std::memcpy(&header, buffer.get(), sizeof header);
   size_t available = static_cast<size_t>(n) - sizeof header;
-  data.assign(buffer.data() + sizeof header, std::min<size_t>(available, header.dataSize));
+  data.assign(buffer.get() + sizeof header, std::min<size_t>(available, header.dataSize));
   return true;
 }
 

@@ -137,7 +137,12 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   if (!window) return FALSE;
   if (lpRect) *lpRect = window->hasUpdate ? window->update : RECT{0, 0, 0, 0};
   if (bErase && window->hasUpdate && window->updateErase) {
-    if (HDC dc = GetDC(hWnd)) {
+    // Erasing is not a request for the pixels: a window painted on demand is not painted for it.
+    const bool painting = window->painting;
+    window->painting = true;
+    HDC dc = GetDC(hWnd);
+    window->painting = painting;
+    if (dc) {
       window->updateErase = false;
       SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
       ReleaseDC(hWnd, dc);
@@ -148,16 +153,34 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
 
 namespace {
 
-// Paints the window now if it is invalid and visible, then its children, as UpdateWindow does.
+// Paints the window now if it is invalid and visible, then its children, as UpdateWindow does (a window painted on
+// demand waits until its pixels are asked for).
 void PaintNow(HWND hWnd, bool children) {
   WindowPtr window = Find(hWnd);
   if (!window) return;
-  if (window->hasUpdate && IsVisibleChain(hWnd)) SendMessageA(hWnd, WM_PAINT, 0, 0);
+  if (window->hasUpdate && !window->paintOnDemand && IsVisibleChain(hWnd)) SendMessageA(hWnd, WM_PAINT, 0, 0);
   if (!children) return;
   for (HWND child : std::vector<HWND>(window->children)) PaintNow(child, true);
 }
 
 }  // namespace
+
+BOOL PfSetPaintOnDemand(HWND hWnd, BOOL onDemand) {
+  WindowPtr window = FindOrFail(hWnd);
+  if (!window) return FALSE;
+  window->paintOnDemand = onDemand != FALSE;
+  return TRUE;
+}
+
+void PfPaintForPixels(HWND hWnd, BOOL onDemandOnly) {
+  WindowPtr window = Find(hWnd);
+  if (!window || !window->hasUpdate || window->painting || (onDemandOnly && !window->paintOnDemand) ||
+      !IsVisibleChain(hWnd))
+    return;
+  window->painting = true;
+  SendMessageA(hWnd, WM_PAINT, 0, 0);
+  window->painting = false;
+}
 
 BOOL UpdateWindow(HWND hWnd) {
   if (!FindOrFail(hWnd)) return FALSE;

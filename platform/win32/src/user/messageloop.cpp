@@ -33,12 +33,13 @@ bool TakeQuit(ThreadQueue& queue, bool remove, MSG& msg) {
   return true;
 }
 
-// The first invalid, visible window of the thread, parents before their children, in z-order.
+// The first invalid, visible window of the thread, parents before their children, in z-order (windows painted on
+// demand are left for whoever asks for their pixels).
 HWND FindPaintable(const std::vector<HWND>& list, DWORD threadId) {
   for (HWND hWnd : list) {
     WindowPtr window = Find(hWnd);
     if (!window || !(window->style & WS_VISIBLE)) continue;
-    if (window->threadId == threadId && window->hasUpdate) return hWnd;
+    if (window->threadId == threadId && window->hasUpdate && !window->paintOnDemand) return hWnd;
     if (HWND child = FindPaintable(window->children, threadId)) return child;
   }
   return nullptr;
@@ -48,7 +49,7 @@ bool TakePaint(DWORD threadId, HWND hWnd, UINT first, UINT last, MSG& msg) {
   HWND target = nullptr;
   if (hWnd && hWnd != reinterpret_cast<HWND>(-1)) {
     WindowPtr window = Find(hWnd);
-    if (window && window->hasUpdate && IsVisibleChain(hWnd)) target = hWnd;
+    if (window && window->hasUpdate && !window->paintOnDemand && IsVisibleChain(hWnd)) target = hWnd;
     if (!target && window) target = FindPaintable(window->children, threadId);
   } else if (!hWnd) {
     target = FindPaintable(std::vector<HWND>(TopLevelOrder()), threadId);

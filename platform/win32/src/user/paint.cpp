@@ -56,9 +56,16 @@ HDC WindowDc(HWND hWnd, bool clientArea) {
 
 }  // namespace
 
-HDC GetDC(HWND hWnd) { return WindowDc(hWnd, true); }
+// A window painted on demand paints what is invalid before its pixels are handed out.
+HDC GetDC(HWND hWnd) {
+  if (hWnd) PfPaintForPixels(hWnd, TRUE);
+  return WindowDc(hWnd, true);
+}
 
-HDC GetWindowDC(HWND hWnd) { return WindowDc(hWnd, false); }
+HDC GetWindowDC(HWND hWnd) {
+  if (hWnd) PfPaintForPixels(hWnd, TRUE);
+  return WindowDc(hWnd, false);
+}
 
 int ReleaseDC(HWND hWnd, HDC hDC) {
   auto dc = GdiObjectAs<DcObject>(hDC);
@@ -79,7 +86,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HDC hdc = GetDC(hWnd);
+  HDC hdc = hWnd ? WindowDc(hWnd, true) : nullptr;
   if (!hdc || !hWnd) {
     if (hdc) ReleaseDC(hWnd, hdc);
     return nullptr;

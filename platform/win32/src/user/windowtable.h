@@ -66,6 +66,8 @@ struct Window {
   bool created = false;  // WM_NCCREATE answered
   bool hasUpdate = false;
   bool updateErase = false;
+  bool paintOnDemand = false;     // painted when its pixels are asked for, not by the message loop or UpdateWindow
+  bool painting = false;          // a WM_PAINT sent for its pixels is being handled
   RECT update{};                  // client coordinates
   ScrollBarState scroll[3];       // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control
   std::shared_ptr<void> surface;  // GDI's backing surface

@@ -1,0 +1,448 @@
+// Opening a drawing in the host program: acad.exe run as a child process with a script that only ends (it opens
+// the drawing and ends), and with a script that writes the picture (PNGOUT), beside dxflib (Debian's
+// libdxflib-dev) reading the same file into memory in this process. The drawings are floor plans of 10,000 and
+// 100,000 entities (block references with attributes and extended data, wall polylines and room texts) and the
+// bad-input file whose spline's knots span 0 to 1e7. The program ends with the ratios.
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "acutads.h"
+#include "dbents.h"
+#include "dbhatch.h"
+#include "dbpl.h"
+#include "dbsymtb.h"
+
+extern char** environ;
+
+namespace {
+
+const int kSizes[] = {10000, 100000};
+
+void AddRegApp(AcDbDatabase* db, const char* name) {
+  AcDbRegAppTable* table = nullptr;
+  db->getRegAppTable(table, AcDb::kForWrite);
+  auto* record = new AcDbRegAppTableRecord;
+  record->setName(name);
+  table->add(record);
+  record->close();
+  table->close();
+}
+
+AcDbObjectId AddLayer(AcDbDatabase* db, const char* name, Adesk::UInt16 colour) {
+  AcDbLayerTable* table = nullptr;
+  db->getLayerTable(table, AcDb::kForWrite);
+  auto* record = new AcDbLayerTableRecord;
+  record->setName(name);
+  AcCmColor color;
+  color.setColorIndex(colour);
+  record->setColor(color);
+  AcDbObjectId id;
+  table->add(id, record);
+  record->close();
+  table->close();
+  return id;
+}
+
+AcDbPolyline* Rectangle(double x0, double y0, double x1, double y1) {
+  auto* pline = new AcDbPolyline;
+  pline->addVertexAt(0, AcGePoint2d(x0, y0));
+  pline->addVertexAt(1, AcGePoint2d(x1, y0));
+  pline->addVertexAt(2, AcGePoint2d(x1, y1));
+  pline->addVertexAt(3, AcGePoint2d(x0, y1));
+  pline->setClosed(true);
+  return pline;
+}
+
+// A block of the given entities on layer 0 with two attribute definitions (CODE shown, PORT invisible).
+AcDbObjectId AddBlock(AcDbDatabase* db, const char* name, std::vector<AcDbEntity*> entities) {
+  AcDbBlockTable* table = nullptr;
+  db->getBlockTable(table, AcDb::kForWrite);
+  auto* block = new AcDbBlockTableRecord;
+  block->setName(name);
+  AcDbObjectId id;
+  table->add(id, block);
+  auto* code = new AcDbAttributeDefinition(AcGePoint3d(0.3, 0.3, 0), "", "CODE", "Code");
+  code->setHeight(0.15);
+  entities.push_back(code);
+  auto* port = new AcDbAttributeDefinition(AcGePoint3d(0.3, 0.0, 0), "", "PORT", "Port");
+  port->setHeight(0.15);
+  port->setInvisible(true);
+  entities.push_back(port);
+  for (AcDbEntity* ent : entities) {
+    block->appendAcDbEntity(ent);
+    ent->close();
+  }
+  block->close();
+  table->close();
+  return id;
+}
+
+AcDbHatch* SolidSquare(double half) {
+  auto* hatch = new AcDbHatch;
+  hatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
+  AcGePoint2dArray corners;
+  corners.append(AcGePoint2d(-half, -half));
+  corners.append(AcGePoint2d(half, -half));
+  corners.append(AcGePoint2d(half, half));
+  corners.append(AcGePoint2d(-half, half));
+  hatch->appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, corners, AcGeDoubleArray());
+  return hatch;
+}
+
+// A floor plan of `count` entities in model space. Rooms of 6 x 4 on a grid; each room holds, in turn, block
+// references (sockets, desks, lights, pillars: circles, lines, arcs, a polyline, a solid hatch) with their two
+// attributes and extended data, wall and furniture polylines (one with a door's arc), and texts (one in four
+// turned a quarter).
+AcDbDatabase* BuildFloorPlan(int count) {
+  auto* db = new AcDbDatabase;
+  AddRegApp(db, "VALMO");
+  const AcDbObjectId walls = AddLayer(db, "WALL", 7);
+  const AcDbObjectId devices = AddLayer(db, "DEVICE", 1);
+  const AcDbObjectId notes = AddLayer(db, "NOTE", 3);
+  std::vector<AcDbObjectId> blocks;
+  blocks.push_back(AddBlock(db, "SOCKET",
+                            {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 0.15),
+                             new AcDbLine(AcGePoint3d(-0.15, 0, 0), AcGePoint3d(0.15, 0, 0)),
+                             new AcDbLine(AcGePoint3d(0, -0.15, 0), AcGePoint3d(0, 0.15, 0))}));
+  blocks.push_back(AddBlock(
+      db, "DESK", {Rectangle(-0.6, -0.3, 0.6, 0.3), new AcDbArc(AcGePoint3d(0, -0.3, 0), 0.25, M_PI, 2 * M_PI)}));
+  blocks.push_back(AddBlock(db, "LIGHT",
+                            {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 0.2),
+                             new AcDbLine(AcGePoint3d(-0.14, -0.14, 0), AcGePoint3d(0.14, 0.14, 0)),
+                             new AcDbLine(AcGePoint3d(-0.14, 0.14, 0), AcGePoint3d(0.14, -0.14, 0))}));
+  blocks.push_back(AddBlock(db, "PILLAR", {SolidSquare(0.2), Rectangle(-0.2, -0.2, 0.2, 0.2)}));
+
+  const int rooms = (count + 7) / 8;
+  const int columns = std::max(1, int(std::lround(std::sqrt(rooms * 1.5))));
+  AcDbBlockTableRecord* space = nullptr;
+  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  for (int i = 0; i < count; ++i) {
+    const int room = i / 8, slot = i % 8;
+    const double x = (room % columns) * 7.0, y = (room / columns) * 5.0;
+    AcDbEntity* ent = nullptr;
+    AcDbBlockReference* ref = nullptr;
+    if (slot < 3) {  // three devices
+      const double px = x + 1.0 + slot * 1.8, py = y + 1.0 + (room % 3) * 0.9;
+      ref = new AcDbBlockReference(AcGePoint3d(px, py, 0), blocks[(room + slot) % blocks.size()]);
+      ref->setRotation((room % 4) * M_PI / 2);
+      ref->setLayer(devices);
+      ent = ref;
+    } else if (slot == 3) {  // the walls, the door's swing an arc (bulge of a quarter turn)
+      auto* pline = new AcDbPolyline;
+      const double corners[][2] = {{1, 0}, {0, 0}, {0, 4}, {6, 4}, {6, 0}, {2, 0}, {1, 1}};
+      for (unsigned v = 0; v < 7; ++v)
+        pline->addVertexAt(v, AcGePoint2d(x + corners[v][0], y + corners[v][1]), v == 5 ? std::tan(M_PI / 8) : 0.0);
+      pline->setLayer(walls);
+      ent = pline;
+    } else if (slot < 6) {  // a cable tray and a window
+      ent = slot == 4 ? Rectangle(x + 0.5, y + 3.4, x + 5.5, y + 3.6) : Rectangle(x + 2.5, y + 3.9, x + 4.5, y + 4.1);
+      ent->setLayer(walls);
+    } else {  // the room's name and its area
+      const bool turned = slot == 7 && room % 4 == 0;
+      char label[64];
+      if (slot == 6)
+        std::snprintf(label, sizeof label, "办公室 %d", room);
+      else
+        std::snprintf(label, sizeof label, "%d m2", 20 + room % 8);
+      ent = new AcDbText(AcGePoint3d(x + (turned ? 5.7 : 3.0),
+                                     y + (slot == 6 ? 2.0
+                                          : turned  ? 0.5
+                                                    : 1.5),
+                                     0),
+                         label, AcDbObjectId::kNull, 0.3, turned ? M_PI / 2 : 0.0);
+      ent->setLayer(notes);
+    }
+    space->appendAcDbEntity(ent);
+    if (ref != nullptr) {
+      char code[32], port[32];
+      std::snprintf(code, sizeof code, "S-%05d", room);
+      std::snprintf(port, sizeof port, "%d", slot + 1);
+      const AcGeMatrix3d xform = ref->blockTransform();
+      for (const char* tagValue : {"CODE", "PORT"}) {
+        auto* attribute = new AcDbAttribute;
+        const std::string tag = tagValue;
+        AcDbBlockTableRecord* block = nullptr;
+        acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        block->newIterator(it);
+        for (; !it->done(); it->step()) {
+          AcDbEntity* inner = nullptr;
+          if (it->getEntity(inner, AcDb::kForRead) != Acad::eOk) continue;
+          if (auto* definition = AcDbAttributeDefinition::cast(inner))
+            if (tag == definition->tagConst()) attribute->setAttributeFromBlock(definition, xform);
+          inner->close();
+        }
+        delete it;
+        block->close();
+        attribute->setTextString(tag == "CODE" ? code : port);
+        ref->appendAttribute(attribute);
+        attribute->close();
+      }
+      const double pt[3] = {ref->position().x, ref->position().y, 0};
+      resbuf* xdata = acutBuildList(1001, "VALMO", 1000, "配线架", 1010, pt, 1040, y / 7.0, 1070, i % 30000, 0);
+      ent->setXData(xdata);
+      acutRelRb(xdata);
+    }
+    ent->close();
+  }
+  space->close();
+  return db;
+}
+
+// What dxflib hands over, kept in memory as a reader of the drawing would keep it.
+class KeepingReader : public DL_CreationAdapter {
+ public:
+  struct Polyline {
+    DL_PolylineData data;
+    std::vector<DL_VertexData> vertices;
+    DL_Attributes attributes;
+  };
+  struct Insert {
+    DL_InsertData data;
+    std::vector<DL_AttributeData> attributes;
+    std::vector<std::string> xdata;
+    DL_Attributes properties;
+  };
+  struct Hatch {
+    DL_HatchData data;
+    std::vector<DL_HatchEdgeData> edges;
+  };
+
+  void addLayer(const DL_LayerData& data) override { layers.push_back(data); }
+  void addBlock(const DL_BlockData& data) override { blocks.push_back(data); }
+  void addLine(const DL_LineData& data) override { lines.emplace_back(data, getAttributes()); }
+  void addArc(const DL_ArcData& data) override { arcs.emplace_back(data, getAttributes()); }
+  void addCircle(const DL_CircleData& data) override { circles.emplace_back(data, getAttributes()); }
+  void addPolyline(const DL_PolylineData& data) override { polylines.push_back(Polyline{data, {}, getAttributes()}); }
+  void addVertex(const DL_VertexData& data) override {
+    if (!polylines.empty()) polylines.back().vertices.push_back(data);
+  }
+  void addText(const DL_TextData& data) override { texts.emplace_back(data, getAttributes()); }
+  void addInsert(const DL_InsertData& data) override { inserts.push_back(Insert{data, {}, {}, getAttributes()}); }
+  void addAttribute(const DL_AttributeData& data) override {
+    if (!inserts.empty()) inserts.back().attributes.push_back(data);
+  }
+  void addHatch(const DL_HatchData& data) override { hatches.push_back(Hatch{data, {}}); }
+  void addHatchEdge(const DL_HatchEdgeData& data) override {
+    if (!hatches.empty()) hatches.back().edges.push_back(data);
+  }
+  void addXDataApp(const std::string& app) override { xdata(app); }
+  void addXDataString(int, const std::string& text) override { xdata(text); }
+  void addXDataReal(int, double value) override { xdata(std::to_string(value)); }
+  void addXDataInt(int, int value) override { xdata(std::to_string(value)); }
+
+  size_t entities() const {
+    return lines.size() + arcs.size() + circles.size() + polylines.size() + texts.size() + inserts.size() +
+           hatches.size();
+  }
+
+  std::vector<DL_LayerData> layers;
+  std::vector<DL_BlockData> blocks;
+  std::vector<std::pair<DL_LineData, DL_Attributes>> lines;
+  std::vector<std::pair<DL_ArcData, DL_Attributes>> arcs;
+  std::vector<std::pair<DL_CircleData, DL_Attributes>> circles;
+  std::vector<Polyline> polylines;
+  std::vector<std::pair<DL_TextData, DL_Attributes>> texts;
+  std::vector<Insert> inserts;
+  std::vector<Hatch> hatches;
+
+ private:
+  // Extended data follows its entity; only the inserts carry any here.
+  void xdata(const std::string& item) {
+    if (!inserts.empty()) inserts.back().xdata.push_back(item);
+  }
+};
+
+// The drawings, saved once as DXF, and the host's environment in a folder of their own (no plug-ins: an empty
+// acad.rx comes first on the support path). They are named by their entity counts, and "spline" is the bad input
+// whose spline's knots span 0 to 1e7 (a test fixture).
+struct Fixture {
+  TempDir dir;
+  std::vector<std::string> names;
+  Fixture() {
+    dir.Write("acad.rx", "");
+    dir.Write("open.scr", "");
+    dir.Write("pngout.scr", "PNGOUT " + dir.WindowsFile("plan.png") + "\n");
+    for (int count : kSizes) {
+      std::unique_ptr<AcDbDatabase> db(BuildFloorPlan(count));
+      names.push_back(std::to_string(count));
+      if (db->saveAs(windowsDrawing(names.back()).c_str()) != Acad::eOk)
+        std::fprintf(stderr, "saving %s failed\n", hostDrawing(names.back()).c_str());
+    }
+    names.push_back("spline");
+    std::filesystem::copy_file(VALMO_SPLINE_FIXTURE, hostDrawing("spline"));
+    // Copies to profile with, in the folder that VALMO_BENCH_KEEP names.
+    if (const char* keep = std::getenv("VALMO_BENCH_KEEP"))
+      for (const std::string& name : names)
+        std::filesystem::copy_file(hostDrawing(name), std::string(keep) + "/plan" + name + ".dxf",
+                                   std::filesystem::copy_options::overwrite_existing);
+  }
+  std::string hostDrawing(const std::string& name) const { return dir.HostFile("plan" + name + ".dxf"); }
+  std::string windowsDrawing(const std::string& name) const { return dir.WindowsFile("plan" + name + ".dxf"); }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+// Runs acad.exe with the script on the drawing (none: a new drawing) and waits for it; false when it could not run
+// or failed.
+bool RunHost(const std::string& script, const std::string& drawing) {
+  Fixture& f = Shared();
+  const std::string program = VALMO_PROGRAM_DIR "/acad.exe";
+  const std::string support = f.dir.WindowsPath() + ";";
+  const std::string scriptPath = f.dir.WindowsFile(script);
+  std::vector<std::string> args = {program, "/s", support, "/b", scriptPath};
+  if (!drawing.empty()) args.push_back(drawing);
+  std::vector<std::string> env = {"PLATFORM_RUNTIME_DIR=" + f.dir.HostFile("run"),
+                                  "PLATFORM_LOG_FILE=" + f.dir.HostFile("platform.log"),
+                                  "PLATFORM_REGISTRY_FILE=" + f.dir.HostFile("reg")};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, f.dir.HostFile("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void HostOpen(benchmark::State& state, const std::string& name) {
+  const std::string drawing = Shared().windowsDrawing(name);
+  for (auto _ : state)
+    if (!RunHost("open.scr", drawing)) state.SkipWithError("acad.exe failed");
+}
+
+// What every run of acad.exe costs: starting, a new drawing, ending.
+void HostStart(benchmark::State& state) {
+  for (auto _ : state)
+    if (!RunHost("open.scr", "")) state.SkipWithError("acad.exe failed");
+}
+
+void HostOpenPngout(benchmark::State& state, const std::string& name) {
+  const std::string drawing = Shared().windowsDrawing(name);
+  for (auto _ : state)
+    if (!RunHost("pngout.scr", drawing)) state.SkipWithError("acad.exe failed");
+  if (!Shared().dir.Exists("plan.png")) state.SkipWithError("no picture written");
+}
+
+void Dxflib(benchmark::State& state, const std::string& name) {
+  const std::string file = Shared().hostDrawing(name);
+  size_t entities = 0;
+  for (auto _ : state) {
+    auto reader = std::make_unique<KeepingReader>();
+    DL_Dxf dxf;
+    if (!dxf.in(file, reader.get())) state.SkipWithError("dxflib cannot read the file");
+    entities = reader->entities();
+    state.PauseTiming();  // freeing what was read is not timed
+    reader.reset();
+    state.ResumeTiming();
+  }
+  state.counters["entities"] = double(entities);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.iterations > 0 && !run.error_occurred && run.run_type == Run::RT_Iteration) {
+        std::string name = run.benchmark_name();
+        name = name.substr(0, name.find("/iterations"));
+        Mean& mean = mSeconds[name];
+        mean.sum += run.real_accumulated_time / double(run.iterations);
+        ++mean.count;
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double start = seconds("Open/acad/start");
+    if (start > 0) std::printf("acad.exe starting and ending without a drawing: %.3f s\n", start);
+    for (const std::string& n : Shared().names) {
+      const double open = seconds("Open/acad/" + n), png = seconds("Open/acad+PNGOUT/" + n),
+                   dxflib = seconds("Open/dxflib/" + n);
+      if (open <= 0 || dxflib <= 0) continue;
+      if (n == "spline") {  // one entity: the start of acad.exe is all there is to compare
+        std::printf("the spline file: acad.exe open %.3f s, dxflib read %.4f s\n", open, dxflib);
+        if (png > 0)
+          std::printf("the spline file: acad.exe open + PNGOUT %.3f s, PNGOUT adds %.3f s (%.2f of the open)\n", png,
+                      png - open, (png - open) / open);
+        continue;
+      }
+      std::printf("%s entities: acad.exe open %.3f s, dxflib read %.3f s, acad.exe / dxflib = %.2f\n", n.c_str(), open,
+                  dxflib, open / dxflib);
+      if (png > 0)
+        std::printf(
+            "%s entities: acad.exe open + PNGOUT %.3f s, PNGOUT adds %.3f s (%.2f of the open), "
+            "acad.exe + PNGOUT / dxflib = %.2f\n",
+            n.c_str(), png, png - open, (png - open) / open, png / dxflib);
+    }
+  }
+
+ private:
+  struct Mean {
+    double sum = 0;
+    int count = 0;
+  };
+  double seconds(const std::string& name) {
+    const auto it = mSeconds.find(name);
+    return it == mSeconds.end() || it->second.count == 0 ? -1 : it->second.sum / it->second.count;
+  }
+  std::map<std::string, Mean> mSeconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Shared();  // the drawings are made before any timing
+  benchmark::RegisterBenchmark("Open/acad/start", HostStart)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(5);
+  for (const std::string& name : Shared().names) {
+    const int iterations = name == "100000" ? 2 : 5;
+    benchmark::RegisterBenchmark(("Open/dxflib/" + name).c_str(), Dxflib, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark(("Open/acad/" + name).c_str(), HostOpen, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark(("Open/acad+PNGOUT/" + name).c_str(), HostOpenPngout, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(iterations);
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,84 @@
+// What the drawing view paints for an entity, in the coordinates of the space the entity lies in (model space or
+// a block): paths of straight pieces and elliptic arcs, splines, filled areas, texts, points and block references,
+// each with the rule that gives its colour. Nothing here depends on the view: the painter (modelpaint.cpp) maps
+// the shapes to pixels, sampling curves there. A block's shapes are described once and kept with the block until
+// its entities change.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dbmain.h"
+#include "gemat3d.h"
+#include "genurb3d.h"
+#include "windows.h"
+
+namespace pfview {
+
+// Whose colour a shape takes: its own, that of the block reference that shows it, or its layer's (looked up when
+// painted, so that a layer's new colour shows without describing anything again).
+struct ColourRule {
+  enum Kind { kOwn, kByBlock, kByLayer };
+  Kind kind = kOwn;
+  COLORREF own = RGB(255, 255, 255);
+  AcDbObjectId layer;
+};
+
+// A straight piece ends at `to`. An arc runs through centre + u cos t + v sin t for t from start to start + sweep
+// (a circle, an ellipse, a bulge of a polyline); it starts where the path stands.
+struct Piece {
+  bool arc = false;
+  AcGePoint3d to;  // the end of a straight piece; the centre of an arc
+  AcGeVector3d u, v;
+  double start = 0.0, sweep = 0.0;
+};
+
+struct Path {
+  AcGePoint3d from;
+  std::vector<Piece> pieces;
+  bool closed = false;  // a last straight piece back to `from`
+};
+
+struct Text {
+  std::string text;      // GBK
+  AcGePoint3d position;  // the left end of the baseline
+  AcGeVector3d along;    // the baseline's direction, of unit length
+  AcGeVector3d up;       // the height, perpendicular to the baseline
+};
+
+struct Insert;
+
+struct Shape {
+  enum Kind { kPath, kCurve, kFill, kText, kPoint, kInsert };
+  Kind kind = kPath;
+  ColourRule colour;
+  std::vector<Path> paths;                       // kPath: one; kFill: the loops (even-odd), outlined too
+  std::shared_ptr<const AcGeNurbCurve3d> curve;  // kCurve
+  Text text;                                     // kText
+  AcGePoint3d point;                             // kPoint
+  std::shared_ptr<const Insert> insert;          // kInsert
+  AcGePoint3d low, high;                         // what the shape covers (not for kInsert)
+};
+
+// A block reference (or a dimension's block): the block's shapes under the transform, then the reference's own
+// attributes, which lie in the reference's space. Both take the reference's colour where they go by block.
+struct Insert {
+  AcDbObjectId block;
+  AcGeMatrix3d transform;
+  std::vector<Shape> attributes;
+};
+
+// Appends what the entity shows. In a block (inBlock), entities on layer 0 take the reference's colour and
+// attribute definitions show nothing.
+void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& out);
+
+struct BlockShapes {
+  std::vector<Shape> shapes;
+};
+
+// The block's shapes: described on first use and kept with the block until one of its entities changes (see
+// AcDbBlockTableRecord::pfPaintCache); null when the block cannot be opened.
+std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& block);
+
+}  // namespace pfview

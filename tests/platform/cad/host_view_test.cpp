@@ -1,0 +1,160 @@
+// The drawing view's picture: painted when its pixels are asked for, the shapes of a block kept until the block's
+// entities change, and what it shows of solid hatches, turned texts and curves with wide parameter ranges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "aced.h"
+#include "afxwin.h"
+#include "db_fixture.h"
+#include "dbhatch.h"
+#include "dbspline.h"
+#include "pfcapture.h"
+#include "pfhostview.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct Picture {
+  std::vector<COLORREF> pixels;
+  int width = 0;
+  int height = 0;
+  // How many pixels of the rectangle have the colour.
+  int count(const RECT& r, COLORREF colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += pixels[size_t(y) * width + x] == colour;
+    return n;
+  }
+};
+
+class HostView : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    // 10 pixels to the unit, (0, 0) at the middle of the 800 x 600 view, y up.
+    PfViewSet(AcGePoint3d(0, 0, 0), 60.0);
+  }
+
+  HWND view() const { return acedGetAcadDwgView()->GetSafeHwnd(); }
+
+  // The view's pixels; unless told otherwise, the view is invalidated first, as the host's commands leave it.
+  Picture capture(bool invalidate = true) {
+    if (invalidate) acedUpdateDisplay();
+    Picture picture;
+    EXPECT_TRUE(PfCapturePixels(view(), picture.pixels, picture.width, picture.height));
+    EXPECT_EQ(800, picture.width);
+    EXPECT_EQ(600, picture.height);
+    return picture;
+  }
+
+  static AcCmColor red() {
+    AcCmColor colour;
+    colour.setColorIndex(1);
+    return colour;
+  }
+
+  bool blockShapesKept(const AcDbObjectId& blockId) {
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return false;
+    const bool kept = block->pfPaintCache() != nullptr;
+    block->close();
+    return kept;
+  }
+};
+
+TEST_F(HostView, IsPaintedWhenItsPixelsAreAskedForNotWhenInvalidated) {
+  auto* line = new AcDbLine(AcGePoint3d(-10, 0, 0), AcGePoint3d(10, 0, 0));
+  line->setColor(red());
+  add(line);
+  capture();
+  EXPECT_FALSE(::GetUpdateRect(view(), nullptr, FALSE));
+  acedUpdateDisplay();  // as REDRAW and the graphics flush do
+  EXPECT_TRUE(::GetUpdateRect(view(), nullptr, FALSE)) << "the update waits for a picture";
+  const Picture picture = capture(false);
+  EXPECT_FALSE(::GetUpdateRect(view(), nullptr, FALSE));
+  EXPECT_GT(picture.count(RECT{300, 299, 500, 302}, kRed), 190);
+}
+
+TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {
+  auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+  line->setColor(red());
+  std::vector<AcDbObjectId> ids;
+  const AcDbObjectId block = addBlock("B", {line}, &ids);
+  add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
+  add(new AcDbBlockReference(AcGePoint3d(0, -20, 0), block));
+  const RECT along{405, 299, 500, 302}, up{399, 200, 402, 295};
+  Picture picture = capture();
+  EXPECT_GT(picture.count(along, kRed), 85);
+  EXPECT_EQ(0, picture.count(up, kRed));
+  EXPECT_GT(picture.count(RECT{400, 499, 500, 502}, kRed), 90) << "the second reference";
+  EXPECT_TRUE(blockShapesKept(block));
+
+  // An entity of the block opened for write: both references show it as it is now.
+  AcDbLine* opened = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(opened, ids[0], AcDb::kForWrite));
+  EXPECT_FALSE(blockShapesKept(block));
+  opened->setEndPoint(AcGePoint3d(0, 10, 0));
+  opened->close();
+  picture = capture();
+  EXPECT_EQ(0, picture.count(along, kRed));
+  EXPECT_GT(picture.count(up, kRed), 85);
+  EXPECT_GT(picture.count(RECT{399, 400, 402, 500}, kRed), 90) << "the second reference";
+
+  // The block redefined: its line erased, a circle added.
+  AcDbBlockTableRecord* record = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(opened, ids[0], AcDb::kForWrite));
+  opened->erase();
+  opened->close();
+  auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0);
+  circle->setColor(red());
+  record->appendAcDbEntity(circle);
+  circle->close();
+  record->close();
+  picture = capture();
+  EXPECT_EQ(0, picture.count(RECT{399, 260, 402, 300}, kRed)) << "the line is gone";
+  EXPECT_GT(picture.count(RECT{445, 290, 455, 310}, kRed), 3) << "the circle's right side";
+  EXPECT_GT(picture.count(RECT{390, 245, 410, 255}, kRed), 3) << "the circle's top";
+  EXPECT_TRUE(blockShapesKept(block));
+}
+
+TEST_F(HostView, ASolidHatchIsFilledAndATurnedTextStandsTurned) {
+  auto* hatch = new AcDbHatch;
+  hatch->setColor(red());
+  AcGePoint2dArray corners;
+  for (const AcGePoint2d& p : {AcGePoint2d(-20, -10), AcGePoint2d(-5, -10), AcGePoint2d(-5, 10), AcGePoint2d(-20, 10)})
+    corners.append(p);
+  ASSERT_EQ(Acad::eOk, hatch->appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, corners, AcGeDoubleArray()));
+  add(hatch);
+  // A text turned a quarter: it runs up from (20, -10), its glyphs to the left of x = 20.
+  add(new AcDbText(AcGePoint3d(20, -10, 0), "TURNED", AcDbObjectId::kNull, 3.0, M_PI / 2));
+  const Picture picture = capture();
+  const RECT inside{220, 220, 330, 380};
+  EXPECT_EQ((330 - 220) * (380 - 220), picture.count(inside, kRed)) << "filled";
+  const RECT column{565, 250, 602, 401}, beside{610, 360, 800, 402};
+  const int white = picture.count(column, RGB(255, 255, 255));
+  EXPECT_GT(white, 200) << "the text stands in a column above its point";
+  EXPECT_EQ(0, picture.count(beside, RGB(255, 255, 255))) << "nothing runs level to the right";
+}
+
+// A spline whose knots span 0 to 1e7 (as a bad input file holds): drawn with a bounded number of samples.
+TEST_F(HostView, ASplineOfAWideParameterRangeIsDrawn) {
+  AcGePoint3dArray points;
+  for (const AcGePoint3d& p :
+       {AcGePoint3d(-20, -10, 0), AcGePoint3d(-10, 10, 0), AcGePoint3d(10, 10, 0), AcGePoint3d(20, -10, 0)})
+    points.append(p);
+  AcGeDoubleArray knots;
+  for (double k : {0.0, 0.0, 0.0, 0.0, 1e7, 1e7, 1e7, 1e7}) knots.append(k);
+  auto* spline = new AcDbSpline(3, false, false, false, points, knots, AcGeDoubleArray());
+  spline->setColor(red());
+  add(spline);
+  const Picture picture = capture();
+  EXPECT_GT(picture.count(RECT{390, 220, 410, 260}, kRed), 0) << "the top, at (0, 5)";
+  EXPECT_GT(picture.count(RECT{195, 390, 215, 405}, kRed), 0) << "the start, at (-20, -10)";
+  EXPECT_EQ(0, picture.count(RECT{350, 280, 450, 330}, kRed)) << "nothing under the arch";
+}
+
+}  // namespace
