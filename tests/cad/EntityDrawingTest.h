@@ -30,12 +30,10 @@ class EntityDrawingTest : public DrawingTest {
     layerColor.setColorIndex(static_cast<Adesk::UInt16>(color));
     layer->setColor(layerColor);
     if (linetype) layer->setLinetypeObjectId(LinetypeId(linetype));
-    return AddRecord<AcDbLayerTable>(&AcDbDatabase::getLayerTable, name, layer);
+    return AddRecord<AcDbLayerTable>(name, layer);
   }
 
-  AcDbObjectId AddLinetype(const char* name) {
-    return AddRecord<AcDbLinetypeTable>(&AcDbDatabase::getLinetypeTable, name, new AcDbLinetypeTableRecord);
-  }
+  AcDbObjectId AddLinetype(const char* name) { return AddRecord<AcDbLinetypeTable>(name, new AcDbLinetypeTableRecord); }
 
   AcDbObjectId LinetypeId(const char* name) {
     AcDbLinetypeTable* table = nullptr;
@@ -47,9 +45,7 @@ class EntityDrawingTest : public DrawingTest {
   }
 
   // A new block definition of that name; entities go in with AddTo.
-  AcDbObjectId DefineBlock(const char* name) {
-    return AddRecord<AcDbBlockTable>(&AcDbDatabase::getBlockTable, name, new AcDbBlockTableRecord);
-  }
+  AcDbObjectId DefineBlock(const char* name) { return AddRecord<AcDbBlockTable>(name, new AcDbBlockTableRecord); }
 
  public:
   // The points as "(x,y,z)" texts, each coordinate rounded to 1e-6.
@@ -93,12 +89,11 @@ class EntityDrawingTest : public DrawingTest {
 
   static double Rounded(double value) { return std::round(value * 1e6) / 1e6 + 0.0; }
 
-  // Names the record, adds it to the table the getter opens and closes both.
+  // Names the record, adds it to the symbol table of that type and closes both.
   template <class Table, class Record>
-  AcDbObjectId AddRecord(Acad::ErrorStatus (AcDbDatabase::*getTable)(Table*&, AcDb::OpenMode), const char* name,
-                         Record* record) {
+  AcDbObjectId AddRecord(const char* name, Record* record) {
     Table* table = nullptr;
-    EXPECT_EQ(Acad::eOk, (db->*getTable)(table, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, db->getSymbolTable(table, AcDb::kForWrite));
     record->setName(name);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, table->add(id, record));

@@ -188,7 +188,9 @@ TEST_F(Blocks, LoadingNeverErasesALayerTheDrawingUses) {
   EXPECT_EQ(1, CValmoLayerOpr::CheckLayerExist("TW-符号", db));
   AcDbEntity* pEnt = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(pEnt, own, AcDb::kForRead));
-  EXPECT_STREQ("TW-符号", pEnt->layer());
+  char* layer = pEnt->layer();  // the caller's copy
+  EXPECT_STREQ("TW-符号", layer);
+  acutDelString(layer);
   pEnt->close();
   for (const std::string& layer : EntityLayers(id)) EXPECT_EQ("0", layer);
 }

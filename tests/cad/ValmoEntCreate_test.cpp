@@ -69,7 +69,9 @@ TEST_F(EntCreate, SimpleEntitiesTakeTheirDisplaySettings) {
   EXPECT_EQ(1, pLine->colorIndex());
   EXPECT_EQ(AcDb::kLnWt030, pLine->lineWeight());
   EXPECT_EQ(2.0, pLine->thickness());
-  EXPECT_STREQ("WIRE", pLine->layer());
+  char* layer = pLine->layer();  // the caller's copy
+  EXPECT_STREQ("WIRE", layer);
+  acutDelString(layer);
   EXPECT_EQ(db->pfModelSpaceId(), pLine->ownerId());
   pLine->close();
 
@@ -108,7 +110,9 @@ TEST_F(EntCreate, TextsAreAlignedAtTheirPosition) {
       CValmoEnt::CreateMText(AcGePoint3d(0, 0, 0), "一层\n二层", 2, 3.0, 0.0, 256, nullptr, AcDbObjectId::kNull);
   AcDbMText* pMText = Open<AcDbMText>(mtext);
   ASSERT_NE(nullptr, pMText);
-  EXPECT_STREQ("一层\\P二层", pMText->contents());
+  char* contents = pMText->contents();  // the caller's copy
+  EXPECT_STREQ("一层\\P二层", contents);
+  acutDelString(contents);
   EXPECT_EQ(AcDbMText::kTopRight, pMText->attachment());
   pMText->close();
 }

@@ -15,7 +15,8 @@
 
 namespace {
 
-// Items written are kept and read back in order, as a drawing file would give them.
+// Items written are kept and read back in order, as a drawing file would give them; the texts stay the filer's, as
+// with the host's own filers (a reader pushes items back and reads them again without freeing them).
 class ItemFiler : public AcDbDxfFiler {
  public:
   ~ItemFiler() override {
@@ -26,7 +27,6 @@ class ItemFiler : public AcDbDxfFiler {
   Acad::ErrorStatus readItem(resbuf* item) override {
     if (next >= items.size()) return Acad::eEndOfObject;
     *item = items[next++];
-    if (IsText(item->restype)) acutNewString(items[next - 1].resval.rstring, item->resval.rstring);
     return Acad::eOk;
   }
   void pushBackItem() override { --next; }

@@ -85,7 +85,7 @@ TEST_F(DataBaseTest, InsertAndReadByKeyKeepChineseTextAndPackedValues) {
   ASSERT_EQ(S_OK, db->GetFromKey(&read, &kWire));
   EXPECT_STREQ("光缆", read.Kind);
   EXPECT_DOUBLE_EQ(0.5, read.Width);
-  EXPECT_EQ(12, read.Count);
+  EXPECT_EQ(12, LONG(read.Count));  // a copy: a packed field cannot be bound to a reference
 
   WireRecord missing = MakeWire("没有");
   EXPECT_EQ(DB_S_ENDOFROWSET, db->GetFromKey(&missing, &kWire));
@@ -113,7 +113,7 @@ TEST_F(DataBaseTest, IdentityCountsOnFromTheGreatestValue) {
     part.ID = c.given;
     std::strcpy(part.Name, "配线架");
     ASSERT_EQ(S_OK, db->Insert(&part, &kPart)) << c.given;
-    EXPECT_EQ(c.stored, part.ID);
+    EXPECT_EQ(c.stored, LONG(part.ID));
     EXPECT_EQ("配线架", Query("SELECT Name FROM Part WHERE ID = " + std::to_string(c.stored)));
   }
 }

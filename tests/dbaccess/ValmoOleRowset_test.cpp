@@ -114,8 +114,8 @@ TEST_F(RowsetTest, NullValuesWithAndWithoutStatuses) {
   ASSERT_EQ(S_OK, db->m_db.QueryRowset(sql, &withoutStatus, 0, 4, &plain, NULL, kWireFields));
   ASSERT_EQ(S_OK, withoutStatus.MoveFirst(1));
   EXPECT_STREQ("", plain.Kind);
-  EXPECT_EQ(0.0, plain.Width);
-  EXPECT_EQ(0, plain.Count);
+  EXPECT_EQ(0.0, double(plain.Width));  // copies: packed fields cannot be bound to references
+  EXPECT_EQ(0, LONG(plain.Count));
   EXPECT_EQ("0", Text(withoutStatus, 3));
 }
 

@@ -111,7 +111,7 @@ class PF_API CSpinButtonCtrl : public CWnd {
   int SetPos32(int nPos) { return (int)SendMessage(UDM_SETPOS32, 0, nPos); }
   int GetPos32(LPBOOL lpbError = NULL) const { return (int)SendMessage(UDM_GETPOS32, 0, (LPARAM)lpbError); }
   CWnd* SetBuddy(CWnd* pWndBuddy) {
-    return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)pWndBuddy->GetSafeHwnd()));
+    return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)PfSafeHwnd(pWndBuddy)));
   }
   CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)SendMessage(UDM_GETBUDDY)); }
   int SetBase(int nBase) { return (int)SendMessage(UDM_SETBASE, (WPARAM)nBase); }

@@ -8,6 +8,7 @@
 class CWnd;
 class CDC;
 class CBitmap;
+class CGdiObject;
 
 // MFC's idiom of calling GetSafeHandle() through a null pointer: the test is kept opaque so that the compiler does
 // not drop it as always true.
@@ -15,6 +16,11 @@ inline bool AfxIsNullObject(const void* object) {
   asm("" : "+r"(object));
   return object == nullptr;
 }
+
+// The handle behind a pointer that may be null, for the stand-in's own code: a member call such as
+// pDC->GetSafeHdc() through null is undefined behaviour, however MFC's callers rely on it.
+inline HGDIOBJ PfSafeHandle(const CGdiObject* pObject);
+inline HDC PfSafeHdc(const CDC* pDC);
 
 // A GDI object or a DC that cannot be made.
 class PF_API CResourceException : public CSimpleException {
@@ -52,6 +58,8 @@ class PF_API CGdiObject : public CObject {
   BOOL operator==(const CGdiObject& obj) const { return obj.m_hObject == m_hObject; }
   BOOL operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 };
+
+inline HGDIOBJ PfSafeHandle(const CGdiObject* pObject) { return pObject != NULL ? pObject->m_hObject : NULL; }
 
 class PF_API CPen : public CGdiObject {
   DECLARE_DYNAMIC(CPen)
@@ -345,6 +353,8 @@ class PF_API CDC : public CObject {
 
   BOOL ScrollDC(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* pRgnUpdate, LPRECT lpRectUpdate);
 };
+
+inline HDC PfSafeHdc(const CDC* pDC) { return pDC != NULL ? pDC->m_hDC : NULL; }
 
 // BeginPaint/EndPaint around a WM_PAINT handler.
 class PF_API CPaintDC : public CDC {

@@ -159,9 +159,11 @@ struct AFX_NOTIFY {
                call.result = TRUE)
 #define ON_WM_CLOSE() AFX_WM_ENTRY(WM_CLOSE, pThis->OnClose())
 #define ON_WM_SHOWWINDOW() AFX_WM_ENTRY(WM_SHOWWINDOW, pThis->OnShowWindow((BOOL)call.wParam, (UINT)call.lParam))
+// The window that scrolls may be any control (a spin button) and its object a temporary CWnd: MFC hands it over
+// typed as CScrollBar without it being one, so the pointer is reinterpreted, not converted as if it were.
 #define AFX_SCROLL_ENTRY(message, handler)                                              \
   AFX_WM_ENTRY(message, pThis->handler(LOWORD(call.wParam), (short)HIWORD(call.wParam), \
-                                       (CScrollBar*)AfxWndFromHandle((HWND)call.lParam)))
+                                       reinterpret_cast<CScrollBar*>(AfxWndFromHandle((HWND)call.lParam))))
 #define ON_WM_HSCROLL() AFX_SCROLL_ENTRY(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() AFX_SCROLL_ENTRY(WM_VSCROLL, OnVScroll)
 #define ON_WM_SETCURSOR()                                                                          \

@@ -14,6 +14,9 @@ class CWnd;
 class CMenu;
 class CDataExchange;
 
+// The window behind a pointer that may be null, for the stand-in's own code (see PfSafeHandle).
+inline HWND PfSafeHwnd(const CWnd* pWnd);
+
 // The application's name: the caption of its message boxes. The CWinApp's m_pszAppName once there is one; with
 // none, the program's file title (its file name without the extension), as MFC takes it.
 PF_API LPCSTR AfxGetAppName();
@@ -256,7 +259,7 @@ class PF_API CWnd : public CCmdTarget {
   BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
   BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
   BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
-  BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd->GetSafeHwnd()); }
+  BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, PfSafeHwnd(pWnd)); }
 
   // --- Text and font ---
   void SetWindowText(LPCSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
@@ -266,7 +269,7 @@ class PF_API CWnd : public CCmdTarget {
   void GetWindowText(CString& rString) const;
   int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE) {
-    ::SendMessage(m_hWnd, WM_SETFONT, (WPARAM)pFont->GetSafeHandle(), bRedraw);
+    ::SendMessage(m_hWnd, WM_SETFONT, (WPARAM)PfSafeHandle(pFont), bRedraw);
   }
   CFont* GetFont() const { return CFont::FromHandle((HFONT)::SendMessage(m_hWnd, WM_GETFONT, 0, 0)); }
   HICON SetIcon(HICON hIcon, BOOL bBigIcon) {
@@ -291,10 +294,10 @@ class PF_API CWnd : public CCmdTarget {
   void ScreenToClient(LPPOINT lpPoint) const { ::ScreenToClient(m_hWnd, lpPoint); }
   void ScreenToClient(LPRECT lpRect) const;
   void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), lpPoint, nCount);
+    ::MapWindowPoints(m_hWnd, PfSafeHwnd(pwndTo), lpPoint, nCount);
   }
   void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), (LPPOINT)lpRect, 2);
+    ::MapWindowPoints(m_hWnd, PfSafeHwnd(pwndTo), (LPPOINT)lpRect, 2);
   }
   // Centres over the parent, the owner, or the desktop (the monitor's work area), kept on screen.
   void CenterWindow(CWnd* pAlternateOwner = NULL);
@@ -318,7 +321,7 @@ class PF_API CWnd : public CCmdTarget {
 
   // --- Relations ---
   CWnd* GetParent() const { return CWnd::FromHandle(::GetParent(m_hWnd)); }
-  CWnd* SetParent(CWnd* pWndNewParent) { return CWnd::FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd())); }
+  CWnd* SetParent(CWnd* pWndNewParent) { return CWnd::FromHandle(::SetParent(m_hWnd, PfSafeHwnd(pWndNewParent))); }
   CWnd* GetOwner() const;
   void SetOwner(CWnd* pOwnerWnd);
   CWnd* GetTopLevelParent() const;
@@ -363,10 +366,10 @@ class PF_API CWnd : public CCmdTarget {
     return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
   }
   CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const {
-    return CWnd::FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return CWnd::FromHandle(::GetNextDlgTabItem(m_hWnd, PfSafeHwnd(pWndCtl), bPrevious));
   }
   CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const {
-    return CWnd::FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return CWnd::FromHandle(::GetNextDlgGroupItem(m_hWnd, PfSafeHwnd(pWndCtl), bPrevious));
   }
 
   // --- Timers, menus, message boxes ---
@@ -455,6 +458,8 @@ class PF_API CWnd : public CCmdTarget {
   friend class CDialog;
   friend struct PfWndAccess;
 };
+
+inline HWND PfSafeHwnd(const CWnd* pWnd) { return pWnd != NULL ? pWnd->m_hWnd : NULL; }
 
 // --- Dialogs ---
 class PF_API CDialog : public CWnd {
@@ -810,7 +815,7 @@ class PF_API CMenu : public CObject {
   }
   CMenu* GetSubMenu(int nPos) const { return CMenu::FromHandle(::GetSubMenu(m_hMenu, nPos)); }
   BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = NULL) {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, PfSafeHwnd(pWnd), lpRect);
   }
 };
 

@@ -187,7 +187,7 @@ int CWinThread::ExitInstance() { return (int)m_msgCur.wParam; }
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
-  HWND hWndStop = m_pMainWnd->GetSafeHwnd();
+  HWND hWndStop = PfSafeHwnd(m_pMainWnd);
   for (HWND hWnd = pMsg->hwnd; hWnd != NULL; hWnd = ::GetParent(hWnd)) {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd != nullptr && pWnd->PreTranslateMessage(pMsg)) return TRUE;

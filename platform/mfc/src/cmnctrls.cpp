@@ -2,6 +2,8 @@
 // the comctl32 classes, and CImageList.
 #include <afxcmn.h>
 
+#include "wndstate.h"
+
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -11,13 +13,13 @@ CToolTipCtrl::~CToolTipCtrl() = default;
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
   return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, NULL, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(), NULL, NULL);
+                        CW_USEDEFAULT, CW_USEDEFAULT, PfSafeHwnd(pParentWnd), NULL, NULL);
 }
 
 void CToolTipCtrl::FillInToolInfo(TOOLINFOA& ti, CWnd* pWnd, UINT_PTR nIDTool) const {
   ti = TOOLINFOA{};
   ti.cbSize = sizeof ti;
-  HWND hWnd = pWnd->GetSafeHwnd();
+  HWND hWnd = PfSafeHwnd(pWnd);
   if (nIDTool == 0) {
     ti.hwnd = ::GetParent(hWnd);
     ti.uFlags = TTF_IDISHWND;
@@ -168,7 +170,12 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  return (CHeaderCtrl*)CWnd::FromHandle((HWND)SendMessage(LVM_GETHEADER));
+  CWnd* pWnd = pfmfc::WindowMap().FromHandleOf<CHeaderCtrl>((HWND)SendMessage(LVM_GETHEADER), [](HWND hWnd) {
+    auto* pHeader = new CHeaderCtrl;
+    pHeader->m_hWnd = hWnd;
+    return pHeader;
+  });
+  return (CHeaderCtrl*)pWnd;
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem) {
@@ -248,14 +255,14 @@ BOOL CImageList::DeleteImageList() {
 }
 
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask) {
-  return ImageList_Add(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(),
-                       pbmMask != NULL ? (HBITMAP)pbmMask->GetSafeHandle() : NULL);
+  return ImageList_Add(m_hImageList, (HBITMAP)PfSafeHandle(pbmImage),
+                       pbmMask != NULL ? (HBITMAP)PfSafeHandle(pbmMask) : NULL);
 }
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
-  return ImageList_AddMasked(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(), crMask);
+  return ImageList_AddMasked(m_hImageList, (HBITMAP)PfSafeHandle(pbmImage), crMask);
 }
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
-  return ImageList_Draw(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle);
+  return ImageList_Draw(m_hImageList, nImage, PfSafeHdc(pDC), pt.x, pt.y, nStyle);
 }

@@ -57,7 +57,7 @@ void CDC::ReleaseOutputDC() { m_hDC = NULL; }
 BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData) {
   return Attach(::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData));
 }
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC->GetSafeHdc())); }
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(PfSafeHdc(pDC))); }
 BOOL CDC::DeleteDC() {
   if (m_hDC == NULL) return FALSE;
   return ::DeleteDC(Detach());
@@ -67,21 +67,19 @@ BOOL CDC::RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
 int CDC::GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
 
 // --- Objects ---
-CPen* CDC::SelectObject(CPen* pPen) {
-  return (CPen*)CGdiObject::FromHandle(::SelectObject(m_hDC, pPen->GetSafeHandle()));
-}
+CPen* CDC::SelectObject(CPen* pPen) { return (CPen*)CGdiObject::FromHandle(::SelectObject(m_hDC, PfSafeHandle(pPen))); }
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-  return (CBrush*)CGdiObject::FromHandle(::SelectObject(m_hDC, pBrush->GetSafeHandle()));
+  return (CBrush*)CGdiObject::FromHandle(::SelectObject(m_hDC, PfSafeHandle(pBrush)));
 }
 CFont* CDC::SelectObject(CFont* pFont) {
-  return (CFont*)CGdiObject::FromHandle(::SelectObject(m_hDC, pFont->GetSafeHandle()));
+  return (CFont*)CGdiObject::FromHandle(::SelectObject(m_hDC, PfSafeHandle(pFont)));
 }
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-  return (CBitmap*)CGdiObject::FromHandle(::SelectObject(m_hDC, pBitmap->GetSafeHandle()));
+  return (CBitmap*)CGdiObject::FromHandle(::SelectObject(m_hDC, PfSafeHandle(pBitmap)));
 }
-int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, (HRGN)pRgn->GetSafeHandle()); }
+int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, (HRGN)PfSafeHandle(pRgn)); }
 CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
-  return CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->GetSafeHandle()));
+  return CGdiObject::FromHandle(::SelectObject(m_hDC, PfSafeHandle(pObject)));
 }
 HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
 CGdiObject* CDC::SelectStockObject(int nIndex) {
@@ -97,8 +95,7 @@ CPalette* CDC::GetCurrentPalette() const {
   return (CPalette*)CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_PAL));
 }
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
-  return (CPalette*)CGdiObject::FromHandle(
-      ::SelectPalette(m_hDC, (HPALETTE)pPalette->GetSafeHandle(), bForceBackground));
+  return (CPalette*)CGdiObject::FromHandle(::SelectPalette(m_hDC, (HPALETTE)PfSafeHandle(pPalette), bForceBackground));
 }
 UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
 
@@ -206,8 +203,8 @@ void CDC::LPtoDP(LPSIZE lpSize) const {
 int CDC::GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
 BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
 BOOL CDC::RectVisible(LPCRECT lpRect) const { return ::RectVisible(m_hDC, lpRect); }
-int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, (HRGN)pRgn->GetSafeHandle()); }
-int CDC::SelectClipRgn(CRgn* pRgn, int nMode) { return ::ExtSelectClipRgn(m_hDC, (HRGN)pRgn->GetSafeHandle(), nMode); }
+int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, (HRGN)PfSafeHandle(pRgn)); }
+int CDC::SelectClipRgn(CRgn* pRgn, int nMode) { return ::ExtSelectClipRgn(m_hDC, (HRGN)PfSafeHandle(pRgn), nMode); }
 int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2) { return ::ExcludeClipRect(m_hDC, x1, y1, x2, y2); }
 int CDC::ExcludeClipRect(LPCRECT lpRect) {
   return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
@@ -257,13 +254,13 @@ BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) 
 }
 
 // --- Filling ---
-void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, (HBRUSH)pBrush->GetSafeHandle()); }
-void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, (HBRUSH)pBrush->GetSafeHandle()); }
+void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, (HBRUSH)PfSafeHandle(pBrush)); }
+void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, (HBRUSH)PfSafeHandle(pBrush)); }
 void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush) {
-  return ::FillRgn(m_hDC, (HRGN)pRgn->GetSafeHandle(), (HBRUSH)pBrush->GetSafeHandle());
+  return ::FillRgn(m_hDC, (HRGN)PfSafeHandle(pRgn), (HBRUSH)PfSafeHandle(pBrush));
 }
-BOOL CDC::PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, (HRGN)pRgn->GetSafeHandle()); }
+BOOL CDC::PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, (HRGN)PfSafeHandle(pRgn)); }
 
 // As MFC does it: an opaque ExtTextOut with no text; the colour stays the DC's background colour afterwards.
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
@@ -306,20 +303,20 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
   return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
 }
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
-  return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, dwRop);
+  return ::BitBlt(m_hDC, x, y, nWidth, nHeight, PfSafeHdc(pSrcDC), xSrc, ySrc, dwRop);
 }
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                      int nSrcHeight, DWORD dwRop) {
-  return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
+  return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, PfSafeHdc(pSrcDC), xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
 }
 BOOL CDC::MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
                   int xMask, int yMask, DWORD dwRop) {
-  return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, (HBITMAP)maskBitmap.m_hObject, xMask,
+  return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, PfSafeHdc(pSrcDC), xSrc, ySrc, (HBITMAP)maskBitmap.m_hObject, xMask,
                    yMask, dwRop);
 }
 BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                          int nSrcWidth, int nSrcHeight, UINT clrTransparent) {
-  return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth,
+  return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, PfSafeHdc(pSrcDC), xSrc, ySrc, nSrcWidth,
                           nSrcHeight, clrTransparent);
 }
 COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
@@ -361,7 +358,7 @@ BOOL CDC::GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const {
   return ::GetCharWidth32(m_hAttribDC, nFirstChar, nLastChar, lpBuffer);
 }
 BOOL CDC::ScrollDC(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* pRgnUpdate, LPRECT lpRectUpdate) {
-  return ::ScrollDC(m_hDC, dx, dy, lpRectScroll, lpRectClip, (HRGN)pRgnUpdate->GetSafeHandle(), lpRectUpdate);
+  return ::ScrollDC(m_hDC, dx, dy, lpRectScroll, lpRectClip, (HRGN)PfSafeHandle(pRgnUpdate), lpRectUpdate);
 }
 
 // --- Window DCs ---
@@ -373,12 +370,12 @@ CPaintDC::~CPaintDC() {
   Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(PfSafeHwnd(pWnd)) {
   if (!Attach(::GetDC(m_hWnd))) AfxThrowResourceException();
 }
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(PfSafeHwnd(pWnd)) {
   if (!Attach(::GetWindowDC(m_hWnd))) AfxThrowResourceException();
 }
 CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

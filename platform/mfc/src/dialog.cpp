@@ -54,10 +54,10 @@ namespace {
 
 // The window that owns a modal dialog: the given parent's top-level window, else the application's main window.
 HWND SafeOwner(CWnd* pParent) {
-  HWND hWnd = pParent->GetSafeHwnd();
+  HWND hWnd = PfSafeHwnd(pParent);
   if (hWnd == NULL) {
     CWnd* pMain = AfxGetMainWnd();
-    hWnd = pMain->GetSafeHwnd();
+    hWnd = PfSafeHwnd(pMain);
   }
   while (hWnd != NULL && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
   return hWnd;
@@ -99,7 +99,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) 
   pfmfc::PendingCreateWnd() = this;
   HHOOK previousHook = tCreateHook;
   tCreateHook = ::SetWindowsHookEx(WH_CBT, AttachDialogOnCreate, NULL, ::GetCurrentThreadId());
-  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+  HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, PfSafeHwnd(pParentWnd), AfxDlgProc, 0);
   ::UnhookWindowsHookEx(tCreateHook);
   tCreateHook = previousHook;
   bool stillPending = pfmfc::PendingCreateWnd() == this;
@@ -215,6 +215,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 
 void CDialog::NextDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
 void CDialog::PrevDlgCtrl() const { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, (WPARAM)pWndCtrl->GetSafeHwnd(), 1L); }
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) { ::SendMessage(m_hWnd, WM_NEXTDLGCTL, (WPARAM)PfSafeHwnd(pWndCtrl), 1L); }
 void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
 DWORD CDialog::GetDefID() const { return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0); }

@@ -23,7 +23,7 @@ CWnd* firstChildOfClass(HWND parent, CRuntimeClass* cls) {
 CFrameWnd::CFrameWnd() : m_pViewActive(NULL) {}
 
 CView* CFrameWnd::GetActiveView() const {
-  if (m_pViewActive != NULL && ::IsWindow(m_pViewActive->GetSafeHwnd())) return m_pViewActive;
+  if (m_pViewActive != NULL && ::IsWindow(PfSafeHwnd(m_pViewActive))) return m_pViewActive;
   return static_cast<CView*>(firstChildOfClass(m_hWnd, RUNTIME_CLASS(CView)));
 }
 
@@ -41,7 +41,7 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
   return static_cast<CMDIChildWnd*>(active);
 }
 
-void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) { m_hWndActiveChild = pWndActivate->GetSafeHwnd(); }
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) { m_hWndActiveChild = PfSafeHwnd(pWndActivate); }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
   CMDIChildWnd* child = MDIGetActive();

@@ -117,7 +117,7 @@ BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBru
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) { return Attach(::CreateHatchBrush(nIndex, crColor)); }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) { return Attach(::CreateBrushIndirect(lpLogBrush)); }
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
-  return Attach(::CreatePatternBrush((HBITMAP)pBitmap->GetSafeHandle()));
+  return Attach(::CreatePatternBrush((HBITMAP)PfSafeHandle(pBitmap)));
 }
 // A brush of the current system colour (MFC makes its own brush, which the object deletes).
 BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::CreateSolidBrush(::GetSysColor(nIndex))); }
@@ -184,7 +184,7 @@ CSize CBitmap::GetBitmapDimension() const {
 CPalette::CPalette() = default;
 CPalette::~CPalette() = default;
 BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) { return Attach(::CreatePalette(lpLogPalette)); }
-BOOL CPalette::CreateHalftonePalette(CDC* pDC) { return Attach(::CreateHalftonePalette(pDC->GetSafeHdc())); }
+BOOL CPalette::CreateHalftonePalette(CDC* pDC) { return Attach(::CreateHalftonePalette(PfSafeHdc(pDC))); }
 int CPalette::GetEntryCount() {
   WORD nEntries = 0;
   ::GetObject(m_hObject, sizeof(WORD), &nEntries);
@@ -208,12 +208,10 @@ BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgn
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn((HRGN)m_hObject, x1, y1, x2, y2); }
 void CRgn::SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
 int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
-  return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgn1->GetSafeHandle(), (HRGN)pRgn2->GetSafeHandle(), nCombineMode);
+  return ::CombineRgn((HRGN)m_hObject, (HRGN)PfSafeHandle(pRgn1), (HRGN)PfSafeHandle(pRgn2), nCombineMode);
 }
-int CRgn::CopyRgn(CRgn* pRgnSrc) {
-  return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgnSrc->GetSafeHandle(), NULL, RGN_COPY);
-}
-BOOL CRgn::EqualRgn(CRgn* pRgn) const { return ::EqualRgn((HRGN)m_hObject, (HRGN)pRgn->GetSafeHandle()); }
+int CRgn::CopyRgn(CRgn* pRgnSrc) { return ::CombineRgn((HRGN)m_hObject, (HRGN)PfSafeHandle(pRgnSrc), NULL, RGN_COPY); }
+BOOL CRgn::EqualRgn(CRgn* pRgn) const { return ::EqualRgn((HRGN)m_hObject, (HRGN)PfSafeHandle(pRgn)); }
 int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn((HRGN)m_hObject, x, y); }
 int CRgn::OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }
 int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox((HRGN)m_hObject, lpRect); }

@@ -31,6 +31,25 @@ class PfHandleMap {
     temporary_.emplace(handle, std::move(made));
     return object;
   }
+  // As FromHandle, but a temporary object is made by make as a Wanted, since the caller casts the result to that
+  // class (a control class around a child's handle); a temporary of another class is released and deleted at the
+  // next idle time with the rest.
+  template <typename Wanted, typename Make>
+  Object* FromHandleOf(Handle handle, Make make) {
+    if (handle == nullptr) return nullptr;
+    if (Object* object = LookupPermanent(handle)) return object;
+    auto it = temporary_.find(handle);
+    if (it != temporary_.end()) {
+      if (dynamic_cast<Wanted*>(it->second.get()) != nullptr) return it->second.get();
+      release_(it->second.get());
+      retired_.push_back(std::move(it->second));
+      temporary_.erase(it);
+    }
+    std::unique_ptr<Object> made(make(handle));
+    Object* object = made.get();
+    temporary_.emplace(handle, std::move(made));
+    return object;
+  }
   // A temporary object on the handle is released first, since the permanent one now speaks for it.
   void SetPermanent(Handle handle, Object* object) {
     auto it = temporary_.find(handle);
@@ -45,6 +64,7 @@ class PfHandleMap {
     std::unordered_map<Handle, std::unique_ptr<Object>> doomed;
     doomed.swap(temporary_);
     for (auto& entry : doomed) release_(entry.second.get());
+    retired_.clear();
   }
 
  private:
@@ -52,4 +72,5 @@ class PfHandleMap {
   std::function<void(Object*)> release_;
   std::unordered_map<Handle, Object*> permanent_;
   std::unordered_map<Handle, std::unique_ptr<Object>> temporary_;
+  std::vector<std::unique_ptr<Object>> retired_;  // released temporaries of another class
 };

@@ -77,9 +77,7 @@ CWnd* CWnd::GetOwner() const {
   HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
   return CWnd::FromHandle(owner != NULL ? owner : ::GetParent(m_hWnd));
 }
-void CWnd::SetOwner(CWnd* pOwnerWnd) {
-  ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)pOwnerWnd->GetSafeHwnd());
-}
+void CWnd::SetOwner(CWnd* pOwnerWnd) { ::SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)PfSafeHwnd(pOwnerWnd)); }
 CWnd* CWnd::GetParentOwner() const { return CWnd::FromHandle(ParentOrOwner(m_hWnd)); }
 
 CWnd* CWnd::GetTopLevelParent() const {
@@ -109,7 +107,7 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
 // minimised), else in the work area, and kept inside the work area.
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   DWORD style = GetStyle();
-  HWND hWndCenter = pAlternateOwner->GetSafeHwnd();
+  HWND hWndCenter = PfSafeHwnd(pAlternateOwner);
   if (hWndCenter == NULL) hWndCenter = ParentOrOwner(m_hWnd);
   CRect rcDlg;
   GetWindowRect(&rcDlg);
@@ -142,20 +140,20 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
 // --- Painting ---
 void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, NULL, bErase); }
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
-void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) { ::InvalidateRgn(m_hWnd, (HRGN)pRgn->GetSafeHandle(), bErase); }
+void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) { ::InvalidateRgn(m_hWnd, (HRGN)PfSafeHandle(pRgn), bErase); }
 void CWnd::ValidateRect(LPCRECT lpRect) { ::ValidateRect(m_hWnd, lpRect); }
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
-  return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)prgnUpdate->GetSafeHandle(), flags);
+  return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)PfSafeHandle(prgnUpdate), flags);
 }
 BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase) { return ::GetUpdateRect(m_hWnd, lpRect, bErase); }
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
-int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()); }
+int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, PfSafeHdc(pDC)); }
 
 // --- Menus, message boxes, scroll bars ---
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
-BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu->GetSafeHmenu()); }
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu != NULL ? pMenu->m_hMenu : NULL); }
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert)); }
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {

@@ -47,6 +47,7 @@ TEST(CrtPaths, SplitPath) {
 }
 
 TEST(CrtPaths, MakePath) {
+  const std::string trailDir = "\\" + kTrailBackslash;  // outlives the table that points into it
   struct Case {
     const char *drive, *dir, *fname, *ext;
     std::string path;
@@ -56,7 +57,7 @@ TEST(CrtPaths, MakePath) {
       {"", "", "name", "", "name"},
       {nullptr, "a/", "b", nullptr, "a/b"},
       // A folder ending in a double-byte character whose trail byte is '\' still needs its separator.
-      {"Z:", ("\\" + kTrailBackslash).c_str(), "x", "txt", "Z:\\" + kTrailBackslash + "\\x.txt"},
+      {"Z:", trailDir.c_str(), "x", "txt", "Z:\\" + kTrailBackslash + "\\x.txt"},
   };
   for (const Case& c : cases) {
     char path[_MAX_PATH];

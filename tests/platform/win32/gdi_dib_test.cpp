@@ -66,7 +66,7 @@ TEST(GdiDib, IndexedDepthsGoThroughTheColourTable) {
     InfoWithTable info = Info(8, 1, depth);
     info.colors[0] = RGBQUAD{0, 0, 0, 0};
     info.colors[1] = RGBQUAD{0, 200, 0, 0};  // green
-    std::vector<BYTE> bits(4, 0);
+    std::vector<BYTE> bits(8, 0);            // one row of 8 pixels: up to 8 bytes, padded to four
     // Pixel 2 has index 1.
     int bit = 2 * depth;
     bits[bit / 8] = static_cast<BYTE>(1 << (8 - depth - bit % 8));
@@ -75,7 +75,7 @@ TEST(GdiDib, IndexedDepthsGoThroughTheColourTable) {
     EXPECT_EQ(canvas.At(2, 0), RGB(0, 200, 0));
     EXPECT_EQ(canvas.At(1, 0), RGB(0, 0, 0));
 
-    std::vector<BYTE> back(4, 0xEE);
+    std::vector<BYTE> back(8, 0xEE);
     InfoWithTable query = info;
     ASSERT_EQ(GetDIBits(canvas.dc(), canvas.bitmap(), 0, 1, back.data(), reinterpret_cast<BITMAPINFO*>(&query),
                         DIB_RGB_COLORS),
@@ -102,16 +102,16 @@ TEST(GdiDib, SixteenAndThirtyTwoBitsWithBitFields) {
   info.masks[0] = 0xF800;  // 5-6-5
   info.masks[1] = 0x07E0;
   info.masks[2] = 0x001F;
-  WORD pixel = 0x07E0;  // full green
+  WORD pixel[2] = {0x07E0, 0};  // full green; a DIB row is padded to four bytes
   GdiCanvas canvas(1, 1);
-  ASSERT_EQ(StretchDIBits(canvas.dc(), 0, 0, 1, 1, 0, 0, 1, 1, &pixel, reinterpret_cast<BITMAPINFO*>(&info),
+  ASSERT_EQ(StretchDIBits(canvas.dc(), 0, 0, 1, 1, 0, 0, 1, 1, pixel, reinterpret_cast<BITMAPINFO*>(&info),
                           DIB_RGB_COLORS, SRCCOPY),
             1);
   EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0));
 
   InfoWithTable plain = Info(1, 1, 16);  // BI_RGB 16 bits is 5-5-5
-  WORD red555 = 0x7C00;
-  StretchDIBits(canvas.dc(), 0, 0, 1, 1, 0, 0, 1, 1, &red555, AsInfo(plain), DIB_RGB_COLORS, SRCCOPY);
+  WORD red555[2] = {0x7C00, 0};
+  StretchDIBits(canvas.dc(), 0, 0, 1, 1, 0, 0, 1, 1, red555, AsInfo(plain), DIB_RGB_COLORS, SRCCOPY);
   EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -14,7 +15,9 @@ namespace {
 // Changes the process's current folder for one test.
 class CurrentFolder {
  public:
-  explicit CurrentFolder(const std::string& host) : saved_(getcwd(nullptr, 0)) { EXPECT_EQ(0, chdir(host.c_str())); }
+  explicit CurrentFolder(const std::string& host) : saved_(std::filesystem::current_path().string()) {
+    EXPECT_EQ(0, chdir(host.c_str()));
+  }
   ~CurrentFolder() {
     if (chdir(saved_.c_str()) != 0) ADD_FAILURE() << "cannot restore the current folder";
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ScopedEnv.h"
@@ -72,7 +73,7 @@ TEST(PathNames, CurrentFolder) {
   InFolder in(temp.WindowsPath());
   EXPECT_EQ(temp.WindowsPath(), CurrentFolder());
   EXPECT_TRUE(SetCurrentDirectoryA("SUB"));
-  EXPECT_EQ(temp.HostFile("Sub"), std::string(getcwd(nullptr, 0)));
+  EXPECT_EQ(temp.HostFile("Sub"), std::filesystem::current_path().string());
   EXPECT_FALSE(SetCurrentDirectoryA(temp.WindowsFile("file").c_str()));
   EXPECT_EQ(DWORD(ERROR_DIRECTORY), GetLastError());
   EXPECT_FALSE(SetCurrentDirectoryA(temp.WindowsFile("none").c_str()));

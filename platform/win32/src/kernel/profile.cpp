@@ -269,7 +269,7 @@ DWORD CopyValue(std::string_view value, LPSTR buffer, DWORD nSize) {
     length = pfstore::GbkFitLength(value, nSize - 1);
     SetLastError(ERROR_MORE_DATA);
   }
-  std::memcpy(buffer, value.data(), length);
+  if (length > 0) std::memcpy(buffer, value.data(), length);  // an empty value may have no data at all
   buffer[length] = '\0';
   return static_cast<DWORD>(length);
 }

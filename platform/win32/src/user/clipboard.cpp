@@ -8,7 +8,15 @@ using namespace pfwin;
 
 namespace {
 
+void FreeData(UINT format, HANDLE data);
+
 struct Clipboard {
+  // The clipboard dies with the process here, so it releases what it holds; the block and GDI tables it frees
+  // into are never destroyed, so this is safe during exit.
+  ~Clipboard() {
+    for (auto& entry : formats) FreeData(entry.first, entry.second);
+  }
+
   bool open = false;
   DWORD openThread = 0;
   HWND openWindow = nullptr;
