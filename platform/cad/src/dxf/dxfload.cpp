@@ -321,7 +321,14 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   mMaxHandle = std::max(mMaxHandle, handle);
   // Each record keeps the file's handle: the next add gives it out.
   auto keepHandle = [&]() {
-    table.pfSetNextHandle(handle != 0 ? handle : std::max(mMaxHandle + 1, uint64_t(0x100000)));
+    if (handle != 0) {
+      table.pfSetNextHandle(handle);
+      return;
+    }
+    // A record without a handle (older writers leave them out) takes one past every handle given so far.
+    const uint64_t given = std::max(mMaxHandle + 1, uint64_t(0x100000));
+    table.pfSetNextHandle(given);
+    mMaxHandle = given;
   };
   if (rec.type == "CLASS") {
     if (const auto dxf = rec.find(1))
@@ -415,7 +422,12 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     return Acad::eOk;
   }
   auto* ent = AcDbEntity::cast(obj);
-  if (ent == nullptr) return Acad::eDxfReadAborted;
+  if (ent == nullptr) {
+    // An object among the entities is refused; nothing holds it yet.
+    rec.made = nullptr;
+    delete obj;
+    return Acad::eDxfReadAborted;
+  }
   ent->pfSetDefaultsDatabase(mDb);
   Acad::ErrorStatus es = Acad::eOk;
   if (auto* attribute = AcDbAttribute::cast(ent); attribute != nullptr && AcDbBlockReference::cast(mParent)) {
