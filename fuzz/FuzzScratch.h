@@ -1,0 +1,53 @@
+// What the fuzz targets share: a scratch folder of the process, holding the platform's registry, runtime folder and
+// log (so that no run touches a developer's own), and the files a target writes for the code under test.
+#pragma once
+
+#include <pfpath.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fuzz {
+
+class Scratch {
+ public:
+  static const Scratch& Get() {
+    static const Scratch scratch;
+    return scratch;
+  }
+  std::string HostFile(const std::string& name) const { return host_ + "/" + name; }
+  std::string WindowsFile(const std::string& name) const { return PfWindowsPath(HostFile(name)); }
+
+  void Write(const std::string& name, const uint8_t* data, size_t size) const {
+    FILE* file = std::fopen(HostFile(name).c_str(), "wb");
+    if (!file) std::abort();  // a harness fault, not a finding
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+ private:
+  Scratch() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/valmo-fuzz-XXXXXX";
+    if (!mkdtemp(&pattern[0])) std::abort();
+    host_ = pattern;
+    setenv("PLATFORM_RUNTIME_DIR", HostFile("run").c_str(), 1);
+    setenv("PLATFORM_REGISTRY_FILE", HostFile("registry").c_str(), 1);
+    setenv("PLATFORM_LOG_FILE", HostFile("platform.log").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", HostFile("config").c_str(), 1);
+  }
+  ~Scratch() {
+    std::error_code error;
+    std::filesystem::remove_all(host_, error);
+  }
+
+  std::string host_;
+};
+
+}  // namespace fuzz

@@ -1,0 +1,83 @@
+// Settings files: a fuzzed file listed and read through the profile functions, then written to. A key written
+// reads back, a key deleted is gone, and every value read before reads the same after.
+#include <windows.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FuzzScratch.h"
+
+namespace {
+
+const DWORD kBufferSize = 1 << 16;
+
+// A double-zero list as its names.
+std::vector<std::string> Names(const std::vector<char>& buffer, DWORD length) {
+  std::vector<std::string> names;
+  for (DWORD at = 0; at < length;) {
+    std::string name(&buffer[at]);
+    at += (DWORD)name.size() + 1;
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::string Value(const char* section, const char* key, const std::string& file) {
+  std::vector<char> buffer(kBufferSize);
+  DWORD length = GetPrivateProfileString(section, key, "<none>", buffer.data(), kBufferSize, file.c_str());
+  return std::string(buffer.data(), length);
+}
+
+// Every value of every section and key the file lists, by section and key as listed.
+std::map<std::pair<std::string, std::string>, std::string> Contents(const std::string& file) {
+  std::map<std::pair<std::string, std::string>, std::string> contents;
+  std::vector<char> buffer(kBufferSize);
+  DWORD length = GetPrivateProfileSectionNames(buffer.data(), kBufferSize, file.c_str());
+  for (const std::string& section : Names(buffer, length)) {
+    std::vector<char> keys(kBufferSize), entries(kBufferSize);
+    GetPrivateProfileSection(section.c_str(), entries.data(), kBufferSize, file.c_str());
+    DWORD keyLength = GetPrivateProfileString(section.c_str(), nullptr, "", keys.data(), kBufferSize, file.c_str());
+    for (const std::string& key : Names(keys, keyLength)) {
+      contents[{section, key}] = Value(section.c_str(), key.c_str(), file);
+    }
+  }
+  return contents;
+}
+
+bool IsFuzzKey(const std::string& key) { return lstrcmpi(key.c_str(), "fuzzkey") == 0; }
+
+void ExpectUnchanged(const std::map<std::pair<std::string, std::string>, std::string>& before,
+                     const std::string& file) {
+  for (const auto& [where, value] : before) {
+    if (IsFuzzKey(where.second)) continue;
+    if (Value(where.first.c_str(), where.second.c_str(), file) != value) std::abort();  // a value was lost
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::Scratch::Get();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
+  scratch.Write("settings.ini", data, size);
+  const std::string file = scratch.WindowsFile("settings.ini");
+  const auto before = Contents(file);
+
+  std::vector<std::string> sections = {"新节"};
+  if (!before.empty()) sections.push_back(before.begin()->first.first);
+  for (const std::string& section : sections) {
+    if (!WritePrivateProfileString(section.c_str(), "fuzzkey", "written", file.c_str())) std::abort();
+    if (Value(section.c_str(), "fuzzkey", file) != "written") std::abort();  // the key cannot be read back
+    ExpectUnchanged(before, file);
+  }
+  if (!WritePrivateProfileString(sections.back().c_str(), "fuzzkey", nullptr, file.c_str())) std::abort();
+  if (Value(sections.back().c_str(), "fuzzkey", file) != "<none>") std::abort();
+  ExpectUnchanged(before, file);
+  return 0;
+}
