@@ -11,10 +11,11 @@
 
 namespace {
 
-const DWORD kBufferSize = 1 << 16;
+// Fuzzed files are small; longer lists and values are cut, which the functions do as Windows does.
+const DWORD kBufferSize = 1 << 13;
 
 // A double-zero list as its names.
-std::vector<std::string> Names(const std::vector<char>& buffer, DWORD length) {
+std::vector<std::string> Names(const char* buffer, DWORD length) {
   std::vector<std::string> names;
   for (DWORD at = 0; at < length;) {
     std::string name(&buffer[at]);
@@ -25,20 +26,19 @@ std::vector<std::string> Names(const std::vector<char>& buffer, DWORD length) {
 }
 
 std::string Value(const char* section, const char* key, const std::string& file) {
-  std::vector<char> buffer(kBufferSize);
-  DWORD length = GetPrivateProfileString(section, key, "<none>", buffer.data(), kBufferSize, file.c_str());
-  return std::string(buffer.data(), length);
+  static char buffer[kBufferSize];
+  DWORD length = GetPrivateProfileString(section, key, "<none>", buffer, kBufferSize, file.c_str());
+  return std::string(buffer, length);
 }
 
 // Every value of every section and key the file lists, by section and key as listed.
 std::map<std::pair<std::string, std::string>, std::string> Contents(const std::string& file) {
   std::map<std::pair<std::string, std::string>, std::string> contents;
-  std::vector<char> buffer(kBufferSize);
-  DWORD length = GetPrivateProfileSectionNames(buffer.data(), kBufferSize, file.c_str());
-  for (const std::string& section : Names(buffer, length)) {
-    std::vector<char> keys(kBufferSize), entries(kBufferSize);
-    GetPrivateProfileSection(section.c_str(), entries.data(), kBufferSize, file.c_str());
-    DWORD keyLength = GetPrivateProfileString(section.c_str(), nullptr, "", keys.data(), kBufferSize, file.c_str());
+  static char sections[kBufferSize], keys[kBufferSize], entries[kBufferSize];
+  DWORD length = GetPrivateProfileSectionNames(sections, kBufferSize, file.c_str());
+  for (const std::string& section : Names(sections, length)) {
+    GetPrivateProfileSection(section.c_str(), entries, kBufferSize, file.c_str());
+    DWORD keyLength = GetPrivateProfileString(section.c_str(), nullptr, "", keys, kBufferSize, file.c_str());
     for (const std::string& key : Names(keys, keyLength)) {
       contents[{section, key}] = Value(section.c_str(), key.c_str(), file);
     }
