@@ -25,7 +25,7 @@ std::string HandleText(const AcDbObjectId& id) {
 
 void AddBlock(AcDbBlockTableRecord* block, Summary& summary) {
   AcDbBlockTableRecordIterator* entities = nullptr;
-  if (block->newIterator(entities) != Acad::eOk) std::abort();
+  if (block->newIterator(entities) != Acad::eOk) fuzz::Finding("a block without an entity iterator");
   for (; !entities->done(); entities->step()) {
     AcDbEntity* entity = nullptr;
     if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk) {
@@ -88,10 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* loaded = new AcDbDatabase(false, true);
   if (loaded->readDwgFile(scratch.WindowsFile("in.dxf").c_str()) == Acad::eOk) {
     const Summary first = Summarise(loaded);
-    if (loaded->dxfOut(scratch.WindowsFile("out.dxf").c_str()) != Acad::eOk) std::abort();  // cannot be saved
+    if (loaded->dxfOut(scratch.WindowsFile("out.dxf").c_str()) != Acad::eOk)
+      fuzz::Finding("a drawing that loaded cannot be saved");
     auto* again = new AcDbDatabase(false, true);
-    if (again->readDwgFile(scratch.WindowsFile("out.dxf").c_str()) != Acad::eOk) std::abort();  // saved unreadable
-    if (Summarise(again) != first) std::abort();  // the saved copy holds other objects
+    if (again->readDwgFile(scratch.WindowsFile("out.dxf").c_str()) != Acad::eOk)
+      fuzz::Finding("the saved drawing does not load");
+    if (Summarise(again) != first) fuzz::Finding("the saved copy holds other objects");
     delete again;
   }
   delete loaded;

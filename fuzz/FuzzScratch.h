@@ -12,6 +12,12 @@
 
 namespace fuzz {
 
+// Reports what went wrong and stops the run, so that the engine keeps the input.
+[[noreturn]] inline void Finding(const char* what) {
+  std::fprintf(stderr, "FINDING: %s\n", what);
+  std::abort();
+}
+
 class Scratch {
  public:
   static const Scratch& Get() {
@@ -23,7 +29,7 @@ class Scratch {
 
   void Write(const std::string& name, const uint8_t* data, size_t size) const {
     FILE* file = std::fopen(HostFile(name).c_str(), "wb");
-    if (!file) std::abort();  // a harness fault, not a finding
+    if (!file) Finding("the scratch file cannot be written (a harness fault)");
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
   }
@@ -35,7 +41,7 @@ class Scratch {
   Scratch() {
     const char* tmp = getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/valmo-fuzz-XXXXXX";
-    if (!mkdtemp(&pattern[0])) std::abort();
+    if (!mkdtemp(&pattern[0])) Finding("no scratch folder (a harness fault)");
     host_ = pattern;
     setenv("PLATFORM_RUNTIME_DIR", HostFile("run").c_str(), 1);
     setenv("PLATFORM_REGISTRY_FILE", HostFile("registry").c_str(), 1);

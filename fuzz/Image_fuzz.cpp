@@ -24,7 +24,8 @@ void DrawEveryFrame(Gdiplus::Image& image, HDC target) {
   UINT frames = image.GetFrameCount(&dimension);
   Gdiplus::Graphics graphics(target);
   for (UINT frame = 0; frame < frames; ++frame) {
-    if (image.SelectActiveFrame(&dimension, frame) != Gdiplus::Ok) std::abort();  // a frame it counted
+    if (image.SelectActiveFrame(&dimension, frame) != Gdiplus::Ok)
+      fuzz::Finding("a frame it counted cannot be selected");
     graphics.DrawImage(&image, 0, 0, 16, 16);
     graphics.DrawImage(&image, 2, 2);
   }
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Scratch::Get();
   static ULONG_PTR token;
   Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) std::abort();
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+    fuzz::Finding("GDI+ does not start (a harness fault)");
   return 0;
 }
 
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string wide = Wide(file);
     Gdiplus::Image image(wide.c_str());
     if (image.GetLastStatus() == Gdiplus::Ok) {
-      if (image.GetWidth() == 0 || image.GetHeight() == 0) std::abort();  // decoded, yet empty
+      if (image.GetWidth() == 0 || image.GetHeight() == 0) fuzz::Finding("an image decoded without pixels");
       DrawEveryFrame(image, memory);
     }
   }

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map.GetNextAssoc(position, key, inf);
     if (CValmoLayerOpr::CreateLayer(inf.strName, (unsigned short)inf.iColor, &drawing) == 1 &&
         !CValmoLayerOpr::CheckLayerExist(inf.strName, &drawing)) {
-      std::abort();  // created, yet not found
+      fuzz::Finding("a layer created is not found");
     }
   }
   return 0;

@@ -52,7 +52,7 @@ void ExpectUnchanged(const std::map<std::pair<std::string, std::string>, std::st
                      const std::string& file) {
   for (const auto& [where, value] : before) {
     if (IsFuzzKey(where.second)) continue;
-    if (Value(where.first.c_str(), where.second.c_str(), file) != value) std::abort();  // a value was lost
+    if (Value(where.first.c_str(), where.second.c_str(), file) != value) fuzz::Finding("a value was lost");
   }
 }
 
@@ -72,12 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> sections = {"新节"};
   if (!before.empty()) sections.push_back(before.begin()->first.first);
   for (const std::string& section : sections) {
-    if (!WritePrivateProfileString(section.c_str(), "fuzzkey", "written", file.c_str())) std::abort();
-    if (Value(section.c_str(), "fuzzkey", file) != "written") std::abort();  // the key cannot be read back
+    if (!WritePrivateProfileString(section.c_str(), "fuzzkey", "written", file.c_str()))
+      fuzz::Finding("a key cannot be written");
+    if (Value(section.c_str(), "fuzzkey", file) != "written") fuzz::Finding("the key cannot be read back");
     ExpectUnchanged(before, file);
   }
-  if (!WritePrivateProfileString(sections.back().c_str(), "fuzzkey", nullptr, file.c_str())) std::abort();
-  if (Value(sections.back().c_str(), "fuzzkey", file) != "<none>") std::abort();
+  if (!WritePrivateProfileString(sections.back().c_str(), "fuzzkey", nullptr, file.c_str())) {
+    fuzz::Finding("a key cannot be deleted");
+  }
+  if (Value(sections.back().c_str(), "fuzzkey", file) != "<none>") fuzz::Finding("a deleted key is still read");
   ExpectUnchanged(before, file);
   return 0;
 }

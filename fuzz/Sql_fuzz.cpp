@@ -49,7 +49,7 @@ void ReadRows(IRowset* rowset) {
 void Run(const std::string& sql, const std::string& database) {
   Ref<IDataInitialize> init;
   if (FAILED(CoCreateInstance(CLSID_MSDAINITIALIZE, nullptr, CLSCTX_INPROC_SERVER, IID_IDataInitialize, init.Out()))) {
-    std::abort();
+    fuzz::Finding("no data initialisation object (a harness fault)");
   }
   std::u16string initString =
       Wide("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + database + "\";User ID=Admin;Password=");
@@ -57,7 +57,7 @@ void Run(const std::string& sql, const std::string& database) {
   if (FAILED(init.p->GetDataSource(nullptr, CLSCTX_INPROC_SERVER, initString.c_str(), IID_IDBInitialize,
                                    source.OutUnknown())) ||
       FAILED(source.p->Initialize())) {
-    std::abort();  // the copy of the design database must open
+    fuzz::Finding("the copy of the design database must open");
   }
   Ref<IDBCreateSession> sessions;
   Ref<IDBCreateCommand> commands;
@@ -65,7 +65,7 @@ void Run(const std::string& sql, const std::string& database) {
   if (FAILED(source.p->QueryInterface(IID_IDBCreateSession, sessions.Out())) ||
       FAILED(sessions.p->CreateSession(nullptr, IID_IDBCreateCommand, commands.OutUnknown())) ||
       FAILED(commands.p->CreateCommand(nullptr, IID_ICommandText, command.OutUnknown()))) {
-    std::abort();
+    fuzz::Finding("no session or command on the design database");
   }
   std::u16string text = Wide(sql);
   if (FAILED(command.p->SetCommandText(DBGUID_DBSQL, text.c_str()))) return;

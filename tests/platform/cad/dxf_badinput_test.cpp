@@ -50,12 +50,52 @@ TEST_F(DxfTest, EntitiesWithoutHandlesGetHandlesOfTheirOwnAndLoadAgain) {
   EXPECT_EQ(handles, ModelSpaceHandles(&again));
 }
 
-TEST_F(DxfTest, AnObjectAmongTheEntitiesIsRefusedAndTheDrawingKept) {
+// Files without subclass markers (R12 and other old writers) keep their geometry.
+TEST_F(DxfTest, EntitiesWithoutSubclassMarkersKeepTheirGeometry) {
+  AcDbDatabase loaded(false, true);
+  ASSERT_EQ(Acad::eOk, loaded.readDwgFile(Fixture("dxf-no-handles.dxf").c_str()));
+  TempDir dir;
+  ASSERT_EQ(Acad::eOk, loaded.dxfOut(dir.WindowsFile("saved.dxf").c_str()));
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(Acad::eOk, again.readDwgFile(dir.WindowsFile("saved.dxf").c_str()));
+  for (AcDbDatabase* drawing : {&loaded, &again}) {
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, drawing->pfModelSpaceId(), AcDb::kForRead));
+    AcDbBlockTableRecordIterator* entities = nullptr;
+    space->newIterator(entities);
+    for (; !entities->done(); entities->step()) {
+      AcDbObjectId id;
+      entities->getEntityId(id);
+      ids.push_back(id);
+    }
+    delete entities;
+    space->close();
+    ASSERT_EQ(3u, ids.size());
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, ids[1], AcDb::kForRead));
+    EXPECT_EQ(AcGePoint3d(0, 5, 0), line->startPoint());
+    EXPECT_EQ(AcGePoint3d(10, 5, 0), line->endPoint());
+    line->close();
+    AcDbCircle* circle = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(circle, ids[2], AcDb::kForRead));
+    EXPECT_EQ(AcGePoint3d(3, 3, 0), circle->center());
+    EXPECT_EQ(2.0, circle->radius());
+    circle->close();
+  }
+}
+
+// Refused files: an object where entities belong (it is freed: the fuzz build's leak check shows it), and a NUL
+// inside a value ("ENDSEC" followed by NULs once loaded as an entity whose saved copy could not be read).
+TEST_F(DxfTest, MalformedFilesAreRefusedAndTheDrawingKept) {
   buildDrawing();
-  const AcDbHandle seed = db->handseed();
-  EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(Fixture("dxf-dictionary-in-entities.dxf").c_str()));
-  EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
-  AcDbLine* line = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
-  line->close();
+  for (const char* file : {"dxf-dictionary-in-entities.dxf", "dxf-nul-in-value.dxf"}) {
+    SCOPED_TRACE(file);
+    const AcDbHandle seed = db->handseed();
+    EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(Fixture(file).c_str()));
+    EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+    AcDbLine* line = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
+    line->close();
+  }
 }

@@ -176,6 +176,8 @@ class PfDxfLoader {
 };
 
 Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
+  // DXF text holds no NUL; a value with one would be cut short wherever it is used as a C string.
+  if (text.find('\0') != std::string::npos) return Acad::eDxfReadAborted;
   // Each line becomes a NUL-terminated view into the text: values need no copies.
   size_t at = 0;
   auto line = [&](std::string_view& out) {
@@ -487,6 +489,12 @@ class RecordFiler : public AcDbDxfFiler {
   }
   bool atEOF() override { return mAt >= mItems.size(); }
   bool atSubclassData(const char* name) override {
+    // A record without subclass markers (R12 and other old writers) is read whole by each class in turn, so that
+    // each takes its own codes.
+    if (!mHasSubclasses) {
+      mAt = 0;
+      return false;
+    }
     if (mAt < mItems.size() && mItems[mAt].restype == AcDb::kDxfSubclass &&
         std::strcmp(mItems[mAt].resval.rstring, name) == 0) {
       ++mAt;
@@ -507,6 +515,7 @@ class RecordFiler : public AcDbDxfFiler {
   std::vector<resbuf> mItems;
   std::list<std::string> mTexts;  // binary chunks
   size_t mAt = 0;
+  bool mHasSubclasses = false;
 };
 
 Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& groups) {
@@ -519,6 +528,8 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
   }
   mDegrees = known->second;
   mAt = 0;
+  mHasSubclasses = false;
+  for (const Group& g : groups) mHasSubclasses = mHasSubclasses || g.code == AcDb::kDxfSubclass;
   mItems.clear();
   mTexts.clear();
   resetFilerStatus();
