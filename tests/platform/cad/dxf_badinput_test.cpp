@@ -3,6 +3,7 @@
 #include <pfpath.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ TEST_F(DxfTest, EntitiesWithoutHandlesGetHandlesOfTheirOwnAndLoadAgain) {
   AcDbDatabase again(false, true);
   ASSERT_EQ(Acad::eOk, again.readDwgFile(dir.WindowsFile("saved.dxf").c_str()));
   EXPECT_EQ(handles, ModelSpaceHandles(&again));
+}
+
+// A file without a handle seed and without its linetype and layer tables: the tables made for it, and the
+// dictionaries, take handles of their own, so that the saved copy loads again.
+TEST_F(DxfTest, ObjectsMadeForAFileTakeHandlesNoOtherHas) {
+  AcDbDatabase loaded(false, true);
+  ASSERT_EQ(Acad::eOk, loaded.readDwgFile(Fixture("dxf-tables-missing.dxf").c_str()));
+  TempDir dir;
+  ASSERT_EQ(Acad::eOk, loaded.dxfOut(dir.WindowsFile("saved.dxf").c_str()));
+  std::multiset<std::string> handles;
+  std::istringstream text(dir.Read("saved.dxf"));
+  std::string code, value;
+  while (std::getline(text, code) && std::getline(text, value)) {
+    if (std::stoi(code) == 5) handles.insert(value);
+  }
+  ASSERT_FALSE(handles.empty());
+  for (const std::string& handle : handles) EXPECT_EQ(1u, handles.count(handle)) << handle;
+  AcDbDatabase again(false, true);
+  EXPECT_EQ(Acad::eOk, again.readDwgFile(dir.WindowsFile("saved.dxf").c_str()));
+  EXPECT_EQ(ModelSpaceHandles(&loaded), ModelSpaceHandles(&again));
 }
 
 // Files without subclass markers (R12 and other old writers) keep their geometry.

@@ -159,6 +159,7 @@ class PfDxfLoader {
   AcRxClass* classOf(const Record& rec) const;
   AcDbObjectId idOf(std::string_view handleText) const;
   uint64_t handleOf(const Record& rec) const;
+  void reserveNextHandle();
 
   AcDbDatabase* mDb;
   std::string mText;
@@ -457,7 +458,15 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   return Acad::eOk;
 }
 
+// Objects the file lacks take handles past every one of the file (all of them, not only those read so far) and
+// past those given before, so that no two objects share one.
+void PfDxfLoader::reserveNextHandle() {
+  mMaxHandle = std::max(mMaxHandle + 1, mDb->handseed().pfValue());
+  mDb->pfObjectTable().pfSetNextHandle(mMaxHandle);
+}
+
 Acad::ErrorStatus PfDxfLoader::makeObjects() {
+  for (const Record& rec : mRecords) mMaxHandle = std::max(mMaxHandle, handleOf(rec));
   mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
                  {"STYLE", &mDb->mTextStyleTableId},   {"VIEW", &mDb->mViewTableId},
                  {"UCS", &mDb->mUcsTableId},           {"APPID", &mDb->mRegAppTableId},
@@ -621,12 +630,9 @@ Acad::ErrorStatus PfDxfLoader::readObjects() {
 
 void PfDxfLoader::ensureDefaults() {
   // A file without some required table or record (a bare ENTITIES section) gets the new drawing's ones.
-  auto nextHandle = [&]() {
-    mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
-  };
   auto need = [&](AcDbObjectId& slot, AcRxClass* cls) {
     if (!slot.isNull()) return;
-    nextHandle();
+    reserveNextHandle();
     AcDbObject* obj = AcDbObject::cast(cls->create());
     mDb->addAcDbObject(slot, obj);
   };
@@ -643,7 +649,7 @@ void PfDxfLoader::ensureDefaults() {
     if (!id.isNull()) return id;
     auto* rec = AcDbSymbolTableRecord::cast(cls->create());
     rec->setName(name);
-    nextHandle();
+    reserveNextHandle();
     if (!tab->pfWriter()) tab->pfOpen(AcDb::kForWrite);
     tab->add(id, rec);
     return id;
@@ -718,13 +724,13 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
   if (es == Acad::eOk) {
     if (mDb->mNamedObjectsDictId.isNull()) {
       auto* root = new AcDbDictionary;
-      mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
+      reserveNextHandle();
       mDb->addAcDbObject(mDb->mNamedObjectsDictId, root);
     }
     auto* root = pfPeek<AcDbDictionary>(mDb->mNamedObjectsDictId);
     AcDbObjectId groups;
     if (root->getAt("ACAD_GROUP", groups) != Acad::eOk) {
-      mDb->pfObjectTable().pfSetNextHandle(std::max(mMaxHandle + 1, mDb->handseed().pfValue()));
+      reserveNextHandle();
       if (!root->pfWriter()) root->pfOpen(AcDb::kForWrite);
       root->setAt("ACAD_GROUP", new AcDbDictionary, groups);
     }
