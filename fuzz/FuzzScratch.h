@@ -2,8 +2,11 @@
 // log (so that no run touches a developer's own), and the files a target writes for the code under test.
 #pragma once
 
+#include <errno.h>
+#include <fcntl.h>
 #include <pfpath.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +30,17 @@ class Scratch {
   std::string HostFile(const std::string& name) const { return host_ + "/" + name; }
   std::string WindowsFile(const std::string& name) const { return PfWindowsPath(HostFile(name)); }
 
+  // Plain write(2), retried when a signal interrupts it (libFuzzer's timers run in the process).
   void Write(const std::string& name, const uint8_t* data, size_t size) const {
-    FILE* file = std::fopen(HostFile(name).c_str(), "wb");
-    if (!file) Finding("the scratch file cannot be written (a harness fault)");
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    int file = open(HostFile(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) Finding("the scratch file cannot be written (a harness fault)");
+    for (size_t done = 0; done < size;) {
+      ssize_t written = write(file, data + done, size - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) Finding("the scratch file cannot be written (a harness fault)");
+      done += static_cast<size_t>(written);
+    }
+    close(file);
   }
 
   Scratch(const Scratch&) = delete;

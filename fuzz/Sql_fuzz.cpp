@@ -4,7 +4,8 @@
 #include <objbase.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ void Run(const std::string& sql, const std::string& database) {
   }
 }
 
+// The design database's bytes, read once.
 std::string& Pristine() {
   static std::string pristine;
   return pristine;
@@ -84,10 +86,11 @@ std::string& Pristine() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fuzz::Scratch& scratch = fuzz::Scratch::Get();
+  fuzz::Scratch::Get();
   CoInitialize(nullptr);
-  Pristine() = scratch.HostFile("pristine.mdb");
-  std::filesystem::copy_file(VALMO_PROGRAM_DIR "/support/TwDb.mdb", Pristine());
+  std::ifstream source(VALMO_PROGRAM_DIR "/support/TwDb.mdb", std::ios::binary);
+  Pristine().assign(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>());
+  if (Pristine().empty()) fuzz::Finding("the design database is missing (a harness fault)");
   return 0;
 }
 
@@ -96,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sql(reinterpret_cast<const char*>(data), size);
   sql.resize(sql.find('\0') == std::string::npos ? sql.size() : sql.find('\0'));
   // A fresh copy each time: what one statement changes or adds never carries over, and the file cannot grow.
-  std::filesystem::copy_file(Pristine(), scratch.HostFile("TwDb.mdb"),
-                             std::filesystem::copy_options::overwrite_existing);
+  scratch.Write("TwDb.mdb", reinterpret_cast<const uint8_t*>(Pristine().data()), Pristine().size());
   Run(sql, scratch.WindowsFile("TwDb.mdb"));
   return 0;
 }

@@ -106,11 +106,12 @@ TEST_F(DxfTest, EntitiesWithoutSubclassMarkersKeepTheirGeometry) {
   }
 }
 
-// Refused files: an object where entities belong (it is freed: the fuzz build's leak check shows it), and a NUL
-// inside a value ("ENDSEC" followed by NULs once loaded as an entity whose saved copy could not be read).
+// Refused files: an object where entities belong (it is freed: the fuzz build's leak check shows it), a NUL inside
+// a value ("ENDSEC" followed by NULs was once loaded as an entity whose saved copy could not be read), and a CR
+// inside a line ("LINE\r" was once kept as an unknown entity that came back as a line).
 TEST_F(DxfTest, MalformedFilesAreRefusedAndTheDrawingKept) {
   buildDrawing();
-  for (const char* file : {"dxf-dictionary-in-entities.dxf", "dxf-nul-in-value.dxf"}) {
+  for (const char* file : {"dxf-dictionary-in-entities.dxf", "dxf-nul-in-value.dxf", "dxf-cr-inside-line.dxf"}) {
     SCOPED_TRACE(file);
     const AcDbHandle seed = db->handseed();
     EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(Fixture(file).c_str()));

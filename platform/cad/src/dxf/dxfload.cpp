@@ -179,6 +179,9 @@ class PfDxfLoader {
 Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
   // DXF text holds no NUL; a value with one would be cut short wherever it is used as a C string.
   if (text.find('\0') != std::string::npos) return Acad::eDxfReadAborted;
+  // A CR ends a line only before its LF; one inside a line ("LINE\r\r\n") would come back as another value.
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
+    if (cr + 1 < text.size() && text[cr + 1] != '\n') return Acad::eDxfReadAborted;
   // Each line becomes a NUL-terminated view into the text: values need no copies.
   size_t at = 0;
   auto line = [&](std::string_view& out) {
