@@ -121,3 +121,41 @@ TEST_F(DxfTest, MalformedFilesAreRefusedAndTheDrawingKept) {
     line->close();
   }
 }
+
+// A layer record named "0" that a second name group renames "Standard": the drawing still gets its layer "0", and
+// the saved copy loads with the same layers.
+TEST_F(DxfTest, ALayerZeroRenamedByItsOwnGroupsIsMadeAgain) {
+  AcDbDatabase loaded(false, true);
+  ASSERT_EQ(Acad::eOk, loaded.readDwgFile(Fixture("dxf-layer0-renamed.dxf").c_str()));
+  auto layers = [](AcDbDatabase* drawing) {
+    std::vector<std::string> names;
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(Acad::eOk, drawing->getLayerTable(table, AcDb::kForRead));
+    AcDbLayerTableIterator* records = nullptr;
+    table->newIterator(records);
+    for (; records && !records->done(); records->step()) {
+      AcDbLayerTableRecord* layer = nullptr;
+      if (records->getRecord(layer, AcDb::kForRead) != Acad::eOk) continue;
+      const char* name = nullptr;
+      layer->getName(name);
+      char handle[32];
+      layer->objectId().handle().getIntoAsciiBuffer(handle, sizeof handle);
+      names.push_back(std::string(name) + " " + handle);
+      layer->close();
+    }
+    delete records;
+    table->close();
+    return names;
+  };
+  const std::vector<std::string> first = layers(&loaded);
+  EXPECT_EQ(2u, first.size());
+  AcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, loaded.getLayerTable(table, AcDb::kForRead));
+  EXPECT_TRUE(table->has("0"));
+  table->close();
+  TempDir dir;
+  ASSERT_EQ(Acad::eOk, loaded.dxfOut(dir.WindowsFile("saved.dxf").c_str()));
+  AcDbDatabase again(false, true);
+  ASSERT_EQ(Acad::eOk, again.readDwgFile(dir.WindowsFile("saved.dxf").c_str()));
+  EXPECT_EQ(first, layers(&again));
+}

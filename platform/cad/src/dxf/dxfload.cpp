@@ -724,6 +724,8 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
     ensureDefaults();
     es = readObjects();
   }
+  // A record renamed by its own groups (a second name group) may have taken the place of a required one.
+  if (es == Acad::eOk) ensureDefaults();
   if (es == Acad::eOk) {
     if (mDb->mNamedObjectsDictId.isNull()) {
       auto* root = new AcDbDictionary;
