@@ -108,10 +108,12 @@ TEST_F(DxfTest, EntitiesWithoutSubclassMarkersKeepTheirGeometry) {
 
 // Refused files: an object where entities belong (it is freed: the fuzz build's leak check shows it), a NUL inside
 // a value ("ENDSEC" followed by NULs was once loaded as an entity whose saved copy could not be read), and a CR
-// inside a line ("LINE\r" was once kept as an unknown entity that came back as a line).
+// inside a line ("LINE\r" was once kept as an unknown entity that came back as a line), and tables among the
+// entities (once kept as unknown entities, written back as tables).
 TEST_F(DxfTest, MalformedFilesAreRefusedAndTheDrawingKept) {
   buildDrawing();
-  for (const char* file : {"dxf-dictionary-in-entities.dxf", "dxf-nul-in-value.dxf", "dxf-cr-inside-line.dxf"}) {
+  for (const char* file : {"dxf-dictionary-in-entities.dxf", "dxf-nul-in-value.dxf", "dxf-cr-inside-line.dxf",
+                           "dxf-tables-among-entities.dxf"}) {
     SCOPED_TRACE(file);
     const AcDbHandle seed = db->handseed();
     EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(Fixture(file).c_str()));

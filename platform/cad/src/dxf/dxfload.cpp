@@ -411,6 +411,12 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
       proxy->pfSetDxfName(std::string(rec.type));
       obj = proxy;
     } else if (rec.section == "ENTITIES" || rec.section == "BLOCKS") {
+      // A word of the file's structure out of its place (a table among the entities) is no entity of an unknown
+      // class: kept as one, it would be written back as structure.
+      static const char* const kStructure[] = {"TABLE", "ENDTAB", "CLASS", "VPORT", "LTYPE",        "LAYER",
+                                               "STYLE", "VIEW",   "UCS",   "APPID", "BLOCK_RECORD", "DIMSTYLE"};
+      for (const char* word : kStructure)
+        if (rec.type == word) return Acad::eDxfReadAborted;
       auto* proxy = new PfDxfProxyEntity;
       proxy->pfSetDxfName(std::string(rec.type));
       obj = proxy;
