@@ -149,11 +149,13 @@ HRESULT CValmoOleRowset::BindColumns(void* record, ULONG* status, bool ownStatus
     m_pRowBuffer = (BYTE*)record;
     m_pStatus = status;
   } else {
-    size_t ownSize = rowSize + (ownStatuses ? sizeof(ULONG) * (size_t)m_nColumns : 0);
+    // The packed row may end at any byte; the statuses after it start at a ULONG boundary.
+    size_t statusOffset = (rowSize + alignof(ULONG) - 1) / alignof(ULONG) * alignof(ULONG);
+    size_t ownSize = ownStatuses ? statusOffset + sizeof(ULONG) * (size_t)m_nColumns : rowSize;
     m_nOwnSize = (int)ownSize;
     m_pOwnBuffer = new BYTE[ownSize > 0 ? ownSize : 1]();
     m_pRowBuffer = m_pOwnBuffer;
-    m_pStatus = ownStatuses ? (ULONG*)(m_pOwnBuffer + rowSize) : NULL;
+    m_pStatus = ownStatuses ? (ULONG*)(m_pOwnBuffer + statusOffset) : NULL;
   }
   for (int i = 0; i < m_nColumns; ++i) {
     if (IsBlobColumn(i)) ValmoBlobSlotBind(m_pRowBuffer + m_Columns[i].wOffset);

@@ -56,6 +56,27 @@ TEST_F(DesignDatabaseTest, CodeTablesReadEveryRowAsTheLoadersDo) {
   EXPECT_EQ(Count("LoopId"), std::to_string(rows));
 }
 
+// The all-column binding packs the row (here a bookmark and a 255-byte name); the statuses that follow it must
+// still be aligned for ULONG.
+TEST_F(DesignDatabaseTest, StatusesAfterAnOddSizedPackedRowAreAligned) {
+  std::ifstream file(VALMO_TEST_SOURCE_DIR "/dbaccess/fixtures/sql-misaligned-status.sql");
+  std::string sql;
+  std::getline(file, sql);
+  ASSERT_EQ("SELECT Name FROM DevSet", sql);
+  CValmoOleRowset rowset;
+  ASSERT_EQ(S_OK, db->m_db.QueryRowset(sql.c_str(), &rowset, 0, 0, NULL, NULL, (const Tw_Field_Desc*)NULL));
+  ASSERT_NE(nullptr, rowset.m_pStatus);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(rowset.m_pStatus) % alignof(ULONG));
+  int rows = 0;
+  for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1), ++rows) {
+    EXPECT_EQ((ULONG)DBSTATUS_S_OK, rowset.m_pStatus[1]);
+    char name[256];
+    rowset.GetColumnString(1, name);
+    EXPECT_EQ(name, Query("SELECT Name FROM DevSet WHERE Name = '" + std::string(name) + "'", "TwDb.mdb"));
+  }
+  EXPECT_EQ(Count("DevSet"), std::to_string(rows));
+}
+
 TEST_F(DesignDatabaseTest, PackedRealsAreReadAtTheirOffsets) {
   std::vector<char> record(4 + 50 + 8 + 8 + 4, 0);
   CValmoOleRowset rowset;

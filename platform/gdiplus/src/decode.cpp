@@ -2,6 +2,7 @@
 // a BMP's pixels per metre, a JPEG's JFIF density. Files that record none are 96 dpi.
 #include <stb_image.h>
 
+#include <climits>
 #include <cstring>
 
 #include "imagedata.h"
@@ -97,10 +98,19 @@ ImageFrame FrameFromRgba(const unsigned char* rgba, int width, int height) {
   return frame;
 }
 
+// An image past this many pixels is refused before decoding: a few bytes of header could otherwise claim gigabytes.
+const unsigned long long kMaxPixels = 1ULL << 26;
+
 Status DecodeFrames(const std::string& bytes, Kind kind, ImageData& data) {
   const auto* buffer = reinterpret_cast<const stbi_uc*>(bytes.data());
+  if (bytes.size() > (size_t)INT_MAX) return OutOfMemory;
   int length = (int)bytes.size();
   int width = 0, height = 0, components = 0;
+  if (!stbi_info_from_memory(buffer, length, &width, &height, &components)) return OutOfMemory;
+  if (width <= 0 || height <= 0 || (unsigned long long)width * (unsigned long long)height > kMaxPixels) {
+    PfLog("GDI+: the image claims %d x %d pixels, more than %llu", width, height, kMaxPixels);
+    return OutOfMemory;
+  }
   if (kind == Kind::Gif) {
     int* delays = nullptr;
     int count = 0;

@@ -252,6 +252,12 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
   cairo_surface_t* source =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())),
                                           CAIRO_FORMAT_ARGB32, frame.width, frame.height, frame.width * 4);
+  // cairo refuses a side past 32767 pixels; painting its error surface would leave the target unusable.
+  if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+    PfLog("GDI+: a %d x %d image cannot be drawn here", frame.width, frame.height);
+    cairo_surface_destroy(source);
+    return SetStatus(OutOfMemory);
+  }
   cairo_t* cr = target_->cr;
   cairo_save(cr);
   target_->UseWorld();

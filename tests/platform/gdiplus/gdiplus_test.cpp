@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Files, GdiplusDecodeTest,
                                            DecodeCase{"frames3.gif", Ok, 8, 8, 96, 96, 3, true},
                                            DecodeCase{"drawing.wmf", NotImplemented, 0, 0, 0, 0, 0, false},
                                            DecodeCase{"broken.png", OutOfMemory, 0, 0, 0, 0, 0, false},
+                                           // 85 bytes claiming 1027 x 131073 pixels: refused before decoding
+                                           DecodeCase{"bmp-huge-claimed-size.bmp", OutOfMemory, 0, 0, 0, 0, 0, false},
                                            DecodeCase{"notimage.txt", UnknownImageFormat, 0, 0, 0, 0, 0, false},
                                            DecodeCase{"missing.png", FileNotFound, 0, 0, 0, 0, 0, false}));
 
@@ -170,6 +172,39 @@ TEST(GdiplusGraphicsTest, ATargetWithoutADrawingBufferFailsEveryCall) {
   EXPECT_EQ(graphics.DrawImage(&image, 0, 0, 10, 2), OutOfMemory);
   Region clip;
   EXPECT_EQ(graphics.GetClip(&clip), OutOfMemory);
+}
+
+// An image wider than a drawing surface can be fails to draw, and the graphics object still draws afterwards.
+TEST(GdiplusGraphicsTest, AnImageTooWideToDrawFailsAndLeavesTheTargetUsable) {
+  Started started;
+  const int width = 40000;
+  const uint32_t rowBytes = (width * 3 + 3) / 4 * 4, bitsOffset = 54;
+  std::string bmp(bitsOffset + rowBytes, '\0');
+  auto put32 = [&bmp](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = (char)(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, (uint32_t)bmp.size());
+  put32(10, bitsOffset);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, 1);
+  bmp[26] = 1;   // planes
+  bmp[28] = 24;  // bits per pixel
+  TempDir dir;
+  dir.Write("wide.bmp", bmp);
+  Image image(Wide(dir.WindowsFile("wide.bmp")).c_str());
+  ASSERT_EQ(image.GetLastStatus(), Ok);
+  ASSERT_EQ(image.GetWidth(), (UINT)width);
+
+  Canvas canvas(20, 10);
+  Graphics graphics((HWND)canvas);
+  EXPECT_EQ(graphics.DrawImage(&image, 0, 0, 20, 10), OutOfMemory);
+  SolidBrush red(Color(255, 255, 0, 0));
+  EXPECT_EQ(graphics.FillRectangle(&red, 0, 0, 20, 10), Ok);
+  graphics.Flush(FlushIntentionFlush);
+  EXPECT_EQ(ClientPixels(canvas).At(5, 5), RGB(255, 0, 0));
 }
 
 TEST(GdiplusGraphicsTest, ARotationOf90DegreesTurnsTheImageClockwise) {

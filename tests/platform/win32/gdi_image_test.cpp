@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pfcapture.h>
+#include <pfpath.h>
 #include <pfresource.h>
 #include <windows.h>
 
@@ -150,6 +151,31 @@ TEST_F(GdiImage, ShortAndCraftedBitmapFilesFailCleanly) {
     if (bitmap) DeleteObject(bitmap);
   }
   EXPECT_EQ(LoadImage(nullptr, dir_.WindowsFile("missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+// Pictures past 2^26 pixels are refused before their pixels are allocated, whether the file or the caller asks.
+TEST_F(GdiImage, PicturesPastThePixelLimitAreRefused) {
+  BmpLayout large;
+  large.width = 16384;
+  large.height = 4097;
+  large.bitCount = 1;
+  large.colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  large.bits.assign(static_cast<size_t>(large.width / 8) * large.height, '\0');
+  SetLastError(0);
+  EXPECT_EQ(Load(MakeBmp(large)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+
+  dir_.Write("small.bmp", MakeBmp(TwoByTwo()));
+  SetLastError(0);
+  EXPECT_EQ(LoadImage(nullptr, dir_.WindowsFile("small.bmp").c_str(), IMAGE_BITMAP, 30000, 30000, LR_LOADFROMFILE),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+
+  // 85 bytes that claim 1027 x 131073 pixels.
+  std::string fixture = PfWindowsPath(VALMO_TEST_SOURCE_DIR "/platform/win32/fixtures/bmp-huge-claimed-size.bmp");
+  SetLastError(0);
+  EXPECT_EQ(LoadImage(nullptr, fixture.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_NE(GetLastError(), 0u);
 }
 
 TEST_F(GdiImage, AColourTableLongerThanTheFileIsRefused) {

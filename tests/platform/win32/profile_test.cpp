@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -226,4 +228,27 @@ TEST(ProfileWrite, AFileNameWithoutFolderIsInTheWindowsFolder) {
   EXPECT_EQ("[s]\r\nk=v\r\n", dir.Read("winplatform/Windows/valmo.ini"));
   EXPECT_EQ("v", ReadString("VALMO.INI", "s", "k"));
   EXPECT_EQ("v", ReadString(dir.WindowsFile("winplatform\\windows\\Valmo.ini"), "s", "k"));
+}
+
+// Whatever ends the file's last line (nothing, a bare CR, LF, CR LF), what is written after it reads back.
+TEST(ProfileWrite, WritesAfterEveryLastLineEndReadBack) {
+  std::ifstream fixture(VALMO_TEST_SOURCE_DIR "/platform/win32/fixtures/ini-trailing-cr.ini", std::ios::binary);
+  std::string trailingCr((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+  ASSERT_EQ("[S]\r\nk=1\r", trailingCr);
+  for (const std::string& content : {trailingCr, std::string("[S]\r\nk=1"), std::string("[S]\nk=1\n"),
+                                     std::string("[S]\r\nk=1\r\n"), std::string("[S]\r")}) {
+    SCOPED_TRACE(::testing::PrintToString(content));
+    bool hasK = content.find("k=1") != std::string::npos;
+    for (int write = 0; write < 3; ++write) {
+      TempDir dir;
+      dir.Write("t.ini", content);
+      std::string file = dir.WindowsFile("t.ini");
+      BOOL written = write == 0   ? WritePrivateProfileString("S", "added", "2", file.c_str())
+                     : write == 1 ? WritePrivateProfileString("T", "added", "2", file.c_str())
+                                  : WritePrivateProfileSection("S", Bytes("added=2\0\0").c_str(), file.c_str());
+      ASSERT_TRUE(written);
+      EXPECT_EQ("2", ReadString(file, write == 1 ? "T" : "S", "added")) << dir.Read("t.ini");
+      EXPECT_EQ(hasK && write != 2 ? "1" : "", ReadString(file, "S", "k"));
+    }
+  }
 }

@@ -300,6 +300,17 @@ Acad::ErrorStatus PfDxfLoader::refuse(const char* section, const char* at, const
 }
 
 Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
+  // DXF text holds no NUL; a value with one would be cut short wherever it is used as a C string.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    PfLog("%s: a NUL on line %zu", mSource.c_str(), size_t(1 + std::count(text.data(), text.data() + nul, '\n')));
+    return Acad::eDxfReadAborted;
+  }
+  // A CR ends a line only before its LF; one inside a line ("LINE\r\r\n") would come back as another value.
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
+    if (cr + 1 < text.size() && text[cr + 1] != '\n') {
+      PfLog("%s: a CR inside line %zu", mSource.c_str(), size_t(1 + std::count(text.data(), text.data() + cr, '\n')));
+      return Acad::eDxfReadAborted;
+    }
   // Each line becomes a NUL-terminated view into the text: values need no copies.
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     PfLog("%s: the file is empty", mSource.c_str());
@@ -563,6 +574,12 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
       proxy->pfSetDxfName(std::string(rec.type));
       obj = proxy;
     } else if (rec.section == "ENTITIES" || rec.section == "BLOCKS") {
+      // A word of the file's structure out of its place (a table among the entities) is no entity of an unknown
+      // class: kept as one, it would be written back as structure.
+      static const char* const kStructure[] = {"TABLE", "ENDTAB", "CLASS", "VPORT", "LTYPE",        "LAYER",
+                                               "STYLE", "VIEW",   "UCS",   "APPID", "BLOCK_RECORD", "DIMSTYLE"};
+      for (const char* word : kStructure)
+        if (rec.type == word) return refuse(rec.sectionName(), rec.type.data(), "a " + std::string(word) + " record");
       auto* proxy = new PfDxfProxyEntity;
       proxy->pfSetDxfName(std::string(rec.type));
       obj = proxy;
@@ -936,6 +953,12 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
     mDb->pfObjectTable().pfSetNextHandle(mFreeHandle);
     es = readObjects();
   }
+  // A record renamed by its own groups (a second name group) may have taken the place of a required one; what is
+  // made for it takes handles after those reading gave out.
+  if (es == Acad::eOk) {
+    mFreeHandle = mDb->pfObjectTable().handseed().pfValue();
+    ensureDefaults();
+  }
   if (es == Acad::eOk) {
     if (mDb->mNamedObjectsDictId.isNull()) mDb->addAcDbObject(mDb->mNamedObjectsDictId, new AcDbDictionary);
     auto* root = pfPeek<AcDbDictionary>(mDb->mNamedObjectsDictId);
@@ -998,9 +1021,6 @@ void PfDxfLoader::swapContents(AcDbDatabase& a, AcDbDatabase& b) {
   std::swap(a.mUcsOrg, b.mUcsOrg);
   std::swap(a.mUcsXDir, b.mUcsXDir);
   std::swap(a.mUcsYDir, b.mUcsYDir);
-  std::swap(a.mPucsOrg, b.mPucsOrg);
-  std::swap(a.mPucsXDir, b.mPucsXDir);
-  std::swap(a.mPucsYDir, b.mPucsYDir);
 }
 
 void PfObjectTable::pfSwap(PfObjectTable& other) {

@@ -2,6 +2,9 @@
 #include "bmpfile.h"
 
 #include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -31,7 +34,18 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
   return CAIRO_STATUS_SUCCESS;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, IconImage& image) {
+uint32_t BigEndian32(const uint8_t* data) {
+  return static_cast<uint32_t>(data[0]) << 24 | static_cast<uint32_t>(data[1]) << 16 |
+         static_cast<uint32_t>(data[2]) << 8 | data[3];
+}
+
+bool DecodePng(const uint8_t* data, size_t size, IconImage& image, std::string& reason) {
+  // cairo allocates the whole image from the header (IHDR: width and height after the signature and chunk head).
+  if (size < 24 || ExceedsPixelLimit(static_cast<int>(std::min<uint32_t>(BigEndian32(data + 16), INT32_MAX)),
+                                     static_cast<int>(std::min<uint32_t>(BigEndian32(data + 20), INT32_MAX)))) {
+    reason = "image header missing or past the pixel limit";
+    return false;
+  }
   PngSource source{data, size, 0};
   cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPng, &source);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -76,6 +90,10 @@ bool DecodeDibIcon(const uint8_t* data, size_t size, IconImage& image, std::stri
     return false;
   }
   format.height /= 2;
+  if (ExceedsPixelLimit(format.width, format.height)) {
+    reason = "image past the pixel limit";
+    return false;
+  }
   size_t maskStride = ((static_cast<size_t>(format.width) + 31) / 32) * 4;
   size_t need = format.headerSize + format.ImageSize() + maskStride * format.height;
   if (need > size) {
@@ -176,8 +194,8 @@ bool ParseIconFile(const uint8_t* data, size_t size, int width, int height, Icon
   }
   const uint8_t* bytes = data + offset;
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  bool ok =
-      std::memcmp(bytes, kPng, 8) == 0 ? DecodePng(bytes, length, image) : DecodeDibIcon(bytes, length, image, reason);
+  bool ok = std::memcmp(bytes, kPng, 8) == 0 ? DecodePng(bytes, length, image, reason)
+                                             : DecodeDibIcon(bytes, length, image, reason);
   if (!ok) {
     if (reason.empty()) reason = "icon image cannot be decoded";
     return false;

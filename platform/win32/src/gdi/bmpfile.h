@@ -11,6 +11,13 @@
 
 namespace pf {
 
+// Pictures past this many pixels are refused before their pixels are allocated: a short file could otherwise claim
+// gigabytes.
+constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
+inline bool ExceedsPixelLimit(int width, int height) {
+  return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImagePixels;
+}
+
 // A .bmp file: the DIB's format and where its bits start. On failure `reason` says why.
 bool ParseBmpFile(const uint8_t* data, size_t size, DibFormat& format, const uint8_t*& bits, std::string& reason);
 

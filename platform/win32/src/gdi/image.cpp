@@ -85,9 +85,14 @@ HBITMAP BitmapFromBytes(const std::vector<uint8_t>& bytes, int cx, int cy, UINT 
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
+  int width = cx ? cx : format.width, height = cy ? cy : format.height;
+  if (ExceedsPixelLimit(format.width, format.height) || ExceedsPixelLimit(width, height)) {
+    PfLog("LoadImage: %s is too large: %d x %d pixels", what.c_str(), width, height);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   MapTableColours(format, flags, bits);
   Canvas image = DibToCanvas(format, bits);
-  int width = cx ? cx : format.width, height = cy ? cy : format.height;
   HBITMAP result = nullptr;
   if ((flags & LR_CREATEDIBSECTION) && !(flags & LR_MONOCHROME)) {
     struct {

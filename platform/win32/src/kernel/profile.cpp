@@ -158,6 +158,7 @@ class IniFile {
       return;
     }
     size_t first = headers.front();
+    EndLine(lines_[first]);
     std::vector<IniLine> body;
     for (const std::string& entry : entries) body.push_back(ParseLine(entry, kCrLf));
     std::vector<IniLine> rebuilt(lines_.begin(), lines_.begin() + first + 1);
@@ -240,12 +241,22 @@ class IniFile {
   }
 
   void InsertAt(size_t position, const std::string& text) {
-    if (position > 0 && lines_[position - 1].end.empty()) lines_[position - 1].end = kCrLf;
+    if (position > 0) EndLine(lines_[position - 1]);
     lines_.insert(lines_.begin() + position, ParseLine(text, kCrLf));
   }
 
   void EndLastLine() {
-    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = kCrLf;
+    if (!lines_.empty()) EndLine(lines_.back());
+  }
+
+  // A line that is followed by another must end in a newline: a last line ended by nothing or by a bare CR would
+  // otherwise run into the next one when the file is read again.
+  static void EndLine(IniLine& line) {
+    if (line.end.empty()) {
+      line.end = kCrLf;
+    } else if (line.end.back() != '\n') {
+      line.end += '\n';
+    }
   }
 
   std::string hostPath_;

@@ -1,0 +1,1 @@
+SELECT COUNT(*), MAX([Name]) FROM DevSet GROUP BY Type

@@ -1,0 +1,1 @@
+INSERT INTO DevSet (Name, Type) VALUES ('n', "t")

@@ -1,0 +1,1 @@
+UPDATE DevSet SET Col = '1' WHERE Name LIKE 'a%'

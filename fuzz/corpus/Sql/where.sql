@@ -1,0 +1,1 @@
+SELECT * FROM DevProp WHERE Type = 'x' ORDER BY Name
