@@ -8,7 +8,9 @@ namespace AcDb {
 
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
-enum LineWeight {
+// Lineweights, merge styles and units have a fixed type, so that a value outside their range (a file's) can reach
+// the setters that refuse it without undefined behaviour.
+enum LineWeight : int {
   kLnWt000 = 0,
   kLnWt005 = 5,
   kLnWt009 = 9,
@@ -77,7 +79,7 @@ enum FilerType {
   kWblockCloneFiler = 9
 };
 
-enum DuplicateRecordCloning {
+enum DuplicateRecordCloning : int {
   kDrcNotApplicable = 0,
   kDrcIgnore = 1,
   kDrcReplace = 2,
@@ -194,7 +196,7 @@ enum OsnapMode {
 
 enum SaveType { kR12Save = 0, kR13Save = 1, kR14Save = 2, k2000Save = 3, k2004Save = 4 };
 
-enum UnitsValue {
+enum UnitsValue : int {
   kUnitsUndefined = 0,
   kUnitsInches = 1,
   kUnitsFeet = 2,
