@@ -279,9 +279,8 @@ class PfDxfLoader {
   AcDbEntity* mParent = nullptr;  // an INSERT or POLYLINE taking ATTRIB or VERTEX records
   std::map<AcDbObject*, AcGePoint3d> mBlockOrigins;
   uint64_t mMaxHandle = 0;
-  uint64_t mFreeHandle = 1;
-  uint64_t mHandseed =
-      0;  // the file's $HANDSEED  // above every handle of the file: records without one get theirs from here
+  uint64_t mFreeHandle = 1;  // above every handle of the file: records without one get theirs from here
+  uint64_t mHandseed = 0;    // the file's $HANDSEED
 };
 
 size_t PfDxfLoader::lineOf(const char* at) const {
