@@ -1,0 +1,45 @@
+// CGloableVar: the plug-in's settings (scales, wire and label defaults, mode flags), read from support\sysconfig.ini
+// under the plug-in's folder; its one instance g_CGloableVar lives while the module is mapped.
+#pragma once
+
+#include <afx.h>
+
+#include "KorvelExport.h"
+
+class KORVEL_API CGloableVar {
+ public:
+  CGloableVar();
+
+  // Points iniPath at support\sysconfig.ini under the plug-in's folder and reads it: 1, or 0 (after an alert, no
+  // field changed) when the folder is unknown.
+  int loadSysConfig();
+  // Reads every key from the file named by iniPath; a missing file or key gives the key's default. Returns 1.
+  int readSysConfig();
+
+  CString iniPath;
+  float devScale;
+  float devWalDist;
+  float leaderBrkSpace;
+  int rotPropTxt;
+  int overStrikBlk;
+  int sysMotherCol;
+  int sysLeaderCol;
+  int sysMotherWid;
+  int sysLeaderWid;
+  int portInOutProp;
+  int leaderBias;
+  float txtHight;
+  float txtWidHScale;
+  int leaderBreak;
+  int breakLine;
+  double scale;
+  double tuZiScale;
+  double blkScale;
+  int lineWidByScale;
+  int linkInWindow;
+  int linkNearestPort;
+  int planMode;
+  int noWireToWireLink;
+};
+
+extern KORVEL_API CGloableVar g_CGloableVar;
