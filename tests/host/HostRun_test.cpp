@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "InstallationCopy.h"
 #include "TempDir.h"
 #include "acdocman.h"
 #include "dbapserv.h"
@@ -39,15 +40,11 @@ bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/
 
 class HostRun : public ::testing::Test {
  protected:
-  // Runs acad.exe with the script (UTF-8) and the arguments after it; the probe plug-in is the only one loaded
-  // unless the deliverables are asked for. The output is what the command line showed (UTF-8).
-  std::string run(const std::string& script, const std::string& drawing = "", bool deliverables = false,
-                  const std::string& piped = "") {
-    std::string args;
-    if (!deliverables) {
-      dir.Write("acad.rx", std::string(VALMO_PROBE) + "\n");
-      args += " /s '" + dir.WindowsPath() + ";'";
-    }
+  // Runs acad.exe with the script and the arguments after it; the probe plug-in is the only one loaded. The output
+  // is what the command line showed (UTF-8).
+  std::string run(const std::string& script, const std::string& drawing = "", const std::string& piped = "") {
+    dir.Write("acad.rx", std::string(VALMO_PROBE) + "\n");
+    std::string args = " /s '" + dir.WindowsPath() + ";'";
     if (!script.empty()) {
       dir.Write("run.scr", PfGbkToUtf8(script));  // scripts are UTF-8 on disk
       args += " /b '" + dir.WindowsFile("run.scr") + "'";
@@ -294,7 +291,7 @@ TEST_F(HostRun, PlacesADeviceFromTheShippedTemplatesOnAWireAndCutsIt) {
 }
 
 TEST_F(HostRun, ReadsCommandsFromStandardInputAndRegistersItself) {
-  const std::string out = run("", "", false, "circle 0,0 5\nFOO\n");
+  const std::string out = run("", "", "circle 0,0 5\nFOO\n");
   EXPECT_EQ(0, status) << out;
   EXPECT_TRUE(contains(out, "Command: circle\n[willStart CIRCLE]\nSpecify center point for circle: 0,0")) << out;
   EXPECT_TRUE(contains(out, "Unknown command \"FOO\".")) << out;
@@ -348,15 +345,17 @@ TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere) {
   EXPECT_EQ("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n", dir.Read("broken.dxf"));
   EXPECT_EQ(1, entitiesInSavedDrawing("new.dxf"));  // a new drawing took its place and was saved by name
 
-  out = run("", dir.WindowsFile("missing.dxf"), false,
+  out = run("", dir.WindowsFile("missing.dxf"),
             "LINE 0,0 1,1 \nSAVEAS " + dir.WindowsFile(std::string(200, 'n') + ".dxf") + "\n");
   EXPECT_TRUE(contains(out, "cannot be opened")) << out;
   EXPECT_TRUE(contains(out, "The file name is too long.")) << out;  // more than the command line takes
   EXPECT_FALSE(dir.Exists("missing.dxf"));
   EXPECT_FALSE(dir.Exists(std::string(200, 'n') + ".dxf"));
 
+  // The folder's empty acad.rx: the installation's plug-ins, which write their database at unload, stay unloaded.
   dir.Write("acad.rx", "");
-  out = runShell(std::string(VALMO_PROGRAM_DIR "/acad.exe /b ") + dir.WindowsFile("nosuch.scr") + " < /dev/null",
+  out = runShell("cd " + dir.HostPath() + " && " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' /b " +
+                     dir.WindowsFile("nosuch.scr") + " < /dev/null",
                  &status);
   EXPECT_EQ(1, status) << out;
   EXPECT_TRUE(contains(out, "cannot be read")) << out;
@@ -421,16 +420,16 @@ TEST_F(HostRun, ASplineOfAWideKnotRangeOpensPaintsAndSaves) {
   }
 }
 
+// On a copy of the installation: the deliverables write their database at unload.
 TEST_F(HostRun, LoadsTheDeliverablesListedInAcadRxInTheirOrder) {
-  const std::string out = run("ARX ?\nLINE 0,0 10,0 \nSAVEAS " + dir.WindowsFile("d.dxf") + "\n", "", true);
+  const InstallationCopy install(dir, VALMO_PROGRAM_DIR);
+  const std::string out =
+      install.RunHost("ARX ?\nLINE 0,0 10,0 \nSAVEAS " + dir.WindowsFile("d.dxf") + "\n", "", &status);
   EXPECT_EQ(0, status) << out;
   EXPECT_FALSE(contains(out, "Cannot find")) << out;
   EXPECT_FALSE(contains(out, "failed to load")) << out;
-  std::string program = VALMO_PROGRAM_DIR;
-  for (char& c : program)
-    if (c == '/') c = '\\';
-  EXPECT_TRUE(
-      contains(out, "Loaded ObjectARX applications:\nZ:" + program + "\\Sabrin.arx\nZ:" + program + "\\Korvel.arx\n"))
+  EXPECT_TRUE(contains(out, "Loaded ObjectARX applications:\n" + install.ProgramWindows() + "\\Sabrin.arx\n" +
+                                install.ProgramWindows() + "\\Korvel.arx\n"))
       << out;
   EXPECT_EQ(1, entitiesInSavedDrawing("d.dxf"));
 }

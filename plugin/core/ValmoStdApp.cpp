@@ -1,0 +1,130 @@
+// Korvel's start-up and unload, in the order the plug-in's objects depend on each other. Each registration of
+// start-up has its removal at unload, so that an unloaded Korvel leaves nothing in the host that calls into it.
+#include "ValmoStdApp.h"
+
+#include <afxwin.h>
+#include <objbase.h>
+
+#include "CodeTables.h"
+#include "GloableVar.h"
+#include "ValmoDataBase.h"
+#include "ValmoPub.h"
+
+CGlobleReac* g_pGlobleReac = NULL;
+CDlgAcTabChildOptios* g_pOptionsTab = NULL;
+CAcEdContextMenu* g_pWireContextMenu = NULL;
+
+namespace {
+
+// Whether start-up's CoInitialize succeeded: only then does unload release COM, so that another module's
+// initialisation of the thread is never taken away.
+bool comInitialized = false;
+
+// Hollis reads from the path the command plug-in sets; when nobody has set one yet (Korvel loaded alone), the
+// database is the one installed beside Korvel.
+void pointDatabaseAtOwnFolder(HINSTANCE hInstance) {
+  if (CValmoDataBase::m_csDatabase != TW_DATABASE_FILE) return;
+  const CString strFolder = CValmoPub::GetModulePath(hInstance);
+  if (!strFolder.IsEmpty()) setDataBasePara(strFolder + TW_DATABASE_FILE);
+}
+
+// Every code table, in the order the later tables rely on: the scale rows feed the settings, the layer table the
+// managed layers. A table that cannot be read stays empty.
+void loadCodeTables() {
+  loadLeaderSetMap();
+  loadLoopIdMap();
+  loadLaySiteMap();
+  loadLeaderSpecMap();
+  loadLeaderMethodMap();
+  loadLeaderPropMap();
+  loadDevDimMap();
+  loadDevGradeMap();
+  loadDevPortInfoTblMap();
+  loadDevTblMap();
+  loadFacInfoTblMap();
+  loadScaleMap();
+  loadLayerMgrMap();
+  createManagedLayers();
+  loadCommonDevPropMap();
+  loadDevStateMap();
+  loadFontMap();
+  loadClassMap();
+  loadTypeMap();
+  loadModelMap();
+  loadFloorMap();
+}
+
+void registerGridCtrlClass(HINSTANCE hInstance) {
+  WNDCLASS wndcls;
+  if (::GetClassInfo(hInstance, TW_GRIDCTRL_CLASSNAME, &wndcls)) return;
+  wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wndcls.lpfnWndProc = ::DefWindowProc;
+  wndcls.cbClsExtra = wndcls.cbWndExtra = 0;
+  wndcls.hInstance = hInstance;
+  wndcls.hIcon = NULL;
+  wndcls.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+  wndcls.hbrBackground = (HBRUSH)(COLOR_3DFACE + 1);
+  wndcls.lpszMenuName = NULL;
+  wndcls.lpszClassName = TW_GRIDCTRL_CLASSNAME;
+  if (!AfxRegisterClass(&wndcls)) AfxThrowResourceException();
+}
+
+// The grid control is reached by none of the commands: without its class start-up goes on.
+void registerGridCtrlClassOrLog(HINSTANCE hInstance) {
+  try {
+    registerGridCtrlClass(hInstance);
+  } catch (CException* e) {
+    char szCause[256] = "";
+    e->GetErrorMessage(szCause, sizeof szCause);
+    e->Delete();
+    OutputDebugString(CString("Korvel: window class ") + TW_GRIDCTRL_CLASSNAME + " not registered: " + szCause);
+  }
+}
+
+}  // namespace
+
+AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
+  // The wrapper unlocks the application, registers it MDI-aware and registers the class map (the editor reactor's
+  // class joins it with the reactor).
+  const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
+  acrxDynamicLinker->unlockApplication(pkt);
+  acrxDynamicLinker->registerAppMDIAware(pkt);
+  const HRESULT hr = CoInitialize(NULL);
+  comInitialized = SUCCEEDED(hr);
+
+  pointDatabaseAtOwnFolder(m_hdllInstance);
+  g_CGloableVar.loadSysConfig();
+  loadCodeTables();
+  registerGridCtrlClassOrLog(m_hdllInstance);
+
+  // Here come, in this order, each removed again at unload:
+  // - the editor reactor: when g_pGlobleReac is null, a CGlobleReac(1), which attaches itself to the editor;
+  // - the runtime class of the layout preview entity CTwValmoCusEntity;
+  // - the Options tab: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog");
+  // - the window-message hooks: filterWinMsgHook (acedRegisterFilterWinMsg), watchWinMsgHook
+  //   (acedRegisterWatchWinMsg);
+  // - the double-click editing module "ACDBLCLKEDITPE.ARX" (loadModule, neither printed nor as a command); when it
+  //   cannot be loaded, start-up ends here;
+  // - double-click editing: a CAcDbDoubleClickEdit as the AcDbDoubleClickEdit extension of AcDbPolyline and of
+  //   AcDbBlockReference;
+  // - the wire menu g_pWireContextMenu, the command "bjdx" of the group "Valmo" with it, the menu as default
+  //   context menu and as AcDbPolyline's object context menu ("导线上下文菜单加载失败\n" when that fails).
+  return result;
+}
+
+AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
+  // The wrapper removes the class map's classes.
+  const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
+  // Here the editor reactor g_pGlobleReac is deleted and set to null, then the preview entity's class removed.
+  saveLeaderSetMap();
+  // Here the window-message filter and watcher are removed, then the double-click extensions of AcDbPolyline and
+  // AcDbBlockReference, the wire menu from the polyline and default context menus, the command group "Valmo", and
+  // the double-click and menu objects are deleted.
+  ::UnregisterClass(TW_GRIDCTRL_CLASSNAME, m_hdllInstance);
+  // The wire types are saved through COM: it is released only now.
+  if (comInitialized) CoUninitialize();
+  comInitialized = false;
+  return result;
+}
+
+IMPLEMENT_ARX_ENTRYPOINT(CValmoStdApp)

@@ -1,0 +1,33 @@
+// CValmoStdApp: Korvel's application object. Start-up reads the settings and every code table and hooks the
+// plug-in into the host; unload writes the wire types back and undoes each registration, so that the host can
+// unload Korvel and load it again while it runs.
+#pragma once
+
+#include <arxEntryPoint.h>
+
+#include "KorvelExport.h"
+
+class CGlobleReac;
+class CDlgAcTabChildOptios;
+class CAcEdContextMenu;
+
+// The one editor reactor while the plug-in is loaded; null before start-up and after unload.
+extern KORVEL_API CGlobleReac* g_pGlobleReac;
+// The tab of the host's Options dialog while that dialog is open; null otherwise.
+extern CDlgAcTabChildOptios* g_pOptionsTab;
+// The wire menu of the default and polyline context menus.
+extern CAcEdContextMenu* g_pWireContextMenu;
+
+// The window class of the grid control.
+const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";
+// The database a module reaches before anyone names one, relative to the current drive; also its place under
+// an installation folder.
+const char TW_DATABASE_FILE[] = "\\support\\TwDb.mdb";
+
+// The Options tab's messages (kInitDialogMsg adds the tab, kEndDialogMsg deletes it) are handled once the tab
+// exists.
+class CValmoStdApp : public AcRxArxApp {
+ public:
+  AcRx::AppRetCode On_kInitAppMsg(void* pkt) override;
+  AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override;
+};

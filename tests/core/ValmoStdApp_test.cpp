@@ -1,0 +1,131 @@
+// Korvel's start-up and unload in process, on a copy of the design database that another module named first: the
+// tables come from that database and are read again by a second start-up, the wire types go back to it while COM
+// is still up, COM is released only when start-up took it, and the grid's window class lives from start-up to
+// unload.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include <objbase.h>
+#include <rxdlinkr.h>
+#include <windows.h>
+
+#include "CodeTables.h"
+#include "DrawingTest.h"
+#include "TempDir.h"
+#include "ValmoDataBase.h"
+#include "ValmoLayerOpr.h"
+#include "ValmoStdApp.h"
+
+extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt);
+
+namespace {
+
+class ValmoStdAppTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    std::filesystem::copy_file(VALMO_PROGRAM_DIR "/support/TwDb.mdb", dir.HostFile("TwDb.mdb"));
+    setDataBasePara(dir.WindowsFile("TwDb.mdb").c_str());
+    korvel = ::GetModuleHandle("Korvel.arx");
+    ASSERT_NE(nullptr, korvel);
+  }
+
+  AcRx::AppRetCode send(AcRx::AppMsgCode msg) { return acrxEntryPoint(msg, korvel); }
+
+  // The first value of a statement on the copy, as text; empty when there is none.
+  std::string scalar(const std::string& sql) {
+    sqlite3* copy = nullptr;
+    std::string value;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open(dir.HostFile("TwDb.mdb").c_str(), &copy) == SQLITE_OK &&
+        sqlite3_prepare_v2(copy, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(copy);
+    return value;
+  }
+
+  void addWireType(const char* name) {
+    tagTwDevSet* record = new tagTwDevSet;
+    std::snprintf(record->Name, sizeof record->Name, "%s", name);
+    std::snprintf(record->Wid, sizeof record->Wid, "%s", "0.6");
+    g_LeaderSetMap.SetAt(record->Name, record);
+  }
+
+  TempDir dir;
+  HINSTANCE korvel = nullptr;
+};
+
+TEST_F(ValmoStdAppTest, KeepsTheNamedDatabaseAndReadsItAgainAtASecondStartUp) {
+  ASSERT_EQ("", scalar("INSERT INTO DevSet (Name, Wid) VALUES ('copy-only', '1')"));
+  const std::string named = (LPCSTR)CValmoDataBase::m_csDatabase;
+  const int rows = std::stoi(scalar("SELECT COUNT(*) FROM DevSet"));
+  for (int startUp = 1; startUp <= 2; ++startUp) {
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+    EXPECT_EQ(named, (LPCSTR)CValmoDataBase::m_csDatabase);
+    EXPECT_EQ(rows, g_LeaderSetMap.GetCount()) << "start-up " << startUp;
+    EXPECT_EQ(std::stoi(scalar("SELECT COUNT(*) FROM layerMgr")), g_LayerMgrMap.GetCount()) << startUp;
+    EXPECT_TRUE(CValmoLayerOpr::CheckLayerExist("TW-数据线", db)) << startUp;
+    EXPECT_FALSE(CValmoLayerOpr::CheckLayerExist("TW-房间", db)) << startUp;
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+  }
+}
+
+// The thread's COM before start-up (an initialisation of the test's own, or none), whether the test releases its own
+// after unload, and what CoInitializeEx with that model answers then: S_OK when nothing is left, S_FALSE when an
+// initialisation still holds.
+struct ComCase {
+  const char* name;
+  bool ownBefore;
+  DWORD model;
+  bool releaseOwn;
+  HRESULT probe;
+};
+
+class ComBalance : public ValmoStdAppTest, public ::testing::WithParamInterface<ComCase> {};
+
+TEST_P(ComBalance, UnloadSavesTheWireTypesThenReleasesOnlyWhatStartUpTook) {
+  const ComCase& c = GetParam();
+  if (c.ownBefore) {
+    ASSERT_EQ(S_OK, CoInitializeEx(NULL, c.model));
+  }
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+  addWireType("unload-wire");
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+  EXPECT_EQ("0.6", scalar("SELECT Wid FROM DevSet WHERE Name = 'unload-wire'"));
+  if (c.ownBefore && c.releaseOwn) CoUninitialize();
+  EXPECT_EQ(c.probe, CoInitializeEx(NULL, c.model));
+  CoUninitialize();
+  if (c.ownBefore && !c.releaseOwn) CoUninitialize();
+}
+
+// Start-up's CoInitialize succeeds alone (S_OK) and beside the test's own of the same model (S_FALSE), and each is
+// released; beside one of the other model it fails, and the test's own initialisation stays.
+INSTANTIATE_TEST_SUITE_P(Models, ComBalance,
+                         ::testing::Values(ComCase{"Alone", false, COINIT_APARTMENTTHREADED, false, S_OK},
+                                           ComCase{"SameModel", true, COINIT_APARTMENTTHREADED, true, S_OK},
+                                           ComCase{"OtherModel", true, COINIT_MULTITHREADED, false, S_FALSE}),
+                         [](const ::testing::TestParamInfo<ComCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ValmoStdAppTest, TheGridWindowClassLivesFromStartUpToUnload) {
+  WNDCLASS wc{};
+  EXPECT_FALSE(::GetClassInfo(korvel, TW_GRIDCTRL_CLASSNAME, &wc));
+  for (int startUp = 1; startUp <= 2; ++startUp) {
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+    ASSERT_TRUE(::GetClassInfo(korvel, TW_GRIDCTRL_CLASSNAME, &wc)) << startUp;
+    EXPECT_EQ(korvel, wc.hInstance);
+    EXPECT_EQ(UINT(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), wc.style);
+    EXPECT_EQ(&::DefWindowProc, wc.lpfnWndProc);
+    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), wc.hCursor);
+    EXPECT_EQ((HBRUSH)(COLOR_3DFACE + 1), wc.hbrBackground);
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+    EXPECT_FALSE(::GetClassInfo(korvel, TW_GRIDCTRL_CLASSNAME, &wc)) << startUp;
+  }
+}
+
+}  // namespace
