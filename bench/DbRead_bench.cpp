@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
-#include "CodeTableDescs.h"
+#include "CodeTables.h"
 #include "TableReaders.h"
 
 namespace {
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   try {
     BenchDatabase database(kDesignDatabase, kGeneratedRows);
     setDataBasePara(CString(database.WindowsPath().c_str()));
-    Register("CodeTables", &database, Tables(std::begin(kCodeTables), std::end(kCodeTables)));
+    Register("CodeTables", &database, Tables(std::begin(g_CodeTableDescs), std::end(g_CodeTableDescs)));
     Register("Generated" + std::to_string(kGeneratedRows), &database, {&kGeneratedTable});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
