@@ -107,10 +107,10 @@ TEST_F(DesignDatabaseTest, WireTypesInsertOnceAndAreUpdatedByName) {
   ASSERT_EQ(S_OK, db->Insert(record.data(), &g_DevSetDesc));
   EXPECT_EQ("Continuous", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
   EXPECT_LT(db->Insert(record.data(), &g_DevSetDesc), 0) << "the name is the table's primary key";
-  std::strcpy(record.data() + 255, "DASHED");
+  std::strcpy(record.data() + 255, "DOT2");
   ASSERT_EQ(S_OK, db->SetFromKey(record.data(), &g_DevSetDesc)) << "the name is the descriptor's key";
-  EXPECT_EQ("DASHED", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
-  EXPECT_EQ(Count("DevSet WHERE Type = 'DASHED'"), "1") << "no other row was written";
+  EXPECT_EQ("DOT2", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
+  EXPECT_EQ(Count("DevSet WHERE Type = 'DOT2'"), "1") << "no other row was written";
   ASSERT_EQ(S_OK, db->Delete(record.data(), &g_DevSetDesc));
   EXPECT_EQ("<none>", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
 }
