@@ -173,10 +173,11 @@ TEST_F(LoaderTest, ScaleRowOfTheSettingsGivesTheDrawingAndBlockScales) {
   ASSERT_NE(nullptr, Find(g_ScaleMap, "3"));
 
   g_CGloableVar.scale = 99;
-  g_CGloableVar.tuZiScale = 0;
-  g_CGloableVar.blkScale = 0;
+  g_CGloableVar.tuZiScale = 7;
+  g_CGloableVar.blkScale = 0.5;
   ASSERT_EQ(1, loadScaleMap());
-  EXPECT_EQ(0.0, g_CGloableVar.tuZiScale * g_CGloableVar.blkScale) << "no row 99: the scales stay";
+  EXPECT_EQ(7.0, g_CGloableVar.tuZiScale) << "no row 99: the scales stay";
+  EXPECT_EQ(0.5, g_CGloableVar.blkScale);
 }
 
 TEST_F(LoaderTest, EmptyTablesGiveEmptyMaps) {

@@ -2,6 +2,7 @@
 #include "CodeTableTestSupport.h"
 
 #include <objbase.h>
+#include <pfeditorinput.h>
 #include <pfautomation.h>
 #include <pftext.h>
 #include <sqlite3.h>
@@ -119,3 +120,5 @@ std::string CodeTableTest::Query(const std::string& sql) {
   const size_t end = rows.find_first_of("|\n");
   return end == std::string::npos ? rows : rows.substr(0, end);
 }
+
+std::string CodeTableTest::CommandLine() { return PfUtf8ToGbk(PfEditorTakeCapture()); }

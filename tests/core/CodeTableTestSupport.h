@@ -25,6 +25,8 @@ class CodeTableTest : public CommandLineDrawingTest {
   void Exec(const std::string& sql);
   // The first column of the first row as text ("<null>" for NULL, "<none>" without a row, "<error>").
   std::string Query(const std::string& sql);
+  // What the command line showed since the last call (alerts included), GBK.
+  static std::string CommandLine();
   // Every row of the query, columns joined by '|', rows by '\n'.
   std::string Dump(const std::string& sql);
 
