@@ -6,6 +6,8 @@
 #include "TwFieldText.h"
 #include "ValmoDataBase.h"
 
+namespace {
+
 // The accessor of one load: the session's when a session lives, else one of its own.
 class CTwCodeTableAccess {
  public:
@@ -39,6 +41,8 @@ CTwCodeTableAccess::CTwCodeTableAccess() {
   }
   m_pDb = s_pShared.get();
 }
+
+}  // namespace
 
 CTwCodeTableSession::CTwCodeTableSession() : m_bOuter(!CTwCodeTableAccess::s_bSession) {
   CTwCodeTableAccess::s_bSession = true;
