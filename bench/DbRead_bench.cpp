@@ -1,11 +1,15 @@
 // Reading the design database through Hollis beside the sqlite3 C API: every code table, and a generated table of
 // 10,000 rows. Each iteration opens the file once, reads every row and column into records and closes the file.
+// Beside them, Korvel's own loaders fill the code-table maps, against sqlite3 reading the same tables into the same
+// records and maps.
 #include <ValmoDataBase.h>
 #include <benchmark/benchmark.h>
 #include <objbase.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +17,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
-#include "CodeTableDescs.h"
+#include "CodeTables.h"
 #include "TableReaders.h"
 
 namespace {
@@ -39,6 +43,155 @@ bool ReadAllWithSqlite(const BenchDatabase& database, const Tables& tables, std:
   sqlite3_close(db);
   return read;
 }
+
+// --- Korvel's loaders ---
+
+typedef std::map<std::string, std::string> MapContents;  // key as text -> record bytes
+
+std::string KeyText(const CString& key) { return std::string(key); }
+std::string KeyText(long key) { return std::to_string(key); }
+std::string KeyText(int key) { return std::to_string(key); }
+
+// One code table: Korvel's loader, and the same map filled from records that sqlite3 read.
+struct CodeTableLoad {
+  const Tw_Table_Desc* table;
+  int (*load)();
+  std::function<void(const std::vector<char>&)> fill;
+  std::function<MapContents()> contents;
+};
+
+template <class RECORD, class MAP, class KEYOF>
+CodeTableLoad Load(const Tw_Table_Desc& table, int (*load)(), MAP& map, KEYOF keyOf) {
+  CodeTableLoad entry;
+  entry.table = &table;
+  entry.load = load;
+  entry.fill = [&map, keyOf](const std::vector<char>& records) {
+    map.RemoveAll();
+    for (size_t at = 0; at + sizeof(RECORD) <= records.size(); at += sizeof(RECORD)) {
+      RECORD* record = new RECORD;
+      std::memcpy(static_cast<void*>(record), records.data() + at, sizeof(RECORD));
+      map.SetAt(keyOf(*record), record);
+    }
+  };
+  entry.contents = [&map]() {
+    MapContents contents;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+      typename MAP::BASE_KEY key;
+      RECORD* record = nullptr;
+      map.GetNextAssoc(pos, key, record);
+      contents[KeyText(key)] = std::string(reinterpret_cast<const char*>(record), sizeof(RECORD));
+    }
+    return contents;
+  };
+  return entry;
+}
+
+template <class RECORD, class MAP>
+CodeTableLoad LoadCodes(const Tw_Table_Desc& table, int (*load)(), MAP& map) {
+  return Load<RECORD>(table, load, map, [](const RECORD& r) { return CString(r.Code); });
+}
+
+template <class RECORD, class MAP>
+CodeTableLoad LoadById(const Tw_Table_Desc& table, int (*load)(), MAP& map) {
+  return Load<RECORD>(table, load, map, [](const RECORD& r) { return int(r.ID); });
+}
+
+CString Decimal(int value) {
+  CString text;
+  text.Format("%d", value);
+  return text;
+}
+
+// The twenty code tables in start-up order.
+std::vector<CodeTableLoad> CodeTableLoads() {
+  return {
+      Load<tagTwDevSet>(g_DevSetDesc, loadLeaderSetMap, g_LeaderSetMap,
+                        [](const tagTwDevSet& r) { return CString(r.Name); }),
+      LoadCodes<tagTwLoopId>(g_LoopIdDesc, loadLoopIdMap, g_LoopIdMap),
+      LoadCodes<tagTwLaySite>(g_LaySiteDesc, loadLaySiteMap, g_LaySiteMap),
+      LoadCodes<tagTwDevSpec>(g_DevSpecDesc, loadLeaderSpecMap, g_LeaderSpecMap),
+      LoadCodes<tagTwDevMethod>(g_DevMethodDesc, loadLeaderMethodMap, g_LeaderMethodMap),
+      Load<tagTwDevProp>(g_DevPropDesc, loadLeaderPropMap, g_LeaderPropMap,
+                         [](const tagTwDevProp& r) { return CString(r.Type); }),
+      Load<tagTwDevDim>(g_DevDimDesc, loadDevDimMap, g_DevDimMap, [](const tagTwDevDim& r) { return CString(r.ID); }),
+      LoadCodes<tagTwDevGrade>(g_DevGradeDesc, loadDevGradeMap, g_DevGradeMap),
+      Load<tagTwDevPortInfoTbl>(g_DevPortInfoTblDesc, loadDevPortInfoTblMap, g_DevPortInfoTblMap,
+                                [](const tagTwDevPortInfoTbl& r) { return CString(r.ID); }),
+      Load<tagTwDevTbl>(g_InDoorDevTblDesc, loadDevTblMap, g_DevTblMap,
+                        [](const tagTwDevTbl& r) { return Decimal(r.ID); }),
+      Load<tagTwFacInfoTbl>(g_FacInfoTblDesc, loadFacInfoTblMap, g_FacInfoTblMap,
+                            [](const tagTwFacInfoTbl& r) { return CString(r.FacCode); }),
+      Load<tagTwScale>(g_ScaleDesc, loadScaleMap, g_ScaleMap, [](const tagTwScale& r) { return Decimal(r.ID); }),
+      Load<tagTwLayerMgr>(g_LayerMgrDesc, loadLayerMgrMap, g_LayerMgrMap,
+                          [](const tagTwLayerMgr& r) { return long(r.id); }),
+      Load<tagTwCommonDevProp>(g_CommonDevPropDesc, loadCommonDevPropMap, g_CommonDevPropMap,
+                               [](const tagTwCommonDevProp& r) { return long(r.ID); }),
+      LoadById<tagTwDevState>(g_DevStateDesc, loadDevStateMap, g_DevStateMap),
+      LoadById<tagTwFont>(g_FontDesc, loadFontMap, g_FontMap),
+      LoadById<tagTwClass>(g_ClassDesc, loadClassMap, g_ClassMap),
+      LoadById<tagTwType>(g_TypeDesc, loadTypeMap, g_TypeMap),
+      LoadById<tagTwModel>(g_ModelDesc, loadModelMap, g_ModelMap),
+      LoadById<tagTwFloor>(g_FloorDesc, loadFloorMap, g_FloorMap),
+  };
+}
+
+// As start-up loads them: in one session, over one connection.
+bool LoadAllWithKorvel(const BenchDatabase&, const std::vector<CodeTableLoad>& loads) {
+  CTwCodeTableSession session;
+  for (const CodeTableLoad& load : loads) {
+    if (!load.load()) return false;
+  }
+  return true;
+}
+
+bool LoadAllWithSqlite(const BenchDatabase& database, const std::vector<CodeTableLoad>& loads) {
+  sqlite3* db = nullptr;
+  bool read = sqlite3_open_v2(database.HostPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  std::vector<char> records;
+  for (const CodeTableLoad& load : loads) {
+    records.clear();
+    read = read && ReadWithSqlite(db, *load.table, records);
+    if (read) load.fill(records);
+  }
+  sqlite3_close(db);
+  return read;
+}
+
+typedef bool (*Loader)(const BenchDatabase&, const std::vector<CodeTableLoad>&);
+
+// Throws when the two sides leave different maps, so that the timings compare the same work.
+void CheckSameMaps(const BenchDatabase& database, const std::vector<CodeTableLoad>& loads) {
+  for (const CodeTableLoad& load : loads) {
+    if (!LoadAllWithKorvel(database, {load}))
+      throw std::runtime_error(std::string("Korvel cannot load ") + load.table->szTableName);
+    const MapContents korvel = load.contents();
+    if (!LoadAllWithSqlite(database, {load}))
+      throw std::runtime_error(std::string("cannot read table ") + load.table->szTableName);
+    if (korvel.empty() || korvel != load.contents())
+      throw std::runtime_error(std::string("the loaders disagree on table ") + load.table->szTableName);
+  }
+}
+
+void RunLoader(benchmark::State& state, Loader load, const BenchDatabase* database, std::vector<CodeTableLoad> loads) {
+  for (auto _ : state) {
+    if (!load(*database, loads)) {
+      state.SkipWithError("the code tables could not be loaded");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterLoaders(const BenchDatabase* database) {
+  const std::vector<CodeTableLoad> loads = CodeTableLoads();
+  CheckSameMaps(*database, loads);
+  benchmark::RegisterBenchmark("KorvelLoaders/Hollis", RunLoader, &LoadAllWithKorvel, database, loads)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("KorvelLoaders/sqlite3", RunLoader, &LoadAllWithSqlite, database, loads)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+// --- Tables read into records ---
 
 typedef bool (*Reader)(const BenchDatabase&, const Tables&, std::vector<char>&);
 
@@ -127,8 +280,9 @@ int main(int argc, char** argv) {
   try {
     BenchDatabase database(kDesignDatabase, kGeneratedRows);
     setDataBasePara(CString(database.WindowsPath().c_str()));
-    Register("CodeTables", &database, Tables(std::begin(kCodeTables), std::end(kCodeTables)));
+    Register("CodeTables", &database, Tables(std::begin(g_CodeTableDescs), std::end(g_CodeTableDescs)));
     Register("Generated" + std::to_string(kGeneratedRows), &database, {&kGeneratedTable});
+    RegisterLoaders(&database);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::exception& error) {

@@ -20,9 +20,3 @@ void copyFieldText(char* field, int size, const char* text) {
   }
   field[kept] = '\0';
 }
-
-int fieldOffset(const Tw_Table_Desc& table, int index) {
-  int offset = 0;
-  for (int i = 0; i < index; ++i) offset += table.pFieldDesc[i].wSize;
-  return offset;
-}

@@ -1,6 +1,6 @@
 // Every code table of the design database read through Hollis with the main plug-in's descriptor gives, byte for
 // byte, the records that the sqlite3 C API reads from the same file.
-#include "CodeTableDescs.h"
+#include "CodeTables.h"
 #include "DbTestSupport.h"
 #include "TableReaders.h"
 
@@ -45,6 +45,6 @@ TEST_P(CodeTableTest, HollisReadsWhatTheFileHolds) {
 
 std::string TableName(const ::testing::TestParamInfo<const Tw_Table_Desc*>& info) { return info.param->szTableName; }
 
-INSTANTIATE_TEST_SUITE_P(SampleCatalogue, CodeTableTest, ::testing::ValuesIn(kCodeTables), TableName);
+INSTANTIATE_TEST_SUITE_P(SampleCatalogue, CodeTableTest, ::testing::ValuesIn(g_CodeTableDescs), TableName);
 
 }  // namespace

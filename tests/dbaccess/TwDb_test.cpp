@@ -1,7 +1,7 @@
 // Tests against the design database of the installation (a copy of support\TwDb.mdb): code tables read through the
 // descriptors the main plug-in uses, packed reals, a per-device property table, the identity query of the
 // catalogue and the buffers the command reader needs.
-#include "CodeTableDescs.h"
+#include "CodeTables.h"
 #include "DbTestSupport.h"
 
 #include <cstring>
@@ -42,7 +42,7 @@ class DesignDatabaseTest : public DbTest {
 TEST_F(DesignDatabaseTest, CodeTablesReadEveryRowAsTheLoadersDo) {
   std::vector<char> record(50 + 255, 0);  // criteria empty: every row comes back
   CValmoOleRowset rowset;
-  ASSERT_EQ(S_OK, db->GetRowset(record.data(), &kLoopId, &rowset));
+  ASSERT_EQ(S_OK, db->GetRowset(record.data(), &g_LoopIdDesc, &rowset));
   int rows = 0;
   for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1), ++rows) {
     char code[256];
@@ -80,7 +80,7 @@ TEST_F(DesignDatabaseTest, StatusesAfterAnOddSizedPackedRowAreAligned) {
 TEST_F(DesignDatabaseTest, PackedRealsAreReadAtTheirOffsets) {
   std::vector<char> record(4 + 50 + 8 + 8 + 4, 0);
   CValmoOleRowset rowset;
-  ASSERT_EQ(S_OK, db->GetRowset(record.data(), &kDevState, " WHERE ID = 2", &rowset));
+  ASSERT_EQ(S_OK, db->GetRowset(record.data(), &g_DevStateDesc, " WHERE ID = 2", &rowset));
   ASSERT_EQ(S_OK, rowset.MoveFirst(1));
   EXPECT_EQ(2, At<LONG>(record, 0));
   EXPECT_EQ("利旧", std::string(record.data() + 4));
@@ -89,7 +89,7 @@ TEST_F(DesignDatabaseTest, PackedRealsAreReadAtTheirOffsets) {
   EXPECT_EQ(3, At<LONG>(record, 70));
 
   // A per-device property table named by the device's ID.
-  const Tw_Table_Desc table7 = {"7", 5, 5, kDevPropFields};
+  const Tw_Table_Desc table7 = {"7", 5, 5, g_DevPropDynFields};
   std::vector<char> prop(50 + 50 + 8 + 8 + 4, 0);
   CValmoOleRowset props;
   ASSERT_EQ(S_OK, db->GetRowset(prop.data(), &table7, &props));
@@ -100,15 +100,18 @@ TEST_F(DesignDatabaseTest, PackedRealsAreReadAtTheirOffsets) {
                    At<double>(prop, 108));
 }
 
-TEST_F(DesignDatabaseTest, WireTypesInsertOnceAndCannotBeUpdatedWithoutAKey) {
+TEST_F(DesignDatabaseTest, WireTypesInsertOnceAndAreUpdatedByName) {
   std::vector<char> record(6 * 255, 0);
   std::strcpy(record.data(), "测试线");
   std::strcpy(record.data() + 255, "Continuous");
-  ASSERT_EQ(S_OK, db->Insert(record.data(), &kDevSet));
+  ASSERT_EQ(S_OK, db->Insert(record.data(), &g_DevSetDesc));
   EXPECT_EQ("Continuous", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
-  EXPECT_LT(db->Insert(record.data(), &kDevSet), 0) << "the name is the table's primary key";
-  EXPECT_EQ(E_INVALIDARG, db->SetFromKey(record.data(), &kDevSet)) << "the descriptor marks no key";
-  ASSERT_EQ(S_OK, db->Delete(record.data(), &kDevSet));
+  EXPECT_LT(db->Insert(record.data(), &g_DevSetDesc), 0) << "the name is the table's primary key";
+  std::strcpy(record.data() + 255, "DOT2");
+  ASSERT_EQ(S_OK, db->SetFromKey(record.data(), &g_DevSetDesc)) << "the name is the descriptor's key";
+  EXPECT_EQ("DOT2", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
+  EXPECT_EQ(Count("DevSet WHERE Type = 'DOT2'"), "1") << "no other row was written";
+  ASSERT_EQ(S_OK, db->Delete(record.data(), &g_DevSetDesc));
   EXPECT_EQ("<none>", Query("SELECT Type FROM DevSet WHERE Name = '测试线'", "TwDb.mdb"));
 }
 

@@ -1,0 +1,118 @@
+// The settings: the constructor's values, every key read from a settings file (defaults for a missing file or key,
+// the key "PortInOutProp " with its blank, numbers that do not read, a negative scale), and the file's place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GloableVar.h"
+#include "TempDir.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  // A settings object reading the given file of the test's folder.
+  CGloableVar Read(const std::string& content) {
+    dir.Write("sysconfig.ini", content);
+    CGloableVar settings;
+    settings.iniPath = dir.WindowsFile("sysconfig.ini").c_str();
+    EXPECT_EQ(1, settings.readSysConfig());
+    return settings;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SettingsTest, ConstructorValues) {
+  CGloableVar settings;
+  EXPECT_TRUE(settings.iniPath.IsEmpty());
+  EXPECT_FLOAT_EQ(3.0f, settings.devScale);
+  EXPECT_FLOAT_EQ(1.0f, settings.leaderBrkSpace);
+  EXPECT_EQ(100, settings.sysMotherCol);
+  EXPECT_EQ(2, settings.portInOutProp);
+  EXPECT_FLOAT_EQ(2.5f, settings.txtHight);
+  EXPECT_EQ(0.0, settings.scale);
+  EXPECT_EQ(0.0, settings.tuZiScale);
+  EXPECT_EQ(0.0, settings.blkScale);
+  EXPECT_EQ(1, settings.linkInWindow);
+  EXPECT_EQ(1, settings.planMode);
+  EXPECT_EQ(1, settings.noWireToWireLink);
+}
+
+TEST_F(SettingsTest, MissingFileGivesTheFileDefaultsNotTheConstructors) {
+  CGloableVar settings;
+  settings.iniPath = dir.WindowsFile("none.ini").c_str();
+  ASSERT_EQ(1, settings.readSysConfig());
+  EXPECT_FLOAT_EQ(10.0f, settings.devScale);
+  EXPECT_FLOAT_EQ(0.0f, settings.devWalDist);
+  EXPECT_FLOAT_EQ(1.0f, settings.leaderBrkSpace);
+  EXPECT_EQ(0, settings.rotPropTxt);
+  EXPECT_EQ(0, settings.overStrikBlk);
+  EXPECT_EQ(100, settings.sysMotherCol);
+  EXPECT_EQ(10, settings.sysLeaderCol);
+  EXPECT_EQ(5, settings.sysMotherWid);
+  EXPECT_EQ(1, settings.sysLeaderWid);
+  EXPECT_EQ(2, settings.portInOutProp);
+  EXPECT_EQ(1, settings.leaderBias);
+  EXPECT_FLOAT_EQ(2.5f, settings.txtHight);
+  EXPECT_FLOAT_EQ(1.0f, settings.txtWidHScale);
+  EXPECT_EQ(1, settings.leaderBreak);
+  EXPECT_EQ(1.0, settings.scale);
+}
+
+TEST_F(SettingsTest, EveryKeyIsReadFromItsSection) {
+  const CGloableVar settings = Read(
+      "[plan]\ndevScale=12.5\ndevWalDist=300\nleaderBrkSpace=2\nrotPropTxt=1\noverStrikBlk=1\n"
+      "[leaderSetting]\nsysMotherCol=3\nsysLeaderCol=4\nsysMotherWid=7\nsysLeaderWid=2\n"
+      "[leaderShow]\nleaderBias=0\ntxtHight=3.5\ntxtWidHScale=0.7\n"
+      "[leaderTxt]\nleaderBreak=0\n[Scale]\nScale=3\n");
+  EXPECT_FLOAT_EQ(12.5f, settings.devScale);
+  EXPECT_FLOAT_EQ(300.0f, settings.devWalDist);
+  EXPECT_FLOAT_EQ(2.0f, settings.leaderBrkSpace);
+  EXPECT_EQ(1, settings.rotPropTxt);
+  EXPECT_EQ(1, settings.overStrikBlk);
+  EXPECT_EQ(3, settings.sysMotherCol);
+  EXPECT_EQ(4, settings.sysLeaderCol);
+  EXPECT_EQ(7, settings.sysMotherWid);
+  EXPECT_EQ(2, settings.sysLeaderWid);
+  EXPECT_EQ(0, settings.leaderBias);
+  EXPECT_FLOAT_EQ(3.5f, settings.txtHight);
+  EXPECT_FLOAT_EQ(0.7f, settings.txtWidHScale);
+  EXPECT_EQ(0, settings.leaderBreak);
+  EXPECT_EQ(3.0, settings.scale);
+}
+
+// The key is spelt "PortInOutProp " with a trailing blank; the profile functions trim blanks around keys, as
+// Windows does, so the file's key matches with or without the blank.
+TEST_F(SettingsTest, PortKeyMatchesWithOrWithoutItsBlank) {
+  for (const char* line : {"PortInOutProp=1", "PortInOutProp =1", "PortInOutProp  = 1"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(1, Read(std::string("[leaderSetting]\n") + line + "\n").portInOutProp);
+  }
+  EXPECT_EQ(2, Read("[leaderSetting]\nPortInOut=1\n").portInOutProp);
+}
+
+TEST_F(SettingsTest, NumbersThatDoNotReadGiveZero) {
+  const CGloableVar settings = Read("[plan]\ndevScale=abc\n[leaderSetting]\nsysMotherCol=abc\n");
+  EXPECT_FLOAT_EQ(0.0f, settings.devScale);
+  EXPECT_EQ(0, settings.sysMotherCol);
+}
+
+TEST_F(SettingsTest, NegativeScaleIsReadAsUnsigned) {
+  EXPECT_EQ(4294967295.0, Read("[Scale]\nScale=-1\n").scale);
+  EXPECT_EQ(4294967196.0, Read("[Scale]\nScale=-100\n").scale);
+}
+
+// Inside the plug-in the module is Korvel itself: its folder is the staged program folder.
+TEST_F(SettingsTest, LoadFindsTheSettingsFileBesideThePlugin) {
+  CGloableVar settings;
+  ASSERT_EQ(1, settings.loadSysConfig());
+  std::string expected = "Z:" VALMO_PROGRAM_DIR "/support/sysconfig.ini";
+  for (char& c : expected)
+    if (c == '/') c = '\\';
+  EXPECT_STREQ(expected.c_str(), settings.iniPath);
+  EXPECT_FLOAT_EQ(10.0f, settings.devScale);
+  EXPECT_EQ(1.0, settings.scale);
+}
+
+}  // namespace
