@@ -492,6 +492,35 @@ TEST_F(CommandLineTest, DataManagersKeepOneRecordPerDocumentUntilItCloses) {
   EXPECT_EQ(3, manager.docData().uses);
 }
 
+// Counts the documents it hears closing.
+class ClosingCounter : public AcApDocManagerReactor {
+ public:
+  void documentToBeDestroyed(AcApDocument*) override { ++closed; }
+  int closed = 0;
+};
+
+// Takes another reactor away when a document closes, as a reactor that closes the windows owning one does.
+class ReactorRemover : public AcApDocManagerReactor {
+ public:
+  explicit ReactorRemover(AcApDocManagerReactor* victim) : victim(victim) {}
+  void documentToBeDestroyed(AcApDocument*) override { acDocManager->removeReactor(victim); }
+  AcApDocManagerReactor* victim;
+};
+
+TEST_F(CommandLineTest, AReactorRemovedWhileADocumentClosesIsNotCalledForIt) {
+  ClosingCounter counter;
+  ReactorRemover remover(&counter);
+  acDocManager->addReactor(&remover);
+  acDocManager->addReactor(&counter);
+  auto* otherDb = new AcDbDatabase;
+  acDocManager->pfCloseDocument(acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg"));
+  delete otherDb;
+  acDocManager->removeReactor(&remover);
+  acDocManager->removeReactor(&counter);
+  acDocManager->setCurDocument(doc);
+  EXPECT_EQ(0, counter.closed);
+}
+
 TEST_F(CommandLineTest, ResourceHandlesNestAndComeBack) {
   AFX_MODULE_STATE* host = AfxModuleStateOf(::GetModuleHandle(nullptr));
   const HINSTANCE before = host->m_hCurrentResourceHandle;

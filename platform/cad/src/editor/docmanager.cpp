@@ -32,6 +32,14 @@ bool isLockMode(AcAp::DocLockMode mode) {
          mode == AcAp::kAutoWrite || mode == AcAp::kRead;
 }
 
+// Calls each reactor that was added when the notification began and is still added when its turn comes: one that
+// an earlier reactor removed (and perhaps deleted, or whose module went) is not called.
+template <class Notify>
+void notifyReactors(const std::vector<AcApDocManagerReactor*>& reactors, Notify notify) {
+  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(reactors))
+    if (std::find(reactors.begin(), reactors.end(), reactor) != reactors.end()) notify(reactor);
+}
+
 }  // namespace
 
 AcApDocument::AcApDocument(AcDbDatabase* db, const char* fileName) : mDb(db), mFileName(fileName ? fileName : "") {}
@@ -74,8 +82,7 @@ Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* pDoc, AcAp::DocLo
   if (std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end()) return Acad::eInvalidInput;
   mCurrent = pDoc;
   acdbHostApplicationServices()->setWorkingDatabase(pDoc->database());
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-    reactor->documentBecameCurrent(pDoc);
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) { reactor->documentBecameCurrent(pDoc); });
   return isLockMode(mode) ? lockDocument(pDoc, mode) : Acad::eOk;
 }
 
@@ -90,11 +97,13 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLock
   if (mode == AcAp::kXWrite && !pDoc->pfLocks().empty())
     return Acad::eLockViolation;  // an exclusive lock waits for no one: it is refused while any lock is held
   const AcAp::DocLockMode before = pDoc->lockMode();
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);
+  });
   pDoc->pfLocks().push_back(mode);
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), pGlobalCmdName);
+  });
   return Acad::eOk;
 }
 
@@ -104,8 +113,9 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
   if (pDoc->pfLocks().empty()) return Acad::eNotApplicable;
   const AcAp::DocLockMode before = pDoc->lockMode();
   pDoc->pfLocks().pop_back();
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), "");
+  });
   return Acad::eOk;
 }
 
@@ -122,7 +132,7 @@ AcApDocument* AcApDocManager::pfOpenDocument(AcDbDatabase* pDb, const char* file
   if (pDb == nullptr || document(pDb) != nullptr) return nullptr;
   auto* doc = new AcApDocument(pDb, fileName);
   mDocuments.push_back(doc);
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors)) reactor->documentCreated(doc);
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) { reactor->documentCreated(doc); });
   setCurDocument(doc);
   return doc;
 }
@@ -130,8 +140,7 @@ AcApDocument* AcApDocManager::pfOpenDocument(AcDbDatabase* pDb, const char* file
 Acad::ErrorStatus AcApDocManager::pfCloseDocument(AcApDocument* pDoc) {
   auto it = std::find(mDocuments.begin(), mDocuments.end(), pDoc);
   if (it == mDocuments.end()) return Acad::eInvalidInput;
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(mReactors))
-    reactor->documentToBeDestroyed(pDoc);
+  notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) { reactor->documentToBeDestroyed(pDoc); });
   mDocuments.erase(it);
   if (acdbHostApplicationServices()->workingDatabase() == pDoc->database())
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);

@@ -1,0 +1,11 @@
+// The glue between the block palette, the modeless layout dialogs and the core: the globals that carry the
+// designer's choices from one to the other.
+#pragma once
+
+#include <afx.h>
+
+#include "KorvelExport.h"
+
+// The block (or wire type) chosen last: set by a palette thumbnail, the room and wire commands and the wiring
+// dialog; the placement commands read it.
+extern KORVEL_API CString g_strCurBlkName;
