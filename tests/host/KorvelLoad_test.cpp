@@ -136,7 +136,8 @@ class KorvelLoad : public ::testing::Test {
     return text;
   }
 
-  // Runs the copy's host on the fixture drawing with the script (GBK) and the plug-ins listed.
+  // Runs the copy's host on the fixture drawing with the script (GBK) and the plug-ins listed. The probe, built
+  // outside the copy, is loaded after the copy's Korvel, to which it then links by name.
   std::string run(const std::string& acadRx, const std::string& script) {
     dir.Write("Program/support/acad.rx", acadRx);
     return install.RunHost(PfGbkToUtf8(script), dir.WindowsFile("plan.dxf"), &status);
