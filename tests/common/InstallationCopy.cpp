@@ -1,10 +1,9 @@
 // The installation copy: two recursive copies, the program folder's last so that a missing OneTxt is noticed first.
 #include "InstallationCopy.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
+
+#include "Shell.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +24,5 @@ std::string InstallationCopy::RunHost(const std::string& scriptUtf8, const std::
                         " PLATFORM_REGISTRY_FILE=" + dir_.HostFile("registry") + " " + Acad() + " /b '" +
                         dir_.WindowsFile("run.scr") + "'";
   if (!drawing.empty()) command += " '" + drawing + "'";
-  command += " < /dev/null 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  return RunShell(command + " < /dev/null", status);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "InstallationCopy.h"
+#include "Shell.h"
 #include "TempDir.h"
 #include "acdocman.h"
 #include "dbapserv.h"
@@ -24,17 +25,6 @@
 #include "windows.h"
 
 namespace {
-
-std::string runShell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
 
 bool haveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
 
@@ -61,7 +51,7 @@ class HostRun : public ::testing::Test {
     } else {
       command += " < /dev/null";
     }
-    return runShell(command, &status);
+    return RunShell(command, &status);
   }
 
   // What ezdxf reads in a saved drawing: one line per entity of model space ("LINE (0.0, 0.0, 0.0) (1.0, 0.0,
@@ -85,11 +75,11 @@ class HostRun : public ::testing::Test {
               "print('layers', sorted(l.dxf.name for l in doc.layers))\n"
               "print('blocks', sorted(b.name for b in doc.blocks if not b.name.startswith('*')))\n"
               "print('linetypes', sorted(l.dxf.name for l in doc.linetypes))\n");
-    return runShell("/usr/bin/python3 " + dir.HostFile("view.py") + " " + dir.HostFile(name));
+    return RunShell("/usr/bin/python3 " + dir.HostFile("view.py") + " " + dir.HostFile(name));
   }
 
   std::string pngStats(const std::string& png, const std::string& rects) {
-    return runShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " + dir.HostFile(png) + " " + rects);
+    return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " + dir.HostFile(png) + " " + rects);
   }
 
   // The number of live entities in model space of a saved drawing, read back by the drawing stand-in.
@@ -167,7 +157,7 @@ TEST_F(HostRun, DrawsSelectsByWindowMovesErasesAndSaves) {
 
 TEST_F(HostRun, EditsAFixtureDrawingSelectedByFilterAndSavesItInPlace) {
   const std::string fixture = VALMO_TEST_SOURCE_DIR "/host/fixtures/floor.dxf";
-  dir.Write("floor.dxf", runShell("cat " + fixture));
+  dir.Write("floor.dxf", RunShell("cat " + fixture));
   const std::string out =
       run("PICKLAYER DEVICE\n"
           "MOVE 0,0 0,-30\n"
@@ -239,7 +229,7 @@ TEST_F(HostRun, EditingCommandsGiveTheGeometryTheirPromptsAskFor) {
 }
 
 TEST_F(HostRun, InsertsADrawingOnTheSupportPathAsABlockWithItsAttributes) {
-  dir.Write("device.dwg", runShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/device.dxf"));
+  dir.Write("device.dwg", RunShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/device.dxf"));
   const std::string out =
       run("INSERT device 10,10 2  90 8\nINSERT DEVICE 30,10   0 \n"
           "SAVEAS " +
@@ -277,7 +267,7 @@ TEST_F(HostRun, PlacesADeviceFromTheShippedTemplatesOnAWireAndCutsIt) {
                   "for name in ('TW-设备', 'TW-数据线'):\n"
                   "    layer = doc.layers.get(name)\n"
                   "    print('layer', name, layer.color, layer.dxf.lineweight)\n"));
-  const std::string read = runShell("/usr/bin/python3 " + dir.HostFile("plan.py") + " " + dir.HostFile("plan.dxf"));
+  const std::string read = RunShell("/usr/bin/python3 " + dir.HostFile("plan.py") + " " + dir.HostFile("plan.dxf"));
   // At 1:100 the 12 x 6 switch is 120 x 60: the wire is cut where it enters and leaves its outline.
   EXPECT_TRUE(contains(read, "audit errors 0")) << read;
   EXPECT_TRUE(contains(read, PfGbkToUtf8("device 接入交换机 TW-设备 "))) << read;
@@ -354,7 +344,7 @@ TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere) {
 
   // The folder's empty acad.rx: the installation's plug-ins, which write their database at unload, stay unloaded.
   dir.Write("acad.rx", "");
-  out = runShell("cd " + dir.HostPath() + " && " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' /b " +
+  out = RunShell("cd " + dir.HostPath() + " && " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' /b " +
                      dir.WindowsFile("nosuch.scr") + " < /dev/null",
                  &status);
   EXPECT_EQ(1, status) << out;
@@ -402,7 +392,7 @@ TEST_F(HostRun, PaintsSolidHatchesFilledAndTurnedTextsTurned) {
 // bounded number of times. Zoomed to its extents (0,0)-(4000,1500), its top is at pixel (400,157), its ends at
 // (19,443) and (781,443).
 TEST_F(HostRun, ASplineOfAWideKnotRangeOpensPaintsAndSaves) {
-  dir.Write("spline.dxf", runShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/spline-wide-knots.dxf"));
+  dir.Write("spline.dxf", RunShell("cat " VALMO_TEST_SOURCE_DIR "/host/fixtures/spline-wide-knots.dxf"));
   const std::string out =
       run("PNGOUT " + dir.WindowsFile("spline.png") + "\nSAVEAS " + dir.WindowsFile("saved.dxf") + "\n",
           dir.WindowsFile("spline.dxf"));

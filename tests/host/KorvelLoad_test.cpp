@@ -13,6 +13,7 @@
 
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
+#include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
 #include "windows.h"
@@ -56,16 +57,6 @@ std::map<std::string, Row> wireTypes(const std::string& file) {
   for (const Row& row : query(file, "SELECT Name, Type, Wid, Col, DevDimId, ByLayer FROM DevSet"))
     byName[row[0]] = Row(row.begin() + 1, row.end());
   return byName;
-}
-
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -220,8 +211,8 @@ TEST_F(KorvelLoad, TablesReachThePlugInsAndWireTypesSurviveAnUnloadAndALoad) {
   }
   // The line from (0,0) to (400,300) on the red layer, zoomed to its extents: red through the middle of the
   // picture, and nothing but red lit there.
-  const std::string stats = shell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " +
-                                  dir.HostFile("saved.png") + " 380,280,420,320");
+  const std::string stats = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " +
+                                     dir.HostFile("saved.png") + " 380,280,420,320");
   int white = -1, red = -1, other = -1;
   ASSERT_EQ(3,
             std::sscanf(stats.c_str(), "size 800 600\n380,280,420,320 white %d red %d other %d", &white, &red, &other))

@@ -1,13 +1,13 @@
 // The build tool that makes the design database from SQL text: all statements or no database, and an error
 // that names the file and line of the failing statement.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Shell.h"
 #include "SqliteReader.h"
 #include "TempDir.h"
 
@@ -21,14 +21,8 @@ struct ToolRun {
 ToolRun RunSqlBuild(const std::string& database, const std::vector<std::string>& sqlFiles) {
   std::string command = std::string(VALMO_SQLBUILD) + " " + database;
   for (const std::string& file : sqlFiles) command += " " + file;
-  command += " 2>&1";
   ToolRun run{-1, std::string()};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  int status = pclose(pipe);
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.output = RunShell(command, &run.exitCode);
   return run;
 }
 
