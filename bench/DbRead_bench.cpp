@@ -1,7 +1,8 @@
 // Reading the design database through Hollis beside the sqlite3 C API: every code table, and a generated table of
 // 10,000 rows. Each iteration opens the file once, reads every row and column into records and closes the file.
 // Beside them, Korvel's own loaders fill the code-table maps, against sqlite3 reading the same tables into the same
-// records and maps.
+// records and maps: with the connections that earlier runs gave back to the OLE DB services' pool, and as the first
+// loads of a process.
 #include <ValmoDataBase.h>
 #include <benchmark/benchmark.h>
 #include <objbase.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,18 +137,18 @@ std::vector<CodeTableLoad> CodeTableLoads() {
   };
 }
 
-// As start-up loads them: in one session, over one connection.
-bool LoadAllWithKorvel(const BenchDatabase&, const std::vector<CodeTableLoad>& loads) {
-  CTwCodeTableSession session;
+// As start-up loads them: one after another, each loader with an accessor of its own (of the file that
+// setDataBasePara names).
+bool LoadAllWithKorvel(const std::string&, const std::vector<CodeTableLoad>& loads) {
   for (const CodeTableLoad& load : loads) {
     if (!load.load()) return false;
   }
   return true;
 }
 
-bool LoadAllWithSqlite(const BenchDatabase& database, const std::vector<CodeTableLoad>& loads) {
+bool LoadAllWithSqlite(const std::string& hostPath, const std::vector<CodeTableLoad>& loads) {
   sqlite3* db = nullptr;
-  bool read = sqlite3_open_v2(database.HostPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  bool read = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
   std::vector<char> records;
   for (const CodeTableLoad& load : loads) {
     records.clear();
@@ -157,38 +159,58 @@ bool LoadAllWithSqlite(const BenchDatabase& database, const std::vector<CodeTabl
   return read;
 }
 
-typedef bool (*Loader)(const BenchDatabase&, const std::vector<CodeTableLoad>&);
+typedef bool (*Loader)(const std::string& hostPath, const std::vector<CodeTableLoad>&);
 
 // Throws when the two sides leave different maps, so that the timings compare the same work.
 void CheckSameMaps(const BenchDatabase& database, const std::vector<CodeTableLoad>& loads) {
   for (const CodeTableLoad& load : loads) {
-    if (!LoadAllWithKorvel(database, {load}))
+    if (!LoadAllWithKorvel(database.HostPath(), {load}))
       throw std::runtime_error(std::string("Korvel cannot load ") + load.table->szTableName);
     const MapContents korvel = load.contents();
-    if (!LoadAllWithSqlite(database, {load}))
+    if (!LoadAllWithSqlite(database.HostPath(), {load}))
       throw std::runtime_error(std::string("cannot read table ") + load.table->szTableName);
     if (korvel.empty() || korvel != load.contents())
       throw std::runtime_error(std::string("the loaders disagree on table ") + load.table->szTableName);
   }
 }
 
-void RunLoader(benchmark::State& state, Loader load, const BenchDatabase* database, std::vector<CodeTableLoad> loads) {
+// The path of another file in the database's folder, in the same form.
+std::string Sibling(const std::string& path, const char* name) {
+  return path.substr(0, path.find_last_of("/\\") + 1) + name;
+}
+
+// A run as the first loads of a process: the file is a copy made for the run (not timed), so that no connection
+// that the OLE DB services pooled in an earlier run serves it; the first loader connects and parses the schema.
+void RunLoader(benchmark::State& state, Loader load, const BenchDatabase* database, std::vector<CodeTableLoad> loads,
+               bool firstInProcess) {
+  const std::string copy = Sibling(database->HostPath(), "TwDbRun.mdb");
+  if (firstInProcess) setDataBasePara(CString(Sibling(database->WindowsPath(), "TwDbRun.mdb").c_str()));
   for (auto _ : state) {
-    if (!load(*database, loads)) {
+    if (firstInProcess) {
+      state.PauseTiming();
+      std::filesystem::remove(copy);
+      std::filesystem::copy_file(database->HostPath(), copy);
+      state.ResumeTiming();
+    }
+    if (!load(firstInProcess ? copy : database->HostPath(), loads)) {
       state.SkipWithError("the code tables could not be loaded");
       break;
     }
     benchmark::ClobberMemory();
   }
+  setDataBasePara(CString(database->WindowsPath().c_str()));
 }
 
 void RegisterLoaders(const BenchDatabase* database) {
   const std::vector<CodeTableLoad> loads = CodeTableLoads();
   CheckSameMaps(*database, loads);
-  benchmark::RegisterBenchmark("KorvelLoaders/Hollis", RunLoader, &LoadAllWithKorvel, database, loads)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("KorvelLoaders/sqlite3", RunLoader, &LoadAllWithSqlite, database, loads)
-      ->Unit(benchmark::kMicrosecond);
+  for (bool first : {false, true}) {
+    const std::string group = first ? "KorvelLoadersFirst" : "KorvelLoaders";
+    benchmark::RegisterBenchmark((group + "/Hollis").c_str(), RunLoader, &LoadAllWithKorvel, database, loads, first)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((group + "/sqlite3").c_str(), RunLoader, &LoadAllWithSqlite, database, loads, first)
+        ->Unit(benchmark::kMicrosecond);
+  }
 }
 
 // --- Tables read into records ---

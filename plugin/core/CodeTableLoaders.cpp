@@ -8,55 +8,6 @@
 
 namespace {
 
-// The accessor of one load: the session's when a session lives, else one of its own.
-class CTwCodeTableAccess {
- public:
-  CTwCodeTableAccess();
-  CTwCodeTableAccess(const CTwCodeTableAccess&) = delete;
-  CTwCodeTableAccess& operator=(const CTwCodeTableAccess&) = delete;
-  CValmoDataBase* get() const { return m_pDb; }
-
-  static bool s_bSession;
-  static bool s_bFailed;
-  static std::unique_ptr<CValmoDataBase> s_pShared;
-
- private:
-  std::unique_ptr<CValmoDataBase> m_pOwn;
-  CValmoDataBase* m_pDb = nullptr;
-};
-
-bool CTwCodeTableAccess::s_bSession = false;
-bool CTwCodeTableAccess::s_bFailed = false;
-std::unique_ptr<CValmoDataBase> CTwCodeTableAccess::s_pShared;
-
-CTwCodeTableAccess::CTwCodeTableAccess() {
-  if (!s_bSession) {
-    m_pOwn.reset(CValmoDataBase::GetDatabaseAccessor());
-    m_pDb = m_pOwn.get();
-    return;
-  }
-  if (!s_pShared && !s_bFailed) {
-    s_pShared.reset(CValmoDataBase::GetDatabaseAccessor());
-    s_bFailed = !s_pShared;
-  }
-  m_pDb = s_pShared.get();
-}
-
-}  // namespace
-
-CTwCodeTableSession::CTwCodeTableSession() : m_bOuter(!CTwCodeTableAccess::s_bSession) {
-  CTwCodeTableAccess::s_bSession = true;
-}
-
-CTwCodeTableSession::~CTwCodeTableSession() {
-  if (!m_bOuter) return;
-  CTwCodeTableAccess::s_pShared.reset();
-  CTwCodeTableAccess::s_bFailed = false;
-  CTwCodeTableAccess::s_bSession = false;
-}
-
-namespace {
-
 // The text of one column as the rowset gives it.
 const int kColumnTextSize = 256;
 
@@ -80,8 +31,7 @@ enum RowCopy { kByColumnText, kByBinding };
 template <class RECORD, class MAP, class KEYOF>
 int load(MAP& map, const Tw_Table_Desc& table, RowCopy copy, KEYOF keyOf) {
   map.RemoveAll();
-  CTwCodeTableAccess access;
-  CValmoDataBase* db = access.get();
+  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
   if (!db) return 0;
   RECORD binding;
   CValmoOleRowset rowset;

@@ -326,20 +326,6 @@ extern KORVEL_API CTwTypeMap g_TypeMap;
 extern KORVEL_API CTwFontMap g_FontMap;
 
 // --- Loaders ---
-// While a session lives, the loaders share one connection to the database instead of opening one each: start-up
-// loads every table in a row inside one session. The connection is made at the first load; when it cannot be made
-// (the accessor has shown its message once), every load of the session fails.
-class KORVEL_API CTwCodeTableSession {
- public:
-  CTwCodeTableSession();
-  ~CTwCodeTableSession();
-  CTwCodeTableSession(const CTwCodeTableSession&) = delete;
-  CTwCodeTableSession& operator=(const CTwCodeTableSession&) = delete;
-
- private:
-  bool m_bOuter;  // only the outermost of nested sessions holds the connection
-};
-
 // Each empties its map and reads its whole table into it (a later row with the same key replaces an earlier one):
 // 1 when the table was read, with rows or not; 0 when no accessor could be had or the table could not be read.
 KORVEL_API int loadLeaderSetMap();

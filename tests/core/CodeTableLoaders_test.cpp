@@ -3,8 +3,6 @@
 // their fields, empty and unreadable tables.
 #include <gtest/gtest.h>
 
-#include <pfautomation.h>
-
 #include <string>
 
 #include "CodeTableTestSupport.h"
@@ -252,28 +250,6 @@ TEST_F(LoaderTest, TextsFillTheirFieldsAndLongerOnesAreCutAtAWholeCharacter) {
   ASSERT_NE(nullptr, device);
   EXPECT_EQ(std::string(48, 'q'), device->ProName);
   EXPECT_EQ(fill49, device->Tag);
-}
-
-// Inside a session the loaders share the connection made at the first load; afterwards each opens its own.
-TEST_F(LoaderTest, SessionLoadsOverOneConnection) {
-  {
-    CTwCodeTableSession session;
-    ASSERT_EQ(1, loadLoopIdMap());
-    UseMissingDatabase();
-    EXPECT_EQ(1, loadLaySiteMap()) << "the session's connection is still open";
-    EXPECT_EQ(6, g_LaySiteMap.GetCount());
-  }
-  EXPECT_EQ(0, loadLaySiteMap());
-  EXPECT_EQ(1u, PfAutomationRequests().size()) << "one failure message";
-}
-
-TEST_F(LoaderTest, SessionWithoutADatabaseShowsOneMessage) {
-  UseMissingDatabase();
-  {
-    CTwCodeTableSession session;
-    for (const Loader& loader : kLoaders) EXPECT_EQ(0, loader.load()) << loader.table;
-  }
-  EXPECT_EQ(1u, PfAutomationRequests().size());
 }
 
 TEST(CodeTableMap, EntriesAreFreedWhenRemovedOrReplaced) {

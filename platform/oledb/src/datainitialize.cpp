@@ -1,5 +1,6 @@
 // The OLE DB service component CLSID_MSDAINITIALIZE: makes the data source that an initialisation string names and
-// gives it the string's initialisation properties; writes a data source's properties back as such a string.
+// gives it the string's initialisation properties; writes a data source's properties back as such a string. The
+// data sources it makes are pooled, as the services pool resources by default.
 #include <msdasc.h>
 #include <oleauto.h>
 #include <pfcom.h>
@@ -147,6 +148,14 @@ HRESULT SetInitProperties(IUnknown* source, const JetInitPairs& pairs) {
   return hr;
 }
 
+// Resource pooling for a data source the services make; a provider that cannot pool is used without it.
+void EnablePooling(IUnknown* source) {
+  JetResourcePooling* pooling = nullptr;
+  if (FAILED(source->QueryInterface(IID_JetResourcePooling, reinterpret_cast<void**>(&pooling)))) return;
+  pooling->EnableResourcePooling();
+  pooling->Release();
+}
+
 class DataInitialize final : public IDataInitialize, public JetRefCounted {
  public:
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
@@ -180,6 +189,7 @@ class DataInitialize final : public IDataInitialize, public JetRefCounted {
     IUnknown* source = nullptr;
     hr = CoCreateInstance(clsid, pUnkOuter, dwClsCtx, IID_IUnknown, reinterpret_cast<void**>(&source));
     if (FAILED(hr)) return hr;
+    EnablePooling(source);
     hr = SetInitProperties(source, pairs);
     if (SUCCEEDED(hr)) hr = source->QueryInterface(riid, reinterpret_cast<void**>(ppDataSource));
     source->Release();
@@ -220,7 +230,13 @@ class DataInitialize final : public IDataInitialize, public JetRefCounted {
                                 IUnknown** ppDataSource) override {
     if (!ppDataSource) return E_INVALIDARG;
     *ppDataSource = nullptr;
-    return CoCreateInstance(clsidProvider, pUnkOuter, dwClsCtx, riid, reinterpret_cast<void**>(ppDataSource));
+    IUnknown* source = nullptr;
+    HRESULT hr = CoCreateInstance(clsidProvider, pUnkOuter, dwClsCtx, IID_IUnknown, reinterpret_cast<void**>(&source));
+    if (FAILED(hr)) return hr;
+    EnablePooling(source);
+    hr = source->QueryInterface(riid, reinterpret_cast<void**>(ppDataSource));
+    source->Release();
+    return hr;
   }
 
  private:

@@ -1,28 +1,37 @@
 // Opening the design database as Jet does: an existing file only, read-write where the file allows it, waiting on
-// a busy database, and SQLite's failures turned into OLE DB results.
+// a busy database, and SQLite's failures turned into OLE DB results. Connections of data sources that the OLE DB
+// services made come from, and go back to, the process's pool.
 #include "jetconnection.h"
 
 #include <oledb.h>
 #include <pflog.h>
 #include <pftext.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
 const int kBusyTimeoutMs = 15000;
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// What every connection of the provider is given when it opens; a pooled connection is given it again when taken.
+void ApplySettings(sqlite3* db) {
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 0);
 }
 
 }  // namespace
 
-HRESULT JetConnection::Open(const std::string& hostPath, std::shared_ptr<JetConnection>& connection) {
-  if (!IsRegularFile(hostPath)) {
+HRESULT JetConnection::Open(const std::string& hostPath, bool pooled, std::shared_ptr<JetConnection>& connection) {
+  JetFileState file;
+  if (!JetReadFileState(hostPath, file)) {
     PfLog("Microsoft.Jet.OLEDB.4.0: Could not find file '%s'.", PfUtf8ToGbk(hostPath).c_str());
     return E_FAIL;
+  }
+  if (pooled) {
+    if (sqlite3* db = JetConnectionPool::Process().Take(hostPath, file, JetConnectionPool::Clock::now())) {
+      ApplySettings(db);
+      connection.reset(new JetConnection(db, hostPath, file, true));
+      return S_OK;
+    }
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -32,8 +41,7 @@ HRESULT JetConnection::Open(const std::string& hostPath, std::shared_ptr<JetConn
     sqlite3_close(db);
     return E_FAIL;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(db, 0);
+  ApplySettings(db);
   // SQLite reads the header lazily: a file that is not a database shows itself at the first read. The schema
   // version is read from the header alone; the schema itself is parsed by the first statement that needs it.
   rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
@@ -43,11 +51,39 @@ HRESULT JetConnection::Open(const std::string& hostPath, std::shared_ptr<JetConn
     sqlite3_close(db);
     return E_FAIL;
   }
-  connection.reset(new JetConnection(db, hostPath));
+  // A file replaced while it was being opened may not be the one whose state was read: such a connection is closed
+  // when released.
+  JetFileState opened;
+  bool keep = pooled && JetReadFileState(hostPath, opened) && opened.SameFile(file);
+  connection.reset(new JetConnection(db, hostPath, file, keep));
   return S_OK;
 }
 
-JetConnection::~JetConnection() { sqlite3_close(db_); }
+JetConnection::JetConnection(sqlite3* db, std::string path, const JetFileState& file, bool pooled)
+    : db_(db), path_(std::move(path)), file_(file), pooled_(pooled) {
+  if (pooled_) sqlite3_commit_hook(db_, &JetConnection::NoteCommit, this);
+}
+
+int JetConnection::NoteCommit(void* connection) {
+  static_cast<JetConnection*>(connection)->committed_ = true;
+  return 0;  // the commit goes on
+}
+
+JetConnection::~JetConnection() {
+  if (!pooled_) {
+    sqlite3_close_v2(db_);
+    return;
+  }
+  sqlite3_commit_hook(db_, nullptr, nullptr);
+  // The pool keys a connection by the state in which it leaves the file: the state it was opened in, unless it
+  // changed the file itself. A connection of a file that the path no longer names is not worth keeping.
+  JetFileState left = file_;
+  if (committed_ && !(JetReadFileState(path_, left) && left.SameFile(file_))) {
+    sqlite3_close_v2(db_);
+    return;
+  }
+  JetConnectionPool::Process().Give(path_, left, db_, JetConnectionPool::Clock::now());
+}
 
 HRESULT JetConnection::Run(const char* sql) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);

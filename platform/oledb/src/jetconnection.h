@@ -7,14 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "jetpool.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 class JetConnection {
  public:
   // Opens an existing database; E_FAIL (with the reason in the platform log) for a missing file or one that is not a
-  // database, as Jet answers.
-  static HRESULT Open(const std::string& hostPath, std::shared_ptr<JetConnection>& connection);
+  // database, as Jet answers. A pooled connection comes from the process's pool when one of the file waits there,
+  // and goes back to it when released.
+  static HRESULT Open(const std::string& hostPath, bool pooled, std::shared_ptr<JetConnection>& connection);
   ~JetConnection();
   JetConnection(const JetConnection&) = delete;
   JetConnection& operator=(const JetConnection&) = delete;
@@ -26,9 +29,14 @@ class JetConnection {
   HRESULT Run(const char* sql);
 
  private:
-  JetConnection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  JetConnection(sqlite3* db, std::string path, const JetFileState& file, bool pooled);
+  static int NoteCommit(void* connection);
+
   sqlite3* db_;
   std::string path_;
+  JetFileState file_;  // the file as it was opened
+  bool pooled_;
+  bool committed_ = false;  // the file has changed through this connection since it was opened
 };
 
 // The OLE DB result for a failed SQLite call, with SQLite's message in the platform log.

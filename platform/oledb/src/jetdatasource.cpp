@@ -1,5 +1,5 @@
 // The data source object of "Microsoft.Jet.OLEDB.4.0": initialisation properties, opening the database file on
-// Initialize, and sessions.
+// Initialize, and sessions; the connections of a data source that the OLE DB services made are pooled.
 #include <pfcom.h>
 #include <pflog.h>
 #include <pfpath.h>
@@ -42,6 +42,7 @@ class JetDataSource final : public IDBInitialize,
                             public IDBProperties,
                             public IDBCreateSession,
                             public JetPersist,
+                            public JetResourcePooling,
                             public JetRefCounted {
  public:
   JetDataSource() : properties_(InitProperties()) {}
@@ -52,6 +53,7 @@ class JetDataSource final : public IDBInitialize,
     if (riid == IID_IUnknown || riid == IID_IDBInitialize) return JetAnswer(static_cast<IDBInitialize*>(this), ppv);
     if (riid == IID_IDBProperties) return JetAnswer(static_cast<IDBProperties*>(this), ppv);
     if (riid == IID_JetPersist) return JetAnswer(static_cast<JetPersist*>(this), ppv);
+    if (riid == IID_JetResourcePooling) return JetAnswer(static_cast<JetResourcePooling*>(this), ppv);
     // A data source gives sessions only once it is initialised.
     if (riid == IID_IDBCreateSession && connection_) return JetAnswer(static_cast<IDBCreateSession*>(this), ppv);
     return E_NOINTERFACE;
@@ -70,7 +72,7 @@ class JetDataSource final : public IDBInitialize,
     std::string hostPath;
     hr = ResolvePath(hostPath);
     if (FAILED(hr)) return hr;
-    return JetConnection::Open(hostPath, connection_);
+    return JetConnection::Open(hostPath, pooled_, connection_);
   }
 
   STDMETHODIMP Uninitialize() override {
@@ -110,7 +112,7 @@ class JetDataSource final : public IDBInitialize,
     if (pUnkOuter) return DB_E_NOAGGREGATION;
     // Each session has a connection of its own, so that its transactions are its own.
     std::shared_ptr<JetConnection> sessionConnection;
-    HRESULT hr = JetConnection::Open(connection_->Path(), sessionConnection);
+    HRESULT hr = JetConnection::Open(connection_->Path(), pooled_, sessionConnection);
     if (FAILED(hr)) return hr;
     return JetCreateSession(static_cast<IDBInitialize*>(this), connection_, std::move(sessionConnection), riid,
                             ppDBSession);
@@ -119,6 +121,12 @@ class JetDataSource final : public IDBInitialize,
   STDMETHODIMP GetClassID(CLSID* pClassID) override {
     if (!pClassID) return E_POINTER;
     *pClassID = CLSID_JETOLEDB_4_00;
+    return S_OK;
+  }
+
+  STDMETHODIMP EnableResourcePooling() override {
+    if (connection_) return DB_E_ALREADYINITIALIZED;
+    pooled_ = true;
     return S_OK;
   }
 
@@ -158,6 +166,7 @@ class JetDataSource final : public IDBInitialize,
 
   JetProperties properties_;
   std::shared_ptr<JetConnection> connection_;
+  bool pooled_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,19 @@ struct JetPersist : public IUnknown {
   ~JetPersist() = default;
 };
 
+// How the OLE DB services pool the data sources they make: asked before it is initialised, a data source takes its
+// connections from the process's pool and gives them back when released. A data source made directly by
+// CoCreateInstance is not pooled, as without the services.
+// {C438F1AD-46D1-45E3-B97D-7D0EA0CA08ED}
+PF_DEFINE_GUID(IID_JetResourcePooling, 0xc438f1ad, 0x46d1, 0x45e3, 0xb9, 0x7d, 0x7d, 0x0e, 0xa0, 0xca, 0x08, 0xed);
+struct JetResourcePooling : public IUnknown {
+  // DB_E_ALREADYINITIALIZED once the data source is initialised.
+  STDMETHOD(EnableResourcePooling)() PURE;
+
+ protected:
+  ~JetResourcePooling() = default;
+};
+
 HRESULT JetCreateDataSource(IUnknown* outer, REFIID riid, void** ppv);
 // The session keeps the data source's own connection too, so that the data source sees it is in use.
 HRESULT JetCreateSession(IUnknown* dataSource, std::shared_ptr<JetConnection> sourceConnection,
