@@ -29,9 +29,8 @@ void pointDatabaseAtOwnFolder(HINSTANCE hInstance) {
 }
 
 // Every code table, in the order the later tables rely on: the scale rows feed the settings, the layer table the
-// managed layers. A table that cannot be read stays empty. One connection serves them all.
+// managed layers. A table that cannot be read stays empty.
 void loadCodeTables() {
-  CTwCodeTableSession session;
   loadLeaderSetMap();
   loadLoopIdMap();
   loadLaySiteMap();
