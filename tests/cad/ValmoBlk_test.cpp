@@ -100,10 +100,10 @@ TEST_F(Blocks, EveryDeviceKindLoadsFromTheShippedTemplates) {
 
 TEST_F(Blocks, ConnectionPointsOfATemplateSymbolComeAlong) {
   CString current;
-  const AcDbObjectId core = CValmoBlk::loadBlk(current, "核心交换机", 0);
-  ASSERT_FALSE(core.isNull());
-  EXPECT_EQ("1001:输入连接点 1000:0.0000 1000:4.0000", XDataText(core, "输入连接点"));
-  EXPECT_EQ("1001:输出连接点 1000:-7.0000 1000:0.0000 1000:7.0000 1000:0.0000", XDataText(core, "输出连接点"));
+  const AcDbObjectId cabinet = CValmoBlk::loadBlk(current, "楼层配线架", 0);
+  ASSERT_FALSE(cabinet.isNull());
+  EXPECT_EQ("1001:输入连接点 1000:0.0000 1000:6.0000", XDataText(cabinet, "输入连接点"));
+  EXPECT_EQ("1001:输出连接点 1000:-4.0000 1000:0.0000 1000:4.0000 1000:0.0000", XDataText(cabinet, "输出连接点"));
   AcDbRegAppTable* apps = nullptr;
   ASSERT_EQ(Acad::eOk, db->getRegAppTable(apps, AcDb::kForRead));
   EXPECT_TRUE(apps->has("输入连接点"));
