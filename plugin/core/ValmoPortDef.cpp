@@ -7,7 +7,10 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
+#include <dbcurve.h>
 #include <dbobjptr.h>
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
 
@@ -176,4 +179,75 @@ int CValmoPortDef::getPortNameByCoor(AcArray<AcGePoint3d> aryPts, AcGePoint3d pt
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+const double kFarAway = 10000000000.0;
+
+double Distance(const AcGePoint3d& a, const AcGePoint3d& b) {
+  const ads_point pa = {a.x, a.y, a.z};
+  const ads_point pb = {b.x, b.y, b.z};
+  return acutDistance(pa, pb);
+}
+
+bool IsExcluded(int iKind, const AcArray<int>& aryExcludedKinds) {
+  for (int i = 0; i < aryExcludedKinds.length(); ++i) {
+    if (aryExcludedKinds[i] == iKind) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId idDev, AcArray<int> aryExcludedKinds) {
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<int> aryKinds, aryCanLink, aryLinked;
+  if (!CValmoDevPub::getAllPortInfoFromXData(idDev, aryPts, aryKinds, aryCanLink, aryLinked) ||
+      aryLinked.length() != aryPts.length())
+    return 0;
+  int iBest = -1;
+  double dBest = kFarAway;
+  for (int i = 0; i < aryPts.length(); ++i) {
+    if (i < aryKinds.length() && IsExcluded(aryKinds[i], aryExcludedKinds)) continue;
+    // A port without its capacity takes one link.
+    const int iCanLink = i < aryCanLink.length() ? aryCanLink[i] : 1;
+    if (aryLinked[i] >= iCanLink) continue;
+    const double dDist = Distance(pt, aryPts[i]);
+    const bool bFewerLinks = iBest >= 0 && aryLinked[i] < aryLinked[iBest];
+    const bool bAsFewLinks = iBest < 0 || aryLinked[i] == aryLinked[iBest];
+    if (bFewerLinks || (bAsFewLinks && dDist < dBest)) {
+      iBest = i;
+      dBest = dDist;
+    }
+  }
+  if (iBest < 0) return 0;
+  ptOut = aryPts[iBest];
+  return 1;
+}
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
+                                AcArray<int> aryExcludedKinds) {
+  AcGePoint3d ptStart, ptEnd;
+  {
+    AcDbObjectPointer<AcDbCurve> pCurve(idCurve, AcDb::kForRead);
+    if (pCurve.openStatus() != Acad::eOk) return 0;
+    pCurve->getStartPoint(ptStart);
+    pCurve->getEndPoint(ptEnd);
+  }
+  AcArray<AcGePoint3d> aryCrossings;
+  CValmoEnt::getInterSectPt(ptStart, ptEnd, idDev, aryCrossings);
+  double dBest = kFarAway;
+  int bFound = 0;
+  for (int i = 0; i < aryCrossings.length(); ++i) {
+    AcGePoint3d ptPort;
+    if (!getMinDisPos(ptPort, aryCrossings[i], idDev, aryExcludedKinds)) continue;
+    const double dDist = Distance(aryCrossings[i], ptPort);
+    if (dDist < dBest) {
+      dBest = dDist;
+      ptOut = ptPort;
+      bFound = 1;
+    }
+  }
+  return bFound;
 }

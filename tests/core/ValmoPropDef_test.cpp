@@ -206,4 +206,34 @@ TEST(ValmoPropDef, ValuesLiveWhileAnyHolderReachesThem) {
   EXPECT_EQ(0, CountedVal::alive);
 }
 
+class ValmoPropDefLabels : public DrawingTest {};
+
+TEST_F(ValmoPropDefLabels, ANamesValuesAreDrawnAndTheirLabelsFound) {
+  CValmoPropDef props;
+  CValmoPropValArray values;
+  for (const char* text : {"a", "b", "hidden"}) {
+    values.Add(new CValmoPropVal);
+    values[values.GetUpperBound()]->setPropVal(text);
+    values[values.GetUpperBound()]->setIsShow(std::string(text) != "hidden");
+  }
+  props.setProp("DevProp-型号", values, 0);
+  EXPECT_EQ(1, props.drawPropValText("Absent", 1));
+  EXPECT_EQ(1, props.drawPropValText("DevProp-型号", 0));
+  AcArray<AcDbObjectId> ids;
+  EXPECT_EQ(1, props.getAllPropValTextId(ids));
+  ASSERT_EQ(2, ids.length()) << "the hidden value has no label";
+  for (int i = 0; i < 2; ++i) {
+    AcDbEntity* ent = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(ent, ids[i], AcDb::kForRead));
+    EXPECT_STREQ("AcDbMText", ent->isA()->name()) << "drawn as multi-line text, as asked";
+    ent->close();
+  }
+  EXPECT_EQ(0, values[0]->getIsSingleText());
+
+  values[1]->setTextHandle("FFFFF");  // a label erased or never drawn
+  ids.setLogicalLength(0);
+  props.getAllPropValTextId(ids);
+  EXPECT_EQ(1, ids.length());
+}
+
 }  // namespace
