@@ -67,6 +67,12 @@ class CEntityXData {
     return 1;
   }
 
+  void appNames(CStringArray& aryNames) const {
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) aryNames.Add(rb->resval.rstring);
+    }
+  }
+
   bool isWire() const { return m_bWire; }
   const AcGePoint3d& start() const { return m_ptStart; }
   const AcGePoint3d& end() const { return m_ptEnd; }
@@ -194,11 +200,59 @@ int removeListedValue(AcDbEntity* pEnt, const CString& strApp, const CString& st
   return pEnt->setXData(chain.GetData()) == Acad::eOk ? 1 : 0;
 }
 
+// "Valmo", the port counts and "DevId" into the device's properties.
+int readDevRel(CValmoPropDef& props, const CEntityXData& data) {
+  CString strCoding, strName;
+  if (!data.textItem(CValmoDevKeys::kValmo, 1, strCoding) || !data.textItem(CValmoDevKeys::kValmo, 2, strName))
+    return 0;
+  if (!props.setProp(CValmoPropDef::kCoding, strCoding, 0) || !props.setProp(CValmoPropDef::kDevName, strName, 0))
+    return 0;
+  const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
+  for (const char* pszApp : counts) {
+    int iCount = 0;
+    if (!data.shortItem(pszApp, 1, iCount)) return 0;
+    CString strCount;
+    strCount.Format("%d", iCount);
+    if (!props.setProp(pszApp, strCount, 0)) return 0;
+  }
+  if (!props.setProp(CValmoDevKeys::kPlanDev, CValmoDevKeys::kPlanSysMark, 0)) return 0;
+  CString strDevId;
+  if (data.textItem(CValmoDevKeys::kDevId, 1, strDevId) && !props.setProp(CValmoDevKeys::kDevId, strDevId, 0)) return 0;
+  return 1;
+}
+
+// The port entries of the entity and where its ports now lie, appended when all of them could be had.
+int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcGePoint3d>& aryPts,
+                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  int iCount = 0;
+  if (!data.shortItem(CValmoPropDef::kPortNum, 1, iCount)) return 0;
+  AcArray<int> aryOwnKinds, aryOwnCanLink, aryOwnLinked;
+  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked)) return 0;
+  CString strDevId;
+  if (strHandle.IsEmpty() || !data.textItem(CValmoDevKeys::kDevId, 1, strDevId)) return 0;
+  AcArray<AcGePoint3d> aryOwnPts;
+  if (!portPositions(data, strHandle, strDevId, aryOwnPts) || aryOwnPts.length() != iCount) return 0;
+  aryPts.append(aryOwnPts);
+  aryKinds.append(aryOwnKinds);
+  aryCanLink.append(aryOwnCanLink);
+  aryLinked.append(aryOwnLinked);
+  return 1;
+}
+
+// The handles listed in a port entry (its 1000 items); false when the entity has no such entry.
+bool portHandles(const CEntityXData& data, const CString& strPort, AcArray<CString>& aryHandles) {
+  if (!data.has(strPort)) return false;
+  for (const resbuf* rb = data.items(strPort); rb != NULL; rb = CEntityXData::next(rb)) {
+    if (rb->restype == 1000 && rb->resval.rstring != NULL) aryHandles.append(CString(rb->resval.rstring));
+  }
+  return true;
+}
+
 // The device's link records: each linked handle, and per handle its port name and that port's kind.
-int readLinkProps(CValmoDevPub& dev, const CString& strHandle) {
+int readLinkProps(CValmoDevPub& dev, const CEntityXData& data) {
   AcArray<CString> aryHandles, aryPortNames;
   AcArray<int> aryKinds;
-  if (!CValmoDevPub::getAllLinkedDevInfoFromXData(strHandle, aryHandles, aryPortNames, aryKinds)) return 0;
+  if (!readLinkTriples(data, aryHandles, aryPortNames, aryKinds)) return 0;
   for (int j = 0; j < aryHandles.length(); ++j) {
     dev.m_propDef.setProp(CValmoPropDef::kPortLinkDevices, aryHandles[j], 1);
     CString strKind;
@@ -210,14 +264,13 @@ int readLinkProps(CValmoDevPub& dev, const CString& strHandle) {
 }
 
 // The handles each port lists, as its "PortLinkDevices".
-int readPortLinks(CValmoDevPub& dev, const CString& strHandle) {
+int readPortLinks(CValmoDevPub& dev, const CEntityXData& data) {
   CStringArray aryNames;
   CValmoPortDefArray aryPorts;
   dev.getAllPort(aryNames, aryPorts);
   for (int i = 0; i < aryNames.GetSize(); ++i) {
     AcArray<CString> aryLinked;
-    AcArray<CString>* pLinked = &aryLinked;
-    if (!CValmoDevPub::getLinkedDevPerPort(strHandle, aryNames[i], pLinked)) return 0;
+    if (!portHandles(data, aryNames[i], aryLinked)) return 0;
     for (int k = 0; k < aryLinked.length(); ++k)
       aryPorts[i]->m_propDef.setProp(CValmoPropDef::kPortLinkDevices, aryLinked[k], 1);
   }
@@ -225,9 +278,10 @@ int readPortLinks(CValmoDevPub& dev, const CString& strHandle) {
 }
 
 // One property per label style the entity carries; styles that cannot be read are passed over.
-int readLabelProps(CValmoDevPub& dev, AcDbObjectId id) {
+int readLabelProps(CValmoDevPub& dev, AcDbObjectId id, const CEntityXData& data) {
   CStringArray aryApps;
-  if (CValmoXData::GetXDataAppName(id, aryApps) != RTNORM) return 0;
+  data.appNames(aryApps);
+  if (aryApps.GetSize() == 0) return 0;
   for (int i = 0; i < aryApps.GetSize(); ++i) {
     if (aryApps[i].Find(CValmoPropDef::kDevPropPrefix) < 0) continue;
     CString strName = aryApps[i];
@@ -251,14 +305,17 @@ int CValmoDevPub::readData(AcDbObjectId id) {
   return readAllXData();
 }
 
+// The entity's data are read once and the device rebuilt from that copy.
 int CValmoDevPub::readAllXData() {
   CString strHandle;
-  if (!getDevRelXData() || !m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) return 0;
   AcDbObjectId id;
-  if (!CValmoPub::HandleStrToObjectId(strHandle, id)) return 0;
+  CEntityXData data;
+  if (!m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) || !CValmoPub::HandleStrToObjectId(strHandle, id) ||
+      !data.read(id) || !readDevRel(m_propDef, data))
+    return 0;
   AcArray<AcGePoint3d> aryPts;
   AcArray<int> aryKinds, aryCanLink, aryLinked;
-  if (!getAllPortInfoFromXData(id, aryPts, aryKinds, aryCanLink, aryLinked)) return 0;
+  if (!readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked)) return 0;
   m_aryPts = aryPts;
   if (aryPts.length() != aryKinds.length()) return 0;
   CStringArray aryNames, aryKindTexts;
@@ -269,52 +326,24 @@ int CValmoDevPub::readAllXData() {
     aryKindTexts.Add(strKind);
   }
   if (!writeMemoryData(aryNames, aryKindTexts, m_aryPts, aryCanLink, aryLinked)) return 0;
-  if (!readLinkProps(*this, strHandle) || !readPortLinks(*this, strHandle)) return 0;
-  return readLabelProps(*this, id);
+  if (!readLinkProps(*this, data) || !readPortLinks(*this, data)) return 0;
+  return readLabelProps(*this, id, data);
 }
 
 int CValmoDevPub::getDevRelXData() {
   CString strHandle;
   CEntityXData data;
   if (!m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) || !readEntity(strHandle, data)) return 0;
-  CString strCoding, strName;
-  if (!data.textItem(CValmoDevKeys::kValmo, 1, strCoding) || !data.textItem(CValmoDevKeys::kValmo, 2, strName))
-    return 0;
-  if (!m_propDef.setProp(CValmoPropDef::kCoding, strCoding, 0) ||
-      !m_propDef.setProp(CValmoPropDef::kDevName, strName, 0))
-    return 0;
-  const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
-  for (const char* pszApp : counts) {
-    int iCount = 0;
-    if (!data.shortItem(pszApp, 1, iCount)) return 0;
-    CString strCount;
-    strCount.Format("%d", iCount);
-    if (!m_propDef.setProp(pszApp, strCount, 0)) return 0;
-  }
-  if (!m_propDef.setProp(CValmoDevKeys::kPlanDev, CValmoDevKeys::kPlanSysMark, 0)) return 0;
-  CString strDevId;
-  if (data.textItem(CValmoDevKeys::kDevId, 1, strDevId) && !m_propDef.setProp(CValmoDevKeys::kDevId, strDevId, 0))
-    return 0;
-  return 1;
+  return readDevRel(m_propDef, data);
 }
 
 int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
                                           AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
   CEntityXData data;
-  int iCount = 0;
-  if (id.isNull() || !data.read(id) || !data.shortItem(CValmoPropDef::kPortNum, 1, iCount)) return 0;
-  AcArray<int> aryOwnKinds, aryOwnCanLink, aryOwnLinked;
-  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked)) return 0;
-  CString strHandle, strDevId;
+  if (id.isNull() || !data.read(id)) return 0;
+  CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  if (strHandle.IsEmpty() || !data.textItem(CValmoDevKeys::kDevId, 1, strDevId)) return 0;
-  AcArray<AcGePoint3d> aryOwnPts;
-  if (!portPositions(data, strHandle, strDevId, aryOwnPts) || aryOwnPts.length() != iCount) return 0;
-  aryPts.append(aryOwnPts);
-  aryKinds.append(aryOwnKinds);
-  aryCanLink.append(aryOwnCanLink);
-  aryLinked.append(aryOwnLinked);
-  return 1;
+  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);
 }
 
 int CValmoDevPub::getAllPortInfoFromXData(CString strHandle, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
@@ -333,11 +362,7 @@ int CValmoDevPub::getAllLinkedDevInfoFromXData(CString strHandle, AcArray<CStrin
 
 int CValmoDevPub::getLinkedDevPerPort(CString strHandle, CString strPortName, AcArray<CString>*& pAryHandles) {
   CEntityXData data;
-  if (pAryHandles == NULL || !readEntity(strHandle, data) || !data.has(strPortName)) return 0;
-  for (const resbuf* rb = data.items(strPortName); rb != NULL; rb = CEntityXData::next(rb)) {
-    if (rb->restype == 1000 && rb->resval.rstring != NULL) pAryHandles->append(CString(rb->resval.rstring));
-  }
-  return 1;
+  return pAryHandles != NULL && readEntity(strHandle, data) && portHandles(data, strPortName, *pAryHandles) ? 1 : 0;
 }
 
 int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHandles, AcArray<int>& aryKinds) {
