@@ -74,16 +74,33 @@ class KORVEL_API CValmoDevPub {
   void calPortVal(CString strInPort, const CStringArray& aryOutPorts, const AcArray<double>& aryVals);
 
   // --- Default properties and property labels (ValmoDevPubLabels.cpp) ---
+  // Applications whose names hold this mark a group label.
+  static const char* const kDevPropGroupPrefix;
+  // The message for a wire whose label position cannot be had.
+  static const char* const kScalePosError;
+  // The description of the group of a device's label texts.
+  static const char* const kTextGroupDescription;
+
+  // Stores the label style as the application "DevProp-" + name (its first item the name as given): 1 when
+  // written, 0 when the list cannot be built or the write fails.
   static int setDevPropModXData(AcDbObjectId id, CString strName, struFontMod fontMod);
+  // Reads the application named by strName (any case); strName becomes the stored property name. 1 when all
+  // sixteen items were read.
   static int getDevPropModFromXData(AcDbObjectId id, CString& strName, struFontMod& fontMod);
   int drawDevPropText(CString strName, int bSingleText);
   int makeDevTextGroup();
 
   // --- Port layout and device coding (ValmoDevPubLayout.cpp) ---
+  // The local time ("%Y:%B:%d:%H:%M:%S:%%", the month in the C locale's name) followed by "DevHandle".
   CString makeDevCoding();
+  // The ports of the device or wire by kind and its detection window. A wire's ends go to the lists of their kinds
+  // under "PortInOutProp ". Only a new device (bAskPorts non-zero, as writeFirstData passes it) whose kind has
+  // neither connection points nor a port layout is offered the connection-point dialog; readers pass 0.
   static int makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryIn,
                              AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut, double& dSize1,
-                             double& dSize2, int iFlag);
+                             double& dSize2, int bAskPorts);
+  // The ports in port order, "port_%d" being element %d: inputs, outputs, in-and-outs; for a wire its start, then
+  // its end, under every "PortInOutProp ".
   static int makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryPts, double& dSize1,
                              double& dSize2);
   static int makeDevPortCoor(CString strHandle, int iSide, CString strInNum, CString strOutNum, CString strInOutNum,
@@ -91,6 +108,8 @@ class KORVEL_API CValmoDevPub {
   static int makeDevPortCoor(CString strNum, CString strHandle, int iSide, AcArray<AcGePoint3d>& aryPts);
   static int makePortSize(CString strHandle, int iKind, double& dSize1, double& dSize2, int iPortNum);
   static int adjustDevPortSize(CString strHandle, double dSize1, double dSize2);
+  // Names "port_%d", kinds "0" for the first PortInNum ports, "1" for the next PortOutNum, "2" for the rest; a
+  // wire's "port_0" (its start) and "port_1" (its end) take their ends' kinds under "PortInOutProp ".
   int makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPropNames, CStringArray& aryKinds,
                         AcArray<int>& aryCanLink, AcArray<int>& aryLinked);
   int makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPropNames, CStringArray& aryKinds);
