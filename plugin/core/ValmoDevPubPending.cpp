@@ -1,10 +1,6 @@
-// Stand-ins, linked weakly, for the device operations defined in the label, writing and reading files while those
+// Stand-ins, linked weakly, for the device operations defined in the writing and reading files while those
 // are not yet in this branch: each fails, and a real definition replaces it at link time.
 #include "ValmoDevPub.h"
-
-__attribute__((weak)) int CValmoDevPub::addDefProp(AcDbObjectId /*id*/) { return 0; }
-
-__attribute__((weak)) int CValmoDevPub::showDefProp(AcDbObjectId /*id*/) { return 0; }
 
 __attribute__((weak)) int CValmoDevPub::writeFirstData() { return 0; }
 
