@@ -76,6 +76,8 @@ int CValmoDevPub::getOnePort(CString strName, CValmoPortDefPtr& pPort) const {
 }
 
 int CValmoDevPub::setOnePort(CString strName, CValmoPortDef* pPort) {
+  // Every reader of the map takes its ports as there.
+  if (!pPort) return 0;
   m_mapPorts.SetAt(strName, pPort);
   return 1;
 }

@@ -57,7 +57,7 @@ class KORVEL_API CValmoDevPub {
   // --- Ports ---
   int getPortNum(int& iNum) const;
   int getOnePort(CString strName, CValmoPortDefPtr& pPort) const;
-  // The device holds the port from now on; one made with new is released with the device.
+  // The device holds the port from now on; one made with new is released with the device. 0 for no port.
   int setOnePort(CString strName, CValmoPortDef* pPort);
   int setAllPort(const CStringArray& aryNames, const CValmoPortDefArray& aryPorts);
   // Appends every name and port pairwise, in the map's order; 0 when the device has no port.

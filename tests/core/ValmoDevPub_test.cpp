@@ -135,6 +135,8 @@ TEST_F(ValmoDevPubTest, SettingPortsByListsNeedsListsOfOneLength) {
   AcGePoint3d pt;
   ASSERT_EQ(1, dev.getOnePortCoor("port_1", pt));
   EXPECT_TRUE(pt.isEqualTo(AcGePoint3d(5, 0, 0))) << "a port of the same name is replaced";
+  EXPECT_EQ(0, dev.setOnePort("port_1", nullptr));
+  EXPECT_EQ(1, dev.getOnePortCoor("port_1", pt));
   CValmoPortDefPtr untouched = port;
   EXPECT_EQ(0, dev.getOnePort("port_9", untouched));
   EXPECT_EQ(port.get(), untouched.get());
