@@ -93,8 +93,9 @@ bool wireEnds(const AcDbObjectId& id, AcGePoint3d& ptStart, AcGePoint3d& ptEnd) 
 }
 
 int layOutPorts(const CString& strHandle, const CString& strDevId, CPortLayout& layout) {
+  // A new device is offered the connection-point dialog when its kind has no ports yet (readers never are).
   if (!CValmoDevPub::makeDevPortCoor(strHandle, strDevId, layout.aryIn, layout.aryOut, layout.aryInOut, layout.dWidth,
-                                     layout.dHeight, 0))
+                                     layout.dHeight, 1))
     return 0;
   AcDbObjectId id;
   CValmoPub::HandleStrToObjectId(strHandle, id);

@@ -366,6 +366,41 @@ TEST_F(NewKindTest, CancelAlertsAndWritesNothing) {
   ExpectResourcesRestored();
 }
 
+// A kind with neither connection points nor a port layout is offered the connection-point dialog while it is
+// written; the points given there become its ports, and a dialog closed without OK writes nothing.
+TEST_F(NewKindTest, KindWithoutPortsIsOfferedTheConnectionPointDialog) {
+  const AcArray<AcGePoint3d> none;
+  ASSERT_EQ(1, CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kInputPointsApp));
+  ASSERT_EQ(1, CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kOutputPointsApp));
+  const struct {
+    int button;
+    int written;
+  } cases[] = {{IDCANCEL, 0}, {IDOK, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Answer(IDOK);
+    int offered = 0;
+    PfAutoOnDialog(264, [&](HWND hDlg) {
+      ++offered;
+      AcArray<AcGePoint3d> points;
+      points.append(AcGePoint3d(-5, 0, 0));
+      if (c.button == IDOK) CValmoPortDef::addDevPortByHand(symbol, points, CValmoPortDef::kInputPointsApp);
+      EndDialog(hDlg, c.button);
+    });
+    CValmoDevPub dev;
+    EXPECT_EQ(c.written, WriteDevice(dev, device, "新设备"));
+    EXPECT_EQ(1, offered);
+    if (c.written) {
+      EXPECT_EQ("PortNum|1070:1", AppText(device, "PortNum"));
+      EXPECT_EQ("port_0|1070:0|1070:1", AppText(device, "port_0"));
+    } else {
+      EXPECT_EQ("", AppsText(device));
+    }
+  }
+  CValmoDevPub again;
+  EXPECT_EQ(1, again.readData(device));
+}
+
 // A row that cannot be added leaves the device without an ID instead of naming it by the block's name.
 TEST_F(NewKindTest, RowThatCannotBeAddedWritesNothing) {
   Exec("CREATE TRIGGER refuse BEFORE INSERT ON InDoorDevTbl BEGIN SELECT RAISE(ABORT, 'refused'); END;");
