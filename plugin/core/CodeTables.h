@@ -38,7 +38,7 @@ const int TW_CODE_TABLE_COUNT = 20;
 extern KORVEL_API const Tw_Table_Desc* const g_CodeTableDescs[TW_CODE_TABLE_COUNT];
 
 // A per-device property table is named at run time by its device's ID; its descriptor is made then from these
-// columns: the first two for reading and deleting, the first five for writing and creating.
+// columns: the first two for deleting, the first five for reading, writing and creating.
 const int TW_DEVPROP_FIELD_COUNT = 6;
 const int TW_DEVPROP_READ_COUNT = 2;
 const int TW_DEVPROP_WRITE_COUNT = 5;
@@ -368,7 +368,8 @@ KORVEL_API CString g_RetDevDim(struLeaderDimSpec* spec);
 // --- Per-device property tables ---
 // A table name (the device's ID as text) must fit a descriptor's name: at most this many bytes.
 const int TW_DEVPROP_TABLE_NAME_MAX = TW_NAME_SIZE - 1;
-// Reads the table's names and values into g_DevPropTblMap: 1, or 0 when the table cannot be read.
+// Reads the table's rows (name, value, label offsets and font) into g_DevPropTblMap: 1, or 0 when the table cannot
+// be read.
 KORVEL_API int loadDevPropTbl(CString table);
 // Adds a row to the table, creating the table when it does not exist, and keeps the record in g_DevPropTblMap:
 // 1 when the row is in the database, else 0.

@@ -30,16 +30,15 @@ bool fitsPropName(const CString& name) { return name.GetLength() < int(sizeof(ta
 int loadDevPropTbl(CString table) {
   g_DevPropTblMap.RemoveAll();
   Tw_Table_Desc desc;
-  if (!makeDevPropDesc(table, TW_DEVPROP_READ_COUNT, desc)) return 0;
+  // Names, values and each label's place and font: the labels of a placed device are written from them.
+  if (!makeDevPropDesc(table, TW_DEVPROP_WRITE_COUNT, desc)) return 0;
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
   if (!db) return 0;
   tagTwDevPropDyn binding;
   CValmoOleRowset rowset;
   if (FAILED(db->GetRowset(&binding, &desc, &rowset))) return 0;
   for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1)) {
-    tagTwDevPropDyn* record = new tagTwDevPropDyn;
-    memcpy(record->PropName, binding.PropName, sizeof(record->PropName));
-    memcpy(record->PropValue, binding.PropValue, sizeof(record->PropValue));
+    tagTwDevPropDyn* record = new tagTwDevPropDyn(binding);
     g_DevPropTblMap.SetAt(record->PropName, record);
   }
   rowset.CloseRowset();

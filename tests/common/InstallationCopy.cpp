@@ -18,11 +18,16 @@ InstallationCopy::InstallationCopy(const TempDir& dir, const std::string& progra
 }
 
 std::string InstallationCopy::RunHost(const std::string& scriptUtf8, const std::string& drawing, int* status) const {
+  return RunHost(scriptUtf8, drawing, status, "");
+}
+
+std::string InstallationCopy::RunHost(const std::string& scriptUtf8, const std::string& drawing, int* status,
+                                      const std::string& environment) const {
   dir_.Write("run.scr", scriptUtf8);
   std::string command = "cd " + dir_.HostPath() + " && env PLATFORM_RUNTIME_DIR=" + dir_.HostFile("run") +
                         " PLATFORM_LOG_FILE=" + dir_.HostFile("platform.log") +
-                        " PLATFORM_REGISTRY_FILE=" + dir_.HostFile("registry") + " " + Acad() + " /b '" +
-                        dir_.WindowsFile("run.scr") + "'";
+                        " PLATFORM_REGISTRY_FILE=" + dir_.HostFile("registry") + " " + environment + " " + Acad() +
+                        " /b '" + dir_.WindowsFile("run.scr") + "'";
   if (!drawing.empty()) command += " '" + drawing + "'";
   return RunShell(command + " < /dev/null", status);
 }

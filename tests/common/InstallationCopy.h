@@ -26,6 +26,10 @@ class InstallationCopy {
   // none when empty), with the folder's own runtime folder, registry file and platform log ("platform.log"). What
   // the command line showed (UTF-8); the exit status in *status.
   std::string RunHost(const std::string& scriptUtf8, const std::string& drawing, int* status) const;
+  // The same with further environment variables for the host, "NAME=value" each, separated by blanks (say
+  // "PLATFORM_AUTOMATION_FILE=..." with the answers to the dialogs the run opens).
+  std::string RunHost(const std::string& scriptUtf8, const std::string& drawing, int* status,
+                      const std::string& environment) const;
 
  private:
   const TempDir& dir_;

@@ -11,13 +11,15 @@ namespace {
 
 typedef CodeTableTest DevPropTableTest;
 
-TEST_F(DevPropTableTest, NamesAndValuesAreRead) {
+TEST_F(DevPropTableTest, NamesValuesAndLabelPlacesAreRead) {
   ASSERT_EQ(1, loadDevPropTbl("7"));
   ASSERT_EQ(2, g_DevPropTblMap.GetCount());
   ASSERT_NE(nullptr, g_DevPropTblMap.PLookup("端口数"));
   const tagTwDevPropDyn* record = g_DevPropTblMap.PLookup("安装位置")->value;
   EXPECT_STREQ("网络中心机房", record->PropValue);
-  EXPECT_EQ(0.0, double(record->COORy)) << "only names and values are read";
+  EXPECT_EQ(0.0, double(record->COORx));
+  EXPECT_EQ(750.0, double(record->COORy));
+  EXPECT_EQ(3, int(record->FONTID)) << "each label's place and font come with the value";
 
   ASSERT_EQ(1, loadDevPropTbl("10"));
   EXPECT_EQ(2, g_DevPropTblMap.GetCount()) << "the map holds one table";
@@ -28,8 +30,10 @@ TEST_F(DevPropTableTest, MissingTableOrNameTooLongReadsNothing) {
   ASSERT_EQ(1, loadDevPropTbl("7"));
   EXPECT_EQ(0, loadDevPropTbl("99"));
   EXPECT_EQ(0, g_DevPropTblMap.GetCount());
-  Exec("CREATE TABLE [123456789012345678901234] (PropName VARCHAR(49), PropValue VARCHAR(49))");
-  Exec("CREATE TABLE [12345678901234567890123] (PropName VARCHAR(49), PropValue VARCHAR(49))");
+  const std::string columns =
+      " (PropName VARCHAR(49), PropValue VARCHAR(49), COORx FLOAT, COORy FLOAT, FONTID INTEGER)";
+  Exec("CREATE TABLE [123456789012345678901234]" + columns);
+  Exec("CREATE TABLE [12345678901234567890123]" + columns);
   EXPECT_EQ(0, loadDevPropTbl("123456789012345678901234")) << "24 bytes: refused, not cut to another table";
   EXPECT_EQ(1, loadDevPropTbl("12345678901234567890123"));
 }

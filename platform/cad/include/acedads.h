@@ -32,6 +32,23 @@ PF_API int acedTrans(const ads_point pt, const struct resbuf* from, const struct
 
 // Shows a message to the user: logged and written to the command line.
 PF_API int acedAlert(const char* string);
+// The host's failure report of an application: the message goes to the command line, on a line of its own, and to
+// the platform log; the host goes on. RTNORM.
+PF_API int acdbFail(const char* str);
+
+// Distances as text in the drawing's linear units, as the host writes them: unit 1 scientific ("1.7500E+01"),
+// 2 decimal ("17.50"), 3 engineering ("1'-5.50\""), 4 architectural ("1'-5 1/2\""), 5 fractional ("17 1/2");
+// prec is the number of decimals, or for 4 and 5 the power of two of the smallest fraction (0 to 8). -1 takes
+// the working drawing's LUNITS or LUPREC. Engineering and architectural units are inches, shown as feet and
+// inches; UNITMODE 1 writes them as they are typed ("1'5-1/2\"", "17-1/2"). Zeros are kept as with DIMZIN 0.
+// str receives the text (at most 64 bytes with the terminator); RTERROR for an unknown unit or precision or a
+// value that is no finite number.
+PF_API int acdbRToS(ads_real val, int unit, int prec, char* str);
+// Reads a distance written in the unit (-1: LUNITS): in every unit a decimal or scientific number, a fraction or a
+// whole number and a fraction ("17 1/2", "17-1/2"); in units 3 and 4 also feet and inches ("1'-5 1/2\"", "1'5.5",
+// "1'", "5.5\""), one foot being 12. RTNORM with *v set, or RTERROR (*v untouched) for a text that is no
+// distance in that unit or an unknown unit.
+PF_API int acdbDisToF(const char* str, int unit, ads_real* v);
 
 // Control bits (RSG_*) and keywords (separated by spaces) for the next input request only.
 PF_API int acedInitGet(int val, const char* kwl);

@@ -1,4 +1,5 @@
-// The command line's output: acutPrintf (formatted with the MS runtime's rules), alerts, and the capture for tests.
+// The command line's output: acutPrintf (formatted with the MS runtime's rules), alerts, failure reports, and the
+// capture for tests.
 #include <cstdio>
 #include <string>
 
@@ -76,6 +77,13 @@ int acutPrintf(const char* format, ...) {
 int acedAlert(const char* string) {
   const std::string text = string != nullptr ? string : "";
   PfLogText("acedAlert: " + text);
+  PfEditorWrite("\n" + text + "\n");
+  return RTNORM;
+}
+
+int acdbFail(const char* str) {
+  const std::string text = str != nullptr ? str : "";
+  PfLogText("acdbFail: " + text);
   PfEditorWrite("\n" + text + "\n");
   return RTNORM;
 }

@@ -1,0 +1,481 @@
+// CValmoDevPub, port layout and device coding: where a device's or wire's ports are (from the catalogue's port
+// layout, from connection points drawn on the symbol, or the two ends of a wire), their kinds, the window in which
+// a port looks for what it connects to, and the device's code.
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include <acutads.h>
+#include <dbents.h>
+#include <dbobjptr.h>
+#include <dbpl.h>
+#include <dbpolyold.h>
+#include <gemat3d.h>
+
+#include "CodeTables.h"
+#include "GloableVar.h"
+#include "PaletteGlue.h"
+#include "ValmoDevKeys.h"
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
+#include "ValmoPub.h"
+#include "ValmoXData.h"
+
+namespace {
+
+// The property name that the port coding gives every port.
+const char* const kCodingPropName = "InOut";
+// A wire's two ports have a window of this half size.
+const double kWirePortSize = 50.0;
+// The system's own bounds of the quarter turns of a block's rotation.
+const double kQuarterTurns[3] = {1.57079632729485, 3.1415926545897, 4.71238898188455};
+const double kFullTurn = 6.2831853091794;
+// The kinds of the window of catalogue ports (see codeTableKind).
+const int kWindowLeftTop = 1;
+const int kWindowRightBottom = 2;
+const int kWindowLeftTopBottom = 3;
+const int kWindowOther = -1;
+// The device code's month is the C locale's, whatever locale the host has set.
+const char* const kCMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+
+double scaleProduct() { return double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale; }
+
+bool isWire(const AcDbEntity* pEnt) {
+  return pEnt->isKindOf(AcDbPolyline::desc()) || pEnt->isKindOf(AcDb2dPolyline::desc()) ||
+         pEnt->isKindOf(AcDb3dPolyline::desc());
+}
+
+// The ends of the entity when it is a wire.
+bool wireEnds(const AcDbEntity* pEnt, AcGePoint3d& ptStart, AcGePoint3d& ptEnd) {
+  if (!isWire(pEnt)) return false;
+  const AcDbCurve* pCurve = static_cast<const AcDbCurve*>(pEnt);
+  return pCurve->getStartPoint(ptStart) == Acad::eOk && pCurve->getEndPoint(ptEnd) == Acad::eOk;
+}
+
+bool resolveEntity(const CString& strHandle, AcDbObjectId& id) {
+  return CValmoPub::HandleStrToObjectId(strHandle, id) != 0;
+}
+
+// The kinds of a wire's start and end under the setting; false for a setting that gives a wire no ports.
+bool wireEndKinds(CString& strStart, CString& strEnd) {
+  switch (g_CGloableVar.portInOutProp) {
+    case 0:
+      strStart = "0", strEnd = "1";
+      return true;
+    case 1:
+      strStart = "1", strEnd = "0";
+      return true;
+    case 2:
+      strStart = "2", strEnd = "2";
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A wire's ends sorted by their kinds; "port_0" stays the start whatever the lists say (see makeDevPortCoding).
+void sortWireEnds(const AcGePoint3d& ptStart, const AcGePoint3d& ptEnd, AcArray<AcGePoint3d>& aryIn,
+                  AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut) {
+  CString strStart, strEnd;
+  if (!wireEndKinds(strStart, strEnd)) return;
+  const AcGePoint3d pts[2] = {ptStart, ptEnd};
+  const CString kinds[2] = {strStart, strEnd};
+  for (int i = 0; i < 2; ++i) {
+    if (kinds[i] == "0")
+      aryIn.append(pts[i]);
+    else if (kinds[i] == "1")
+      aryOut.append(pts[i]);
+    else
+      aryInOut.append(pts[i]);
+  }
+}
+
+bool hasApp(AcDbObjectId id, const char* szApp) {
+  CStringArray names;
+  CValmoXData::GetXDataAppName(id, names);
+  for (int i = 0; i < names.GetSize(); ++i) {
+    if (names[i].CompareNoCase(szApp) == 0) return true;
+  }
+  return false;
+}
+
+bool hasHandDrawnPorts(AcDbObjectId idRecord) {
+  return hasApp(idRecord, CValmoPortDef::kInputPointsApp) || hasApp(idRecord, CValmoPortDef::kOutputPointsApp);
+}
+
+// A symbol's connection point p, relative to its centre and unscaled, where it stands on the placed reference:
+// scaled by the reference's scale factors and turned by its rotation about the centre.
+AcGePoint3d placeHandDrawnPoint(const AcGePoint3d& pt, const AcGePoint3d& ptCentre, const AcGeScale3d& scale,
+                                double dRotation, double dZ) {
+  const double x = pt.x * scale.sx, y = pt.y * scale.sy;
+  const double c = std::cos(dRotation), s = std::sin(dRotation);
+  return AcGePoint3d(ptCentre.x + x * c - y * s, ptCentre.y + x * s + y * c, dZ);
+}
+
+int handDrawnPorts(AcDbObjectId idRef, AcDbObjectId idRecord, AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint3d>& aryOut,
+                   double& dSize1, double& dSize2) {
+  AcArray<AcGePoint3d> aryInPts, aryOutPts;
+  if (hasApp(idRecord, CValmoPortDef::kInputPointsApp) &&
+      !CValmoPortDef::getDevPortByHand(idRecord, aryInPts, CValmoPortDef::kInputPointsApp))
+    return 0;
+  if (hasApp(idRecord, CValmoPortDef::kOutputPointsApp) &&
+      !CValmoPortDef::getDevPortByHand(idRecord, aryOutPts, CValmoPortDef::kOutputPointsApp))
+    return 0;
+  AcGePoint3d ptMin, ptMax;
+  if (!CValmoEnt::GetBlkRefExtents(idRef, ptMin, ptMax, 0)) return 0;
+  AcGeScale3d scale;
+  double dRotation = 0.0;
+  {
+    AcDbObjectPointer<AcDbBlockReference> pRef(idRef, AcDb::kForRead);
+    if (pRef.openStatus() != Acad::eOk) return 0;
+    scale = pRef->scaleFactors();
+    dRotation = pRef->rotation();
+  }
+  const AcGePoint3d ptCentre((ptMin.x + ptMax.x) / 2, (ptMin.y + ptMax.y) / 2, 0);
+  for (int i = 0; i < aryInPts.length(); ++i)
+    aryIn.append(placeHandDrawnPoint(aryInPts[i], ptCentre, scale, dRotation, ptMax.z));
+  for (int i = 0; i < aryOutPts.length(); ++i)
+    aryOut.append(placeHandDrawnPoint(aryOutPts[i], ptCentre, scale, dRotation, ptMax.z));
+  const double s = scaleProduct();
+  dSize1 = s * (ptMax.x - ptMin.x) / 2;
+  dSize2 = s * (ptMax.y - ptMin.y) / 2;
+  return 1;
+}
+
+// The three count columns of one side (1 to 4) of a port layout row.
+struct SideCounts {
+  CString strIn, strOut, strInOut;
+  int total() const { return atoi(strIn) + atoi(strOut) + atoi(strInOut); }
+};
+
+SideCounts sideCounts(const tagTwDevPortInfoTbl& row, int iSide) {
+  const char* const ins[4] = {row.InOne, row.InTwo, row.InThree, row.InFour};
+  const char* const outs[4] = {row.OutOne, row.OutTwo, row.OutThree, row.OutFour};
+  const char* const inOuts[4] = {row.InOutOne, row.InOutTwo, row.InOutThree, row.InOutFour};
+  SideCounts counts;
+  counts.strIn = ins[iSide - 1];
+  counts.strOut = outs[iSide - 1];
+  counts.strInOut = inOuts[iSide - 1];
+  return counts;
+}
+
+// A device of the system diagram: every input on the left side, every output on the right.
+void systemSides(const tagTwDevPortInfoTbl& row, SideCounts sides[4]) {
+  int iIn = 0, iOut = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const SideCounts counts = sideCounts(row, k);
+    iIn += atoi(counts.strIn);
+    iOut += atoi(counts.strOut);
+  }
+  sides[0].strIn.Format("%d", iIn);
+  sides[2].strOut.Format("%d", iOut);
+}
+
+bool present(const char* szColumn) { return szColumn[0] != '\0'; }
+bool sidePresent(const tagTwDevPortInfoTbl& row, int iSide) {
+  const SideCounts counts = sideCounts(row, iSide);
+  return !counts.strIn.IsEmpty() || !counts.strOut.IsEmpty();
+}
+
+// The window kind of a catalogue layout: which sides carry inputs or outputs.
+int codeTableKind(const tagTwDevPortInfoTbl& row) {
+  const bool leftTop = sidePresent(row, 1) && sidePresent(row, 2);
+  const bool rightBottom = sidePresent(row, 3) && sidePresent(row, 4);
+  const bool rightBottomEmpty = !sidePresent(row, 3) && !sidePresent(row, 4);
+  const bool leftTopEmpty = !sidePresent(row, 1) && !sidePresent(row, 2);
+  if (leftTop && rightBottomEmpty) return kWindowLeftTop;
+  if (rightBottom && leftTopEmpty) return kWindowRightBottom;
+  if (leftTop && present(row.InFour) && !present(row.InThree) && !present(row.OutThree)) return kWindowLeftTopBottom;
+  return kWindowOther;
+}
+
+int codeTablePorts(const CString& strHandle, AcDbObjectId idEnt, const CString& strPortInfoId,
+                   AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut,
+                   double& dSize1, double& dSize2) {
+  tagTwDevPortInfoTbl* pRow = NULL;
+  if (!g_DevPortInfoTblMap.Lookup(strPortInfoId, pRow) || pRow == NULL) return 0;
+  SideCounts sides[4];
+  CString strSystem;
+  CValmoXData::GetXdataByPos(idEnt, CValmoDevKeys::kSysDev, strSystem, 1);
+  if (!strSystem.IsEmpty())
+    systemSides(*pRow, sides);
+  else
+    for (int k = 1; k <= 4; ++k) sides[k - 1] = sideCounts(*pRow, k);
+  // Inputs of every side first, then outputs, then in-and-outs.
+  AcArray<AcGePoint3d> sideIn[4], sideOut[4], sideInOut[4];
+  int iMost = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const SideCounts& counts = sides[k - 1];
+    if (!CValmoDevPub::makeDevPortCoor(strHandle, k, counts.strIn, counts.strOut, counts.strInOut, sideIn[k - 1],
+                                       sideOut[k - 1], sideInOut[k - 1]))
+      return 0;
+    if (counts.total() > iMost) iMost = counts.total();
+  }
+  for (int k = 0; k < 4; ++k) aryIn.append(sideIn[k]);
+  for (int k = 0; k < 4; ++k) aryOut.append(sideOut[k]);
+  for (int k = 0; k < 4; ++k) aryInOut.append(sideInOut[k]);
+  CValmoDevPub::makePortSize(strHandle, codeTableKind(*pRow), dSize1, dSize2, iMost);
+  return 1;
+}
+
+// The side after the block's quarter turns.
+int turnedSide(int iSide, double dRotation) {
+  int q = 0;
+  if (dRotation >= kQuarterTurns[0] && dRotation < kQuarterTurns[1])
+    q = 1;
+  else if (dRotation >= kQuarterTurns[1] && dRotation < kQuarterTurns[2])
+    q = 2;
+  else if (dRotation >= kQuarterTurns[2] && dRotation < kFullTurn)
+    q = 3;
+  return (iSide - 1 + q) % 4 + 1;
+}
+
+// The extents' width and height truncated to whole units, as the system sizes ports by them.
+double wholeWidth(const AcGePoint3d& ptMin, const AcGePoint3d& ptMax) {
+  return std::fabs(std::trunc(ptMax.x - ptMin.x));
+}
+double wholeHeight(const AcGePoint3d& ptMin, const AcGePoint3d& ptMax) {
+  return std::fabs(std::trunc(ptMax.y - ptMin.y));
+}
+
+void sidePositions(int iSide, int n, const AcGePoint3d& ptMin, const AcGePoint3d& ptMax, AcArray<AcGePoint3d>& aryPts) {
+  const double dH = wholeHeight(ptMin, ptMax) / (n + 1), dW = wholeWidth(ptMin, ptMax) / (n + 1);
+  for (int k = 1; k <= n; ++k) {
+    switch (iSide) {
+      case 1:
+        aryPts.append(AcGePoint3d(ptMin.x, ptMin.y + k * dH, 0));
+        break;
+      case 2:
+        aryPts.append(AcGePoint3d(ptMax.x - k * dW, ptMax.y, 0));
+        break;
+      case 3:
+        aryPts.append(AcGePoint3d(ptMax.x, ptMax.y - k * dH, 0));
+        break;
+      case 4:
+        aryPts.append(AcGePoint3d(ptMax.x - k * dW, ptMin.y, 0));
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+// Moves n positions, one at a time from the end of the list, to the other list.
+void takeFromEnd(AcArray<AcGePoint3d>& aryFrom, int n, AcArray<AcGePoint3d>& aryTo) {
+  for (int i = 0; i < n && !aryFrom.isEmpty(); ++i) {
+    aryTo.append(aryFrom.last());
+    aryFrom.removeLast();
+  }
+}
+
+// The device object stands for a wire.
+bool isWireDevice(const CValmoPropDef& props) {
+  CString strHandle;
+  AcDbObjectId id;
+  if (!props.getProp(CValmoPropDef::kDevHandle, strHandle) || !resolveEntity(strHandle, id)) return false;
+  AcDbEntityPointer pEnt(id, AcDb::kForRead);
+  return pEnt.openStatus() == Acad::eOk && isWire(pEnt);
+}
+
+CString formatTime(const char* szFormat, const tm& local) {
+  char szText[64] = {0};
+  strftime(szText, sizeof(szText), szFormat, &local);
+  return szText;
+}
+
+}  // namespace
+
+CString CValmoDevPub::makeDevCoding() {
+  CString strHandle;
+  m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle);
+  const time_t now = time(NULL);
+  const tm local = *localtime(&now);
+  return formatTime("%Y:", local) + kCMonthNames[local.tm_mon] + formatTime(":%d:%H:%M:%S:%%", local) + strHandle;
+}
+
+int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryIn,
+                                  AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut, double& dSize1,
+                                  double& dSize2, int bAskPorts) {
+  AcDbObjectId idEnt, idRecord;
+  if (!resolveEntity(strHandle, idEnt)) return 0;
+  {
+    AcDbEntityPointer pEnt(idEnt, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return 0;
+    AcGePoint3d ptStart, ptEnd;
+    if (wireEnds(pEnt, ptStart, ptEnd)) {
+      pEnt.close();
+      dSize1 = dSize2 = kWirePortSize;
+      sortWireEnds(ptStart, ptEnd, aryIn, aryOut, aryInOut);
+      return 1;
+    }
+    AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt.object());
+    if (pRef == NULL) return 0;
+    idRecord = pRef->blockTableRecord();
+  }
+  tagTwDevTbl* pDev = NULL;
+  if (!g_DevTblMap.Lookup(strDevId, pDev) || pDev == NULL) return 0;
+  const CString strPortInfoId = pDev->PortInfoId;
+  // Only a new device may ask for connection points; reading one never opens a dialog.
+  if (bAskPorts && !hasHandDrawnPorts(idRecord) && strPortInfoId.IsEmpty()) {
+    AcArray<AcDbObjectId> ids;
+    ids.append(idRecord);
+    if (!g_MakeDevPort(ids)) return 0;
+  }
+  if (hasHandDrawnPorts(idRecord)) return handDrawnPorts(idEnt, idRecord, aryIn, aryOut, dSize1, dSize2);
+  return codeTablePorts(strHandle, idEnt, strPortInfoId, aryIn, aryOut, aryInOut, dSize1, dSize2);
+}
+
+int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryPts, double& dSize1,
+                                  double& dSize2) {
+  AcArray<AcGePoint3d> aryIn, aryOut, aryInOut;
+  if (!makeDevPortCoor(strHandle, strDevId, aryIn, aryOut, aryInOut, dSize1, dSize2, 0)) return 0;
+  AcDbObjectId idEnt;
+  AcGePoint3d ptStart, ptEnd;
+  CString strStart, strEnd;
+  {
+    AcDbEntityPointer pEnt(resolveEntity(strHandle, idEnt) ? idEnt : AcDbObjectId::kNull, AcDb::kForRead);
+    if (pEnt.openStatus() == Acad::eOk && wireEnds(pEnt, ptStart, ptEnd) && wireEndKinds(strStart, strEnd)) {
+      // A wire's ports in port order: "port_0" its start, "port_1" its end, under every setting.
+      aryPts.append(ptStart);
+      aryPts.append(ptEnd);
+      return 1;
+    }
+  }
+  aryPts.append(aryIn);
+  aryPts.append(aryOut);
+  aryPts.append(aryInOut);
+  return 1;
+}
+
+int CValmoDevPub::makeDevPortCoor(CString strHandle, int iSide, CString strInNum, CString strOutNum,
+                                  CString strInOutNum, AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint3d>& aryOut,
+                                  AcArray<AcGePoint3d>& aryInOut) {
+  const int iOut = atoi(strOutNum), iInOut = atoi(strInOutNum);
+  const int n = atoi(strInNum) + iOut + iInOut;
+  if (n == 0) return 1;
+  CString strCount;
+  strCount.Format("%d", n);
+  AcArray<AcGePoint3d> aryPts;
+  if (!makeDevPortCoor(strCount, strHandle, iSide, aryPts) || aryPts.length() != n) return 0;
+  // The far end of the side takes the in-and-outs, then the outputs; the inputs keep the first places.
+  takeFromEnd(aryPts, iInOut, aryInOut);
+  takeFromEnd(aryPts, iOut, aryOut);
+  aryIn.append(aryPts);
+  return 1;
+}
+
+int CValmoDevPub::makeDevPortCoor(CString strNum, CString strHandle, int iSide, AcArray<AcGePoint3d>& aryPts) {
+  const int n = atoi(strNum);
+  if (n == 0) return 0;
+  AcDbObjectId id;
+  if (!resolveEntity(strHandle, id)) return 0;
+  AcDbObjectPointer<AcDbBlockReference> pRef(id, AcDb::kForRead);
+  if (pRef.openStatus() != Acad::eOk) return 0;
+  AcGePoint3d ptMin, ptMax;
+  if (!CValmoEnt::GetEntsExtents(pRef.object(), ptMin, ptMax)) return 0;
+  sidePositions(turnedSide(iSide, pRef->rotation()), n, ptMin, ptMax, aryPts);
+  return 1;
+}
+
+int CValmoDevPub::makePortSize(CString strHandle, int iKind, double& dSize1, double& dSize2, int iPortNum) {
+  if (iPortNum == 0) return 0;
+  AcDbObjectId id;
+  AcGePoint3d ptMin, ptMax;
+  if (!resolveEntity(strHandle, id) || !CValmoEnt::GetEntsExtents(id, ptMin, ptMax)) return 0;
+  const int a = int(wholeWidth(ptMin, ptMax)), b = int(wholeHeight(ptMin, ptMax));
+  switch (iKind) {
+    case kWindowLeftTop:
+      dSize1 = b / iPortNum, dSize2 = a / 2;
+      break;
+    case kWindowRightBottom:
+      dSize1 = a / 2, dSize2 = b / iPortNum;
+      break;
+    case kWindowLeftTopBottom:
+      dSize1 = a / iPortNum, dSize2 = b / iPortNum;
+      break;
+    default:
+      dSize1 = b, dSize2 = a;
+      break;
+  }
+  return 1;
+}
+
+int CValmoDevPub::adjustDevPortSize(CString strHandle, double dSize1, double dSize2) {
+  resbuf* pList = acutBuildList(AcDb::kDxfXdReal, dSize1, AcDb::kDxfXdReal, dSize2, 0);
+  if (pList == NULL) return 0;
+  AcDbObjectId id;
+  if (!resolveEntity(strHandle, id)) {
+    acutRelRb(pList);
+    return 0;
+  }
+  return CValmoXData::SetXdata(id, CString(CValmoDevKeys::kPortSize), pList, 1) ? 1 : 0;
+}
+
+int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPropNames, CStringArray& aryKinds,
+                                    AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  const int iFirst = int(aryNames.GetSize());
+  if (!makeDevPortCoding(aryNames, aryPropNames, aryKinds)) return 0;
+  for (int i = iFirst; i < aryNames.GetSize(); ++i) {
+    aryCanLink.append(1);
+    aryLinked.append(0);
+  }
+  return 1;
+}
+
+int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPropNames, CStringArray& aryKinds) {
+  CString strNum, strIn, strOut;
+  if (!m_propDef.getProp(CValmoPropDef::kPortNum, strNum) || !m_propDef.getProp(CValmoDevKeys::kPortInNum, strIn) ||
+      !m_propDef.getProp(CValmoDevKeys::kPortOutNum, strOut))
+    return 0;
+  int n = atoi(strNum), i = atoi(strIn), o = atoi(strOut);
+  if (strNum == "999") {
+    if (m_aryPts.length() == 2)
+      n = 2;
+    else if (m_aryPts.length() == 1)
+      n = 1;
+  }
+  CString strStart, strEnd;
+  const bool bWire = n == 2 && isWireDevice(m_propDef) && wireEndKinds(strStart, strEnd);
+  for (int k = 0; k < n; ++k) {
+    CString strName, strKind;
+    strName.Format(CValmoPortDef::kPortNameFormat, k);
+    if (bWire)
+      strKind = k == 0 ? strStart : strEnd;  // a wire's ports are its start and its end, of their own kinds
+    else if (i-- > 0)
+      strKind = "0";
+    else if (o-- > 0)
+      strKind = "1";
+    else
+      strKind = "2";
+    aryNames.Add(strName);
+    aryPropNames.Add(kCodingPropName);
+    aryKinds.Add(strKind);
+  }
+  return 1;
+}
+
+CValmoPortDefPtr CValmoDevPub::makePortDef(CString strPropName, CStringArray* pAryValues, int bAppend) {
+  CValmoPortDefPtr pPort(new CValmoPortDef);
+  if (pAryValues == NULL) return pPort;
+  // One value per text in the texts' order (the texts form of setProp would reverse them when appending).
+  CValmoPropValArray aryVals;
+  for (int i = 0; i < pAryValues->GetSize(); ++i) {
+    CValmoPropValPtr pVal(new CValmoPropVal);
+    pVal->setPropVal(pAryValues->GetAt(i));
+    aryVals.Add(pVal);
+  }
+  pPort->m_propDef.setProp(strPropName, aryVals, bAppend);
+  return pPort;
+}
+
+CValmoPortDefPtr CValmoDevPub::makePortDefCoor(AcGePoint3d pt) {
+  CStringArray aryValues;
+  const double coords[3] = {pt.x, pt.y, pt.z};
+  for (double d : coords) {
+    CString strValue;
+    strValue.Format("%f", d);
+    aryValues.Add(strValue);
+  }
+  return makePortDef(CValmoPropDef::kPortCoor, &aryValues, 1);
+}

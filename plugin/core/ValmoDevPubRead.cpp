@@ -1,0 +1,407 @@
+// CValmoDevPub, reading: a device object rebuilt from its entity's extended data, and the static readers of ports
+// and links that linking and the system diagram use without a device object. Readers never write: a device on a
+// locked layer reads as any other and stays as it was.
+#include <cstdlib>
+#include <cstring>
+
+#include <adslib.h>
+#include <dbcurve.h>
+#include <dbobjptr.h>
+
+#include "ValmoDevKeys.h"
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
+#include "ValmoPub.h"
+#include "ValmoRbList.h"
+#include "ValmoXData.h"
+
+namespace {
+
+const char* const kPortReadError = "读取扩展数据中坐标信息时出错!";
+
+// "PortNum" 999 marks a device whose port count follows its own points: its port applications may end early.
+const int kOpenPortCount = 999;
+
+// Every application of one entity, read once while the entity is open for read, and where its ends lie when it
+// is a wire (a curve: its ports are its start and its end).
+class CEntityXData {
+ public:
+  // False when the entity cannot be opened.
+  bool read(const AcDbObjectId& id) {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    m_chain.SetListData(pEnt->xData(NULL));
+    const AcDbCurve* pCurve = AcDbCurve::cast(pEnt.object());
+    m_bWire =
+        pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
+    return true;
+  }
+
+  bool has(const char* app) const { return head(app) != NULL; }
+  // Item pos (from 1) of the application's list; null past its end.
+  const resbuf* item(const char* app, int pos) const {
+    const resbuf* rb = head(app);
+    for (int i = 0; rb != NULL && i < pos; ++i) {
+      rb = rb->rbnext;
+      if (rb != NULL && rb->restype == 1001) return NULL;
+    }
+    return pos > 0 ? rb : NULL;
+  }
+  // The application's first item, null when it has none; items() and next() walk the list.
+  const resbuf* items(const char* app) const { return item(app, 1); }
+  static const resbuf* next(const resbuf* rb) {
+    rb = rb != NULL ? rb->rbnext : NULL;
+    return rb != NULL && rb->restype == 1001 ? NULL : rb;
+  }
+
+  int shortItem(const char* app, int pos, int& value) const {
+    const resbuf* rb = item(app, pos);
+    if (rb == NULL || rb->restype != 1070) return 0;
+    value = rb->resval.rint;
+    return 1;
+  }
+  int textItem(const char* app, int pos, CString& text) const {
+    const resbuf* rb = item(app, pos);
+    if (rb == NULL || rb->restype != 1000 || rb->resval.rstring == NULL) return 0;
+    text = rb->resval.rstring;
+    return 1;
+  }
+
+  void appNames(CStringArray& aryNames) const {
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) aryNames.Add(rb->resval.rstring);
+    }
+  }
+
+  bool isWire() const { return m_bWire; }
+  const AcGePoint3d& start() const { return m_ptStart; }
+  const AcGePoint3d& end() const { return m_ptEnd; }
+
+ private:
+  // The (1001 . app) node, names compared as the host compares them.
+  const resbuf* head(const char* app) const {
+    const CString strApp = CValmoXData::CutAppName(app);
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL && strApp.CompareNoCase(rb->resval.rstring) == 0) return rb;
+    }
+    return NULL;
+  }
+
+  CValmoRbList m_chain;
+  bool m_bWire = false;
+  AcGePoint3d m_ptStart;
+  AcGePoint3d m_ptEnd;
+};
+
+bool readEntity(const CString& strHandle, CEntityXData& data) {
+  AcDbObjectId id;
+  return CValmoPub::HandleStrToObjectId(strHandle, id) && !id.isNull() && data.read(id);
+}
+
+CString portName(int iIndex) {
+  CString strName;
+  strName.Format(CValmoPortDef::kPortNameFormat, iIndex);
+  return strName;
+}
+
+// The index of a port name: the digits after its last "_"; false for anything else.
+bool portIndexOf(const CString& strName, int& iIndex) {
+  const int iAt = strName.ReverseFind('_');
+  if (iAt < 0) return false;
+  const CString strDigits = strName.Mid(iAt + 1);
+  if (strDigits.IsEmpty() || strDigits.GetLength() > 9) return false;
+  for (int i = 0; i < strDigits.GetLength(); ++i) {
+    if (strDigits[i] < '0' || strDigits[i] > '9') return false;
+  }
+  iIndex = atoi(strDigits);
+  return true;
+}
+
+// The port applications "port_0" ... of the entity: kind, capacity (1 when not stored) and linked count (0 when
+// not stored), one entry each.
+int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
+                    AcArray<int>& aryLinked) {
+  for (int i = 0; i < iCount; ++i) {
+    const CString strApp = portName(i);
+    if (!data.has(strApp)) {
+      if (iCount == kOpenPortCount && i > 0) break;
+      acedAlert(kPortReadError);
+      return 0;
+    }
+    int iKind = 0;
+    if (!data.shortItem(strApp, 1, iKind)) {
+      acedAlert(kPortReadError);
+      return 0;
+    }
+    int iCanLink = 1;
+    int iLinked = 0;
+    data.shortItem(strApp, 2, iCanLink);
+    data.shortItem(strApp, 3, iLinked);
+    aryKinds.append(iKind);
+    aryCanLink.append(iCanLink);
+    aryLinked.append(iLinked);
+  }
+  return 1;
+}
+
+// Where the ports lie now: a wire's at its start and its end, in that order whatever the setting of port kinds;
+// a block's from its catalogue entry or hand-drawn points and its geometry.
+int portPositions(const CEntityXData& data, const CString& strHandle, const CString& strDevId,
+                  AcArray<AcGePoint3d>& aryPts) {
+  if (data.isWire()) {
+    aryPts.append(data.start());
+    aryPts.append(data.end());
+    return 1;
+  }
+  double dSize1 = 0.0;
+  double dSize2 = 0.0;
+  return CValmoDevPub::makeDevPortCoor(strHandle, strDevId, aryPts, dSize1, dSize2);
+}
+
+// The "PortLinkDevices" triples of the entity, whole triples only: a list that breaks off or holds an item of
+// another type is refused rather than read past.
+int readLinkTriples(const CEntityXData& data, AcArray<CString>& aryHandles, AcArray<CString>& aryPortNames,
+                    AcArray<int>& aryKinds) {
+  for (const resbuf* rb = data.items(CValmoPropDef::kPortLinkDevices); rb != NULL;) {
+    const resbuf* pPort = CEntityXData::next(rb);
+    const resbuf* pKind = CEntityXData::next(pPort);
+    if (rb->restype != 1000 || pPort == NULL || pPort->restype != 1000 || pKind == NULL || pKind->restype != 1070)
+      return 0;
+    aryHandles.append(CString(rb->resval.rstring));
+    aryPortNames.append(CString(pPort->resval.rstring));
+    aryKinds.append(pKind->resval.rint);
+    rb = CEntityXData::next(pKind);
+  }
+  return 1;
+}
+
+// Removes the value and the count items after it from the entity's application; with count 0 (a port's list) the
+// linked count drops by one, never below 0. The caller has the entity open for write.
+int removeListedValue(AcDbEntity* pEnt, const CString& strApp, const CString& strValue, int iCount) {
+  resbuf* pFound = NULL;
+  resbuf* pHead = NULL;
+  resbuf* pBefore = NULL;
+  if (!CValmoEnt::checkValueExistInXData(pEnt, strApp, strValue, pFound, pHead, pBefore, 1, 1000)) return 0;
+  CValmoRbList chain(pHead);
+  if (pHead == NULL || pFound == NULL || pBefore == NULL) return 0;
+  resbuf* pLast = pFound;
+  for (int i = 0; i < iCount; ++i) {
+    pLast = pLast->rbnext;
+    if (pLast == NULL) return 1;
+  }
+  pBefore->rbnext = pLast->rbnext;
+  pLast->rbnext = NULL;
+  acutRelRb(pFound);
+  if (iCount == 0) {
+    resbuf* pLinked = pHead;  // (1001 . app), then kind, capacity, linked count
+    for (int i = 0; i < 3 && pLinked != NULL; ++i) pLinked = pLinked->rbnext;
+    if (pLinked != NULL && pLinked->restype == 1070 && pLinked->resval.rint > 0) --pLinked->resval.rint;
+  }
+  return pEnt->setXData(chain.GetData()) == Acad::eOk ? 1 : 0;
+}
+
+// "Valmo", the port counts and "DevId" into the device's properties.
+int readDevRel(CValmoPropDef& props, const CEntityXData& data) {
+  CString strCoding, strName;
+  if (!data.textItem(CValmoDevKeys::kValmo, 1, strCoding) || !data.textItem(CValmoDevKeys::kValmo, 2, strName))
+    return 0;
+  if (!props.setProp(CValmoPropDef::kCoding, strCoding, 0) || !props.setProp(CValmoPropDef::kDevName, strName, 0))
+    return 0;
+  const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
+  for (const char* pszApp : counts) {
+    int iCount = 0;
+    if (!data.shortItem(pszApp, 1, iCount)) return 0;
+    CString strCount;
+    strCount.Format("%d", iCount);
+    if (!props.setProp(pszApp, strCount, 0)) return 0;
+  }
+  if (!props.setProp(CValmoDevKeys::kPlanDev, CValmoDevKeys::kPlanSysMark, 0)) return 0;
+  CString strDevId;
+  if (data.textItem(CValmoDevKeys::kDevId, 1, strDevId) && !props.setProp(CValmoDevKeys::kDevId, strDevId, 0)) return 0;
+  return 1;
+}
+
+// The port entries of the entity and where its ports now lie, appended when all of them could be had.
+int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcGePoint3d>& aryPts,
+                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  int iCount = 0;
+  if (!data.shortItem(CValmoPropDef::kPortNum, 1, iCount)) return 0;
+  AcArray<int> aryOwnKinds, aryOwnCanLink, aryOwnLinked;
+  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked)) return 0;
+  CString strDevId;
+  if (strHandle.IsEmpty() || !data.textItem(CValmoDevKeys::kDevId, 1, strDevId)) return 0;
+  AcArray<AcGePoint3d> aryOwnPts;
+  if (!portPositions(data, strHandle, strDevId, aryOwnPts) || aryOwnPts.length() != iCount) return 0;
+  aryPts.append(aryOwnPts);
+  aryKinds.append(aryOwnKinds);
+  aryCanLink.append(aryOwnCanLink);
+  aryLinked.append(aryOwnLinked);
+  return 1;
+}
+
+// The handles listed in a port entry (its 1000 items); false when the entity has no such entry.
+bool portHandles(const CEntityXData& data, const CString& strPort, AcArray<CString>& aryHandles) {
+  if (!data.has(strPort)) return false;
+  for (const resbuf* rb = data.items(strPort); rb != NULL; rb = CEntityXData::next(rb)) {
+    if (rb->restype == 1000 && rb->resval.rstring != NULL) aryHandles.append(CString(rb->resval.rstring));
+  }
+  return true;
+}
+
+// The device's link records: each linked handle, and per handle its port name and that port's kind.
+int readLinkProps(CValmoDevPub& dev, const CEntityXData& data) {
+  AcArray<CString> aryHandles, aryPortNames;
+  AcArray<int> aryKinds;
+  if (!readLinkTriples(data, aryHandles, aryPortNames, aryKinds)) return 0;
+  for (int j = 0; j < aryHandles.length(); ++j) {
+    dev.m_propDef.setProp(CValmoPropDef::kPortLinkDevices, aryHandles[j], 1);
+    CString strKind;
+    strKind.Format("%d", aryKinds[j]);
+    dev.m_propDef.setProp(aryHandles[j], aryPortNames[j], 0);
+    dev.m_propDef.setProp(aryHandles[j] + aryPortNames[j], strKind, 0);
+  }
+  return 1;
+}
+
+// The handles each port lists, as its "PortLinkDevices".
+int readPortLinks(CValmoDevPub& dev, const CEntityXData& data) {
+  CStringArray aryNames;
+  CValmoPortDefArray aryPorts;
+  dev.getAllPort(aryNames, aryPorts);
+  for (int i = 0; i < aryNames.GetSize(); ++i) {
+    AcArray<CString> aryLinked;
+    if (!portHandles(data, aryNames[i], aryLinked)) return 0;
+    for (int k = 0; k < aryLinked.length(); ++k)
+      aryPorts[i]->m_propDef.setProp(CValmoPropDef::kPortLinkDevices, aryLinked[k], 1);
+  }
+  return 1;
+}
+
+// One property per label style the entity carries; styles that cannot be read are passed over.
+int readLabelProps(CValmoDevPub& dev, AcDbObjectId id, const CEntityXData& data) {
+  CStringArray aryApps;
+  data.appNames(aryApps);
+  if (aryApps.GetSize() == 0) return 0;
+  for (int i = 0; i < aryApps.GetSize(); ++i) {
+    if (aryApps[i].Find(CValmoPropDef::kDevPropPrefix) < 0) continue;
+    CString strName = aryApps[i];
+    struFontMod fontMod;
+    if (!CValmoDevPub::getDevPropModFromXData(id, strName, fontMod)) continue;
+    CValmoPropValArray aryVals;
+    CValmoPropValPtr pVal(new CValmoPropVal);
+    pVal->setTextProp(fontMod);
+    aryVals.Add(pVal);
+    dev.m_propDef.setProp(strName, aryVals, 0);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CValmoDevPub::readData(AcDbObjectId id) {
+  CString strHandle;
+  CValmoPub::ObjectIdToHandleStr(id, strHandle);
+  if (!m_propDef.setProp(CValmoPropDef::kDevHandle, strHandle, 0)) return 0;
+  return readAllXData();
+}
+
+// The entity's data are read once and the device rebuilt from that copy.
+int CValmoDevPub::readAllXData() {
+  CString strHandle;
+  AcDbObjectId id;
+  CEntityXData data;
+  if (!m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) || !CValmoPub::HandleStrToObjectId(strHandle, id) ||
+      !data.read(id) || !readDevRel(m_propDef, data))
+    return 0;
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<int> aryKinds, aryCanLink, aryLinked;
+  if (!readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked)) return 0;
+  m_aryPts = aryPts;
+  if (aryPts.length() != aryKinds.length()) return 0;
+  CStringArray aryNames, aryKindTexts;
+  for (int i = 0; i < aryKinds.length(); ++i) {
+    CString strKind;
+    strKind.Format("%d", aryKinds[i]);
+    aryNames.Add(portName(i));
+    aryKindTexts.Add(strKind);
+  }
+  if (!writeMemoryData(aryNames, aryKindTexts, m_aryPts, aryCanLink, aryLinked)) return 0;
+  if (!readLinkProps(*this, data) || !readPortLinks(*this, data)) return 0;
+  return readLabelProps(*this, id, data);
+}
+
+int CValmoDevPub::getDevRelXData() {
+  CString strHandle;
+  CEntityXData data;
+  if (!m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) || !readEntity(strHandle, data)) return 0;
+  return readDevRel(m_propDef, data);
+}
+
+int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  CEntityXData data;
+  if (id.isNull() || !data.read(id)) return 0;
+  CString strHandle;
+  CValmoPub::ObjectIdToHandleStr(id, strHandle);
+  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);
+}
+
+int CValmoDevPub::getAllPortInfoFromXData(CString strHandle, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  AcDbObjectId id;
+  if (!CValmoPub::HandleStrToObjectId(strHandle, id)) return 0;
+  return getAllPortInfoFromXData(id, aryPts, aryKinds, aryCanLink, aryLinked);
+}
+
+int CValmoDevPub::getAllLinkedDevInfoFromXData(CString strHandle, AcArray<CString>& aryHandles,
+                                               AcArray<CString>& aryPortNames, AcArray<int>& aryKinds) {
+  CEntityXData data;
+  if (!readEntity(strHandle, data)) return 0;
+  return readLinkTriples(data, aryHandles, aryPortNames, aryKinds);
+}
+
+int CValmoDevPub::getLinkedDevPerPort(CString strHandle, CString strPortName, AcArray<CString>*& pAryHandles) {
+  CEntityXData data;
+  return pAryHandles != NULL && readEntity(strHandle, data) && portHandles(data, strPortName, *pAryHandles) ? 1 : 0;
+}
+
+int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHandles, AcArray<int>& aryKinds) {
+  AcArray<CString> aryLinked, aryPortNames;
+  AcArray<int> aryLinkedKinds;
+  if (!getAllLinkedDevInfoFromXData(strHandle, aryLinked, aryPortNames, aryLinkedKinds)) return 0;
+  if (aryLinked.length() != aryLinkedKinds.length()) return 0;
+  for (int i = 0; i < aryHandles.length(); ++i) {
+    for (int j = 0; j < aryLinked.length(); ++j) {
+      if (aryLinked[j] != aryHandles[i]) continue;
+      aryKinds.append(aryLinkedKinds[j]);
+      break;
+    }
+  }
+  return 1;
+}
+
+int CValmoDevPub::getLinkedDevCoorByPortName(CString strHandle, CString strPortName, AcGePoint3d& pt) {
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<int> aryKinds, aryCanLink, aryLinked;
+  if (!getAllPortInfoFromXData(strHandle, aryPts, aryKinds, aryCanLink, aryLinked)) return 0;
+  int iIndex = 0;
+  if (!portIndexOf(strPortName, iIndex) || iIndex >= aryPts.length()) return 0;
+  pt = aryPts[iIndex];
+  return 1;
+}
+
+int CValmoDevPub::delSpecValueInXData(AcDbEntity* pEnt, CString strApp, CString strValue, int iCount) {
+  if (pEnt == NULL || iCount < 0) return 0;
+  // Raised for the write and lowered again, so the caller's pointer stays open as it was.
+  const bool bUpgraded = !pEnt->isWriteEnabled() && pEnt->upgradeOpen() == Acad::eOk;
+  if (!pEnt->isWriteEnabled()) return 0;
+  const int iResult = removeListedValue(pEnt, strApp, strValue, iCount);
+  if (bUpgraded) pEnt->downgradeOpen();
+  return iResult;
+}
+
+int CValmoDevPub::delSpecValueInXData(AcDbObjectId id, CString strApp, CString strValue, int iCount) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  return delSpecValueInXData(pEnt.object(), strApp, strValue, iCount);
+}

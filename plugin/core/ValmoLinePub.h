@@ -1,0 +1,30 @@
+// CValmoLinePub: a wire, a polyline of a wire type that is at the same time a device with the two ports "port_0"
+// at its start and "port_1" at its end; here the wire object and the conversion of a wire's label position.
+#pragma once
+
+#include <afx.h>
+#include <dbid.h>
+#include <gepnt3d.h>
+#include "KorvelExport.h"
+#include "ValmoDevPub.h"
+
+class KORVEL_API CValmoLinePub : public CValmoDevPub {
+ public:
+  CValmoLinePub();
+  ~CValmoLinePub() override;
+
+  // A wire's label position is kept relative to the wire's first segment, from its first vertex p0 to its second
+  // p1, so that one stored style places the label of any wire: x counts whole lengths of that segment from p0 to
+  // the label (the integer part of |label - p0| / |p1 - p0|), y is the label's distance from the segment's line,
+  // to the whole unit, positive to the left of p0 -> p1. makePorpScalePos turns a drawing point into that form,
+  // getPorpScalePos a stored form back into a drawing point: p0 + x (p1 - p0) + y n, n the unit normal to the left.
+  // z stays. 0 when the entity is no polyline with a first segment of some length.
+  static int makePorpScalePos(AcDbObjectId idWire, AcGePoint3d& pt);
+  static int getPorpScalePos(AcDbObjectId idWire, AcGePoint3d& pt);
+
+  // --- Members, in order ---
+  double m_dWidth;        // constant width of the polyline
+  CString m_strLineType;  // linetype name
+  char m_szLayer[256];    // layer name
+  int m_iColor;           // colour index; -1 for none
+};

@@ -1,0 +1,253 @@
+// CValmoPortDef: a port's properties and position, and the connection points drawn by hand on a device symbol,
+// kept as pairs of distance texts in the drawing's linear units under an application of the symbol's block record.
+#include "ValmoPortDef.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <acedads.h>
+#include <acutads.h>
+#include <dbapserv.h>
+#include <dbcurve.h>
+#include <dbobjptr.h>
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
+#include "ValmoPub.h"
+#include "ValmoXData.h"
+
+const char* const CValmoPortDef::kPortCanLinkDevNum = "PortCanLinkDevNum";
+const char* const CValmoPortDef::kPortLinkedDevNum = "PortLinkedDevNum";
+const char* const CValmoPortDef::kDevApp = "Valmo";
+const char* const CValmoPortDef::kInputPointsApp = "输入连接点";
+const char* const CValmoPortDef::kOutputPointsApp = "输出连接点";
+const char* const CValmoPortDef::kPortNameFormat = "port_%d";
+
+namespace {
+
+// Room for a distance in any of the host's unit modes.
+const int kDistTextSize = 128;
+
+CString CoordText(double d) {
+  CString str;
+  str.Format("%f", d);
+  return str;
+}
+
+// The distance as the host writes it in the current units and precision; "" when it cannot.
+CString DistanceText(double d) {
+  char szText[kDistTextSize] = {0};
+  return acdbRToS(d, -1, -1, szText) == RTNORM ? CString(szText) : CString();
+}
+
+bool ReadDistance(const resbuf* pItem, double& d) {
+  return pItem && pItem->restype == 1000 && pItem->resval.rstring &&
+         acdbDisToF(pItem->resval.rstring, -1, &d) == RTNORM;
+}
+
+// The items of the application after its (1001 . name), owned by the caller; null when the object cannot be read
+// or carries no such application. bFound tells the two apart.
+resbuf* ReadApp(AcDbObjectId id, const CString& strApp, bool& bFound) {
+  bFound = false;
+  AcDbObjectPointer<AcDbObject> pObj(id, AcDb::kForRead);
+  if (pObj.openStatus() != Acad::eOk) return nullptr;
+  resbuf* pChain = pObj->xData(CValmoXData::CutAppName(strApp));
+  if (!pChain) return nullptr;
+  bFound = true;
+  resbuf* pItems = pChain->rbnext;
+  pChain->rbnext = nullptr;
+  acutRelRb(pChain);
+  return pItems;
+}
+
+// Replaces the application's items by the chain (owned from here on); an empty chain removes the application.
+int WriteApp(AcDbObjectId id, const CString& strApp, resbuf* pItems) {
+  if (!pItems) return CValmoXData::DelXData(id, strApp) ? 1 : 0;
+  CValmoXData::RegApp(CValmoXData::CutAppName(strApp), acdbHostApplicationServices()->workingDatabase());
+  return CValmoXData::SetXdata(id, strApp, pItems, 1) ? 1 : 0;
+}
+
+}  // namespace
+
+CValmoPortDef::CValmoPortDef() { std::strcpy(m_szAppName, kDevApp); }
+
+CValmoPortDef::CValmoPortDef(const CValmoPortDef& other) : CValmoRefCounted(), m_propDef(other.m_propDef) {
+  std::memcpy(m_szAppName, other.m_szAppName, sizeof(m_szAppName));
+}
+
+CValmoPortDef& CValmoPortDef::operator=(const CValmoPortDef& other) {
+  m_propDef = other.m_propDef;
+  return *this;
+}
+
+CValmoPortDef::~CValmoPortDef() {}
+
+int CValmoPortDef::getDevAroundPt(AcGePoint3d pt, AcArray<AcDbObjectId>& aryIds, double dx, double dy) {
+  AcArray<AcGePoint3d> aryBox;
+  if (!CValmoPub::makeExtentPoint(pt, aryBox, dx, dy, 0)) return 0;
+  return CValmoPub::getEntInWindow(aryBox, aryIds, m_szAppName);
+}
+
+int CValmoPortDef::setPortPos(AcGePoint3d pt) {
+  CValmoPropValArray aryVals;
+  for (int i = 0; i < 3; ++i) {
+    CValmoPropValPtr pVal(new CValmoPropVal);
+    pVal->setPropVal(CoordText(pt[i]));
+    aryVals.Add(pVal);
+  }
+  return m_propDef.setProp(CValmoPropDef::kPortCoor, aryVals, 0);
+}
+
+int CValmoPortDef::getPortPos(AcGePoint3d& pt) const {
+  CStringArray aryTexts;
+  if (!m_propDef.getProp(CValmoPropDef::kPortCoor, aryTexts)) return 0;
+  const INT_PTR n = aryTexts.GetSize();
+  if (n != 2 && n != 3) return 0;
+  AcGePoint3d ptRead(0.0, 0.0, 0.0);
+  for (INT_PTR i = 0; i < n; ++i) {
+    if (aryTexts[i].IsEmpty()) return 0;
+    ptRead[(unsigned)i] = std::atof(aryTexts[i]);
+  }
+  pt = ptRead;
+  return 1;
+}
+
+int CValmoPortDef::drawPortText(CString strName, int bSingleText) {
+  return m_propDef.drawPropValText(strName, bSingleText);
+}
+
+int CValmoPortDef::addDevPortByHand(AcDbObjectId id, AcArray<AcGePoint3d> aryPts, CString strApp) {
+  resbuf* pItems = nullptr;
+  resbuf** ppTail = &pItems;
+  for (int i = 0; i < aryPts.length(); ++i) {
+    const CString strX = DistanceText(aryPts[i].x);
+    const CString strY = DistanceText(aryPts[i].y);
+    *ppTail = strX.IsEmpty() || strY.IsEmpty() ? nullptr : acutBuildList(1000, (LPCSTR)strX, 1000, (LPCSTR)strY, 0);
+    if (!*ppTail) {
+      acutRelRb(pItems);
+      return 0;
+    }
+    ppTail = &(*ppTail)->rbnext->rbnext;
+  }
+  return WriteApp(id, strApp, pItems);
+}
+
+int CValmoPortDef::getDevPortByHand(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, CString strApp) {
+  bool bFound = false;
+  resbuf* pItems = ReadApp(id, strApp, bFound);
+  if (!bFound) return 0;
+  int iResult = 1;
+  for (const resbuf* rb = pItems; rb; rb = rb->rbnext->rbnext) {
+    AcGePoint3d pt(0.0, 0.0, 0.0);
+    if (!rb->rbnext || !ReadDistance(rb, pt.x) || !ReadDistance(rb->rbnext, pt.y)) {
+      iResult = 0;
+      break;
+    }
+    aryPts.append(pt);
+  }
+  acutRelRb(pItems);
+  return iResult;
+}
+
+int CValmoPortDef::getDevPortByHand(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts) {
+  getDevPortByHand(id, aryPts, kInputPointsApp);
+  getDevPortByHand(id, aryPts, kOutputPointsApp);
+  return 1;
+}
+
+int CValmoPortDef::delDevPortByHand(AcDbObjectId id, AcGePoint3d pt, CString strApp) {
+  bool bFound = false;
+  resbuf* pItems = ReadApp(id, strApp, bFound);
+  // The link that points at the current pair, so that the pair can be cut out of the chain.
+  for (resbuf** ppLink = &pItems; *ppLink && (*ppLink)->rbnext; ppLink = &(*ppLink)->rbnext->rbnext) {
+    double dX = 0.0, dY = 0.0;
+    resbuf* pX = *ppLink;
+    resbuf* pY = pX->rbnext;
+    if (!ReadDistance(pX, dX) || !ReadDistance(pY, dY) || dX != pt.x || dY != pt.y) continue;
+    *ppLink = pY->rbnext;
+    pY->rbnext = nullptr;
+    acutRelRb(pX);
+    return WriteApp(id, strApp, pItems);
+  }
+  acutRelRb(pItems);
+  return 0;
+}
+
+int CValmoPortDef::getPortNameByCoor(AcArray<AcGePoint3d> aryPts, AcGePoint3d pt, CString& strName, int& iIndex) {
+  for (int i = 0; i < aryPts.length(); ++i) {
+    if (aryPts[i] != pt) continue;
+    strName.Format(kPortNameFormat, i);
+    iIndex = i;
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+const double kFarAway = 10000000000.0;
+
+double Distance(const AcGePoint3d& a, const AcGePoint3d& b) {
+  const ads_point pa = {a.x, a.y, a.z};
+  const ads_point pb = {b.x, b.y, b.z};
+  return acutDistance(pa, pb);
+}
+
+bool IsExcluded(int iKind, const AcArray<int>& aryExcludedKinds) {
+  for (int i = 0; i < aryExcludedKinds.length(); ++i) {
+    if (aryExcludedKinds[i] == iKind) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId idDev, AcArray<int> aryExcludedKinds) {
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<int> aryKinds, aryCanLink, aryLinked;
+  if (!CValmoDevPub::getAllPortInfoFromXData(idDev, aryPts, aryKinds, aryCanLink, aryLinked) ||
+      aryLinked.length() != aryPts.length())
+    return 0;
+  int iBest = -1;
+  double dBest = kFarAway;
+  for (int i = 0; i < aryPts.length(); ++i) {
+    if (i < aryKinds.length() && IsExcluded(aryKinds[i], aryExcludedKinds)) continue;
+    // A port without its capacity takes one link.
+    const int iCanLink = i < aryCanLink.length() ? aryCanLink[i] : 1;
+    if (aryLinked[i] >= iCanLink) continue;
+    const double dDist = Distance(pt, aryPts[i]);
+    const bool bFewerLinks = iBest >= 0 && aryLinked[i] < aryLinked[iBest];
+    const bool bAsFewLinks = iBest < 0 || aryLinked[i] == aryLinked[iBest];
+    if (bFewerLinks || (bAsFewLinks && dDist < dBest)) {
+      iBest = i;
+      dBest = dDist;
+    }
+  }
+  if (iBest < 0) return 0;
+  ptOut = aryPts[iBest];
+  return 1;
+}
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
+                                AcArray<int> aryExcludedKinds) {
+  AcGePoint3d ptStart, ptEnd;
+  {
+    AcDbObjectPointer<AcDbCurve> pCurve(idCurve, AcDb::kForRead);
+    if (pCurve.openStatus() != Acad::eOk) return 0;
+    pCurve->getStartPoint(ptStart);
+    pCurve->getEndPoint(ptEnd);
+  }
+  AcArray<AcGePoint3d> aryCrossings;
+  CValmoEnt::getInterSectPt(ptStart, ptEnd, idDev, aryCrossings);
+  double dBest = kFarAway;
+  int bFound = 0;
+  for (int i = 0; i < aryCrossings.length(); ++i) {
+    AcGePoint3d ptPort;
+    if (!getMinDisPos(ptPort, aryCrossings[i], idDev, aryExcludedKinds)) continue;
+    const double dDist = Distance(aryCrossings[i], ptPort);
+    if (dDist < dBest) {
+      dBest = dDist;
+      ptOut = ptPort;
+      bFound = 1;
+    }
+  }
+  return bFound;
+}

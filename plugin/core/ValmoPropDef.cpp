@@ -1,0 +1,160 @@
+// CValmoPropDef: named lists of property values in a map shared by the set and its copies.
+#include "ValmoPropDef.h"
+
+#include <acedads.h>
+#include <acutads.h>
+#include <dbmain.h>
+#include "ValmoPub.h"
+
+const char* const CValmoPropDef::kDevHandle = "DevHandle";
+const char* const CValmoPropDef::kDevName = "DevName";
+const char* const CValmoPropDef::kCoding = "Coding";
+const char* const CValmoPropDef::kPortNum = "PortNum";
+const char* const CValmoPropDef::kPortCoor = "PortCoor";
+const char* const CValmoPropDef::kPortInOut = "PortInOut";
+const char* const CValmoPropDef::kPortLinkDevices = "PortLinkDevices";
+const char* const CValmoPropDef::kDevPropPrefix = "DevProp-";
+
+namespace {
+
+const char* const kMultiValued = "此为多值属性!";
+
+}  // namespace
+
+// Name to list of values: MFC's hash map of 17 buckets, so names come out in its order. It owns the lists; the
+// lists hold their values.
+class CValmoPropMap : public CValmoRefCounted {
+ public:
+  ~CValmoPropMap() override { RemoveAll(); }
+
+  CValmoPropValArray* Find(const CString& strName) const {
+    CValmoPropValArray* pList = nullptr;
+    return m_map.Lookup(strName, pList) ? pList : nullptr;
+  }
+  void Set(const CString& strName, const CValmoPropValArray& aryVals) {
+    CValmoPropValArray* pList = Find(strName);
+    if (!pList) {
+      pList = new CValmoPropValArray;
+      m_map.SetAt(strName, pList);
+    }
+    pList->Copy(aryVals);
+  }
+  void RemoveAll() {
+    for (POSITION pos = m_map.GetStartPosition(); pos;) {
+      CString strName;
+      CValmoPropValArray* pList = nullptr;
+      m_map.GetNextAssoc(pos, strName, pList);
+      delete pList;
+    }
+    m_map.RemoveAll();
+  }
+  const CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*>& Map() const { return m_map; }
+
+ private:
+  CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*> m_map;
+};
+
+CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}
+
+CValmoPropDef::CValmoPropDef(const CValmoPropDef& other) : m_pPropMap(other.m_pPropMap) {}
+
+CValmoPropDef& CValmoPropDef::operator=(const CValmoPropDef& other) {
+  m_pPropMap = other.m_pPropMap;
+  return *this;
+}
+
+CValmoPropDef::~CValmoPropDef() {}
+
+int CValmoPropDef::setProp(CString strName, const CValmoPropValArray& aryVals, int bAppend) {
+  if (strName.IsEmpty() || aryVals.IsEmpty()) return 0;
+  CValmoPropValArray aryNew;
+  aryNew.Append(aryVals);
+  const CValmoPropValArray* pOld = m_pPropMap->Find(strName);
+  if (bAppend && pOld) aryNew.Append(*pOld);
+  m_pPropMap->Set(strName, aryNew);
+  return 1;
+}
+
+int CValmoPropDef::setProp(CString strName, CString strValue, int bAppend) {
+  if (strName.IsEmpty() || strValue.IsEmpty()) return 0;
+  CValmoPropValPtr pVal(new CValmoPropVal);
+  pVal->setPropVal(strValue);
+  CValmoPropValArray aryVals;
+  aryVals.Add(pVal);
+  return setProp(strName, aryVals, bAppend);
+}
+
+int CValmoPropDef::setProp(CString strName, const CStringArray& aryValues, int bAppend) {
+  for (INT_PTR i = 0; i < aryValues.GetSize(); ++i) {
+    if (!setProp(strName, aryValues[i], bAppend)) return 0;
+  }
+  return 1;
+}
+
+int CValmoPropDef::getProp(CString strName, CValmoPropValArray& aryVals) const {
+  if (strName.IsEmpty()) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+  if (!pList) return 0;
+  aryVals.Copy(*pList);
+  return 1;
+}
+
+int CValmoPropDef::getProp(CString strName, CString& strValue) const {
+  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+  if (!pList) return 0;
+  if (pList->GetSize() > 1) {
+    acdbFail(kMultiValued);
+    return 0;
+  }
+  strValue = pList->GetAt(0)->getPropVal();
+  return 1;
+}
+
+int CValmoPropDef::getProp(CString strName, CStringArray& aryValues) const {
+  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+  if (!pList) return 0;
+  for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
+  return 1;
+}
+
+std::unique_ptr<CStringArray> CValmoPropDef::getAllName() const {
+  std::unique_ptr<CStringArray> pNames(new CStringArray);
+  const auto& map = m_pPropMap->Map();
+  for (POSITION pos = map.GetStartPosition(); pos;) {
+    CString strName;
+    CValmoPropValArray* pList = nullptr;
+    map.GetNextAssoc(pos, strName, pList);
+    pNames->Add(strName);
+  }
+  return pNames;
+}
+
+long CValmoPropDef::getPropCount() const { return (long)m_pPropMap->Map().GetCount(); }
+
+int CValmoPropDef::getAllPropValTextId(AcArray<AcDbObjectId>& aryIds) const {
+  std::unique_ptr<CStringArray> pNames = getAllName();
+  for (INT_PTR i = 0; i < pNames->GetSize(); ++i) {
+    const CValmoPropValArray* pList = m_pPropMap->Find(pNames->GetAt(i));
+    for (INT_PTR j = 0; j < pList->GetSize(); ++j) {
+      const CValmoPropValPtr& pVal = pList->GetAt(j);
+      AcDbObjectId id;
+      if (pVal->getIsShow() && CValmoPub::HandleStrToObjectId(pVal->getTextHandle(), id)) aryIds.append(id);
+    }
+  }
+  return 1;
+}
+
+int CValmoPropDef::drawPropValText(CString strName, int bSingleText) {
+  CValmoPropValArray aryVals;
+  if (!getProp(strName, aryVals)) return 1;
+  for (INT_PTR i = 0; i < aryVals.GetSize(); ++i) {
+    aryVals[i]->setIsSingleText(bSingleText);
+    aryVals[i]->drawPropValText();
+  }
+  return 1;
+}
+
+int CValmoPropDef::emptyPropValue() {
+  m_pPropMap->RemoveAll();
+  return 1;
+}

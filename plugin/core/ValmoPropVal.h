@@ -1,0 +1,83 @@
+// CValmoPropVal: one value of a device, wire or port property, with the style of the label text that shows it.
+#pragma once
+
+#include <afx.h>
+#include <afxtempl.h>
+#include <dbid.h>
+#include <gepnt3d.h>
+#include "FontMod.h"
+#include "KorvelExport.h"
+#include "ValmoRefPtr.h"
+
+class AcDbEntity;
+
+// Values are shared between lists (see CValmoPropDef), so they are reference counted: make one with new and hand
+// it to a CValmoPropValPtr or a CValmoPropValArray.
+class KORVEL_API CValmoPropVal : public CValmoRefCounted {
+ public:
+  // The layer label texts go to unless a style says otherwise.
+  static const char* const kDefTextLayer;
+  // The text style under which attribute labels are defined in the device's block.
+  static const char* const kAttribTextStyle;
+  // The font of a label text style that the drawing lacks and that is therefore created.
+  static const char* const kNewStyleFont;
+
+  CValmoPropVal();
+  CValmoPropVal(const CValmoPropVal& other);
+  CValmoPropVal& operator=(const CValmoPropVal& other);
+  ~CValmoPropVal() override;
+
+  CString getPropVal() const { return m_strValue; }
+  void setPropVal(CString strValue) { m_strValue = strValue; }
+  CString getTextHandle() const { return m_strTextHandle; }
+  void setTextHandle(CString strHandle) { m_strTextHandle = strHandle; }
+
+  void setIsShow(int bShow) { m_bIsShow = bShow; }
+  int getIsShow() const { return m_bIsShow; }
+  void setIsAttribProp(int bAttrib) { m_bIsAttribProp = bAttrib; }
+  int getIsAttribProp() const { return m_bIsAttribProp; }
+  void setIsSingleText(int bSingle) { m_bIsSingleText = bSingle; }
+  int getIsSingleText() const { return m_bIsSingleText; }
+  AcGePoint3d getTextPos() const { return m_ptPos; }
+
+  // Sets the label's position, modes, height, width factor, rotation, fourth real, colour, layer, text style and
+  // multi-line attachment.
+  void setTextProp(AcGePoint3d ptPos, int iHorMode, int iVerMode, double dHeight, double dWidFactor, double dRotation,
+                   double dReal4, unsigned short uColor, CString strLayer, AcDbObjectId idTextStyle, int iAttachment);
+  // Takes a stored label style and its value. The style's shown, attribute and single-line flags are left to the
+  // callers that draw labels, so a style read at placement draws nothing by itself.
+  void setTextProp(const struFontMod& fontMod);
+
+  // Draws the value when it is shown: a single-line or multi-line text in model space, or an attribute of the
+  // device block named by the text handle. A text the handle already names is updated in place (its handle kept),
+  // so drawing again never leaves a second label. The label's id, null when nothing was drawn.
+  AcDbObjectId drawPropValText();
+  // 1 when the text handle names a single-line or multi-line text whose extents can be computed; moves nothing.
+  int adjustTextPos();
+
+ private:
+  AcDbEntity* makeLabelText() const;
+  AcDbObjectId drawFreeText();
+  AcDbObjectId drawAttribText();
+
+  CString m_strValue;
+  CString m_strTextHandle;
+  int m_bIsShow;
+  int m_bIsAttribProp;
+  AcGePoint3d m_ptPos;
+  int m_iHorMode;
+  int m_iVerMode;
+  double m_dHeight;
+  double m_dWidFactor;
+  double m_dRotation;
+  double m_dReal4;
+  unsigned short m_uColor;
+  CString m_strLayer;
+  AcDbObjectId m_idTextStyle;
+  int m_iAttachment;
+  int m_bIsSingleText;
+};
+
+typedef CValmoRefPtr<CValmoPropVal> CValmoPropValPtr;
+// An ordered list of values; each element holds its value, so the list keeps what it lists alive.
+typedef CArray<CValmoPropValPtr, const CValmoPropValPtr&> CValmoPropValArray;
