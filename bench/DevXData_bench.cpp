@@ -64,10 +64,6 @@ std::vector<AcDbObjectId> placeSymbols(const char* name, int count) {
   std::vector<AcDbObjectId> ids;
   CString current;
   const AcDbObjectId symbol = CValmoBlk::loadBlk(current, name, 1);
-  // The ports come from the catalogue's layouts: the shipped switch's connection points would stand in for them.
-  const AcArray<AcGePoint3d> none;
-  CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kInputPointsApp);
-  CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kOutputPointsApp);
   for (int i = 0; i < count; ++i)
     ids.push_back(
         CValmoBlk::InsertBlockReference(symbol, gridPoint(i, count), 0, AcGeScale3d(kScale, kScale, kScale), 0, 0));
@@ -152,7 +148,6 @@ std::string readFile(const std::string& path) {
 }
 
 int loadTables() {
-  CTwCodeTableSession session;
   return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
          loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
 }

@@ -44,8 +44,6 @@ void DevXDataTest::SetUp() {
   g_CGloableVar.tuZiScale = 100.0;
   g_CGloableVar.planMode = 1;
   g_CGloableVar.portInOutProp = 2;
-  // The shipped switch carries connection points, which would stand in for its catalogue layout of twelve ports.
-  ClearConnectionPoints("核心交换机");
 }
 
 void DevXDataTest::TearDown() {
@@ -54,7 +52,6 @@ void DevXDataTest::TearDown() {
 }
 
 void DevXDataTest::LoadTables() {
-  CTwCodeTableSession session;
   ASSERT_EQ(1, loadLeaderSetMap());
   ASSERT_EQ(1, loadDevPortInfoTblMap());
   ASSERT_EQ(1, loadDevTblMap());
@@ -66,14 +63,6 @@ void DevXDataTest::LoadTables() {
   ASSERT_EQ(1, loadTypeMap());
   ASSERT_EQ(1, loadModelMap());
   ASSERT_EQ(1, loadFloorMap());
-}
-
-void DevXDataTest::ClearConnectionPoints(const char* name) {
-  CString current;
-  const AcDbObjectId symbol = CValmoBlk::loadBlk(current, name, 1);
-  ASSERT_FALSE(symbol.isNull()) << name;
-  ASSERT_EQ(1, CValmoPortDef::addDevPortByHand(symbol, AcArray<AcGePoint3d>(), CValmoPortDef::kInputPointsApp));
-  ASSERT_EQ(1, CValmoPortDef::addDevPortByHand(symbol, AcArray<AcGePoint3d>(), CValmoPortDef::kOutputPointsApp));
 }
 
 AcDbObjectId DevXDataTest::InsertDevice(const char* name, const AcGePoint3d& pt, double rotation) {

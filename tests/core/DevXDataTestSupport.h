@@ -23,9 +23,6 @@ class DevXDataTest : public CodeTableTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the symbol from the templates and takes its hand-drawn connection points away, as the connection-point
-  // editor does when they are all removed, so that its ports come from the catalogue's layout.
-  static void ClearConnectionPoints(const char* name);
   // Loads every code table from the current database file (after a test changed it).
   static void LoadTables();
   // The symbol of that name from the templates, inserted at the point at the scale product.

@@ -90,11 +90,6 @@ class PortLayoutTest : public CodeTableTest {
     pRef->close();
     return record;
   }
-  // The symbol as the catalogue lays it out: without the connection points drawn on it.
-  static void DropConnectionPoints(AcDbObjectId ref) {
-    CValmoXData::DelXData(RecordOf(ref), "输入连接点");
-    CValmoXData::DelXData(RecordOf(ref), "输出连接点");
-  }
   static CString Handle(AcDbObjectId id) {
     CString handle;
     CValmoPub::ObjectIdToHandleStr(id, handle);
@@ -160,7 +155,6 @@ void ExpectPoints(const std::vector<AcGePoint3d>& expected, const AcArray<AcGePo
 
 TEST_F(PortLayoutTest, CoreSwitchAtFiveThousandGetsTheCataloguesTwelvePorts) {
   const AcDbObjectId core = Place("核心交换机", AcGePoint3d(5000, 5000, 0));
-  DropConnectionPoints(core);
   const Ports ports = Lay(core, IdOf("核心交换机"));
   ExpectPoints({{4300, 4866.67, 0}, {4300, 5133.33, 0}}, ports.in, "inputs on the left");
   ASSERT_EQ(8, ports.out.length()) << Text(ports.out);
@@ -306,7 +300,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PortLayoutTest, SystemDiagramDeviceHasInputsLeftAndOutputsRight) {
   const AcDbObjectId core = Place("核心交换机", AcGePoint3d(0, 0, 0));
-  DropConnectionPoints(core);
   ASSERT_EQ(1, CValmoXData::SetXdata(core, CValmoDevKeys::kSysDev, CValmoDevKeys::kPlanSysMark));
   const Box box = Extents(core);
   const Ports ports = Lay(core, IdOf("核心交换机"));
@@ -332,16 +325,17 @@ TEST_F(PortLayoutTest, KindOrLayoutUnknownToTheCatalogueGivesNoPorts) {
 
 // --- Connection points drawn on the symbol ---
 
-// The shipped switch carries one input at the middle of its top edge and outputs at the middle of its sides.
-TEST_F(PortLayoutTest, ShippedCoreSwitchTakesItsConnectionPoints) {
-  const AcDbObjectId core = Place("核心交换机", AcGePoint3d(5000, 5000, 0));
-  const Ports ports = Lay(core, IdOf("核心交换机"));
-  const Box box = Extents(core);
-  ExpectPoints({{box.cx(), box.max.y, 0}}, ports.in, "input");
-  ExpectPoints({{box.min.x, box.cy(), 0}, {box.max.x, box.cy(), 0}}, ports.out, "outputs");
+// The shipped floor cabinet carries one input at the middle of its top edge and outputs at the middle of its sides;
+// its detection window is half the placed symbol's extents at the scale product.
+TEST_F(PortLayoutTest, ShippedFloorCabinetTakesItsConnectionPoints) {
+  const AcDbObjectId cabinet = Place("楼层配线架", AcGePoint3d(5000, 5000, 0));
+  const Ports ports = Lay(cabinet, IdOf("楼层配线架"));
+  const double unit = scale;  // a millimetre of the symbol on the plan
+  ExpectPoints({{5000, 5000 + 6 * unit, 0}}, ports.in, "input");
+  ExpectPoints({{5000 - 4 * unit, 5000, 0}, {5000 + 4 * unit, 5000, 0}}, ports.out, "outputs");
   EXPECT_EQ(0, ports.inOut.length());
   AcGePoint3d low, high;
-  ASSERT_EQ(1, CValmoEnt::GetBlkRefExtents(core, low, high, 0));
+  ASSERT_EQ(1, CValmoEnt::GetBlkRefExtents(cabinet, low, high, 0));
   EXPECT_NEAR(scale * (high.x - low.x) / 2, ports.size1, 1e-6);
   EXPECT_NEAR(scale * (high.y - low.y) / 2, ports.size2, 1e-6);
 }
@@ -357,7 +351,7 @@ class HandDrawnPorts : public PortLayoutTest, public ::testing::WithParamInterfa
 TEST_P(HandDrawnPorts, FollowTheReferencesScaleAndRotation) {
   const PlacedCase& c = GetParam();
   const AcDbObjectId core =
-      Place("核心交换机", AcGePoint3d(5000, 5000, 0), c.rotation, c.factor * scale, c.factor * scale);
+      Place("楼层配线架", AcGePoint3d(5000, 5000, 0), c.rotation, c.factor * scale, c.factor * scale);
   AcGeMatrix3d transform;
   {
     AcDbBlockReference* pRef = nullptr;
@@ -365,9 +359,9 @@ TEST_P(HandDrawnPorts, FollowTheReferencesScaleAndRotation) {
     transform = pRef->blockTransform();
     pRef->close();
   }
-  const Ports ports = Lay(core, IdOf("核心交换机"));
-  ExpectPoints({AcGePoint3d(0, 4, 0).transformBy(transform)}, ports.in, "input");
-  ExpectPoints({AcGePoint3d(-7, 0, 0).transformBy(transform), AcGePoint3d(7, 0, 0).transformBy(transform)}, ports.out,
+  const Ports ports = Lay(core, IdOf("楼层配线架"));
+  ExpectPoints({AcGePoint3d(0, 6, 0).transformBy(transform)}, ports.in, "input");
+  ExpectPoints({AcGePoint3d(-4, 0, 0).transformBy(transform), AcGePoint3d(4, 0, 0).transformBy(transform)}, ports.out,
                "outputs");
 }
 

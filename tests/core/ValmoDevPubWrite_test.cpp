@@ -221,7 +221,7 @@ TEST_F(DevWriteTest, CountsKindsAndMarkerFollowTheCatalogueAndThePlanSetting) {
   const struct {
     const char* name;
     int planMode;
-  } cases[] = {{"单口信息插座", 1}, {"接入交换机", 0}, {"楼层配线架", 1}, {"双口信息插座", 0}};
+  } cases[] = {{"单口信息插座", 1}, {"接入交换机", 0}, {"数据配线架", 1}, {"双口信息插座", 0}};
   double x = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

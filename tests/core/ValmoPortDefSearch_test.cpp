@@ -28,7 +28,7 @@ struct PortState {
   int kind, canLink, linked;
 };
 
-// The shipped core switch, whose symbol carries one input and two output connection points, placed at the scale
+// The shipped floor cabinet, whose symbol carries one input and two output connection points, placed at the scale
 // product with its ports' states written as the device writer and the linking leave them.
 class NearestPortTest : public CodeTableTest {
  protected:
@@ -41,12 +41,12 @@ class NearestPortTest : public CodeTableTest {
     ASSERT_EQ(1, loadDevPortInfoTblMap());
     const double scale = double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale;
     CString current;
-    const AcDbObjectId record = CValmoBlk::loadBlk(current, "核心交换机", 0);
+    const AcDbObjectId record = CValmoBlk::loadBlk(current, "楼层配线架", 0);
     ASSERT_FALSE(record.isNull());
     device = CValmoBlk::InsertBlockReference(record, AcGePoint3d(5000, 5000, 0), 0.0, AcGeScale3d(scale, scale, scale),
                                              0, 0);
     ASSERT_FALSE(device.isNull());
-    ASSERT_EQ(1, findDevTblId("核心交换机", devId));
+    ASSERT_EQ(1, findDevTblId("楼层配线架", devId));
     AcGePoint3d low, high;
     ASSERT_EQ(1, CValmoEnt::GetEntsExtents(device, low, high));
     scaleWidth = high.x - low.x;

@@ -129,10 +129,7 @@ class KorvelDevices : public ::testing::Test {
   int status = -1;
 };
 
-// The shipped switch symbol carries connection points, which would stand in for the catalogue's twelve ports: the
-// run takes them away first.
 const char kFirstRun[] =
-    "DEVNOPOINTS 核心交换机\n"
     "PLINE 0,0 3000,0 \n"
     "DEVWIRE 六类双绞线\n"
     "DEVPLACE 核心交换机 5000,5000\n"

@@ -1,8 +1,6 @@
 // A plug-in for the end-to-end tests of Korvel's device model. DEVWIRE makes the last polyline a wire of a type,
 // DEVPLACE inserts a symbol at the scale product on the device layer and writes it as a new device, DEVSHOW reads
-// every device and wire of model space back and prints its data and ports, DEVLOCK locks a layer, and DEVNOPOINTS
-// loads a symbol and takes its hand-drawn connection points away, as the connection-point editor does when every
-// point is removed.
+// every device and wire of model space back and prints its data and ports, and DEVLOCK locks a layer.
 #include <cstdio>
 
 #include "accmd.h"
@@ -117,18 +115,6 @@ void lockLayer() {
   acutPrintf("\n[lock %s] %d", name, locked);
 }
 
-void clearPoints() {
-  char name[133] = "";
-  if (acedGetString(0, "\nSymbol: ", name) != RTNORM) return;
-  CString current;
-  const AcDbObjectId symbol = CValmoBlk::loadBlk(current, name, 0);
-  const AcArray<AcGePoint3d> none;
-  const int cleared = !symbol.isNull() &&
-                      CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kInputPointsApp) &&
-                      CValmoPortDef::addDevPortByHand(symbol, none, CValmoPortDef::kOutputPointsApp);
-  acutPrintf("\n[no points %s] %d", name, cleared);
-}
-
 class CDevicesProbeApp : public AcRxArxApp {
  public:
   AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
@@ -137,7 +123,6 @@ class CDevicesProbeApp : public AcRxArxApp {
     acedRegCmds->addCommand("DEVICESPROBE", "DEVPLACE", "DEVPLACE", ACRX_CMD_MODAL, placeDevice);
     acedRegCmds->addCommand("DEVICESPROBE", "DEVSHOW", "DEVSHOW", ACRX_CMD_MODAL, showDevices);
     acedRegCmds->addCommand("DEVICESPROBE", "DEVLOCK", "DEVLOCK", ACRX_CMD_MODAL, lockLayer);
-    acedRegCmds->addCommand("DEVICESPROBE", "DEVNOPOINTS", "DEVNOPOINTS", ACRX_CMD_MODAL, clearPoints);
     return result;
   }
   AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override {
