@@ -39,8 +39,6 @@ const int kWindowOther = -1;
 const char* const kCMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
 
-double scaleProduct() { return double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale; }
-
 bool isWire(const AcDbEntity* pEnt) {
   return pEnt->isKindOf(AcDbPolyline::desc()) || pEnt->isKindOf(AcDb2dPolyline::desc()) ||
          pEnt->isKindOf(AcDb3dPolyline::desc());
@@ -137,9 +135,10 @@ int handDrawnPorts(AcDbObjectId idRef, AcDbObjectId idRecord, AcArray<AcGePoint3
     aryIn.append(placeHandDrawnPoint(aryInPts[i], ptCentre, scale, dRotation, ptMax.z));
   for (int i = 0; i < aryOutPts.length(); ++i)
     aryOut.append(placeHandDrawnPoint(aryOutPts[i], ptCentre, scale, dRotation, ptMax.z));
-  const double s = scaleProduct();
-  dSize1 = s * (ptMax.x - ptMin.x) / 2;
-  dSize2 = s * (ptMax.y - ptMin.y) / 2;
+  // The extents are the placed reference's, already at the scale product: scaling them again would make the window
+  // of a device on a plan at 1:100 a hundred times its size, reaching wires far from the device.
+  dSize1 = (ptMax.x - ptMin.x) / 2;
+  dSize2 = (ptMax.y - ptMin.y) / 2;
   return 1;
 }
 

@@ -326,7 +326,7 @@ TEST_F(PortLayoutTest, KindOrLayoutUnknownToTheCatalogueGivesNoPorts) {
 // --- Connection points drawn on the symbol ---
 
 // The shipped floor cabinet carries one input at the middle of its top edge and outputs at the middle of its sides;
-// its detection window is half the placed symbol's extents at the scale product.
+// its detection window is half the placed symbol's extents.
 TEST_F(PortLayoutTest, ShippedFloorCabinetTakesItsConnectionPoints) {
   const AcDbObjectId cabinet = Place("楼层配线架", AcGePoint3d(5000, 5000, 0));
   const Ports ports = Lay(cabinet, IdOf("楼层配线架"));
@@ -336,8 +336,8 @@ TEST_F(PortLayoutTest, ShippedFloorCabinetTakesItsConnectionPoints) {
   EXPECT_EQ(0, ports.inOut.length());
   AcGePoint3d low, high;
   ASSERT_EQ(1, CValmoEnt::GetBlkRefExtents(cabinet, low, high, 0));
-  EXPECT_NEAR(scale * (high.x - low.x) / 2, ports.size1, 1e-6);
-  EXPECT_NEAR(scale * (high.y - low.y) / 2, ports.size2, 1e-6);
+  EXPECT_NEAR((high.x - low.x) / 2, ports.size1, 1e-6) << "half the placed symbol, not scaled again";
+  EXPECT_NEAR((high.y - low.y) / 2, ports.size2, 1e-6);
 }
 
 struct PlacedCase {
