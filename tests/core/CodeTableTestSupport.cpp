@@ -5,30 +5,10 @@
 #include <pfeditorinput.h>
 #include <pfautomation.h>
 #include <pftext.h>
-#include <sqlite3.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "CodeTables.h"
+#include "SqlFile.h"
 #include "ValmoDataBase.h"
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream source(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << source.rdbuf();
-  return bytes.str();
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return "<null>";
-  return PfUtf8ToGbk(std::string((const char*)sqlite3_column_blob(statement, column),
-                                 (size_t)sqlite3_column_bytes(statement, column)));
-}
-
-}  // namespace
 
 void ClearCodeTableMaps() {
   g_LeaderSetMap.RemoveAll();
@@ -59,7 +39,7 @@ void CodeTableTest::SetUp() {
   CoInitialize(NULL);
   PfAutomationReset();
   ClearCodeTableMaps();
-  const std::string design = ReadFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
+  const std::string design = ReadWholeFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
   ASSERT_FALSE(design.empty()) << "the design database has not been built";
   dir.Write(file, design);
   setDataBasePara(CString(dir.WindowsFile(file).c_str()));
@@ -74,7 +54,7 @@ void CodeTableTest::TearDown() {
 
 void CodeTableTest::UseEmptyFixture() {
   file = "fixture.mdb";
-  Exec(ReadFile(VALMO_TEST_SOURCE_DIR "/../support/TwDb/schema.sql"));
+  Exec(ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/TwDb/schema.sql"));
   setDataBasePara(CString(dir.WindowsFile(file).c_str()));
 }
 
@@ -83,37 +63,9 @@ void CodeTableTest::UseMissingDatabase() {
   setDataBasePara(CString(dir.WindowsFile(file).c_str()));
 }
 
-void CodeTableTest::Exec(const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.HostFile(file).c_str(), &db));
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, PfGbkToUtf8(sql).c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(SQLITE_OK, rc) << message;
-}
+void CodeTableTest::Exec(const std::string& sql) { ASSERT_EQ("", SqlExec(dir.HostFile(file), sql)); }
 
-std::string CodeTableTest::Dump(const std::string& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dir.HostFile(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return "<cannot open>";
-  }
-  sqlite3_stmt* statement = nullptr;
-  std::string rows = "<error>";
-  if (sqlite3_prepare_v2(db, PfGbkToUtf8(sql).c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-    rows.clear();
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      if (!rows.empty()) rows += "\n";
-      for (int i = 0; i < sqlite3_column_count(statement); ++i) rows += (i ? "|" : "") + ColumnText(statement, i);
-    }
-    if (rows.empty()) rows = "<none>";
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return rows;
-}
+std::string CodeTableTest::Dump(const std::string& sql) { return SqlDump(dir.HostFile(file), sql); }
 
 std::string CodeTableTest::Query(const std::string& sql) {
   const std::string rows = Dump(sql);
