@@ -157,9 +157,9 @@ int findDevTblId(CString name, CString& id) {
   return 0;
 }
 
-CString g_RetDevDim(struLeaderDimSpec* spec) {
-  if (!spec) return CString();
-  CString text = spec->leaderType + "-" + spec->specDesc + "-" + spec->wireMethod + spec->tubeDia + "-" + spec->laySite;
-  if (!spec->gradeDesc.IsEmpty() && spec->gradeDesc != kPlainGrade) text = spec->gradeDesc + "-" + text;
+CString g_RetDevDim(struLeaderDimSpec* pDim) {
+  if (!pDim) return CString();
+  CString text = pDim->leaderType + "-" + pDim->specDesc + "-" + pDim->wireMethod + pDim->tubeDia + "-" + pDim->laySite;
+  if (!pDim->gradeDesc.IsEmpty() && pDim->gradeDesc != kPlainGrade) text = pDim->gradeDesc + "-" + text;
   return text;
 }

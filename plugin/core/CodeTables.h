@@ -363,7 +363,7 @@ KORVEL_API int insertDevTblRow(tagTwDevTbl** row);
 // 1 and the ID as text, or 0 and id empty.
 KORVEL_API int findDevTblId(CString name, CString& id);
 // The annotation text of a wire.
-KORVEL_API CString g_RetDevDim(struLeaderDimSpec* spec);
+KORVEL_API CString g_RetDevDim(struLeaderDimSpec* pDim);
 
 // --- Per-device property tables ---
 // A table name (the device's ID as text) must fit a descriptor's name: at most this many bytes.

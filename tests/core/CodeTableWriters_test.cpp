@@ -212,14 +212,14 @@ TEST(WireAnnotation, GradeLeadsUnlessPlainOrEmpty) {
       {"", "", "GJFJV-12-12芯-SC-FC"},
   };
   for (const auto& c : cases) {
-    struLeaderDimSpec spec;
-    spec.leaderType = "GJFJV-12";
-    spec.gradeDesc = c.grade;
-    spec.wireMethod = "SC";
-    spec.laySite = "FC";
-    spec.tubeDia = c.tubeDia;
-    spec.specDesc = "12芯";
-    EXPECT_STREQ(c.text, g_RetDevDim(&spec)) << c.grade << "/" << c.tubeDia;
+    struLeaderDimSpec dim;
+    dim.leaderType = "GJFJV-12";
+    dim.gradeDesc = c.grade;
+    dim.wireMethod = "SC";
+    dim.laySite = "FC";
+    dim.tubeDia = c.tubeDia;
+    dim.specDesc = "12芯";
+    EXPECT_STREQ(c.text, g_RetDevDim(&dim)) << c.grade << "/" << c.tubeDia;
   }
 }
 
