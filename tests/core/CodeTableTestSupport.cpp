@@ -4,11 +4,32 @@
 #include <objbase.h>
 #include <pfeditorinput.h>
 #include <pfautomation.h>
+#include <pfpath.h>
 #include <pftext.h>
 
 #include "CodeTables.h"
+#include "GloableVar.h"
+#include "ValmoPub.h"
+#include "dbents.h"
+#include "dbobjptr.h"
 #include "SqlFile.h"
 #include "ValmoDataBase.h"
+
+int ReadInstalledSettings() {
+  g_CGloableVar.iniPath = PfWindowsPath(VALMO_PROGRAM_DIR "/support/sysconfig.ini").c_str();
+  return g_CGloableVar.readSysConfig();
+}
+
+AcDbObjectId BlockRecordOf(AcDbObjectId ref) {
+  AcDbObjectPointer<AcDbBlockReference> pRef(ref, AcDb::kForRead);
+  return pRef.openStatus() == Acad::eOk ? pRef->blockTableRecord() : AcDbObjectId::kNull;
+}
+
+CString HandleText(AcDbObjectId id) {
+  CString handle;
+  CValmoPub::ObjectIdToHandleStr(id, handle);
+  return handle;
+}
 
 void ClearCodeTableMaps() {
   g_LeaderSetMap.RemoveAll();

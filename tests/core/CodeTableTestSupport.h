@@ -5,11 +5,21 @@
 
 #include <string>
 
+#include <afx.h>
+#include <dbid.h>
+
 #include "DrawingTest.h"
 #include "TempDir.h"
 
 // Empties every code-table map (they are process globals).
 void ClearCodeTableMaps();
+// Reads the installation's settings file into g_CGloableVar (the caller saves and restores the settings): its
+// result.
+int ReadInstalledSettings();
+// The block table record of a block reference; null when it cannot be opened as one.
+AcDbObjectId BlockRecordOf(AcDbObjectId ref);
+// The entity's handle as text.
+CString HandleText(AcDbObjectId id);
 
 class CodeTableTest : public CommandLineDrawingTest {
  protected:

@@ -12,6 +12,7 @@
 #include <dbpl.h>
 #include <pfeditorinput.h>
 
+#include "CodeTableTestSupport.h"
 #include "DrawingTest.h"
 #include "FontMod.h"
 #include "ValmoBlk.h"
@@ -54,18 +55,6 @@ class LabelTest : public CommandLineDrawingTest {
     EXPECT_FALSE(record.isNull());
     return CValmoBlk::InsertBlockReference(record, at, 0, AcGeScale3d(100, 100, 100), 0, 0);
   }
-  static AcDbObjectId RecordOf(AcDbObjectId ref) {
-    AcDbBlockReference* pRef = nullptr;
-    if (acdbOpenObject(pRef, ref, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
-    const AcDbObjectId record = pRef->blockTableRecord();
-    pRef->close();
-    return record;
-  }
-  static CString Handle(AcDbObjectId id) {
-    CString handle;
-    CValmoPub::ObjectIdToHandleStr(id, handle);
-    return handle;
-  }
   AcDbObjectId Wire(AcGePoint3d from, AcGePoint3d to) {
     AcDbPolyline* pline = new AcDbPolyline;
     pline->addVertexAt(0, AcGePoint2d(from.x, from.y));
@@ -100,7 +89,7 @@ class LabelTest : public CommandLineDrawingTest {
 // --- Stored styles ---
 
 TEST_F(LabelTest, StyleIsStoredAsSixteenItemsAndReadBack) {
-  const AcDbObjectId record = RecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
+  const AcDbObjectId record = BlockRecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
   ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(record, "DevProp-状态", SampleStyle()));
   EXPECT_EQ(
       "1001:DevProp-DevProp-状态 1000:DevProp-状态 1000:48 1040:12.500000 1040:-3.250000 1000:F 1000:T 1000:F "
@@ -143,7 +132,7 @@ Acad::ErrorStatus WriteItems(AcDbObjectId id, const char* app, const char* flag,
 }
 
 TEST_F(LabelTest, FlagsOtherThanTReadClear) {
-  const AcDbObjectId record = RecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
+  const AcDbObjectId record = BlockRecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
   for (const char* flag : {"t", "X", ""}) {
     ASSERT_EQ(Acad::eOk, WriteItems(record, "DevProp-甲", flag, 0));
     CString name = "DevProp-甲";
@@ -157,7 +146,7 @@ TEST_F(LabelTest, FlagsOtherThanTReadClear) {
 }
 
 TEST_F(LabelTest, StyleMissingItsLastItemIsRefusedAfterFillingTheOthers) {
-  const AcDbObjectId record = RecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
+  const AcDbObjectId record = BlockRecordOf(Place("单口信息插座", AcGePoint3d(0, 0, 0)));
   ASSERT_EQ(Acad::eOk, WriteItems(record, "DevProp-乙", "T", 1));
   CString name = "DevProp-乙";
   struFontMod read;
@@ -183,7 +172,7 @@ TEST_F(LabelTest, AFailedWriteIsReported) {
 
 TEST_F(LabelTest, DeviceTakesALabelPropertyPerStyleOfItsSymbol) {
   const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, 0, 0));
-  const AcDbObjectId record = RecordOf(outlet);
+  const AcDbObjectId record = BlockRecordOf(outlet);
   CValmoDevPub bare(outlet, 0);
   EXPECT_EQ(0, bare.addDefProp(outlet)) << "a symbol without styles";
   EXPECT_EQ(2, bare.m_propDef.getPropCount()) << "only the handle and the moving code";
@@ -208,7 +197,7 @@ TEST_F(LabelTest, DeviceTakesALabelPropertyPerStyleOfItsSymbol) {
 
 TEST_F(LabelTest, GroupStylesGiveOneEmptyPropertyEachUnlessTheDeviceCarriesTheGroup) {
   const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, 0, 0));
-  const AcDbObjectId record = RecordOf(outlet);
+  const AcDbObjectId record = BlockRecordOf(outlet);
   ASSERT_EQ(1, CValmoXData::SetXdata(record, "DevPropGroup-编号", "DevProp-甲"));
   ASSERT_EQ(1, CValmoXData::SetXdata(record, "DevPropGroup-位置", "DevProp-乙"));
   CValmoDevPub dev(outlet, 0);
@@ -292,7 +281,7 @@ TEST_F(LabelTest, DeviceTextsAreGroupedUnderTheDevicesHandle) {
   AcDbDictionary* groups = nullptr;
   ASSERT_EQ(Acad::eOk, db->getGroupDictionary(groups, AcDb::kForRead));
   AcDbObjectId group;
-  const Acad::ErrorStatus found = groups->getAt(Handle(outlet), group);
+  const Acad::ErrorStatus found = groups->getAt(HandleText(outlet), group);
   groups->close();
   ASSERT_EQ(Acad::eOk, found);
   EXPECT_EQ(3, CValmoGrp::GetGroupAllEnt(group).length());

@@ -58,8 +58,7 @@ class PortLayoutTest : public CodeTableTest {
   void SetUp() override {
     CodeTableTest::SetUp();
     saved = g_CGloableVar;
-    g_CGloableVar.iniPath = PfWindowsPath(VALMO_PROGRAM_DIR "/support/sysconfig.ini").c_str();
-    ASSERT_EQ(1, g_CGloableVar.readSysConfig());
+    ASSERT_EQ(1, ReadInstalledSettings());
     ASSERT_EQ(1, loadScaleMap());
     ASSERT_EQ(1, loadDevTblMap());
     ASSERT_EQ(1, loadDevPortInfoTblMap());
@@ -82,18 +81,6 @@ class PortLayoutTest : public CodeTableTest {
     EXPECT_FALSE(record.isNull()) << name;
     const AcGeScale3d factors(sx ? sx : scale, sy ? sy : scale, scale);
     return CValmoBlk::InsertBlockReference(record, at, rotation, factors, 0, 0);
-  }
-  static AcDbObjectId RecordOf(AcDbObjectId ref) {
-    AcDbBlockReference* pRef = nullptr;
-    if (acdbOpenObject(pRef, ref, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
-    const AcDbObjectId record = pRef->blockTableRecord();
-    pRef->close();
-    return record;
-  }
-  static CString Handle(AcDbObjectId id) {
-    CString handle;
-    CValmoPub::ObjectIdToHandleStr(id, handle);
-    return handle;
   }
   static Box Extents(AcDbObjectId id) {
     Box box;
@@ -120,8 +107,8 @@ class PortLayoutTest : public CodeTableTest {
   }
   static Ports Lay(AcDbObjectId id, const CString& devId, int* result = nullptr) {
     Ports ports;
-    const int got =
-        CValmoDevPub::makeDevPortCoor(Handle(id), devId, ports.in, ports.out, ports.inOut, ports.size1, ports.size2, 0);
+    const int got = CValmoDevPub::makeDevPortCoor(HandleText(id), devId, ports.in, ports.out, ports.inOut, ports.size1,
+                                                  ports.size2, 0);
     if (result != nullptr) {
       *result = got;
     } else {
@@ -173,7 +160,7 @@ TEST_F(PortLayoutTest, CoreSwitchAtFiveThousandGetsTheCataloguesTwelvePorts) {
 
   AcArray<AcGePoint3d> all;
   double size1 = 0, size2 = 0;
-  ASSERT_EQ(1, CValmoDevPub::makeDevPortCoor(Handle(core), IdOf("核心交换机"), all, size1, size2));
+  ASSERT_EQ(1, CValmoDevPub::makeDevPortCoor(HandleText(core), IdOf("核心交换机"), all, size1, size2));
   AcArray<AcGePoint3d> ordered(ports.in);
   ordered.append(ports.out).append(ports.inOut);
   EXPECT_EQ(Text(ordered), Text(all)) << "port order: inputs, outputs, in-and-outs";
@@ -399,7 +386,7 @@ TEST_P(ConnectionPointDialog, IsOfferedForANewDevice) {
       "(96, '未定义设备', 'T', '', '', '', '')");
   ASSERT_EQ(1, loadDevTblMap());
   const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(1000, 1000, 0));
-  const AcDbObjectId record = RecordOf(outlet);
+  const AcDbObjectId record = BlockRecordOf(outlet);
   PfAutomationSetHandler([&](const PfRequest& request, std::string& answer) {
     if (request.kind != PF_ASK_DIALOG) return false;
     if (c.drawPoints) {
@@ -411,8 +398,8 @@ TEST_P(ConnectionPointDialog, IsOfferedForANewDevice) {
     return true;
   });
   Ports ports;
-  EXPECT_EQ(c.result, CValmoDevPub::makeDevPortCoor(Handle(outlet), "96", ports.in, ports.out, ports.inOut, ports.size1,
-                                                    ports.size2, 1));
+  EXPECT_EQ(c.result, CValmoDevPub::makeDevPortCoor(HandleText(outlet), "96", ports.in, ports.out, ports.inOut,
+                                                    ports.size1, ports.size2, 1));
   const std::vector<PfRequest> asked = PfAutomationRequests();
   ASSERT_EQ(1u, asked.size());
   EXPECT_EQ("#264", asked[0].key);
@@ -457,7 +444,7 @@ TEST_P(WirePorts, StartIsPortZeroUnderEverySetting) {
 
   AcArray<AcGePoint3d> all;
   double size1 = 0, size2 = 0;
-  ASSERT_EQ(1, CValmoDevPub::makeDevPortCoor(Handle(wire), kind, all, size1, size2));
+  ASSERT_EQ(1, CValmoDevPub::makeDevPortCoor(HandleText(wire), kind, all, size1, size2));
   if (c.startKind == nullptr) {
     EXPECT_EQ(0, all.length());
     return;
@@ -532,8 +519,8 @@ TEST_F(PortLayoutTest, PortCodingNeedsTheThreeCounts) {
 
 TEST_F(PortLayoutTest, WindowIsWrittenAsTheDevicesApplication) {
   const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, 0, 0));
-  ASSERT_EQ(1, CValmoDevPub::adjustDevPortSize(Handle(outlet), 300, 150.5));
-  ASSERT_EQ(1, CValmoDevPub::adjustDevPortSize(Handle(outlet), 200, 100.25));
+  ASSERT_EQ(1, CValmoDevPub::adjustDevPortSize(HandleText(outlet), 300, 150.5));
+  ASSERT_EQ(1, CValmoDevPub::adjustDevPortSize(HandleText(outlet), 200, 100.25));
   EXPECT_EQ("1001:端口侦测范围 1040:200.000000 1040:100.250000", XDataText(outlet, "端口侦测范围"))
       << "replaced, not appended";
   EXPECT_EQ(0, CValmoDevPub::adjustDevPortSize("FFFFF", 1, 1));
@@ -550,7 +537,7 @@ TEST_F(PortLayoutTest, DeviceCodeIsTheTimeInTheCLocaleThenTheHandle) {
   char month[32];
   strftime(month, sizeof(month), "%B", localtime(&now));  // the tests run in the C locale
   EXPECT_EQ(month, parts[2].str());
-  EXPECT_EQ(std::string(Handle(outlet)), parts[7].str());
+  EXPECT_EQ(std::string(HandleText(outlet)), parts[7].str());
 
   CValmoDevPub anonymous;
   EXPECT_EQ('%', std::string(anonymous.makeDevCoding()).back()) << "no handle: the time alone";

@@ -35,8 +35,7 @@ class NearestPortTest : public CodeTableTest {
   void SetUp() override {
     CodeTableTest::SetUp();
     saved = g_CGloableVar;
-    g_CGloableVar.iniPath = PfWindowsPath(VALMO_PROGRAM_DIR "/support/sysconfig.ini").c_str();
-    ASSERT_EQ(1, g_CGloableVar.readSysConfig());
+    ASSERT_EQ(1, ReadInstalledSettings());
     ASSERT_EQ(1, loadDevTblMap());
     ASSERT_EQ(1, loadDevPortInfoTblMap());
     const double scale = double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale;
