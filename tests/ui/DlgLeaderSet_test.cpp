@@ -151,12 +151,16 @@ TEST_F(WireTypes, ApplyingANewWireTypeOnANewLayerAddsItAndApplyingAgainUpdatesIt
   const std::string rows = Count();
   std::vector<std::string> names, layers;
   bool stayedOpen = false;
+  COLORREF colour = 0;
   Run(dlg, [&](HWND hDlg) {
     TypeInto(hDlg, IDC_LEADERSET_NAME, "测试线");
     Pick(hDlg, IDC_LEADERSET_LINETYPE, "HIDDEN");
     TypeInto(hDlg, IDC_LEADERSET_LAYER, "TW-测试");
     TypeInto(hDlg, IDC_LEADERSET_WIDTH, "0.4");
     TypeInto(hDlg, IDC_LEADERSET_DIM, "RVV-3×1.5-JDG20-CC");
+    PfAutomationPush("acedSetColorDialog", "", "30");
+    Click(hDlg, IDC_LEADERSET_COLOR);
+    colour = ColourShown(hDlg);
     Click(hDlg, IDC_LEADERSET_APPLY);
     stayedOpen = ::IsWindowVisible(hDlg) != FALSE;
     names = ListItems(Item(hDlg, IDC_LEADERSET_NAME));
@@ -169,11 +173,12 @@ TEST_F(WireTypes, ApplyingANewWireTypeOnANewLayerAddsItAndApplyingAgainUpdatesIt
   EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "测试线"));
   EXPECT_NE(layers.end(), std::find(layers.begin(), layers.end(), "TW-测试"));
   EXPECT_EQ(std::to_string(std::stoi(rows) + 1), Count());
-  EXPECT_EQ("HIDDEN|0.6|7|RVV-3×1.5-JDG20-CC|TW-测试", Row("测试线"));
+  EXPECT_EQ(acedGetRGB(30), colour);
+  EXPECT_EQ("HIDDEN|0.6|30|RVV-3×1.5-JDG20-CC|TW-测试", Row("测试线"));
   const tagTwDevSet* held = Held("测试线");
   ASSERT_NE(nullptr, held);
   EXPECT_STREQ("0.6", held->Wid);
-  EXPECT_STREQ("7", held->Col) << "the colour button starts at white";
+  EXPECT_STREQ("30", held->Col);
   ASSERT_TRUE(DrawingHasLayer("TW-测试"));
   AcDbLayerTable* table = nullptr;
   ASSERT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForRead));
