@@ -30,7 +30,7 @@ CString codeDesc(const CTwRecordMap<CString, LPCSTR, RECORD>& map, const CString
 IMPLEMENT_DYNAMIC(CDlgDevSel, CAcUiDialog)
 
 BEGIN_MESSAGE_MAP(CDlgDevSel, CAcUiDialog)
-// KF ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnAcadKeepFocus)
+ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnAcadKeepFocus)
 ON_LBN_SELCHANGE(IDC_DEVSEL_LIST, OnSelchangeItems)
 END_MESSAGE_MAP()
 

@@ -3,7 +3,7 @@
 // table, and the refusals of incomplete or malformed parts.
 #include <gtest/gtest.h>
 
-// KF #include <adui.h>
+#include <adui.h>
 #include <pfautowin.h>
 
 #include <functional>
@@ -74,7 +74,7 @@ TEST_F(Annotation, OpensOnTheHistoryWithOneRowShownAndOkReturnsTheText) {
   std::vector<std::string> history;
   std::string shown, parts;
   bool normal = false;
-  // KF LRESULT keepFocus = 0;
+  LRESULT keepFocus = 0;
   const INT_PTR result = Run([&](HWND hDlg) {
     SavePng(hDlg, "DlgLeaderDimSet.png");
     history = ListItems(Item(hDlg, IDC_LEADERDIM_HISTORY));
@@ -84,7 +84,7 @@ TEST_F(Annotation, OpensOnTheHistoryWithOneRowShownAndOkReturnsTheText) {
             ItemText(hDlg, IDC_LEADERDIM_SITE);
     normal =
         Checked(hDlg, IDC_LEADERDIM_NORMAL) && !Checked(hDlg, IDC_LEADERDIM_ZR) && !Checked(hDlg, IDC_LEADERDIM_NH);
-    // KF keepFocus = ::SendMessage(hDlg, WM_ACAD_KEEPFOCUS, 0, 0);
+    keepFocus = ::SendMessage(hDlg, WM_ACAD_KEEPFOCUS, 0, 0);
     Click(hDlg, IDOK);
   });
   ASSERT_EQ(IDOK, result);
@@ -98,7 +98,7 @@ TEST_F(Annotation, OpensOnTheHistoryWithOneRowShownAndOkReturnsTheText) {
   else
     EXPECT_EQ(parts, shown.substr(3)) << "after ZR- or NH-";
   EXPECT_EQ(shown, std::string(dlg.m_strDimText));
-  // KF EXPECT_EQ(1, keepFocus);
+  EXPECT_EQ(1, keepFocus);
 }
 
 TEST_F(Annotation, AnEmptyTableOpensEmptyWithTheOrdinaryGrade) {
@@ -367,13 +367,13 @@ TEST_P(Picker, ListsItsKindDescribesTheSelectionAndReturnsIt) {
   std::string caption, desc, descBefore;
   std::vector<std::string> items;
   bool stayedOpen = false, sortShown = true;
-  // KF LRESULT keepFocus = 0;
+  LRESULT keepFocus = 0;
   PfAutoOnDialog(IDD_DEVSEL, [&](HWND hSel) {
     if (std::string(c.kind) == VALMO_DEVSEL_SPEC) SavePng(hSel, "DlgDevSel.png");
     caption = PfAutoGetText(hSel);
     items = ListItems(Item(hSel, IDC_DEVSEL_LIST));
     sortShown = ::IsWindowVisible(Item(hSel, IDC_DEVSEL_SORT)) != FALSE;
-    // KF keepFocus = ::SendMessage(hSel, WM_ACAD_KEEPFOCUS, 0, 0);
+    keepFocus = ::SendMessage(hSel, WM_ACAD_KEEPFOCUS, 0, 0);
     Click(hSel, IDOK);  // nothing selected yet
     stayedOpen = ::IsWindow(hSel) && ::IsWindowVisible(hSel);
     HWND hList = Item(hSel, IDC_DEVSEL_LIST);
@@ -387,7 +387,7 @@ TEST_P(Picker, ListsItsKindDescribesTheSelectionAndReturnsIt) {
   EXPECT_NE(items.end(), std::find(items.begin(), items.end(), c.item));
   EXPECT_TRUE(stayedOpen) << "OK without a selection leaves the picker open";
   EXPECT_FALSE(sortShown);
-  // KF EXPECT_EQ(1, keepFocus);
+  EXPECT_EQ(1, keepFocus);
   EXPECT_EQ(c.desc, desc);
   EXPECT_EQ(c.item, std::string(dlg.m_strSel));
 }
