@@ -72,11 +72,6 @@ void pfHostReturnFocus(const char* why) {
   const HWND focus = ::GetFocus();
   const HWND dialog = dialogHolding(focus);
   CView* view = acedGetAcadDwgView();
-  if (focus == nullptr && view != nullptr) {
-    // Nothing holds the focus (the window that held it was hidden): the host takes it without asking.
-    ::SetFocus(view->GetSafeHwnd());
-    return;
-  }
   if (dialog == nullptr) return;
   if (!::IsWindowVisible(dialog)) {
     PfLog("keep-focus: %s: dialog %s is hidden; the drawing view takes the focus", why, describe(dialog).c_str());
