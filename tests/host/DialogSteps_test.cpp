@@ -187,4 +187,20 @@ TEST_F(DialogSteps, TheCloseBoxClosesTheModelessDialogAndTheViewTakesTheFocus) {
   EXPECT_EQ(out.find("[asked to keep the focus"), std::string::npos) << out;
 }
 
+TEST_F(DialogSteps, ACursorSampleAtTheCommandPromptMovesTheMouseOverTheViewWithoutACommand) {
+  const std::string out =
+      run("PROBEDLG\n"
+          "> dialog #3001\n"
+          "> type 101 5\n"
+          "> mouse\n"
+          "PROBEFOCUS\n"
+          "~10,10\n"
+          "PROBEFOCUS\n");
+  EXPECT_TRUE(inOrder(
+      out, {"[asked to keep the focus: keeps it]", "[focus: dialog control 101]", "[watcher: mouse over the view at",
+            "[asked to keep the focus: lets it go]", "[101 lost the focus: 5]", "[focus: drawing view]"}))
+      << out;
+  EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
+}
+
 }  // namespace
