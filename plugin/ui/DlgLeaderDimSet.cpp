@@ -37,20 +37,20 @@ CString codeDesc(const CTwRecordMap<CString, LPCSTR, RECORD>& map, const char* c
 }
 
 // The parts of an annotation row.
-struLeaderDimSpec rowSpec(const tagTwDevDim& row) {
-  struLeaderDimSpec spec;
-  spec.leaderType = row.LeaderType;
-  spec.gradeDesc = codeDesc(g_DevGradeMap, row.LeaderGradeCode);
-  spec.wireMethod = row.WireMethodCode;
-  spec.laySite = row.LaySiteCode;
-  spec.tubeDia = row.TubeDia;
-  spec.specDesc = codeDesc(g_LeaderSpecMap, row.WirSpecCode);
-  return spec;
+struLeaderDimSpec rowParts(const tagTwDevDim& row) {
+  struLeaderDimSpec parts;
+  parts.leaderType = row.LeaderType;
+  parts.gradeDesc = codeDesc(g_DevGradeMap, row.LeaderGradeCode);
+  parts.wireMethod = row.WireMethodCode;
+  parts.laySite = row.LaySiteCode;
+  parts.tubeDia = row.TubeDia;
+  parts.specDesc = codeDesc(g_LeaderSpecMap, row.WirSpecCode);
+  return parts;
 }
 
 CString rowText(const tagTwDevDim& row) {
-  struLeaderDimSpec spec = rowSpec(row);
-  return g_RetDevDim(&spec);
+  struLeaderDimSpec parts = rowParts(row);
+  return g_RetDevDim(&parts);
 }
 
 // The row whose annotation is text, or null.
@@ -80,8 +80,8 @@ CString nextRowId() {
   return id;
 }
 
-// The code of the spec row that says desc; empty when none does.
-CString specCode(const CString& desc) {
+// The code of the DevSpec row that says desc; empty when none does.
+CString sizeCode(const CString& desc) {
   for (POSITION pos = g_LeaderSpecMap.GetStartPosition(); pos;) {
     CString code;
     tagTwDevSpec* record = NULL;
@@ -99,11 +99,28 @@ CString gradeCode(const CString& grade) {
   return grade;
 }
 
-// The radio button of a grade code.
-int gradeRadio(const CString& code) {
-  if (code == VALMO_GRADE_ZR_CODE) return IDC_LEADERDIM_ZR;
-  if (code == VALMO_GRADE_NH_CODE) return IDC_LEADERDIM_NH;
-  return IDC_LEADERDIM_NORMAL;
+// A grade: its radio button, its code in table DevGrade and its usual text.
+struct Grade {
+  int radio;
+  const char* code;
+  const char* text;
+};
+
+const Grade kGrades[] = {{IDC_LEADERDIM_NORMAL, VALMO_GRADE_NORMAL_CODE, VALMO_GRADE_NORMAL},
+                         {IDC_LEADERDIM_ZR, VALMO_GRADE_ZR_CODE, VALMO_GRADE_ZR},
+                         {IDC_LEADERDIM_NH, VALMO_GRADE_NH_CODE, VALMO_GRADE_NH}};
+
+// The grade of a radio button or of a code; the ordinary grade for any other.
+const Grade& gradeOfRadio(int radio) {
+  for (const Grade& grade : kGrades)
+    if (grade.radio == radio) return grade;
+  return kGrades[0];
+}
+
+const Grade& gradeOfCode(const CString& code) {
+  for (const Grade& grade : kGrades)
+    if (code == grade.code) return grade;
+  return kGrades[0];
 }
 
 // The checks of a conduit diameter: digits with at most one decimal point; the alert text, or null when good.
@@ -143,7 +160,7 @@ ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnAcadKeepFocus)
 ON_BN_CLICKED(IDC_LEADERDIM_MODELBTN, OnPickModel)
 ON_BN_CLICKED(IDC_LEADERDIM_METHODBTN, OnPickMethod)
 ON_BN_CLICKED(IDC_LEADERDIM_SITEBTN, OnPickSite)
-ON_BN_CLICKED(IDC_LEADERDIM_SPECBTN, OnPickSpec)
+ON_BN_CLICKED(IDC_LEADERDIM_SIZEBTN, OnPickSize)
 ON_BN_CLICKED(IDC_LEADERDIM_LOOPBTN, OnPickLoop)
 ON_BN_CLICKED(IDC_LEADERDIM_TUBEBTN, OnTubeDia)
 ON_BN_CLICKED(IDC_LEADERDIM_NORMAL, OnGrade)
@@ -170,7 +187,7 @@ void CDlgLeaderDimSet::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_LEADERDIM_TEXT, m_editDimText);
   DDX_Control(pDX, IDC_LEADERDIM_SHORT, m_chkShort);
   DDX_Control(pDX, IDC_LEADERDIM_TUBE, m_editTubeDia);
-  DDX_Control(pDX, IDC_LEADERDIM_SPEC, m_editSpec);
+  DDX_Control(pDX, IDC_LEADERDIM_SIZE, m_editSpec);
 }
 
 BOOL CDlgLeaderDimSet::OnInitDialog() {
@@ -193,18 +210,18 @@ BOOL CDlgLeaderDimSet::OnInitDialog() {
 }
 
 void CDlgLeaderDimSet::showRow(const tagTwDevDim& row) {
-  m_spec = rowSpec(row);
+  m_spec = rowParts(row);
   m_editModel.SetWindowText(m_spec.leaderType);
   m_editMethod.SetWindowText(m_spec.wireMethod);
   m_editSite.SetWindowText(m_spec.laySite);
   m_editTubeDia.SetWindowText(m_spec.tubeDia);
   m_editSpec.SetWindowText(m_spec.specDesc);
-  CheckRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH, gradeRadio(row.LeaderGradeCode));
+  CheckRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH, gradeOfCode(row.LeaderGradeCode).radio);
   showText();
 }
 
 CString CDlgLeaderDimSet::dimText() {
-  // The short form names the wire only: model and spec.
+  // The short form names the wire only: model and count x section.
   if (m_chkShort.GetCheck() == BST_CHECKED) return m_spec.leaderType + "-" + m_spec.specDesc;
   return g_RetDevDim(&m_spec);
 }
@@ -241,8 +258,8 @@ void CDlgLeaderDimSet::OnPickSite() {
   showText();
 }
 
-void CDlgLeaderDimSet::OnPickSpec() {
-  const CString value = pick(VALMO_DEVSEL_SPEC);
+void CDlgLeaderDimSet::OnPickSize() {
+  const CString value = pick(VALMO_DEVSEL_SIZE);
   if (value.IsEmpty()) return;
   m_spec.specDesc = value;
   m_editSpec.SetWindowText(value);
@@ -265,17 +282,10 @@ void CDlgLeaderDimSet::OnTubeDia() {
 }
 
 void CDlgLeaderDimSet::OnGrade() {
-  const int radio = GetCheckedRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH);
-  const CString code = radio == IDC_LEADERDIM_ZR   ? VALMO_GRADE_ZR_CODE
-                       : radio == IDC_LEADERDIM_NH ? VALMO_GRADE_NH_CODE
-                                                   : VALMO_GRADE_NORMAL_CODE;
+  const Grade& grade = gradeOfRadio(GetCheckedRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH));
   // The grade table says how a grade is written; without its row the grade's usual text stands.
-  CString grade = codeDesc(g_DevGradeMap, code);
-  if (grade.IsEmpty())
-    grade = radio == IDC_LEADERDIM_ZR   ? VALMO_GRADE_ZR
-            : radio == IDC_LEADERDIM_NH ? VALMO_GRADE_NH
-                                        : VALMO_GRADE_NORMAL;
-  m_spec.gradeDesc = grade;
+  m_spec.gradeDesc = codeDesc(g_DevGradeMap, grade.code);
+  if (m_spec.gradeDesc.IsEmpty()) m_spec.gradeDesc = grade.text;
   showText();
 }
 
@@ -302,7 +312,7 @@ tagTwDevDim* CDlgLeaderDimSet::newRow() {
   copyFieldText(row->LoopIdCode, sizeof(row->LoopIdCode), itemText(this, IDC_LEADERDIM_LOOP));
   copyFieldText(row->TubeDia, sizeof(row->TubeDia), m_spec.tubeDia);
   copyFieldText(row->WireMethodCode, sizeof(row->WireMethodCode), m_spec.wireMethod);
-  copyFieldText(row->WirSpecCode, sizeof(row->WirSpecCode), specCode(m_spec.specDesc));
+  copyFieldText(row->WirSpecCode, sizeof(row->WirSpecCode), sizeCode(m_spec.specDesc));
   return row;
 }
 
