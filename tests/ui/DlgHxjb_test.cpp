@@ -154,6 +154,16 @@ TEST_F(ArcDialog, ItKeepsTheFocusWheneverTheHostAsks) {
   EXPECT_EQ(1, KeepFocus(hDlg));
 }
 
+// While the arc placement waits for a point the designer may go on typing: the focus stays in the box.
+TEST_F(ArcDialog, ACommandWaitingForInputLeavesTheFocusInTheDialog) {
+  HWND hDlg = Show(dlg, IDD_HXJB);
+  ASSERT_NE(nullptr, hDlg);
+  const CommandRun run = RunPlacement([&] { Retype(hDlg, IDC_HXJB_BLKNUM, "4"); });
+  EXPECT_EQ(RTNORM, run.pointStatus);
+  EXPECT_EQ(Item(hDlg, IDC_HXJB_BLKNUM), ::GetFocus());
+  EXPECT_EQ(4, dlg.m_nBlkNum);
+}
+
 TEST_F(ArcDialog, TheCloseBoxLeavesTheRunningPlacementAndTheSettingsAlone) {
   HWND hDlg = Show(dlg, IDD_HXJB);
   ASSERT_NE(nullptr, hDlg);

@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TwoPointDialogTyping,
                                            TypedCase{"SpacingIsWhole", IDC_LDJB_BLKDIS, "2.5", 2}),
                          [](const ::testing::TestParamInfo<TypedCase>& info) { return info.param.label; });
 
+// The designer types a count and moves on to the drawing: the box loses the focus to the view there.
+TEST_F(TwoPointDialog, ACountTypedBeforeTheDrawingTakesTheFocusTakesEffect) {
+  HWND hDlg = Show(dlg, IDD_LDJB);
+  ASSERT_NE(nullptr, hDlg);
+  const CommandRun run = RunPlacement([&] { Retype(hDlg, IDC_LDJB_BLKNUM, "6"); });
+  EXPECT_EQ(RTNORM, run.pointStatus);
+  EXPECT_NE(Item(hDlg, IDC_LDJB_BLKNUM), ::GetFocus());
+  EXPECT_EQ(6, dlg.m_nBlkNum);
+}
+
 TEST_F(TwoPointDialog, TheRadiosChooseCountOrSpacingAndKeepWhatWasJustTyped) {
   HWND hDlg = Show(dlg, IDD_LDJB);
   ASSERT_NE(nullptr, hDlg);

@@ -3,6 +3,7 @@
 // the room numbers handed out one after another, the floor as three digits, and a keep-focus answer of always yes.
 #include <gtest/gtest.h>
 
+#include <adscodes.h>
 #include <pfautowin.h>
 
 #include <string>
@@ -213,6 +214,15 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoomDialogBadScale,
                                            ScaleCase{"NotANumber", "abc", false},
                                            ScaleCase{"NumberWithText", "5x", false}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return info.param.label; });
+
+// While the room command waits for a point the focus stays in the box the designer is typing into.
+TEST_F(RoomDialog, ACommandWaitingForInputLeavesTheFocusInTheDialog) {
+  HWND hDlg = Show(dlg, IDD_ROOM);
+  ASSERT_NE(nullptr, hDlg);
+  const CommandRun run = RunPlacement([&] { Retype(hDlg, IDC_ROOM_AREA, "30"); });
+  EXPECT_EQ(RTNORM, run.pointStatus);
+  EXPECT_EQ(Item(hDlg, IDC_ROOM_AREA), ::GetFocus());
+}
 
 TEST_F(RoomDialog, ItKeepsTheFocusWheneverTheHostAsks) {
   HWND hDlg = Show(dlg, IDD_ROOM);
