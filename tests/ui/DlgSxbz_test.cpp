@@ -116,6 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"EmptiedDecreaseKeepsItsValue", IDC_SXBZ_MINSPERROW, "", VALMO_SXJB_MINSPERROW, 1, "1"}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return info.param.label; });
 
+// The arrows beside a row box step its value within 1 to 100, and the box stores it as typing would.
+TEST_F(FanDialog, TheSpinArrowsStepTheRowsWithinTheirRange) {
+  SetSetting(VALMO_SXJB_SECTION, VALMO_SXJB_ROWNUM, "99");
+  HWND hDlg = Show(dlg, IDD_SXBZ);
+  ASSERT_NE(nullptr, hDlg);
+  const HWND hSpin = Item(hDlg, IDC_SXBZ_ROWNUM_SPIN);
+  PfAutoMouse(hSpin, WM_LBUTTONDOWN, 2, 1);  // the upper half
+  PfAutoMouse(hSpin, WM_LBUTTONUP, 2, 1);
+  EXPECT_EQ(100, dlg.m_nRowNum);
+  EXPECT_EQ("100", Sxjb(VALMO_SXJB_ROWNUM));
+  PfAutoMouse(hSpin, WM_LBUTTONDOWN, 2, 1);
+  PfAutoMouse(hSpin, WM_LBUTTONUP, 2, 1);
+  EXPECT_EQ(100, dlg.m_nRowNum) << "no further than 100";
+  Retype(hDlg, IDC_SXBZ_ROWNUM, "1");
+  RECT spin;
+  ::GetClientRect(hSpin, &spin);
+  PfAutoMouse(hSpin, WM_LBUTTONDOWN, 2, spin.bottom - 1);  // the lower half
+  PfAutoMouse(hSpin, WM_LBUTTONUP, 2, spin.bottom - 1);
+  EXPECT_EQ(1, dlg.m_nRowNum) << "no fewer than 1";
+  EXPECT_EQ("1", ItemText(hDlg, IDC_SXBZ_ROWNUM));
+}
+
 TEST_F(FanDialog, TheListsAndCheckBoxesTakeEffect) {
   HWND hDlg = Show(dlg, IDD_SXBZ);
   ASSERT_NE(nullptr, hDlg);
