@@ -8,6 +8,13 @@
 #include "ValmoModuleRes.h"
 
 CString g_strCurBlkName;
+int g_bMouseOverDlg = 0;
+CTwPaletteSet* g_pBlockPaletteSet = NULL;
+
+void HideBlockPalette() {
+  // Nothing to hide before the palette has been shown once.
+  if (g_pBlockPaletteSet == NULL) return;
+}
 
 int g_MakeDevPort(AcArray<AcDbObjectId> ids) {
   CValmoModuleRes resources;
