@@ -69,5 +69,16 @@ PF_API BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn);
 PF_API BOOL acedRemoveFilterWinMsg(const AcedFilterWinMsgFn pfn);
 PF_API BOOL acedRegisterWatchWinMsg(const AcedWatchWinMsgFn pfn);
 PF_API BOOL acedRemoveWatchWinMsg(const AcedWatchWinMsgFn pfn);
+// The host's colour dialog: the index chosen (1 to 255, or 0 ByBlock and 256 ByLayer when meta colours are allowed)
+// replaces nColor; false, nColor unchanged, when the user cancels. nCurLayerColor is the colour ByLayer shows.
+PF_API Adesk::Boolean acedSetColorDialog(int& nColor, Adesk::Boolean bAllowMetaColor, int nCurLayerColor);
+// The host's line type dialog on the working drawing's line types (with ByBlock and ByLayer when asked), starting
+// at oldLTId: true with the name (freed by the caller with acutDelString) and id of the line type chosen; false,
+// the outputs untouched, when the user cancels.
+PF_API Adesk::Boolean acedLinetypeDialog(AcDbObjectId oldLTId, Adesk::Boolean IncludeByBlockByLayer, char*& sNewLTName,
+                                         AcDbObjectId& newLTId);
+// The colour the host shows for a colour index (as RGB() packs it).
+PF_API Adesk::UInt32 acedGetRGB(int color);
+
 // The host's message loop: what the hooks let through is translated and dispatched, until the queue is empty.
 PF_API void PfPumpHostMessages();

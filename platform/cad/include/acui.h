@@ -1,8 +1,10 @@
-// The host's dialog classes for plug-ins: CAcUiDialog, a dialog made from a template of the resources it is given.
+// The host's dialog classes for plug-ins: CAcUiDialog, a dialog made from a template of the resources it is given,
+// and the AcUi controls.
 #pragma once
 
 #include <afxwin.h>
 
+#include "adui.h"
 #include "pfapi.h"
 
 class PF_API CAcUiDialog : public CDialog {
@@ -26,4 +28,13 @@ class PF_API CAcUiDialog : public CDialog {
 
  private:
   bool TakeTemplate(LPCSTR lpszTemplateName);
+};
+
+// The AcUi combo box: attached to a dialog's combo box control through data exchange (DDX_Control).
+class PF_API CAcUiComboBox : public CAdUiComboBox {
+  DECLARE_DYNAMIC(CAcUiComboBox)
+
+ public:
+  CAcUiComboBox();
+  ~CAcUiComboBox() override;
 };

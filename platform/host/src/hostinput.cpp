@@ -1,4 +1,5 @@
-// What feeds the host's command line: a script file (UTF-8 on disk, read whole) or the terminal, line by line.
+// What feeds the host's command line: a script file (UTF-8 on disk, read whole, given line by line with its dialog
+// steps run as they come) or the terminal, line by line.
 #include <poll.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "aced.h"
+#include "dialogsteps.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfpath.h"
@@ -14,15 +16,32 @@
 
 namespace {
 
-std::string& scriptText() {
-  static std::string text;
-  return text;
+// The script's text (GBK) and how far it has been read.
+struct Script {
+  std::string text;
+  size_t next = 0;
+  dialogsteps::ScriptSteps steps;
+};
+
+Script& script() {
+  static Script* running = new Script;
+  return *running;
 }
 
-bool readScriptOnce(std::string& chunk) {
-  if (scriptText().empty()) return false;
-  chunk.swap(scriptText());
-  scriptText().clear();
+// One line of the script at a time, so that a dialog step runs when the command line comes to its line: a step
+// gives an empty chunk.
+bool readScriptLine(std::string& chunk) {
+  Script& s = script();
+  chunk.clear();
+  if (s.next >= s.text.size()) {
+    s.steps.finish();
+    return false;
+  }
+  const size_t end = s.text.find('\n', s.next);
+  const size_t stop = end == std::string::npos ? s.text.size() : end + 1;
+  std::string line = s.text.substr(s.next, stop - s.next);
+  s.next = stop;
+  if (!s.steps.take(line)) chunk = line;
   return true;
 }
 
@@ -51,9 +70,10 @@ bool readScript(const std::string& scriptGbk) {
   if (!file) return false;
   std::ostringstream text;
   text << file.rdbuf();
-  scriptText() = PfUtf8ToGbk(text.str());
+  script().text = PfUtf8ToGbk(text.str());
+  script().next = 0;
   PfCommandLineSetEcho(true);
-  PfCommandLineSetReader(readScriptOnce);
+  PfCommandLineSetReader(readScriptLine);
   return true;
 }
 

@@ -74,3 +74,7 @@ typedef std::function<void(HWND hDlg)> PfDialogHandler;
 PF_API void PfAutoOnDialog(int templateId, PfDialogHandler handler);
 PF_API void PfAutoOnDialogTitle(const std::string& title, PfDialogHandler handler);
 PF_API void PfAutoRemoveDialogHandlers();
+// Runs once, inside the next modal dialog to open whose key is `key` (its template id as "#131", or its caption),
+// before the handlers above and the automation queue; handlers queued for one key run in the order queued, one per
+// opening. A dialog still open after it is cancelled (and logged), so that nothing waits.
+PF_API void PfAutoOnNextDialog(const std::string& key, PfDialogHandler handler);

@@ -13,6 +13,7 @@
 #include "dbcurve.h"
 #include "dbmain.h"
 #include "editor/commandhooks.h"
+#include "editor/hostinput.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pflog.h"
@@ -81,6 +82,7 @@ bool nextTyped(Item& item) {
     }
     typeText(chunk.c_str());
   }
+  pfReturnFocus();
   item = cl.typed.front();
   cl.typed.pop_front();
   return true;

@@ -13,6 +13,7 @@
 #include "acutads.h"
 #include "dbxutil.h"
 #include "editorqueue.h"
+#include "editor/hostinput.h"
 #include "inputpoints.h"
 #include "selectregion.h"
 #include "sysvars.h"
@@ -63,6 +64,7 @@ bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples) {
     state().queue.pop_front();
     AcGePoint3d sample;
     if (!pfIsSample(item, sample)) break;
+    pfMoveCursor(sample);
     pfMonitorInputPoint(sample);
     if (wantSamples) break;
   }

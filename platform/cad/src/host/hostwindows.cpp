@@ -5,6 +5,7 @@
 #include "aced.h"
 #include "actrans.h"
 #include "afxwin.h"
+#include "host/keepfocus.h"
 #include "pfcommandline.h"
 #include "pfhostview.h"
 #include "pfwindow.h"
@@ -46,6 +47,7 @@ class DrawingView : public CView {
       return 0;
     }
     if (message == WM_ERASEBKGND) return TRUE;  // painting covers the whole client area
+    if (message == WM_MOUSEMOVE) pfHostReturnFocus("the mouse moved over the drawing view");
     return CView::WindowProc(message, wParam, lParam);
   }
 };

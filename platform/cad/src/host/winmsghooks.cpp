@@ -1,9 +1,11 @@
 // The host's message loop with the hooks plug-ins register on it: filters that may take a message, watchers that
-// see what is dispatched.
+// see what passes them; then modeless dialogs take their keys, and the rest is dispatched.
 #include <algorithm>
 #include <vector>
 
 #include "aced.h"
+#include "afxwin.h"
+#include "pfdialog.h"
 #include "pfwindow.h"
 
 namespace {
@@ -37,6 +39,16 @@ bool filtered(MSG& msg) {
   return false;
 }
 
+// Modeless dialogs get the dialog manager's keys (Tab, Enter, Esc, arrows): an MFC window through its
+// PreTranslateMessage chain, any other dialog through IsDialogMessage.
+bool dialogKeys(MSG& msg) {
+  if (AfxPreTranslateMessage(&msg)) return true;
+  HWND dialog = nullptr;
+  for (HWND w = msg.hwnd; w != nullptr; w = ::GetParent(w))
+    if (PfDialogTemplateOf(w) != nullptr) dialog = w;
+  return dialog != nullptr && ::IsDialogMessageA(dialog, &msg);
+}
+
 }  // namespace
 
 BOOL acedRegisterFilterWinMsg(const AcedFilterWinMsgFn pfn) { return addHook(pfn); }
@@ -53,6 +65,7 @@ void PfPumpHostMessages() {
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (filtered(msg)) continue;
     for (AcedWatchWinMsgFn watch : std::vector<AcedWatchWinMsgFn>(hooks<AcedWatchWinMsgFn>())) watch(&msg);
+    if (dialogKeys(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }

@@ -3,6 +3,7 @@
 #include "pfautowin.h"
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,7 @@ struct Handlers {
   std::mutex mutex;
   std::map<int, PfDialogHandler> byId;
   std::map<std::string, PfDialogHandler> byTitle;
+  std::map<std::string, std::deque<PfDialogHandler>> once;  // by "#id" or caption, oldest first
 };
 
 PfMessageFilter& MessageFilter() {
@@ -120,6 +122,19 @@ PfDialogHandler HandlerFor(HWND hDlg) {
   }
   auto it = DialogHandlers().byTitle.find(PfAutoGetText(hDlg));
   return it != DialogHandlers().byTitle.end() ? it->second : PfDialogHandler();
+}
+
+// The oldest one-time handler queued for the dialog's key or caption, taken from the queue; empty for none.
+PfDialogHandler TakeOnce(HWND hDlg) {
+  std::lock_guard<std::mutex> guard(DialogHandlers().mutex);
+  for (const std::string& key : {DialogKey(hDlg), PfAutoGetText(hDlg)}) {
+    auto it = DialogHandlers().once.find(key);
+    if (it == DialogHandlers().once.end() || it->second.empty()) continue;
+    PfDialogHandler handler = std::move(it->second.front());
+    it->second.pop_front();
+    return handler;
+  }
+  return PfDialogHandler();
 }
 
 // Cancel as Esc would; a dialog that refuses to close is ended all the same, so that nothing waits.
@@ -279,11 +294,26 @@ void PfAutoRemoveDialogHandlers() {
   std::lock_guard<std::mutex> guard(DialogHandlers().mutex);
   DialogHandlers().byId.clear();
   DialogHandlers().byTitle.clear();
+  DialogHandlers().once.clear();
+}
+
+void PfAutoOnNextDialog(const std::string& key, PfDialogHandler handler) {
+  std::lock_guard<std::mutex> guard(DialogHandlers().mutex);
+  DialogHandlers().once[key].push_back(std::move(handler));
 }
 
 void PfDialogModalIdle(HWND hDlg) {
   std::string key = DialogKey(hDlg);
   std::string title = PfAutoGetText(hDlg);
+  if (PfDialogHandler once = TakeOnce(hDlg)) {
+    PfLog("dialog %s [%s]: answered by a one-time handler", key.c_str(), title.c_str());
+    once(hDlg);
+    if (IsWindow(hDlg) && !PfIsDialogEnded(hDlg, nullptr)) {
+      PfLog("dialog %s [%s]: still open after its one-time handler; cancelled", key.c_str(), title.c_str());
+      Cancel(hDlg);
+    }
+    return;
+  }
   if (PfDialogHandler handler = HandlerFor(hDlg)) {
     PfLog("dialog %s [%s]: answered by its handler", key.c_str(), title.c_str());
     handler(hDlg);

@@ -1,0 +1,310 @@
+// The dialog steps' actions, done as a user would do them: through the focus, the keyboard, the mouse and the
+// message loop (the host's, or the modal dialog's when the steps run inside one).
+#include "stepactions.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "aced.h"
+#include "pfautowin.h"
+#include "pfcapture.h"
+#include "pfdialog.h"
+#include "pfeditorinput.h"
+#include "pfpath.h"
+#include "pfwindow.h"
+
+namespace dialogsteps {
+
+namespace {
+
+using Action = bool (*)(const Step& step, StepContext& context, std::string& error);
+
+bool fail(std::string& error, const std::string& reason) {
+  error = reason;
+  return false;
+}
+
+std::string classOf(HWND hWnd) {
+  char name[64] = "";
+  ::GetClassNameA(hWnd, name, sizeof name);
+  std::string text = name;
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+bool isNumber(const std::string& word) {
+  return !word.empty() && word.size() <= 9 && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The handled messages of the loop the steps run in.
+void pump(const StepContext& context) {
+  if (context.modal)
+    PfAutoPumpMessages();
+  else
+    PfPumpHostMessages();
+}
+
+HWND findDialog(const std::string& word) {
+  if (word.size() > 1 && word[0] == '#' && isNumber(word.substr(1)))
+    return PfAutoFindDialog(std::atoi(word.c_str() + 1));
+  return PfAutoFindDialogByTitle(word.c_str());
+}
+
+// "#131" for a template id, or the title as written: the key of a modal dialog's steps.
+std::string dialogKey(const std::string& word) {
+  if (word.size() > 1 && word[0] == '#' && isNumber(word.substr(1)))
+    return "#" + std::to_string(std::atoi(word.c_str() + 1));
+  return word;
+}
+
+HWND findByText(HWND parent, const std::string& text) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (PfAutoGetText(child) == text) return child;
+    if (HWND found = findByText(child, text)) return found;
+  }
+  return nullptr;
+}
+
+int namedId(const std::string& word) {
+  static const struct {
+    const char* name;
+    int id;
+  } kNames[] = {{"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDYES", IDYES},
+                {"IDNO", IDNO}, {"IDCLOSE", IDCLOSE},   {"IDHELP", IDHELP}};
+  for (const auto& named : kNames)
+    if (word == named.name) return named.id;
+  return 0;
+}
+
+bool openDialog(const StepContext& context, std::string& error) {
+  if (context.dialog == nullptr) return fail(error, "no dialog was chosen (\"> dialog\")");
+  if (!::IsWindow(context.dialog) || PfIsDialogEnded(context.dialog, nullptr))
+    return fail(error, "the dialog is no longer open");
+  return true;
+}
+
+// The control a word names in the dialog: its id, IDOK and the like, or its text.
+HWND findControl(const StepContext& context, const std::string& word, std::string& error) {
+  if (!openDialog(context, error)) return nullptr;
+  const int id = isNumber(word) ? std::atoi(word.c_str()) : namedId(word);
+  HWND control = id != 0 ? PfAutoFindControl(context.dialog, id) : findByText(context.dialog, word);
+  if (control == nullptr) fail(error, "the dialog has no control " + word);
+  return control;
+}
+
+// A control the user can reach: shown and enabled.
+HWND usableControl(const StepContext& context, const std::string& word, std::string& error) {
+  HWND control = findControl(context, word, error);
+  if (control == nullptr) return nullptr;
+  if (!::IsWindowVisible(control) || !::IsWindowEnabled(control)) {
+    fail(error, "the control " + word + " is hidden or disabled");
+    return nullptr;
+  }
+  return control;
+}
+
+bool doDialog(const Step& step, StepContext& context, std::string& error) {
+  HWND dialog = findDialog(step.words[1]);
+  if (dialog == nullptr) return fail(error, "no dialog " + step.words[1] + " is open");
+  context.dialog = dialog;
+  return true;
+}
+
+bool doType(const Step& step, StepContext& context, std::string& error) {
+  HWND control = usableControl(context, step.words[1], error);
+  if (control == nullptr) return false;
+  const std::string kind = classOf(control);
+  if (kind != "EDIT" && kind != "COMBOBOX") return fail(error, "the control " + step.words[1] + " takes no typing");
+  if (::GetFocus() != control && !::IsChild(control, ::GetFocus())) ::SetFocus(control);
+  HWND target = ::IsChild(control, ::GetFocus()) ? ::GetFocus() : control;
+  ::SendMessageA(target, EM_SETSEL, 0, -1);
+  const char kBackspace = '\b';
+  if (step.words[2].empty())
+    ::SendMessageA(target, WM_CHAR, (unsigned char)kBackspace, 1);
+  else
+    PfAutoType(control, step.words[2].c_str());
+  return true;
+}
+
+struct KeyName {
+  const char* name;
+  int key;
+};
+
+const KeyName kKeys[] = {{"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE}, {"SPACE", VK_SPACE},
+                         {"UP", VK_UP},   {"DOWN", VK_DOWN},    {"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}};
+
+bool doKey(const Step& step, StepContext& context, std::string& error) {
+  std::string name = step.words[1];
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  const std::string kShift = "SHIFT+";
+  const bool shift = name.compare(0, kShift.size(), kShift) == 0;
+  if (shift) name.erase(0, kShift.size());
+  int key = 0;
+  for (const KeyName& named : kKeys)
+    if (name == named.name) key = named.key;
+  if (key == 0) return fail(error, "there is no key " + step.words[1]);
+  HWND target = ::GetFocus();
+  if (target == nullptr) return fail(error, "no window has the keyboard focus");
+  if (shift) PfSetKeyDown(VK_SHIFT, true);
+  PfSetKeyDown(key, true);
+  ::PostMessageA(target, WM_KEYDOWN, (WPARAM)key, 1);
+  ::PostMessageA(target, WM_KEYUP, (WPARAM)key, (LPARAM)0xC0000001u);
+  pump(context);
+  PfSetKeyDown(key, false);
+  if (shift) PfSetKeyDown(VK_SHIFT, false);
+  return true;
+}
+
+// The texts of a list or combo box's entries.
+std::vector<std::string> entries(HWND control, bool combo) {
+  std::vector<std::string> texts;
+  const int count = int(::SendMessageA(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int length = int(::SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0));
+    std::string text(size_t(std::max(length, 0)) + 1, '\0');
+    ::SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, (LPARAM)&text[0]);
+    text.resize(std::strlen(text.c_str()));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+bool doSelect(const Step& step, StepContext& context, std::string& error) {
+  HWND control = usableControl(context, step.words[1], error);
+  if (control == nullptr) return false;
+  const std::string kind = classOf(control);
+  if (kind != "LISTBOX" && kind != "COMBOBOX") return fail(error, "the control " + step.words[1] + " is no list");
+  const std::vector<std::string> texts = entries(control, kind == "COMBOBOX");
+  const std::string& entry = step.words[2];
+  int index = -1;
+  if (entry.size() > 1 && entry[0] == '#' && isNumber(entry.substr(1))) {
+    index = std::atoi(entry.c_str() + 1);
+  } else {
+    for (size_t i = 0; i < texts.size() && index < 0; ++i)
+      if (texts[i] == entry) index = int(i);
+    if (index < 0) return fail(error, "the list holds no entry \"" + entry + "\"");
+  }
+  if (index >= int(texts.size()) || !PfAutoSelectItem(control, index))
+    return fail(error, "entry " + entry + " is out of range (the list holds " + std::to_string(texts.size()) + ")");
+  return true;
+}
+
+bool isCheckable(HWND control) {
+  if (classOf(control) != "BUTTON") return false;
+  const LONG type = ::GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+         type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool setCheck(const Step& step, StepContext& context, std::string& error, BOOL checked) {
+  HWND control = usableControl(context, step.words[1], error);
+  if (control == nullptr) return false;
+  if (!isCheckable(control)) return fail(error, "the control " + step.words[1] + " is no check box or radio button");
+  const LONG type = ::GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+  const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  // A click never unchecks a radio button: another of its group has to be checked.
+  if (radio && !checked && ::SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    return fail(error, "a radio button is unchecked by checking another of its group");
+  if (!PfAutoCheck(control, checked))
+    return fail(error, std::string("clicking the control does not ") + (checked ? "check" : "uncheck") + " it");
+  return true;
+}
+
+bool doCheck(const Step& step, StepContext& context, std::string& error) {
+  return setCheck(step, context, error, TRUE);
+}
+
+bool doUncheck(const Step& step, StepContext& context, std::string& error) {
+  return setCheck(step, context, error, FALSE);
+}
+
+bool doClick(const Step& step, StepContext& context, std::string& error) {
+  HWND control = usableControl(context, step.words[1], error);
+  return control != nullptr && PfAutoClick(control);
+}
+
+bool doClose(const Step&, StepContext& context, std::string& error) {
+  if (!openDialog(context, error)) return false;
+  if (!(::GetWindowLongA(context.dialog, GWL_STYLE) & WS_SYSMENU)) return fail(error, "the dialog has no close box");
+  ::SendMessageA(context.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return true;
+}
+
+HWND stepWindow(const Step& step, size_t word, StepContext& context, std::string& error) {
+  if (step.words.size() > word) return findControl(context, step.words[word], error);
+  return openDialog(context, error) ? context.dialog : nullptr;
+}
+
+bool doMouse(const Step& step, StepContext& context, std::string& error) {
+  HWND target = stepWindow(step, 1, context, error);
+  if (target == nullptr) return false;
+  RECT client{};
+  ::GetClientRect(target, &client);
+  POINT at{client.right / 2, client.bottom / 2};
+  POINT screen = at;
+  ::ClientToScreen(target, &screen);
+  PfSetCursorScreenPos(screen);
+  ::PostMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  pump(context);
+  return true;
+}
+
+bool doPng(const Step& step, StepContext& context, std::string& error) {
+  HWND target = stepWindow(step, 2, context, error);
+  if (target == nullptr) return false;
+  std::string host;
+  if (!PfHostPath(step.words[1].c_str(), host)) return fail(error, "invalid file name " + step.words[1]);
+  if (!PfSaveWindowPng(target, host.c_str())) return fail(error, "the picture cannot be written to " + step.words[1]);
+  return true;
+}
+
+bool doOn(const Step& step, StepContext&, std::string&) {
+  const std::string key = dialogKey(step.words[1]);
+  const std::vector<Step> block = step.block;
+  PfAutoOnNextDialog(key, [key, block](HWND hDlg) {
+    StepContext inside{hDlg, true};
+    runSteps(block, inside);
+    if (::IsWindow(hDlg) && !PfIsDialogEnded(hDlg, nullptr))
+      PfEditorWrite("\nThe dialog " + key + " is still open after its steps: it is cancelled.");
+  });
+  return true;
+}
+
+bool doEnd(const Step&, StepContext&, std::string& error) { return fail(error, "no \"> on\" block is open"); }
+
+struct ActionDef {
+  const char* name;
+  size_t minWords;
+  size_t maxWords;
+  Action action;
+};
+
+const ActionDef kActions[] = {
+    {"dialog", 2, 2, doDialog}, {"type", 3, 3, doType},       {"key", 2, 2, doKey},     {"select", 3, 3, doSelect},
+    {"check", 2, 2, doCheck},   {"uncheck", 2, 2, doUncheck}, {"click", 2, 2, doClick}, {"close", 1, 1, doClose},
+    {"mouse", 1, 2, doMouse},   {"png", 2, 3, doPng},         {"on", 2, 2, doOn},       {"end", 1, 1, doEnd},
+};
+
+}  // namespace
+
+bool runStep(const Step& step, StepContext& context, std::string& error) {
+  for (const ActionDef& def : kActions) {
+    if (step.words[0] != def.name) continue;
+    if (step.words.size() < def.minWords || step.words.size() > def.maxWords)
+      return fail(error, "\"" + step.words[0] + "\" takes " + std::to_string(def.minWords - 1) +
+                             (def.maxWords > def.minWords ? " or " + std::to_string(def.maxWords - 1) : "") +
+                             " words after it");
+    if (!def.action(step, context, error)) return false;
+    // What the action posted (a close box's cancel, say) is handled as the loop would handle it next.
+    pump(context);
+    return true;
+  }
+  return fail(error, "there is no step \"" + step.words[0] + "\"");
+}
+
+}  // namespace dialogsteps
