@@ -1,5 +1,14 @@
-// The colour button.
+// The colour button: a black frame around the colour, the host's colour dialog on a click.
 #include "BtnColor.h"
+
+#include <aced.h>
+
+namespace {
+
+// The layer colour the host's dialog shows for ByLayer; the button never offers ByLayer.
+const int kCurrentLayerColor = 1;
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CBtnColor, CButton)
 
@@ -15,6 +24,17 @@ void CBtnColor::SetColor(int colorIndex) { m_nColor = colorIndex; }
 
 int CBtnColor::GetColor() const { return m_nColor; }
 
-void CBtnColor::DrawItem(LPDRAWITEMSTRUCT) {}
+void CBtnColor::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+  CRect rect(lpDrawItemStruct->rcItem);
+  CBrush frame(RGB(0, 0, 0));
+  pDC->FrameRect(&rect, &frame);
+  rect.DeflateRect(1, 1);
+  CBrush fill((COLORREF)acedGetRGB(m_nColor));
+  pDC->FillRect(&rect, &fill);
+}
 
-void CBtnColor::OnClicked() {}
+void CBtnColor::OnClicked() {
+  if (!acedSetColorDialog(m_nColor, false, kCurrentLayerColor)) return;
+  Invalidate(TRUE);
+}

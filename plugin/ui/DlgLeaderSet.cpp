@@ -1,30 +1,259 @@
-// The wire type dialog.
+// The wire type dialog: shows, stores and deletes the wire types of g_LeaderSetMap and table DevSet, and in
+// selection mode returns the one applied.
 #include "DlgLeaderSet.h"
+
+#include <aced.h>
+#include <adui.h>
+#include <acutads.h>
+#include <dbapserv.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "CodeTables.h"
+#include "DlgLeaderDimSet.h"
+#include "PaletteGlue.h"
+#include "TwFieldText.h"
+#include "ValmoDataBase.h"
+#include "ValmoEnt.h"
+#include "ValmoLayerOpr.h"
+#include "ValmoLockDoc.h"
+#include "ValmoModuleRes.h"
+
+namespace {
+
+// A layer the dialog creates is white, as AutoCAD's own new layers are.
+const unsigned short kNewLayerColor = 7;
+// The texts of a wire type fill fields of 255 bytes.
+const int kFieldText = sizeof(tagTwDevSet::Name) - 1;
+
+CString itemText(const CWnd* pDlg, int nID) {
+  CString text;
+  pDlg->GetDlgItemText(nID, text);
+  return text;
+}
+
+CComboBox* combo(CWnd* pDlg, int nID) { return static_cast<CComboBox*>(pDlg->GetDlgItem(nID)); }
+
+// The item of exactly that text, or CB_ERR: a list search by prefix would take "TW-数据线" for "TW-数据".
+int findExact(CComboBox* pList, const CString& text) {
+  const int count = pList->GetCount();
+  for (int i = 0; i < count; ++i) {
+    CString item;
+    pList->GetLBText(i, item);
+    if (item == text) return i;
+  }
+  return CB_ERR;
+}
+
+void addOnce(CComboBox* pList, const CString& text) {
+  if (findExact(pList, text) == CB_ERR) pList->AddString(text);
+}
+
+void removeItem(CComboBox* pList, const CString& text) {
+  const int index = findExact(pList, text);
+  if (index != CB_ERR) pList->DeleteString(index);
+}
+
+// Selects the item of that text; none when the list lacks it.
+void selectExact(CComboBox* pList, const CString& text) { pList->SetCurSel(findExact(pList, text)); }
+
+tagTwDevSet* leaderSet(const CString& name) {
+  tagTwDevSet* record = NULL;
+  return g_LeaderSetMap.Lookup(name, record) ? record : NULL;
+}
+
+// Writes the wire type to DevSet: inserted, or the row of its Name updated.
+void saveRecord(tagTwDevSet& record) {
+  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
+  if (!db) return;
+  if (FAILED(db->Insert(&record, &g_DevSetDesc))) db->SetFromKey(&record, &g_DevSetDesc);
+}
+
+void deleteRecord(const CString& name) {
+  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
+  if (!db) return;
+  // Only the Name holds a value, so only the row of that Name is selected.
+  tagTwDevSet key;
+  copyFieldText(key.Name, sizeof(key.Name), name);
+  db->Delete(&key, &g_DevSetDesc);
+}
+
+void ensureLayer(const CString& layer) {
+  AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+  if (!CValmoLayerOpr::CheckLayerExist(layer, pDb)) CValmoLayerOpr::CreateLayer(layer, kNewLayerColor, pDb);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgLeaderSet, CAcUiDialog)
 
 BEGIN_MESSAGE_MAP(CDlgLeaderSet, CAcUiDialog)
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnAcadKeepFocus)
+ON_CBN_SELCHANGE(IDC_LEADERSET_NAME, OnSelchangeName)
+ON_CBN_EDITCHANGE(IDC_LEADERSET_NAME, OnEditchangeName)
+ON_BN_CLICKED(IDC_LEADERSET_APPLY, OnApply)
+ON_BN_CLICKED(IDC_LEADERSET_DELETE, OnDelete)
+ON_BN_CLICKED(IDC_LEADERSET_DIMSET, OnDimSet)
+ON_BN_CLICKED(IDC_LEADERSET_LTLIB, OnLineTypeLib)
 END_MESSAGE_MAP()
 
 CDlgLeaderSet::CDlgLeaderSet(int mode, CWnd* pParent) : CAcUiDialog(IDD_LEADERSET, pParent), m_nMode(mode) {}
 
 CDlgLeaderSet::~CDlgLeaderSet() {}
 
-void CDlgLeaderSet::DoDataExchange(CDataExchange* pDX) { CAcUiDialog::DoDataExchange(pDX); }
+void CDlgLeaderSet::DoDataExchange(CDataExchange* pDX) {
+  CAcUiDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LEADERSET_COLOR, m_btnColor);
+  DDX_Control(pDX, IDC_LEADERSET_DIM, m_editDim);
+}
 
-BOOL CDlgLeaderSet::OnInitDialog() { return CAcUiDialog::OnInitDialog(); }
+BOOL CDlgLeaderSet::OnInitDialog() {
+  CAcUiDialog::OnInitDialog();
+  if (CWnd* pDelete = GetDlgItem(IDC_LEADERSET_DELETE)) {
+    const bool editing = m_nMode == VALMO_LEADERSET_EDIT;
+    pDelete->EnableWindow(editing);
+    pDelete->ShowWindow(editing ? SW_SHOW : SW_HIDE);
+  }
+  // A longer text would not fit its field.
+  for (int nID : {IDC_LEADERSET_NAME, IDC_LEADERSET_LINETYPE, IDC_LEADERSET_LAYER})
+    SendDlgItemMessage(nID, CB_LIMITTEXT, kFieldText);
+  for (int nID : {IDC_LEADERSET_WIDTH, IDC_LEADERSET_DIM}) SendDlgItemMessage(nID, EM_LIMITTEXT, kFieldText);
+  if (m_btnColor.m_hWnd != NULL) fillLists();
+  return TRUE;
+}
 
-void CDlgLeaderSet::OnOK() { CAcUiDialog::OnOK(); }
+void CDlgLeaderSet::fillLists() {
+  CComboBox* pNames = combo(this, IDC_LEADERSET_NAME);
+  CComboBox* pTypes = combo(this, IDC_LEADERSET_LINETYPE);
+  CComboBox* pLayers = combo(this, IDC_LEADERSET_LAYER);
+  if (!pNames || !pTypes || !pLayers || g_LeaderSetMap.IsEmpty()) return;
+  for (POSITION pos = g_LeaderSetMap.GetStartPosition(); pos;) {
+    CString name;
+    tagTwDevSet* record = NULL;
+    g_LeaderSetMap.GetNextAssoc(pos, name, record);
+    if (record == NULL) continue;
+    pNames->AddString(name);
+    addOnce(pTypes, record->Type);
+    addOnce(pLayers, record->ByLayer);
+  }
+  if (pNames->GetCount() == 0) return;
+  pNames->SetCurSel(0);
+  pNames->GetLBText(0, m_strLineName);
+  showLeader(m_strLineName);
+}
 
-void CDlgLeaderSet::OnMouseMove(UINT, CPoint) {}
-LRESULT CDlgLeaderSet::OnAcadKeepFocus(WPARAM, LPARAM) { return 0; }
-void CDlgLeaderSet::OnSelchangeName() {}
-void CDlgLeaderSet::OnEditchangeName() {}
-void CDlgLeaderSet::OnApply() {}
-void CDlgLeaderSet::OnDelete() {}
-void CDlgLeaderSet::OnDimSet() {}
-void CDlgLeaderSet::OnLineTypeLib() {}
-void CDlgLeaderSet::fillLists() {}
-int CDlgLeaderSet::showLeader(const CString&) { return 0; }
-tagTwDevSet* CDlgLeaderSet::boxRecord() { return NULL; }
-void CDlgLeaderSet::storeRecord(tagTwDevSet*) {}
+int CDlgLeaderSet::showLeader(const CString& name) {
+  const tagTwDevSet* record = leaderSet(name);
+  if (record == NULL) return 0;
+  selectExact(combo(this, IDC_LEADERSET_LINETYPE), record->Type);
+  selectExact(combo(this, IDC_LEADERSET_LAYER), record->ByLayer);
+  SetDlgItemText(IDC_LEADERSET_WIDTH, record->Wid);
+  m_btnColor.SetColor(atoi(record->Col));
+  m_btnColor.Invalidate();
+  SetDlgItemText(IDC_LEADERSET_DIM, record->DevDimId);
+  return 1;
+}
+
+void CDlgLeaderSet::OnSelchangeName() {
+  CComboBox* pNames = combo(this, IDC_LEADERSET_NAME);
+  const int index = pNames->GetCurSel();
+  if (index == CB_ERR) return;
+  pNames->GetLBText(index, m_strLineName);
+  showLeader(m_strLineName);
+}
+
+void CDlgLeaderSet::OnEditchangeName() { m_strLineName = itemText(this, IDC_LEADERSET_NAME); }
+
+tagTwDevSet* CDlgLeaderSet::boxRecord() {
+  const CString name = itemText(this, IDC_LEADERSET_NAME);
+  if (name.IsEmpty()) return NULL;
+  addOnce(combo(this, IDC_LEADERSET_NAME), name);
+  const CString lineType = itemText(this, IDC_LEADERSET_LINETYPE);
+  if (lineType.IsEmpty()) return NULL;
+  addOnce(combo(this, IDC_LEADERSET_LINETYPE), lineType);
+  const CString layer = itemText(this, IDC_LEADERSET_LAYER);
+  if (layer.IsEmpty()) return NULL;
+  addOnce(combo(this, IDC_LEADERSET_LAYER), layer);
+  // The wires go on that layer: the drawing must have it, listed before or not.
+  ensureLayer(layer);
+  tagTwDevSet* record = new tagTwDevSet;
+  copyFieldText(record->Name, sizeof(record->Name), name);
+  copyFieldText(record->Type, sizeof(record->Type), lineType);
+  copyFieldText(record->ByLayer, sizeof(record->ByLayer), layer);
+  copyFieldText(record->Wid, sizeof(record->Wid), itemText(this, IDC_LEADERSET_WIDTH));
+  char color[16] = "";
+  _itoa(m_btnColor.GetColor(), color, 10);
+  copyFieldText(record->Col, sizeof(record->Col), color);
+  copyFieldText(record->DevDimId, sizeof(record->DevDimId), itemText(this, IDC_LEADERSET_DIM));
+  return record;
+}
+
+void CDlgLeaderSet::storeRecord(tagTwDevSet* record) {
+  saveRecord(*record);
+  g_LeaderSetMap.SetAt(record->Name, record);
+}
+
+void CDlgLeaderSet::OnApply() {
+  if (GetDlgItem(IDC_LEADERSET_LINETYPE) && GetDlgItem(IDC_LEADERSET_LAYER) && GetDlgItem(IDC_LEADERSET_WIDTH) &&
+      GetDlgItem(IDC_LEADERSET_DIM)) {
+    if (tagTwDevSet* record = boxRecord()) storeRecord(record);
+  }
+  m_strLineName = itemText(this, IDC_LEADERSET_NAME);
+  if (m_nMode != VALMO_LEADERSET_SELECT) return;
+  // Only a wire type that exists is chosen; otherwise the designer completes it first.
+  if (leaderSet(m_strLineName) == NULL) return;
+  g_strCurBlkName = m_strLineName;
+  EndDialog(IDOK);
+}
+
+void CDlgLeaderSet::OnDelete() {
+  const CString name = itemText(this, IDC_LEADERSET_NAME);
+  if (name.IsEmpty()) return;
+  removeItem(combo(this, IDC_LEADERSET_NAME), name);
+  const CString lineType = itemText(this, IDC_LEADERSET_LINETYPE);
+  if (lineType.IsEmpty()) return;
+  removeItem(combo(this, IDC_LEADERSET_LINETYPE), lineType);
+  const CString layer = itemText(this, IDC_LEADERSET_LAYER);
+  if (layer.IsEmpty()) return;
+  removeItem(combo(this, IDC_LEADERSET_LAYER), layer);
+  g_LeaderSetMap.RemoveKey(name);
+  deleteRecord(name);
+  m_strLineName = itemText(this, IDC_LEADERSET_NAME);
+}
+
+void CDlgLeaderSet::OnDimSet() {
+  CValmoModuleRes resources;
+  CDlgLeaderDimSet dlg(NULL);
+  if (dlg.DoModal() == IDOK) m_editDim.SetWindowText(dlg.m_strDimText);
+}
+
+void CDlgLeaderSet::OnLineTypeLib() {
+  CValmoLockDoc lock;
+  char* name = NULL;
+  AcDbObjectId id;
+  if (!acedLinetypeDialog(AcDbObjectId::kNull, false, name, id)) return;
+  CString desc;
+  // The wires are drawn with the line type of the name the list holds.
+  if (CValmoEnt::getLineTypeDesc(name, desc)) {
+    CComboBox* pTypes = combo(this, IDC_LEADERSET_LINETYPE);
+    addOnce(pTypes, name);
+    selectExact(pTypes, name);
+  }
+  acutDelString(name);
+}
+
+void CDlgLeaderSet::OnOK() {
+  // Enter chooses the wire type shown, when there is one of that name.
+  m_strLineName = itemText(this, IDC_LEADERSET_NAME);
+  if (leaderSet(m_strLineName) == NULL) m_strLineName.Empty();
+  EndDialog(IDOK);
+}
+
+void CDlgLeaderSet::OnMouseMove(UINT nFlags, CPoint point) {
+  g_bMouseOverDlg = 1;
+  CAcUiDialog::OnMouseMove(nFlags, point);
+}
+
+LRESULT CDlgLeaderSet::OnAcadKeepFocus(WPARAM, LPARAM) { return g_bMouseOverDlg ? 1 : 0; }

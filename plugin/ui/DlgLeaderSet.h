@@ -7,6 +7,8 @@
 #include "BtnColor.h"
 #include "KorvelExport.h"
 
+struct tagTwDevSet;
+
 // Dialog "平面图导线设置" and its controls.
 const int IDD_LEADERSET = 233;
 const int IDC_LEADERSET_NAME = 202;      // wire type names; a name may be typed
@@ -60,6 +62,6 @@ class KORVEL_API CDlgLeaderSet : public CAcUiDialog {
   // Shows the wire type of that name in the boxes; 0 when the table has none of that name.
   int showLeader(const CString& name);
   // The record the boxes describe, or null (nothing stored) when its name, line type or layer is missing.
-  struct tagTwDevSet* boxRecord();
-  void storeRecord(struct tagTwDevSet* record);
+  tagTwDevSet* boxRecord();
+  void storeRecord(tagTwDevSet* record);
 };

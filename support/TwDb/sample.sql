@@ -53,7 +53,9 @@ VALUES
   ('4', 'RVV', 'JDG', 'CC', '5', 'WL1', '3', '20');
 
 -- Wire types: line type, width, colour index, annotation text (as the annotation dialog composes it) and layer.
+-- DEFAULT is the wire type the layout dialogs start with.
 INSERT INTO DevSet (Name, Type, Wid, Col, DevDimId, ByLayer) VALUES
+  ('DEFAULT', 'Continuous', '0.25', '5', 'UTP5e-4×2×0.51-PC20-CC', 'TW-数据线'),
   ('六类双绞线', 'Continuous', '0.35', '4', 'UTP6-4×2×0.57-JDG20-WC', 'TW-数据线'),
   ('超五类双绞线', 'Continuous', '0.25', '3', 'UTP5e-4×2×0.51-PC20-CC', 'TW-数据线'),
   ('室内光缆', 'DASHED', '0.5', '1', 'ZR-GJFJV-12-12芯-SC32-FC', 'TW-光缆'),
