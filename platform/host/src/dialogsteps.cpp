@@ -15,9 +15,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 Step parse(const std::string& line, std::string& error) {
   Step step;
-  const size_t first = line.find_first_not_of(" \t");
+  // Shown as "> words", whatever the blanks around the mark (a block's indentation).
+  const size_t mark = line.find(kStepMark);
+  const size_t first = line.find_first_not_of(" \t", mark + 1);
   const size_t last = line.find_last_not_of(" \t\r\n");
-  step.text = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+  step.text = std::string(1, kStepMark) + " " + (first > last ? std::string() : line.substr(first, last - first + 1));
   splitWords(line, step.words, error);
   return step;
 }

@@ -31,6 +31,8 @@ struct PfRequest {
 // Answers by kind: MessageBox "IDOK", "IDCANCEL", "IDYES", "IDNO", "IDABORT", "IDRETRY", "IDIGNORE" (or the number);
 // GetOpenFileName/GetSaveFileName a Windows path; SHBrowseForFolder a Windows folder path, or "virtual:<name>" for
 // an item with no file-system path (a network neighbourhood, say).
+// The host's stand-in adds "acedSetColorDialog" (a colour index, "ByLayer", "ByBlock") and "acedLinetypeDialog" (the
+// name of a line type of the working drawing).
 PF_API void PfAutomationPush(const std::string& kind, const std::string& key, const std::string& answer);
 
 // Takes the oldest queued answer that matches; false when none does. Stand-ins call PfAutomationAsk instead.

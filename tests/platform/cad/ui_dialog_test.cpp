@@ -1,5 +1,6 @@
 // CAcUiDialog: a plug-in's dialog is made from the template of the resources it is given, not from a template of
-// the same id that the current resources hold.
+// the same id that the current resources hold; CAcUiComboBox attached through data exchange; steps kept for the
+// next openings of a modal dialog.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,8 @@ namespace {
 const int IDD_SHARED = 710;   // in both the program's and the other module's resources
 const int IDD_PROGRAM = 711;  // in the program's only
 const int IDC_FIELD = 1001;
+const int IDD_CHOICE = 712;  // a dialog with a combo box
+const int IDC_CHOICE = 1002;
 
 PfDialogTemplate Template(int id, const char* caption) {
   return {id,
@@ -32,8 +35,14 @@ PfDialogTemplate Template(int id, const char* caption) {
            {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 70, 7, 40, 14}}};
 }
 
+PfDialogTemplate ChoiceTemplate() {
+  PfDialogTemplate choice = Template(IDD_CHOICE, "选择");
+  choice.items.push_back({"COMBOBOX", "", IDC_CHOICE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 7, 24, 60, 60});
+  return choice;
+}
+
 const PfResourceTable kProgramResources = {
-    {Template(IDD_SHARED, "程序的"), Template(IDD_PROGRAM, "只在程序")}, {}, {}, {}};
+    {Template(IDD_SHARED, "程序的"), Template(IDD_PROGRAM, "只在程序"), ChoiceTemplate()}, {}, {}, {}};
 PF_RESOURCES(kProgramResources);
 
 const PfResourceTable kOtherResources = {{Template(IDD_SHARED, "插件的")}, {}, {}, {}};
@@ -103,6 +112,52 @@ TEST_F(AcUiDialogTest, ModelessDialogComesFromTheGivenResourcesToo) {
   EXPECT_EQ("插件的", PfAutoGetText(dlg.GetSafeHwnd()));
   EXPECT_NE(nullptr, ::GetDlgItem(dlg.GetSafeHwnd(), IDC_FIELD));
   dlg.DestroyWindow();
+}
+
+// A dialog whose combo box is an AcUi combo box; OK keeps the chosen entry's text.
+class ChoiceDialog : public CAcUiDialog {
+ public:
+  ChoiceDialog() : CAcUiDialog(IDD_CHOICE) {}
+  CAcUiComboBox m_choice;
+  CString m_picked = "<none>";
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CAcUiDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CHOICE, m_choice);
+  }
+  BOOL OnInitDialog() override {
+    CAcUiDialog::OnInitDialog();
+    for (const char* item : {"甲", "乙", "丙"}) m_choice.AddString(item);
+    return TRUE;
+  }
+  void OnOK() override {
+    if (m_choice.GetCurSel() >= 0) m_choice.GetLBText(m_choice.GetCurSel(), m_picked);
+    CAcUiDialog::OnOK();
+  }
+};
+
+TEST_F(AcUiDialogTest, ComboBoxIsAttachedByDataExchangeAndStepsRunOncePerOpening) {
+  // Steps for the next two openings, in order; the third has none and is cancelled, a fourth leaves its dialog
+  // open and it is cancelled all the same.
+  for (int pick : {2, 0}) {
+    PfAutoOnNextDialog("#712", [pick](HWND hDlg) {
+      PfAutoSelectItem(::GetDlgItem(hDlg, IDC_CHOICE), pick);
+      PfAutoClick(::GetDlgItem(hDlg, IDOK));
+    });
+  }
+  struct Row {
+    INT_PTR result;
+    const char* picked;
+  };
+  const Row rows[] = {{IDOK, "丙"}, {IDOK, "甲"}, {IDCANCEL, "<none>"}, {IDCANCEL, "<none>"}};
+  for (const Row& row : rows) {
+    if (&row == &rows[3]) PfAutoOnNextDialog("选择", [](HWND hDlg) { ::SetDlgItemText(hDlg, IDC_FIELD, "x"); });
+    ChoiceDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), row.result);
+    EXPECT_EQ(std::string((LPCSTR)dlg.m_picked), row.picked);
+    EXPECT_TRUE(dlg.m_choice.IsKindOf(RUNTIME_CLASS(CComboBox)));
+  }
 }
 
 }  // namespace

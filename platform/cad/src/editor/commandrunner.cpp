@@ -13,7 +13,9 @@
 #include "dbcurve.h"
 #include "dbmain.h"
 #include "editor/commandhooks.h"
+#include "editor/editorqueue.h"
 #include "editor/hostinput.h"
+#include "editor/inputpoints.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pflog.h"
@@ -270,6 +272,18 @@ bool argumentItem(int type, va_list& args, Item& item) {
   }
 }
 
+// A cursor sample ("~x,y") typed at the command prompt: the mouse moves over the drawing view and the input point
+// monitors see the point.
+bool cursorMoved(const std::string& text) {
+  PfInputItem sample;
+  sample.text = text;
+  AcGePoint3d point;
+  if (!pfIsSample(sample, point)) return false;
+  pfMoveCursor(point);
+  pfMonitorInputPoint(point);
+  return true;
+}
+
 bool hookTakes(const std::string& item) { return line().promptHook != nullptr && line().promptHook(item); }
 
 }  // namespace
@@ -299,6 +313,8 @@ bool PfCommandLineStep() {
   if (line().echo) PfEditorEcho(item.text);
   if (item.cancel) {
     PfEditorWrite("*Cancel*");
+  } else if (cursorMoved(item.text)) {
+    // The mouse moving while no command runs starts none.
   } else if (item.text.empty()) {
     if (!line().lastCommand.empty()) PfRunCommand(line().lastCommand.c_str());
   } else if (!hookTakes(item.text) && PfRunCommand(item.text.c_str()) != RTERROR) {

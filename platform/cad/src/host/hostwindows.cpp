@@ -30,6 +30,12 @@ class HostFrame : public CMDIFrameWnd {
       PfCommandLineType(typed.c_str());
       return TRUE;
     }
+    // The frame passes the focus on to the drawing view, as an MDI frame does to its active view.
+    const HWND view = acedGetAcadDwgView()->GetSafeHwnd();
+    if (message == WM_SETFOCUS && view != nullptr) {
+      ::SetFocus(view);
+      return 0;
+    }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);
   }
 };

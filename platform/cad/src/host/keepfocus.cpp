@@ -71,8 +71,8 @@ const bool kHostInputRegistered = (pfSetHostInput(returnFocusToView, moveCursor)
 void pfHostReturnFocus(const char* why) {
   const HWND focus = ::GetFocus();
   const HWND dialog = dialogHolding(focus);
-  if (dialog == nullptr) return;
   CView* view = acedGetAcadDwgView();
+  if (dialog == nullptr) return;
   if (!::IsWindowVisible(dialog)) {
     PfLog("keep-focus: %s: dialog %s is hidden; the drawing view takes the focus", why, describe(dialog).c_str());
     if (view != nullptr) ::SetFocus(view->GetSafeHwnd());
