@@ -317,6 +317,34 @@ TEST_F(WireTypes, TheAnnotationButtonPutsTheComposedAnnotationIntoItsBox) {
   EXPECT_EQ("HYA-25-25×2×0.5-SC40-WC", dim);
 }
 
+// The line type of the drawing that the line type dialog picks is listed by its name, which the wires are drawn
+// with; its description is no line type.
+TEST_F(WireTypes, TheLineTypeButtonAddsTheNameOfTheLineTypeChosen) {
+  AcDbLinetypeTable* table = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getLinetypeTable(table, AcDb::kForWrite));
+  AcDbLinetypeTableRecord* record = new AcDbLinetypeTableRecord;
+  record->setName("FENCELINE");
+  record->setComments("Fenceline ----0-----0----");
+  ASSERT_EQ(Acad::eOk, table->add(record));
+  record->close();
+  table->close();
+  CDlgLeaderSet dlg(VALMO_LEADERSET_EDIT, nullptr);
+  std::vector<std::string> cancelled, picked;
+  std::string shown;
+  Run(dlg, [&](HWND hDlg) {
+    Click(hDlg, IDC_LEADERSET_LTLIB);  // unanswered: cancelled
+    cancelled = ListItems(Item(hDlg, IDC_LEADERSET_LINETYPE));
+    PfAutomationPush("acedLinetypeDialog", "", "FENCELINE");
+    Click(hDlg, IDC_LEADERSET_LTLIB);
+    picked = ListItems(Item(hDlg, IDC_LEADERSET_LINETYPE));
+    shown = ItemText(hDlg, IDC_LEADERSET_LINETYPE);
+    Click(hDlg, IDCANCEL);
+  });
+  EXPECT_EQ(Sorted({"Continuous", "DASHDOT", "DASHED", "HIDDEN"}), cancelled);
+  EXPECT_EQ(Sorted({"Continuous", "DASHDOT", "DASHED", "FENCELINE", "HIDDEN"}), picked);
+  EXPECT_EQ("FENCELINE", shown);
+}
+
 TEST_F(WireTypes, TheMouseOverTheDialogKeepsTheFocusThere) {
   CDlgLeaderSet dlg(VALMO_LEADERSET_EDIT, nullptr);
   LRESULT before = -1, after = -1;

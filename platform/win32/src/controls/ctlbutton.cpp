@@ -31,7 +31,8 @@ bool IsRadioType(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTOR
 DWORD DialogCode(HWND hWnd) {
   DWORD type = TypeOf(hWnd);
   if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-  if (type == BS_PUSHBUTTON || type == BS_PUSHBOX || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  // An owner-drawn button is never made the default: the dialog manager would restyle it into a push button.
+  if (type == BS_PUSHBUTTON || type == BS_PUSHBOX) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
   if (IsRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
   if (type == BS_GROUPBOX) return DLGC_STATIC;
   return DLGC_BUTTON;
