@@ -64,8 +64,6 @@ class KorvelLayoutDialogs : public ::testing::Test {
     if (HasFailure()) std::printf("%s\n", out.c_str());
   }
 
-  std::string png(const char* name) { return "\"" + dir.WindowsFile(name) + "\""; }
-
   std::string profile(const char* section, const char* key) {
     char value[256] = "";
     GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, settings.c_str());
@@ -87,8 +85,8 @@ std::string pictureStats(const std::string& file, const std::string& colours = "
 
 TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
   // The rectangle: rows and columns typed (each box left with Tab), wiring along rows, a wire type picked in the wire
-  // type dialog's selection mode, then the close box.
-  std::string script =
+  // type dialog's selection mode, the mouse over the dialog, then the close box.
+  const char kRectangle[] =
       "LAYOUTDLG 1\n"
       "> dialog #224\n"
       "> type 1037 3\n"
@@ -98,20 +96,17 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
       "> select 1019 行向接线\n"
       "> on #233\n"
       ">   select 202 超五类双绞线\n"
-      ">   png " +
-      png("select.png") +
-      "\n"
+      ">   png @select.png\n"
       ">   click 应用\n"
       "> end\n"
       "> click 选择线\n"
-      "> png " +
-      png("jxbz.png") +
-      "\n"
+      "> png @jxbz.png\n"
+      "> mouse\n"
       "> close\n"
       "LAYOUTSHOW\n";
   // The free dialog's "选 择...": a new wire type on a new layer, in green, with an annotation composed from the code
   // tables and added to the history; applied, then confirmed with Enter.
-  script +=
+  const char kFree[] =
       "LAYOUTDLG 0\n"
       "> dialog #232\n"
       "> on #233\n"
@@ -134,9 +129,7 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
       ">     click 配线方式\n"
       ">     on #209\n"
       ">       select 6196 FC\n"
-      ">       png " +
-      png("devsel.png") +
-      "\n"
+      ">       png @devsel.png\n"
       ">       click IDOK\n"
       ">     end\n"
       ">     click 敷设部位\n"
@@ -153,54 +146,44 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
       ">     end\n"
       ">     click 编号\n"
       ">     click 增加＋\n"
-      ">     png " +
-      png("leaderdim.png") +
-      "\n"
+      ">     png @leaderdim.png\n"
       ">     click IDOK\n"
       ">   end\n"
       ">   click 标注设置\n"
-      ">   png " +
-      png("leader.png") +
-      "\n"
+      ">   png @leader.png\n"
       ">   click 应用\n"
       ">   type 202 测试线\n"
       ">   key Enter\n"
       "> end\n"
       "> click \"选 择...\"\n"
-      "> png " +
-      png("rybz.png") + "\n";
-  // The arc: five devices; then the other dialogs, pictured as they open.
-  script +=
+      "> png @rybz.png\n";
+  // The arc: five devices. The other dialogs pictured as they open; the room made an equipment room.
+  const char kOthers[] =
       "LAYOUTDLG 4\n"
       "> dialog #241\n"
       "> type 1035 5\n"
       "> key Tab\n"
-      "> png " +
-      png("hxjb.png") +
-      "\n"
+      "> png @hxjb.png\n"
       "LAYOUTDLG 2\n"
       "> dialog #229\n"
-      "> png " +
-      png("sxbz.png") +
-      "\n"
+      "> png @sxbz.png\n"
       "LAYOUTDLG 3\n"
       "> dialog #242\n"
-      "> png " +
-      png("ldjb.png") +
-      "\n"
+      "> png @ldjb.png\n"
       "LAYOUTDLG 10\n"
       "> dialog #256\n"
-      "> png " +
-      png("pmbx.png") +
-      "\n"
+      "> png @pmbx.png\n"
       "LAYOUTDLG 11\n"
       "> dialog #249\n"
-      "> png " +
-      png("room.png") +
-      "\n"
+      "> check 设备间\n"
+      "> click 应用\n"
+      "> png @room.png\n"
       "LAYOUTSHOW\n"
-      "SAVEAS " +
-      dir.WindowsFile("saved.dxf") + "\n";
+      "SAVEAS @saved.dxf\n";
+  std::string script = std::string(kRectangle) + kFree + kOthers;
+  // Files of the script live in the test's folder.
+  for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at))
+    script.replace(at, 1, dir.WindowsPath() + "\\");
   // The colour button's colour dialog is answered with green.
   dir.Write("answers.txt", "acedSetColorDialog:=3\n");
   out = install.RunHost(PfGbkToUtf8(script), dir.WindowsFile("floorplan.dxf"), &status,
@@ -217,7 +200,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
             lastLine(out, "[jxbz]"));
   const std::vector<std::string> current = linesWith(out, "[current] ");
   ASSERT_EQ(2u, current.size());
-  EXPECT_EQ(PfGbkToUtf8("[current] g_strCurBlkName=超五类双绞线"), current[0]);
+  // The mouse over the rectangle's dialog told the core that it holds the focus.
+  EXPECT_EQ(PfGbkToUtf8("[current] g_strCurBlkName=超五类双绞线 g_bMouseOverDlg=1"), current[0]);
   EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=0 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
   // The arc: 5 devices by count, spacing 3000, joined with wires of the free placement's wire type (shipped:
   // DEFAULT); the fan and two-point dialogs start from that wire type too.
@@ -229,11 +213,11 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
   EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=2 m_dBlkDis=3000 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
             lastLine(out, "[ldjb]"));
   EXPECT_EQ("m_strLineName=DEFAULT", lastLine(out, "[pmbx]"));
-  EXPECT_EQ("[current] g_strCurBlkName=DEFAULT", current[1]);
-  const std::string room = lastLine(out, "[room]");
-  EXPECT_TRUE(contains(room, "m_bAutoNumber=1 ")) << room;
-  EXPECT_TRUE(contains(room, " GetFloorNumber=001 ")) << room;
-  EXPECT_TRUE(contains(room, PfGbkToUtf8(" m_strRoomType=房间"))) << room;
+  EXPECT_EQ(0u, current[1].find("[current] g_strCurBlkName=DEFAULT ")) << current[1];
+  // The room dialog applied: the next room is number 0001 on floor 001, an equipment room of computed area 20.
+  EXPECT_EQ(PfGbkToUtf8("m_bAutoNumber=1 GetRoomNumber=0001 m_bAutoArea=1 m_nArea=20 GetFloorNumber=001 "
+                        "m_strRoomType=设备间"),
+            lastLine(out, "[room]"));
 
   // The settings file: the rectangle's values, the arc's count under "hxjb", never a section "hxbx".
   EXPECT_EQ("3", profile("jxbx", "rowNum"));

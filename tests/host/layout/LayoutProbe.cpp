@@ -129,7 +129,7 @@ void showMembers() {
         "\n[room] m_bAutoNumber=%d GetRoomNumber=%s m_bAutoArea=%d m_nArea=%d GetFloorNumber=%s m_strRoomType=%s",
         s_pRoom->m_bAutoNumber, (LPCSTR)s_pRoom->GetRoomNumber(), s_pRoom->m_bAutoArea, s_pRoom->m_nArea,
         (LPCSTR)s_pRoom->GetFloorNumber(), (LPCSTR)s_pRoom->m_strRoomType);
-  acutPrintf("\n[current] g_strCurBlkName=%s", (LPCSTR)g_strCurBlkName);
+  acutPrintf("\n[current] g_strCurBlkName=%s g_bMouseOverDlg=%d", (LPCSTR)g_strCurBlkName, g_bMouseOverDlg);
 }
 
 class CLayoutProbeApp : public AcRxArxApp {
