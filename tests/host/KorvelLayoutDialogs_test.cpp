@@ -83,7 +83,7 @@ std::string pictureStats(const std::string& file, const std::string& colours = "
   return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/layout/dialog_png.py " + file + " " + colours);
 }
 
-TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
+TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesAgain) {
   // The rectangle: rows and columns typed (each box left with Tab), wiring along rows, a wire type picked in the wire
   // type dialog's selection mode, the mouse over the dialog, then the close box.
   const char kRectangle[] =
@@ -257,6 +257,41 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialog) {
       5, std::sscanf(leader.c_str(), "size %d %d dark %d light %d 0,255,0 %d", &width, &height, &dark, &light, &green))
       << leader;
   EXPECT_GT(green, 400) << leader;
+
+  // Opened again on the saved drawing: the dialogs start from the settings written, the new wire type is listed and
+  // the annotation is in the history.
+  std::string again =
+      "LAYOUTDLG 1\n"
+      "LAYOUTDLG 4\n"
+      "LAYOUTDLG 0\n"
+      "> dialog #232\n"
+      "> on #233\n"
+      ">   select 202 测试线\n"
+      ">   on #208\n"
+      ">     select 6415 ZR-UTP6-4×2×0.57-SC25-FC\n"
+      ">     png @history.png\n"
+      ">     click IDOK\n"
+      ">   end\n"
+      ">   click 标注设置\n"
+      ">   type 202 测试线\n"
+      ">   key Enter\n"
+      "> end\n"
+      "> click \"选 择...\"\n"
+      "LAYOUTSHOW\n";
+  for (size_t at = again.find('@'); at != std::string::npos; at = again.find('@', at))
+    again.replace(at, 1, dir.WindowsPath() + "\\");
+  out = install.RunHost(PfGbkToUtf8(again), dir.WindowsFile("saved.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(std::vector<std::string>(), linesWith(out, "Dialog step failed"));
+  EXPECT_EQ(std::vector<std::string>(), linesWith(out, "still open"));
+  EXPECT_EQ(
+      "m_nRowNum=3 m_nColNum=4 m_dRowAngle=0 m_nLinkMode=1 m_dBlkRot=0 m_nBlkSideDis=0 m_bHasKuaXian=0 "
+      "m_strLineName=DEFAULT",
+      lastLine(out, "[jxbz]"));
+  EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
+            lastLine(out, "[hxjb]"));
+  EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=0 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
+  EXPECT_TRUE(dir.Exists("history.png"));
 
   // The saved drawing, by an independent reader: the new layer, made with colour 7.
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
