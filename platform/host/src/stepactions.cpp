@@ -152,8 +152,9 @@ bool doKey(const Step& step, StepContext& context, std::string& error) {
   if (target == nullptr) return fail(error, "no window has the keyboard focus");
   if (shift) PfSetKeyDown(VK_SHIFT, true);
   PfSetKeyDown(key, true);
-  ::PostMessageA(target, WM_KEYDOWN, (WPARAM)key, 1);
-  ::PostMessageA(target, WM_KEYUP, (WPARAM)key, (LPARAM)0xC0000001u);
+  const LPARAM kPress = 1, kRelease = (LPARAM)0xC0000001u;  // one repeat; released after being down
+  ::PostMessageA(target, WM_KEYDOWN, (WPARAM)key, kPress);
+  ::PostMessageA(target, WM_KEYUP, (WPARAM)key, kRelease);
   pump(context);
   PfSetKeyDown(key, false);
   if (shift) PfSetKeyDown(VK_SHIFT, false);
