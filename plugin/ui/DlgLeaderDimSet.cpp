@@ -99,11 +99,28 @@ CString gradeCode(const CString& grade) {
   return grade;
 }
 
-// The radio button of a grade code.
-int gradeRadio(const CString& code) {
-  if (code == VALMO_GRADE_ZR_CODE) return IDC_LEADERDIM_ZR;
-  if (code == VALMO_GRADE_NH_CODE) return IDC_LEADERDIM_NH;
-  return IDC_LEADERDIM_NORMAL;
+// A grade: its radio button, its code in table DevGrade and its usual text.
+struct Grade {
+  int radio;
+  const char* code;
+  const char* text;
+};
+
+const Grade kGrades[] = {{IDC_LEADERDIM_NORMAL, VALMO_GRADE_NORMAL_CODE, VALMO_GRADE_NORMAL},
+                         {IDC_LEADERDIM_ZR, VALMO_GRADE_ZR_CODE, VALMO_GRADE_ZR},
+                         {IDC_LEADERDIM_NH, VALMO_GRADE_NH_CODE, VALMO_GRADE_NH}};
+
+// The grade of a radio button or of a code; the ordinary grade for any other.
+const Grade& gradeOfRadio(int radio) {
+  for (const Grade& grade : kGrades)
+    if (grade.radio == radio) return grade;
+  return kGrades[0];
+}
+
+const Grade& gradeOfCode(const CString& code) {
+  for (const Grade& grade : kGrades)
+    if (code == grade.code) return grade;
+  return kGrades[0];
 }
 
 // The checks of a conduit diameter: digits with at most one decimal point; the alert text, or null when good.
@@ -199,7 +216,7 @@ void CDlgLeaderDimSet::showRow(const tagTwDevDim& row) {
   m_editSite.SetWindowText(m_spec.laySite);
   m_editTubeDia.SetWindowText(m_spec.tubeDia);
   m_editSpec.SetWindowText(m_spec.specDesc);
-  CheckRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH, gradeRadio(row.LeaderGradeCode));
+  CheckRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH, gradeOfCode(row.LeaderGradeCode).radio);
   showText();
 }
 
@@ -265,17 +282,10 @@ void CDlgLeaderDimSet::OnTubeDia() {
 }
 
 void CDlgLeaderDimSet::OnGrade() {
-  const int radio = GetCheckedRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH);
-  const CString code = radio == IDC_LEADERDIM_ZR   ? VALMO_GRADE_ZR_CODE
-                       : radio == IDC_LEADERDIM_NH ? VALMO_GRADE_NH_CODE
-                                                   : VALMO_GRADE_NORMAL_CODE;
+  const Grade& grade = gradeOfRadio(GetCheckedRadioButton(IDC_LEADERDIM_NORMAL, IDC_LEADERDIM_NH));
   // The grade table says how a grade is written; without its row the grade's usual text stands.
-  CString grade = codeDesc(g_DevGradeMap, code);
-  if (grade.IsEmpty())
-    grade = radio == IDC_LEADERDIM_ZR   ? VALMO_GRADE_ZR
-            : radio == IDC_LEADERDIM_NH ? VALMO_GRADE_NH
-                                        : VALMO_GRADE_NORMAL;
-  m_spec.gradeDesc = grade;
+  m_spec.gradeDesc = codeDesc(g_DevGradeMap, grade.code);
+  if (m_spec.gradeDesc.IsEmpty()) m_spec.gradeDesc = grade.text;
   showText();
 }
 

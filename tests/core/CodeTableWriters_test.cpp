@@ -83,13 +83,14 @@ class SaveLeaderSetTest : public CodeTableTest {
 TEST_F(SaveLeaderSetTest, ChangedRowsAreUpdatedByNameAndNewOnesInserted) {
   ASSERT_EQ(1, loadLeaderSetMap());
   const std::string others = Others();
+  const int rows = std::stoi(Query("SELECT COUNT(*) FROM DevSet"));
   strcpy(g_LeaderSetMap["电源线"]->Type, "DOT2");
   g_LeaderSetMap.SetAt("测试线", Wire("测试线", "Continuous"));
   ASSERT_EQ(1, saveLeaderSetMap());
   EXPECT_EQ("电源线|DOT2|0.3|6|NH-RVV-3×1.5-JDG20-CC|TW-电源线", Dump("SELECT * FROM DevSet WHERE Name = '电源线'"));
   EXPECT_EQ("测试线|Continuous|0.4|||", Dump("SELECT * FROM DevSet WHERE Name = '测试线'"));
   EXPECT_EQ(others, Others());
-  EXPECT_EQ("6", Query("SELECT COUNT(*) FROM DevSet"));
+  EXPECT_EQ(std::to_string(rows + 1), Query("SELECT COUNT(*) FROM DevSet"));
 }
 
 TEST_F(SaveLeaderSetTest, FailedRowIsReportedAfterTheOthersAreWritten) {
