@@ -105,7 +105,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
       "> close\n"
       "LAYOUTSHOW\n";
   // The free dialog's "选 择...": a new wire type on a new layer, in green, with an annotation composed from the code
-  // tables and added to the history; applied, then confirmed with Enter.
+  // tables and added to the history; applied, then confirmed with Enter. Then each new device is to be joined to the
+  // previous one on the data layer, without breaking the wires under it; and the close box.
   const char kFree[] =
       "LAYOUTDLG 0\n"
       "> dialog #232\n"
@@ -156,7 +157,11 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
       ">   key Enter\n"
       "> end\n"
       "> click \"选 择...\"\n"
-      "> png @rybz.png\n";
+      "> check 自动连接导线\n"
+      "> select 6012 TW-数据线\n"
+      "> select 6343 不断导线\n"
+      "> png @rybz.png\n"
+      "> close\n";
   // The arc: five devices. The other dialogs pictured as they open; the room made an equipment room.
   const char kOthers[] =
       "LAYOUTDLG 4\n"
@@ -202,7 +207,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
   ASSERT_EQ(2u, current.size());
   // The mouse over the rectangle's dialog told the core that it holds the focus.
   EXPECT_EQ(PfGbkToUtf8("[current] g_strCurBlkName=超五类双绞线 g_bMouseOverDlg=1"), current[0]);
-  EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=0 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
+  EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=1 m_nBreak=1 m_strLineName=测试线 m_strLayer=TW-数据线"),
+            lastLine(out, "[rybz]"));
   // The arc: 5 devices by count, spacing 3000, joined with wires of the free placement's wire type (shipped:
   // DEFAULT); the fan and two-point dialogs start from that wire type too.
   EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
@@ -219,11 +225,13 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
                         "m_strRoomType=设备间"),
             lastLine(out, "[room]"));
 
-  // The settings file: the rectangle's values, the arc's count under "hxjb", never a section "hxbx".
+  // The settings file: the rectangle's values, the arc's count under "hxjb", never a section "hxbx"; the free
+  // dialog's joining, which its close box wrote.
   EXPECT_EQ("3", profile("jxbx", "rowNum"));
   EXPECT_EQ("4", profile("jxbx", "colNum"));
   EXPECT_EQ("1", profile("jxbx", "linklinefangshi"));
   EXPECT_EQ("5", profile("hxjb", "blkNum"));
+  EXPECT_EQ("1", profile("rybz", "autoLinkDX"));
   const std::string ini = ReadWholeFile(install.HostFile("support/sysconfig.ini"));
   EXPECT_FALSE(contains(ini, "[hxbx]")) << ini;
 
@@ -290,7 +298,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
       lastLine(out, "[jxbz]"));
   EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
             lastLine(out, "[hxjb]"));
-  EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=0 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
+  // The free dialog joins devices again; the layer and crossing lists start at their first entries.
+  EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=1 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
   EXPECT_TRUE(dir.Exists("history.png"));
 
   // The saved drawing, by an independent reader: the new layer, made with colour 7.
