@@ -312,4 +312,38 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
   EXPECT_TRUE(contains(layers, PfGbkToUtf8("TW-测试 7\n"))) << layers;
 }
 
+// The keep-focus handshake as the designer meets it: typing into the rectangle's dialog and going on at the command
+// line gives the focus back to the drawing (the rows box, left, takes effect) while the mouse has not been over the
+// dialog; once it has, the focus stays in the box (which takes effect only when the next dialog takes the focus);
+// the arc's dialog always keeps it.
+TEST_F(KorvelLayoutDialogs, ADialogKeepsTheFocusWhileTheMouseIsOverIt) {
+  out = install.RunHost(
+      "LAYOUTDLG 1\n"
+      "> dialog #224\n"
+      "> type 1037 5\n"
+      "LAYOUTSHOW\n"
+      "> dialog #224\n"
+      "> mouse\n"
+      "> type 1037 6\n"
+      "LAYOUTSHOW\n"
+      "LAYOUTDLG 4\n"
+      "> dialog #241\n"
+      "> type 1035 7\n"
+      "LAYOUTSHOW\n",
+      dir.WindowsFile("floorplan.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(std::vector<std::string>(), linesWith(out, "Dialog step failed"));
+  // Per LAYOUTSHOW: the rows the core would read, the mouse flag, the dialog holding the focus.
+  std::vector<std::string> seen;
+  const std::vector<std::string> rows = linesWith(out, "[jxbz] ");
+  const std::vector<std::string> flags = linesWith(out, "[current] ");
+  const std::vector<std::string> focus = linesWith(out, "[focus] ");
+  for (size_t i = 0; i < rows.size() && i < flags.size() && i < focus.size(); ++i)
+    seen.push_back(rows[i].substr(7, rows[i].find(' ', 7) - 7) + flags[i].substr(flags[i].rfind(' ')) + " " +
+                   focus[i].substr(8));
+  EXPECT_EQ((std::vector<std::string>{"m_nRowNum=5 g_bMouseOverDlg=0 none", "m_nRowNum=5 g_bMouseOverDlg=1 jxbz",
+                                      "m_nRowNum=6 g_bMouseOverDlg=1 hxjb"}),
+            seen);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // A plug-in for the end-to-end test of the layout parameter dialogs. LAYOUTDLG opens the modeless dialog of a layout
 // mode as the layout commands will (created once from its template with Korvel's resources current, no parent, then
 // shown; the wiring dialog's wire type becomes the current one when it is created); LAYOUTSHOW prints, for every
-// open dialog, the members the placement code reads, and the wire type chosen last.
+// open dialog, the members the placement code reads, the wire type chosen last and which dialog holds the focus.
 #include <afxwin.h>
 
 #include "accmd.h"
@@ -58,6 +58,24 @@ void destroy(Dlg*& dlg) {
   if (dlg->GetSafeHwnd() != NULL) dlg->DestroyWindow();
   delete dlg;
   dlg = NULL;
+}
+
+// Whether the keyboard focus is in the dialog (on it or one of its controls).
+bool holdsFocus(CWnd* dlg) {
+  const HWND focus = ::GetFocus();
+  return dlg != NULL && dlg->GetSafeHwnd() != NULL && focus != NULL &&
+         (focus == dlg->GetSafeHwnd() || ::IsChild(dlg->GetSafeHwnd(), focus));
+}
+
+const char* focusHolder() {
+  if (holdsFocus(s_pRybz)) return "rybz";
+  if (holdsFocus(s_pJxbz)) return "jxbz";
+  if (holdsFocus(s_pSxbz)) return "sxbz";
+  if (holdsFocus(s_pLdjb)) return "ldjb";
+  if (holdsFocus(s_pHxjb)) return "hxjb";
+  if (holdsFocus(s_pPmbx)) return "pmbx";
+  if (holdsFocus(s_pRoom)) return "room";
+  return "none";
 }
 
 void openDialog() {
@@ -130,6 +148,7 @@ void showMembers() {
         s_pRoom->m_bAutoNumber, (LPCSTR)s_pRoom->GetRoomNumber(), s_pRoom->m_bAutoArea, s_pRoom->m_nArea,
         (LPCSTR)s_pRoom->GetFloorNumber(), (LPCSTR)s_pRoom->m_strRoomType);
   acutPrintf("\n[current] g_strCurBlkName=%s g_bMouseOverDlg=%d", (LPCSTR)g_strCurBlkName, g_bMouseOverDlg);
+  acutPrintf("\n[focus] %s", focusHolder());
 }
 
 class CLayoutProbeApp : public AcRxArxApp {
