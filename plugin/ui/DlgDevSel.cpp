@@ -63,8 +63,8 @@ void CDlgDevSel::fillItems() {
     addKeys(m_lstItems, g_LaySiteMap);
   } else if (m_strKind == VALMO_DEVSEL_LOOP) {
     addKeys(m_lstItems, g_LoopIdMap);
-  } else if (m_strKind == VALMO_DEVSEL_SPEC) {
-    // A spec is chosen by what it says, not by its code.
+  } else if (m_strKind == VALMO_DEVSEL_SIZE) {
+    // A count and section is chosen by what it says, not by its code.
     for (POSITION pos = g_LeaderSpecMap.GetStartPosition(); pos;) {
       CString code;
       tagTwDevSpec* record = NULL;
@@ -82,8 +82,8 @@ CString CDlgDevSel::describe(const CString& item) const {
   if (m_strKind == VALMO_DEVSEL_METHOD) return codeDesc(g_LeaderMethodMap, item);
   if (m_strKind == VALMO_DEVSEL_SITE) return codeDesc(g_LaySiteMap, item);
   if (m_strKind == VALMO_DEVSEL_LOOP) return codeDesc(g_LoopIdMap, item);
-  // The spec list holds the descriptions themselves.
-  if (m_strKind == VALMO_DEVSEL_SPEC) return item;
+  // The count-and-section list holds the descriptions themselves.
+  if (m_strKind == VALMO_DEVSEL_SIZE) return item;
   return CString();
 }
 

@@ -17,7 +17,7 @@ const int IDC_DEVSEL_SORT = 6010;
 // The kinds of value, each the picker's caption.
 #define VALMO_DEVSEL_MODEL "导线型号"
 #define VALMO_DEVSEL_METHOD "配线方式"
-#define VALMO_DEVSEL_SPEC "导线规格"
+#define VALMO_DEVSEL_SIZE "导线规格"
 #define VALMO_DEVSEL_SITE "敷设位置"
 #define VALMO_DEVSEL_LOOP "回路编号"
 

@@ -37,20 +37,20 @@ CString codeDesc(const CTwRecordMap<CString, LPCSTR, RECORD>& map, const char* c
 }
 
 // The parts of an annotation row.
-struLeaderDimSpec rowSpec(const tagTwDevDim& row) {
-  struLeaderDimSpec spec;
-  spec.leaderType = row.LeaderType;
-  spec.gradeDesc = codeDesc(g_DevGradeMap, row.LeaderGradeCode);
-  spec.wireMethod = row.WireMethodCode;
-  spec.laySite = row.LaySiteCode;
-  spec.tubeDia = row.TubeDia;
-  spec.specDesc = codeDesc(g_LeaderSpecMap, row.WirSpecCode);
-  return spec;
+struLeaderDimSpec rowParts(const tagTwDevDim& row) {
+  struLeaderDimSpec parts;
+  parts.leaderType = row.LeaderType;
+  parts.gradeDesc = codeDesc(g_DevGradeMap, row.LeaderGradeCode);
+  parts.wireMethod = row.WireMethodCode;
+  parts.laySite = row.LaySiteCode;
+  parts.tubeDia = row.TubeDia;
+  parts.specDesc = codeDesc(g_LeaderSpecMap, row.WirSpecCode);
+  return parts;
 }
 
 CString rowText(const tagTwDevDim& row) {
-  struLeaderDimSpec spec = rowSpec(row);
-  return g_RetDevDim(&spec);
+  struLeaderDimSpec parts = rowParts(row);
+  return g_RetDevDim(&parts);
 }
 
 // The row whose annotation is text, or null.
@@ -80,8 +80,8 @@ CString nextRowId() {
   return id;
 }
 
-// The code of the spec row that says desc; empty when none does.
-CString specCode(const CString& desc) {
+// The code of the DevSpec row that says desc; empty when none does.
+CString sizeCode(const CString& desc) {
   for (POSITION pos = g_LeaderSpecMap.GetStartPosition(); pos;) {
     CString code;
     tagTwDevSpec* record = NULL;
@@ -160,7 +160,7 @@ ON_MESSAGE(WM_ACAD_KEEPFOCUS, OnAcadKeepFocus)
 ON_BN_CLICKED(IDC_LEADERDIM_MODELBTN, OnPickModel)
 ON_BN_CLICKED(IDC_LEADERDIM_METHODBTN, OnPickMethod)
 ON_BN_CLICKED(IDC_LEADERDIM_SITEBTN, OnPickSite)
-ON_BN_CLICKED(IDC_LEADERDIM_SPECBTN, OnPickSpec)
+ON_BN_CLICKED(IDC_LEADERDIM_SIZEBTN, OnPickSize)
 ON_BN_CLICKED(IDC_LEADERDIM_LOOPBTN, OnPickLoop)
 ON_BN_CLICKED(IDC_LEADERDIM_TUBEBTN, OnTubeDia)
 ON_BN_CLICKED(IDC_LEADERDIM_NORMAL, OnGrade)
@@ -187,7 +187,7 @@ void CDlgLeaderDimSet::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_LEADERDIM_TEXT, m_editDimText);
   DDX_Control(pDX, IDC_LEADERDIM_SHORT, m_chkShort);
   DDX_Control(pDX, IDC_LEADERDIM_TUBE, m_editTubeDia);
-  DDX_Control(pDX, IDC_LEADERDIM_SPEC, m_editSpec);
+  DDX_Control(pDX, IDC_LEADERDIM_SIZE, m_editSpec);
 }
 
 BOOL CDlgLeaderDimSet::OnInitDialog() {
@@ -210,7 +210,7 @@ BOOL CDlgLeaderDimSet::OnInitDialog() {
 }
 
 void CDlgLeaderDimSet::showRow(const tagTwDevDim& row) {
-  m_spec = rowSpec(row);
+  m_spec = rowParts(row);
   m_editModel.SetWindowText(m_spec.leaderType);
   m_editMethod.SetWindowText(m_spec.wireMethod);
   m_editSite.SetWindowText(m_spec.laySite);
@@ -221,7 +221,7 @@ void CDlgLeaderDimSet::showRow(const tagTwDevDim& row) {
 }
 
 CString CDlgLeaderDimSet::dimText() {
-  // The short form names the wire only: model and spec.
+  // The short form names the wire only: model and count x section.
   if (m_chkShort.GetCheck() == BST_CHECKED) return m_spec.leaderType + "-" + m_spec.specDesc;
   return g_RetDevDim(&m_spec);
 }
@@ -258,8 +258,8 @@ void CDlgLeaderDimSet::OnPickSite() {
   showText();
 }
 
-void CDlgLeaderDimSet::OnPickSpec() {
-  const CString value = pick(VALMO_DEVSEL_SPEC);
+void CDlgLeaderDimSet::OnPickSize() {
+  const CString value = pick(VALMO_DEVSEL_SIZE);
   if (value.IsEmpty()) return;
   m_spec.specDesc = value;
   m_editSpec.SetWindowText(value);
@@ -312,7 +312,7 @@ tagTwDevDim* CDlgLeaderDimSet::newRow() {
   copyFieldText(row->LoopIdCode, sizeof(row->LoopIdCode), itemText(this, IDC_LEADERDIM_LOOP));
   copyFieldText(row->TubeDia, sizeof(row->TubeDia), m_spec.tubeDia);
   copyFieldText(row->WireMethodCode, sizeof(row->WireMethodCode), m_spec.wireMethod);
-  copyFieldText(row->WirSpecCode, sizeof(row->WirSpecCode), specCode(m_spec.specDesc));
+  copyFieldText(row->WirSpecCode, sizeof(row->WirSpecCode), sizeCode(m_spec.specDesc));
   return row;
 }
 

@@ -40,7 +40,7 @@ class Annotation : public WireDialogTest {
     Click(hDlg, IDC_LEADERDIM_MODELBTN);
     Click(hDlg, IDC_LEADERDIM_METHODBTN);
     Click(hDlg, IDC_LEADERDIM_SITEBTN);
-    Click(hDlg, IDC_LEADERDIM_SPECBTN);
+    Click(hDlg, IDC_LEADERDIM_SIZEBTN);
     Click(hDlg, IDC_LEADERDIM_LOOPBTN);
     PfAutoSetText(Item(hDlg, IDC_LEADERDIM_TUBE), "");
     PfAutoType(Item(hDlg, IDC_LEADERDIM_TUBE), tubeDia.c_str());
@@ -66,7 +66,7 @@ class Annotation : public WireDialogTest {
   std::map<std::string, std::string> picks = {{VALMO_DEVSEL_MODEL, "UTP6"},
                                               {VALMO_DEVSEL_METHOD, "SC"},
                                               {VALMO_DEVSEL_SITE, "FC"},
-                                              {VALMO_DEVSEL_SPEC, "4×2×0.51"},
+                                              {VALMO_DEVSEL_SIZE, "4×2×0.51"},
                                               {VALMO_DEVSEL_LOOP, "WL3"}};
 };
 
@@ -79,7 +79,7 @@ TEST_F(Annotation, OpensOnTheHistoryWithOneRowShownAndOkReturnsTheText) {
     SavePng(hDlg, "DlgLeaderDimSet.png");
     history = ListItems(Item(hDlg, IDC_LEADERDIM_HISTORY));
     shown = ItemText(hDlg, IDC_LEADERDIM_TEXT);
-    parts = ItemText(hDlg, IDC_LEADERDIM_MODEL) + "-" + ItemText(hDlg, IDC_LEADERDIM_SPEC) + "-" +
+    parts = ItemText(hDlg, IDC_LEADERDIM_MODEL) + "-" + ItemText(hDlg, IDC_LEADERDIM_SIZE) + "-" +
             ItemText(hDlg, IDC_LEADERDIM_METHOD) + ItemText(hDlg, IDC_LEADERDIM_TUBE) + "-" +
             ItemText(hDlg, IDC_LEADERDIM_SITE);
     normal =
@@ -120,7 +120,7 @@ TEST_F(Annotation, AnEmptyTableOpensEmptyWithTheOrdinaryGrade) {
   EXPECT_TRUE(normal);
 }
 
-// The grade radio sets the grade of the text and of the row added; the short form names model and spec only.
+// The grade radio sets the grade of the text and of the row added; the short form names model and count x section only.
 struct GradeCase {
   const char* label;
   int radio;
@@ -217,20 +217,20 @@ TEST_F(Annotation, DeletingWithoutASelectionChangesNothing) {
 }
 
 TEST_F(Annotation, SelectingAHistoryEntryShowsItsPartsAndGrade) {
-  std::string model, spec, tube, shown;
+  std::string model, size, tube, shown;
   bool zr = false;
   Run([&](HWND hDlg) {
     HWND hHistory = Item(hDlg, IDC_LEADERDIM_HISTORY);
     PfAutoSelectItem(hHistory, ListIndex(hHistory, "ZR-GJFJV-12-12芯-SC32-FC"));
     model = ItemText(hDlg, IDC_LEADERDIM_MODEL);
-    spec = ItemText(hDlg, IDC_LEADERDIM_SPEC);
+    size = ItemText(hDlg, IDC_LEADERDIM_SIZE);
     tube = ItemText(hDlg, IDC_LEADERDIM_TUBE);
     shown = ItemText(hDlg, IDC_LEADERDIM_TEXT);
     zr = Checked(hDlg, IDC_LEADERDIM_ZR);
     Click(hDlg, IDOK);
   });
   EXPECT_EQ("GJFJV-12", model);
-  EXPECT_EQ("12芯", spec);
+  EXPECT_EQ("12芯", size);
   EXPECT_EQ("32", tube);
   EXPECT_TRUE(zr);
   EXPECT_EQ("ZR-GJFJV-12-12芯-SC32-FC", shown);
@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Diameters, AnnotationTube,
                            return "Case" + std::to_string(info.index);
                          });
 
-TEST_F(Annotation, ASpecOfNoRowStoresNoCode) {
-  // A history row whose spec code the spec table lacks: its spec shows empty, and a row made from it stores none.
+TEST_F(Annotation, ACountAndSectionOfNoRowStoresNoCode) {
+  // A history row whose code DevSpec lacks: its count and section show empty, and a row made from it stores no code.
   Exec("INSERT INTO DevDim VALUES ('7', 'RVV', 'PC', 'WS', '99', 'WL2', '1', '16')");
   LoadWireMaps();
   picks.clear();
@@ -369,7 +369,7 @@ TEST_P(Picker, ListsItsKindDescribesTheSelectionAndReturnsIt) {
   bool stayedOpen = false, sortShown = true;
   LRESULT keepFocus = 0;
   PfAutoOnDialog(IDD_DEVSEL, [&](HWND hSel) {
-    if (std::string(c.kind) == VALMO_DEVSEL_SPEC) SavePng(hSel, "DlgDevSel.png");
+    if (std::string(c.kind) == VALMO_DEVSEL_SIZE) SavePng(hSel, "DlgDevSel.png");
     caption = PfAutoGetText(hSel);
     items = ListItems(Item(hSel, IDC_DEVSEL_LIST));
     sortShown = ::IsWindowVisible(Item(hSel, IDC_DEVSEL_SORT)) != FALSE;
@@ -395,7 +395,7 @@ TEST_P(Picker, ListsItsKindDescribesTheSelectionAndReturnsIt) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Picker,
                          ::testing::Values(PickerCase{"Model", VALMO_DEVSEL_MODEL, "UTP6", "六类非屏蔽双绞线", 5},
                                            PickerCase{"Method", VALMO_DEVSEL_METHOD, "JDG", "穿紧定式钢导管敷设", 5},
-                                           PickerCase{"Spec", VALMO_DEVSEL_SPEC, "12芯", "12芯", 5},
+                                           PickerCase{"Size", VALMO_DEVSEL_SIZE, "12芯", "12芯", 5},
                                            PickerCase{"Site", VALMO_DEVSEL_SITE, "SCE", "吊顶内敷设", 6},
                                            PickerCase{"Loop", VALMO_DEVSEL_LOOP, "WL2", "第2回路", 4}),
                          [](const ::testing::TestParamInfo<PickerCase>& info) { return info.param.label; });
@@ -406,7 +406,7 @@ TEST_F(Annotation, CancelledPickersChangeNothing) {
   Run([&](HWND hDlg) {
     before = ItemText(hDlg, IDC_LEADERDIM_TEXT);
     Click(hDlg, IDC_LEADERDIM_MODELBTN);
-    Click(hDlg, IDC_LEADERDIM_SPECBTN);
+    Click(hDlg, IDC_LEADERDIM_SIZEBTN);
     after = ItemText(hDlg, IDC_LEADERDIM_TEXT);
     Click(hDlg, IDCANCEL);
   });
