@@ -1,8 +1,10 @@
-// End-to-end run of the host with Sabrin, Korvel and a probe that opens the layout parameter dialogs as the layout
+// End-to-end runs of the host with Sabrin, Korvel and a probe that opens the layout parameter dialogs as the layout
 // commands will, on a copy of the installation and the demo floor plan. The script works the dialogs as a designer
 // would: the rectangle gets 3 rows of 4 wired along rows and a wire type picked through "选择线"; the free dialog's
 // "选 择..." composes a wire annotation and applies a new wire type on a new layer; the arc gets 5 devices. The
-// drawing, the database, the settings file, the members the core reads and a picture of every dialog are checked.
+// drawing, the database, the settings file, the members the core reads and a picture of every dialog are checked,
+// and a second run on the saved drawing finds the choices again. A last run follows the keyboard focus between the
+// dialogs and the command line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
