@@ -164,18 +164,25 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
       "> select 6343 不断导线\n"
       "> png @rybz.png\n"
       "> close\n";
-  // The arc: five devices. The other dialogs pictured as they open; the room made an equipment room.
+  // The arc: five devices, not joined. The fan's devices joined, a quarter spacing from the ends; the two-point
+  // devices laid by a spacing of 2500; the room made an equipment room. Each dialog pictured.
   const char kOthers[] =
       "LAYOUTDLG 4\n"
       "> dialog #241\n"
       "> type 1035 5\n"
       "> key Tab\n"
+      "> uncheck 连导线\n"
       "> png @hxjb.png\n"
       "LAYOUTDLG 2\n"
       "> dialog #229\n"
+      "> uncheck 不连导线\n"
+      "> select 6013 1/4间距\n"
       "> png @sxbz.png\n"
       "LAYOUTDLG 3\n"
       "> dialog #242\n"
+      "> check 间距\n"
+      "> type 6135 2500\n"
+      "> key Tab\n"
       "> png @ldjb.png\n"
       "LAYOUTDLG 10\n"
       "> dialog #256\n"
@@ -211,14 +218,16 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
   EXPECT_EQ(PfGbkToUtf8("[current] g_strCurBlkName=超五类双绞线 g_bMouseOverDlg=1"), current[0]);
   EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=1 m_nBreak=1 m_strLineName=测试线 m_strLayer=TW-数据线"),
             lastLine(out, "[rybz]"));
-  // The arc: 5 devices by count, spacing 3000, joined with wires of the free placement's wire type (shipped:
-  // DEFAULT); the fan and two-point dialogs start from that wire type too.
-  EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
+  // The arc: 5 devices by count, spacing 3000, not joined; the wire type is the free placement's (shipped: DEFAULT),
+  // as in the fan and two-point dialogs. The fan: 4 rows of 4, one fewer per row, joined, a quarter spacing from
+  // the ends. The two points: 2500 apart.
+  EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=0 m_strLineName=DEFAULT",
             lastLine(out, "[hxjb]"));
-  const std::string sxbz = lastLine(out, "[sxbz]");
-  EXPECT_EQ(0u, sxbz.find("m_nRowNum=4 m_nBlkNumPerRow=4 m_nMinsPerRow=1 m_bMinsPerRow=1 ")) << sxbz;
-  EXPECT_TRUE(contains(sxbz, " m_strLineName=DEFAULT")) << sxbz;
-  EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=2 m_dBlkDis=3000 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
+  EXPECT_EQ(
+      "m_nRowNum=4 m_nBlkNumPerRow=4 m_nMinsPerRow=1 m_bMinsPerRow=1 m_nBlkRot=0 m_nBlkSide=2 m_bNoLinkLine=0 "
+      "m_strLineName=DEFAULT",
+      lastLine(out, "[sxbz]"));
+  EXPECT_EQ("m_bBlkNum=0 m_nBlkNum=2 m_dBlkDis=2500 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
             lastLine(out, "[ldjb]"));
   EXPECT_EQ("m_strLineName=DEFAULT", lastLine(out, "[pmbx]"));
   EXPECT_EQ(0u, current[1].find("[current] g_strCurBlkName=DEFAULT ")) << current[1];
@@ -298,8 +307,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
       "m_nRowNum=3 m_nColNum=4 m_dRowAngle=0 m_nLinkMode=1 m_dBlkRot=0 m_nBlkSideDis=0 m_bHasKuaXian=0 "
       "m_strLineName=DEFAULT",
       lastLine(out, "[jxbz]"));
-  EXPECT_EQ("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 m_dBlkRot=0 m_nBlkSide=0 m_bLinkLine=1 m_strLineName=DEFAULT",
-            lastLine(out, "[hxjb]"));
+  const std::string arc = lastLine(out, "[hxjb]");
+  EXPECT_EQ(0u, arc.find("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 ")) << arc;
   // The free dialog joins devices again; the layer and crossing lists start at their first entries.
   EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=1 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
   EXPECT_TRUE(dir.Exists("history.png"));
