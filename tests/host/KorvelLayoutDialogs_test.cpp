@@ -49,6 +49,11 @@ std::vector<std::string> linesWith(const std::string& out, const std::string& pa
 const char* const kPictures[] = {"jxbz.png", "rybz.png",   "sxbz.png",   "ldjb.png",      "hxjb.png",  "pmbx.png",
                                  "room.png", "select.png", "leader.png", "leaderdim.png", "devsel.png"};
 
+// "size W H dark D light L" of a picture, with the count of each exact colour asked for.
+std::string pictureStats(const std::string& file, const std::string& colours = "") {
+  return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/layout/dialog_png.py " + file + " " + colours);
+}
+
 class KorvelLayoutDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,6 +71,19 @@ class KorvelLayoutDialogs : public ::testing::Test {
     if (HasFailure()) std::printf("%s\n", out.c_str());
   }
 
+  // A dialog's picture: its face and its texts and frames.
+  void expectDrawn(const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(dir.Exists(name));
+    const std::string stats = pictureStats(dir.HostFile(name));
+    int width = 0, height = 0, dark = 0, light = 0;
+    ASSERT_EQ(4, std::sscanf(stats.c_str(), "size %d %d dark %d light %d", &width, &height, &dark, &light)) << stats;
+    EXPECT_GT(width, 100) << stats;
+    EXPECT_GT(height, 100) << stats;
+    EXPECT_GT(dark, 200) << stats;
+    EXPECT_GT(light, width * height / 4) << stats;
+  }
+
   std::string profile(const char* section, const char* key) {
     char value[256] = "";
     GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, settings.c_str());
@@ -79,11 +97,6 @@ class KorvelLayoutDialogs : public ::testing::Test {
   std::string out;
   int status = -1;
 };
-
-// "size W H dark D light L" of a picture, with the count of each exact colour asked for.
-std::string pictureStats(const std::string& file, const std::string& colours = "") {
-  return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/layout/dialog_png.py " + file + " " + colours);
-}
 
 TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesAgain) {
   // The rectangle: rows and columns typed (each box left with Tab), wiring along rows, a wire type picked in the wire
@@ -257,17 +270,7 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
             SqlDump(database, "SELECT Type, Wid, Col, DevDimId, ByLayer FROM DevSet WHERE Name = '测试线'"));
 
   // The pictures: each dialog drawn, with its face and its texts.
-  for (const char* name : kPictures) {
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(dir.Exists(name));
-    const std::string stats = pictureStats(dir.HostFile(name));
-    int width = 0, height = 0, dark = 0, light = 0;
-    ASSERT_EQ(4, std::sscanf(stats.c_str(), "size %d %d dark %d light %d", &width, &height, &dark, &light)) << stats;
-    EXPECT_GT(width, 100) << stats;
-    EXPECT_GT(height, 100) << stats;
-    EXPECT_GT(dark, 200) << stats;
-    EXPECT_GT(light, width * height / 4) << stats;
-  }
+  for (const char* name : kPictures) expectDrawn(name);
 
   // The new wire type's colour button shows the green answered in the colour dialog.
   const std::string leader = pictureStats(dir.HostFile("leader.png"), "0,255,0");
@@ -311,7 +314,7 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
   EXPECT_EQ(0u, arc.find("m_bBlkNum=1 m_nBlkNum=5 m_dBlkDis=3000 ")) << arc;
   // The free dialog joins devices again; the layer and crossing lists start at their first entries.
   EXPECT_EQ(PfGbkToUtf8("m_bAutoLinkDX=1 m_nBreak=0 m_strLineName=测试线 m_strLayer="), lastLine(out, "[rybz]"));
-  EXPECT_TRUE(dir.Exists("history.png"));
+  expectDrawn("history.png");
 
   // The saved drawing, by an independent reader: the new layer, made with colour 7.
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
