@@ -142,6 +142,8 @@ void showMembers() {
         s_pHxjb->m_bBlkNum, s_pHxjb->m_nBlkNum, s_pHxjb->m_dBlkDis, s_pHxjb->m_dBlkRot, s_pHxjb->m_nBlkSide,
         s_pHxjb->m_bLinkLine, (LPCSTR)s_pHxjb->m_strLineName);
   if (s_pPmbx != NULL) acutPrintf("\n[pmbx] m_strLineName=%s", (LPCSTR)s_pPmbx->m_strLineName);
+  // The room's number is read as the room command reads it for one room: with automatic numbering the dialog then
+  // shows the number after it.
   if (s_pRoom != NULL)
     acutPrintf(
         "\n[room] m_bAutoNumber=%d GetRoomNumber=%s m_bAutoArea=%d m_nArea=%d GetFloorNumber=%s m_strRoomType=%s",
