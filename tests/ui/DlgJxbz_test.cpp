@@ -3,6 +3,7 @@
 // type dialog's selection mode; the members the array placement reads.
 #include <gtest/gtest.h>
 
+#include <acedads.h>
 #include <pfautowin.h>
 
 #include <functional>
@@ -119,6 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Boxes, RectangleBox,
                                            BoxCase{"Angle", IDC_JXBZ_ROWANGLE, "30.25", VALMO_JXBZ_ROWANGLE, "30.25",
                                                    [](const CDlgJxbz& d) { return d.m_dRowAngle; }, 30.25}),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.label; });
+
+// The designer types a count and moves on to the drawing: the box loses the focus to the view there.
+TEST_F(Rectangle, ACountTypedBeforeTheDrawingTakesTheFocusTakesEffect) {
+  Open(dlg, IDD_JXBZ);
+  const HWND hRows = Item(dlg, IDC_JXBZ_ROWNUM);
+  const auto run = RunPlacement([&] {
+    PfAutoSetText(hRows, "");
+    PfAutoType(hRows, "3");
+  });
+  EXPECT_EQ(RTNORM, run.pointStatus);
+  EXPECT_NE(hRows, ::GetFocus());
+  EXPECT_EQ(3, dlg.m_nRowNum);
+  EXPECT_EQ("3", Setting(VALMO_JXBZ_SECTION, VALMO_JXBZ_ROWNUM));
+}
 
 TEST_F(Rectangle, NoWiringUnchecksTheJumpers) {
   WriteSettings("[jxbx]\nisHasKuaXian=1\nlinklinefangshi=1\n");

@@ -156,11 +156,11 @@ TEST_F(FreePlacement, TheJoiningSwitchEnablesTheListsWhoseChoicesReachTheMembers
   EXPECT_EQ(1, dlg.m_nBreak) << "the choices stay for the next time joining is on";
 }
 
-// "选 择..." opens the wire type dialog in editing mode with the plug-in's resources current; OK gives its wire
-// type to the dialog, Cancel leaves the one it had.
+// "选 择..." opens the wire type dialog in editing mode with the plug-in's resources current; Enter there gives
+// the wire type it shows to the dialog, "退出" leaves the one it had.
 struct ChooseCase {
   const char* label;
-  int command;
+  bool enter;  // else its "退出" button
   const char* expected;
 };
 
@@ -180,7 +180,10 @@ TEST_P(FreePlacementWireType, TheWireTypeDialogOpensInEditingMode) {
     deleteShown = ::IsWindowVisible(PfItem(hLeader, IDC_LEADERSET_DELETE)) != FALSE;
     const HWND hNames = PfItem(hLeader, IDC_LEADERSET_NAME);
     PfAutoSelectItem(hNames, ComboIndex(hNames, "TW-电话线"));
-    PfAutoClick(PfItem(hLeader, GetParam().command));
+    if (GetParam().enter)
+      PfAutoPressKey(hNames, VK_RETURN);
+    else
+      PfAutoClick(PfItem(hLeader, IDCANCEL));
   });
   PfAutoClick(Item(dlg, IDC_RYBZ_CHOOSE_LINE));
   EXPECT_TRUE(deleteShown) << "editing mode offers delete";
@@ -192,8 +195,8 @@ TEST_P(FreePlacementWireType, TheWireTypeDialogOpensInEditingMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FreePlacementWireType,
-                         ::testing::Values(ChooseCase{"Ok", IDOK, "TW-电话线"},
-                                           ChooseCase{"Cancel", IDCANCEL, "DEFAULT"}),
+                         ::testing::Values(ChooseCase{"Enter", true, "TW-电话线"},
+                                           ChooseCase{"Cancel", false, "DEFAULT"}),
                          [](const ::testing::TestParamInfo<ChooseCase>& info) { return info.param.label; });
 
 }  // namespace

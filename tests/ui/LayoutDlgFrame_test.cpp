@@ -3,6 +3,8 @@
 // dialog, which keeps its values; and the settings helpers they share.
 #include <gtest/gtest.h>
 
+#include <aced.h>
+#include <acedads.h>
 #include <pfautowin.h>
 
 #include <string>
@@ -74,6 +76,26 @@ TYPED_TEST(LayoutFrame, KeepsTheFocusOnlyWhileTheMouseWasLastOverIt) {
   EXPECT_EQ(1, ::SendMessage(hDlg, WM_ACAD_KEEPFOCUS, 0, 0)) << "asking again changes nothing";
   g_bMouseOverDlg = 0;  // as the core's watcher does when the mouse reaches the drawing
   EXPECT_EQ(0, ::SendMessage(hDlg, WM_ACAD_KEEPFOCUS, 0, 0));
+}
+
+// What the designer sees: a command waiting for input takes the focus back for the drawing unless the mouse was
+// last over the dialog.
+TYPED_TEST(LayoutFrame, TheHostTakesTheFocusBackUnlessTheMouseIsOverTheDialog) {
+  this->Open(this->dlg, TypeParam::kTemplate);
+  const HWND hDlg = this->dlg.GetSafeHwnd();
+  const HWND hBox = this->Item(this->dlg, TypeParam::kCheck);
+  for (const bool mouseOver : {true, false}) {
+    g_bMouseOverDlg = 0;
+    const auto run = this->RunPlacement([&] {
+      ::SetFocus(hBox);
+      if (mouseOver) PfAutoMouse(hDlg, WM_MOUSEMOVE, 4, 4);
+    });
+    EXPECT_EQ(RTNORM, run.pointStatus);
+    if (mouseOver)
+      EXPECT_EQ(hBox, ::GetFocus()) << "the dialog keeps the focus while the mouse is over it";
+    else
+      EXPECT_EQ(acedGetAcadDwgView()->GetSafeHwnd(), ::GetFocus()) << "the drawing view takes it back";
+  }
 }
 
 TYPED_TEST(LayoutFrame, TheCloseBoxEndsTheCommandWritesTheSettingAndHidesTheDialog) {

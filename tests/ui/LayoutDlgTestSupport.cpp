@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <accmd.h>
+#include <aced.h>
 #include <acedads.h>
 #include <pfautowin.h>
 #include <pfcapture.h>
@@ -43,6 +44,7 @@ bool answerPoint(std::string& chunk) {
 
 void LayoutDialogTest::SetUp() {
   DialogTest::SetUp();
+  acedGetAcadDwgView();  // the host's windows stand before the dialogs open, as in the host
   savedIniPath = g_CGloableVar.iniPath;
   savedBreakLine = g_CGloableVar.breakLine;
   savedCurBlkName = g_strCurBlkName;
