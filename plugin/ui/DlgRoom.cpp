@@ -78,6 +78,8 @@ BOOL CDlgRoom::OnInitDialog() {
   m_bAutoNumber = CLayoutDlgFrame::ReadSetting(VALMO_ROOM_SECTION, VALMO_ROOM_AUTONUMBER, "1") != "0" ? 1 : 0;
   CheckDlgButton(IDC_ROOM_AUTONUMBER, m_bAutoNumber ? BST_CHECKED : BST_UNCHECKED);
   nameRoomType();
+  // The rooms placed before any apply get the area mode the radio buttons show.
+  takeAreaMode();
   UpdateData(FALSE);
   return TRUE;
 }
@@ -112,9 +114,13 @@ void CDlgRoom::OnApply() {
   m_nRoomNumber = atoi(itemText(this, IDC_ROOM_NUMBER));
   m_nArea = int(atof(itemText(this, IDC_ROOM_AREA)));
   UpdateData(TRUE);
+  takeAreaMode();
+  nameRoomType();
+}
+
+void CDlgRoom::takeAreaMode() {
   m_bAutoArea = m_nAreaMode == 1 ? 0 : 1;
   m_bDrawArea = m_nAreaMode == 1 ? 1 : 0;
-  nameRoomType();
 }
 
 CString CDlgRoom::GetRoomNumber() {

@@ -72,4 +72,5 @@ class KORVEL_API CDlgRoom : public CAcUiDialog {
   // The device scale in the box; FALSE, after an alert, when it holds no number above 0.
   BOOL takeDevScale();
   void nameRoomType();
+  void takeAreaMode();
 };

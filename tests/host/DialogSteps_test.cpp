@@ -129,7 +129,6 @@ TEST_F(DialogSteps, FailingStepsAreReportedAndTheScriptGoesOn) {
     const char* reason;
   };
   const Case cases[] = {
-      {"> dialog #999", "no dialog #999 is open"},
       {"> type 555 x", "the dialog has no control 555"},
       {"> type 104 x", "the control 104 takes no typing"},
       {"> select 103 #3", "entry #3 is out of range (the list holds 3)"},
@@ -141,6 +140,8 @@ TEST_F(DialogSteps, FailingStepsAreReportedAndTheScriptGoesOn) {
       {"> type 101", "\"type\" takes 2 words after it"},
       {"> type 101 \"open", "a text in quotes has no closing quote"},
       {"> end", "no \"> on\" block is open"},
+      {"> dialog #999", "no dialog #999 is open"},
+      {"> check 甲方", "no dialog was chosen (\"> dialog\")"},
   };
   std::string script = "PROBEDLG\n> dialog #3001\n> check 甲方\n";
   for (const Case& c : cases) script += std::string(c.step) + "\n";

@@ -48,6 +48,8 @@ TEST_F(RoomDialog, AFreshSettingsFileGivesRoomOneOnFloorOneNumberedAutomatically
   EXPECT_EQ("房间", std::string(dlg.m_strRoomType));
   EXPECT_TRUE(IsChecked(hDlg, IDC_ROOM_KIND0));
   EXPECT_TRUE(IsChecked(hDlg, IDC_ROOM_AUTOAREA));
+  EXPECT_EQ(1, dlg.m_bAutoArea) << "a room placed before any apply gets its area computed, as the radio shows";
+  EXPECT_EQ(0, dlg.m_bDrawArea);
   EXPECT_EQ(1, dlg.m_bAutoNumber);
   EXPECT_TRUE(IsChecked(hDlg, IDC_ROOM_AUTONUMBER));
   EXPECT_FALSE(dir.Exists("sysconfig.ini")) << "the room dialog writes no settings";

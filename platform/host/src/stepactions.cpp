@@ -108,8 +108,9 @@ HWND usableControl(const StepContext& context, const std::string& word, std::str
 
 bool doDialog(const Step& step, StepContext& context, std::string& error) {
   HWND dialog = findDialog(step.words[1]);
-  if (dialog == nullptr) return fail(error, "no dialog " + step.words[1] + " is open");
+  // The steps after a failed choice must not act on the dialog chosen before it.
   context.dialog = dialog;
+  if (dialog == nullptr) return fail(error, "no dialog " + step.words[1] + " is open");
   return true;
 }
 

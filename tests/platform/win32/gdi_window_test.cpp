@@ -129,6 +129,21 @@ TEST_F(GdiWindow, ChildrenAreComposedInZOrderAndCutToTheParent) {
   DeleteObject(bitmap);
 }
 
+TEST_F(GdiWindow, GroupBoxesShowWhatLiesUnderThem) {
+  HWND parent = Make(FillClass(), WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr, RGB(0, 255, 0));
+  ASSERT_TRUE(parent);
+  // Made first, so above the red child that it frames, as a group box listed before its controls is.
+  HWND group = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 150, 100, parent, nullptr,
+                              GetModuleHandle(nullptr), nullptr);
+  ASSERT_TRUE(group);
+  Make(FillClass(), WS_CHILD | WS_VISIBLE, 30, 40, 20, 20, parent, RGB(255, 0, 0));
+
+  Picture picture = Capture(parent);
+  EXPECT_EQ(picture.At(40, 50), RGB(255, 0, 0)) << "the framed control shows through the group box";
+  EXPECT_EQ(picture.At(100, 60), RGB(0, 255, 0)) << "the group box paints no inside";
+  EXPECT_NE(picture.At(10, 60), RGB(0, 255, 0)) << "but its frame";
+}
+
 TEST_F(GdiWindow, BeginPaintDrawsOnlyTheUpdateArea) {
   HWND hwnd = Make(FillClass(), WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, RGB(0, 255, 0));
   UpdateWindow(hwnd);

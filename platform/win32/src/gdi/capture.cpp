@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "raster.h"
@@ -34,10 +35,29 @@ void PaintPending(HWND hwnd) {
     if (IsWindowVisible(child)) PaintPending(child);
 }
 
+// A group box paints its frame and label only: what lies under it shows through, whatever its place in the z-order.
+bool IsSeeThrough(HWND hwnd) {
+  char className[16] = "";
+  GetClassNameA(hwnd, className, sizeof(className));
+  return strcasecmp(className, "Button") == 0 && (GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Gives a see-through window what lies under it as its background, then lets it paint over that.
+void PaintOverBackground(HWND hwnd, Canvas& own, const Canvas& out, POINT at) {
+  for (int y = 0; y < own.height; ++y)
+    for (int x = 0; x < own.width; ++x) {
+      const int outX = at.x + x, outY = at.y + y;
+      if (outX >= 0 && outY >= 0 && outX < out.width && outY < out.height) own.At(x, y) = out.At(outX, outY);
+    }
+  InvalidateRect(hwnd, nullptr, FALSE);
+  PfPaintForPixels(hwnd);
+}
+
 // Draws the window and its visible children into `out` with the window's top left at `at`, cut to `clip`.
 void Compose(HWND hwnd, Canvas& out, POINT at, const RECT& clip) {
   auto surface = WindowSurface(hwnd);
   if (!surface) return;
+  if (IsSeeThrough(hwnd)) PaintOverBackground(hwnd, surface->canvas, out, at);
   const Canvas& own = surface->canvas;
   RECT area = Intersect(clip, RECT{at.x, at.y, at.x + own.width, at.y + own.height});
   for (int y = area.top; y < area.bottom; ++y)
