@@ -23,11 +23,11 @@ const PfResourceTable kLdjbResources = {
       8,
       {
           {"BUTTON", "回路编号", IDC_LDJB_LOOP, BS_PUSHBUTTON | WS_TABSTOP, 0, 7, 6, 42, 14},
-          {"EDIT", "", IDC_LDJB_LOOPNUM, kEdit, 0, 55, 7, 40, 12},
+          {"EDIT", "", IDC_LDJB_LOOPNUM, kEdit, 0, 55, 7, 50, 12},
           {"msctls_updown32", "", IDC_LDJB_LOOPNUM_SPIN, kSpin, 0, 95, 7, 10, 12},
           {"BUTTON", "数量", IDC_LDJB_BYNUM, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 13, 36, 36, 10},
           {"BUTTON", "间距", IDC_LDJB_BYDIS, BS_AUTORADIOBUTTON, 0, 13, 53, 36, 10},
-          {"EDIT", "", IDC_LDJB_BLKNUM, kEdit | WS_GROUP, 0, 52, 35, 37, 12},
+          {"EDIT", "", IDC_LDJB_BLKNUM, kEdit | WS_GROUP, 0, 52, 35, 47, 12},
           {"msctls_updown32", "", IDC_LDJB_BLKNUM_SPIN, kSpin, 0, 89, 35, 10, 12},
           {"EDIT", "", IDC_LDJB_BLKDIS, kEdit | WS_GROUP, 0, 52, 52, 47, 12},
           // Below the controls it frames: a frame drawn over them would hide them.

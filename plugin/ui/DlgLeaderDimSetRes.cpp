@@ -39,7 +39,7 @@ const PfResourceTable kLeaderDimSetResources = {
           {"BUTTON", "根数×截面积", IDC_LEADERDIM_SIZEBTN, kPush, 0, 11, 106, 46, 14},
           {"EDIT", "", IDC_LEADERDIM_SIZE, kEdit, 0, 60, 106, 52, 14},
           {"BUTTON", "编号", IDC_LEADERDIM_LOOPBTN, kPush, 0, 11, 124, 46, 14},
-          {"EDIT", "", IDC_LEADERDIM_LOOP, kEdit, 0, 60, 124, 42, 14},
+          {"EDIT", "", IDC_LEADERDIM_LOOP, kEdit, 0, 60, 124, 52, 14},
           {"msctls_updown32", "", IDC_LEADERDIM_LOOPSPIN, kSpin, 0, 102, 124, 10, 14},
           {"STATIC", "－", -1, SS_CENTER, 0, 11, 144, 101, 8},
           // Group boxes follow what they frame: below it, they do not paint over it.

@@ -34,7 +34,7 @@ const PfResourceTable kLeaderSetResources = {
           {"STATIC", "导线图层：", -1, kLabel, 0, 7, 69, 44, 8},
           {"COMBOBOX", "", IDC_LEADERSET_LAYER, kCombo, 0, 54, 67, 98, 90},
           {"STATIC", "导线线宽：", -1, kLabel, 0, 7, 88, 44, 8},
-          {"EDIT", "", IDC_LEADERSET_WIDTH, kEdit, 0, 54, 86, 38, 14},
+          {"EDIT", "", IDC_LEADERSET_WIDTH, kEdit, 0, 54, 86, 48, 14},
           {"msctls_updown32", "", IDC_LEADERSET_WIDTHSPIN,
            UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 92, 86, 10, 14},
           {"STATIC", "导线颜色：", -1, kLabel, 0, 106, 88, 44, 8},

@@ -275,6 +275,33 @@ TEST_F(SpinTabTest, TheSpinButtonStepsItsBuddysIntegerWithinItsRange) {
   EXPECT_TRUE(error);
 }
 
+TEST_F(SpinTabTest, AnAlignedSpinButtonSitsOnItsBuddysEdgeWhichGivesUpItsWidth) {
+  struct Case {
+    DWORD align;
+    CRect buddy, spin;  // in the dialog's client area after the spin is made
+  };
+  const Case cases[] = {
+      {UDS_ALIGNRIGHT, CRect(10, 140, 44, 160), CRect(44, 140, 60, 160)},
+      {UDS_ALIGNLEFT, CRect(26, 140, 60, 160), CRect(10, 140, 26, 160)},
+  };
+  for (const Case& c : cases) {
+    CEdit buddy;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 140, 60, 160), &dialog_, 1304));
+    // Made somewhere else and shorter: the alignment moves and sizes it.
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | c.align, CRect(200, 0, 216, 10), &dialog_, 1305));
+    CRect buddyRect, spinRect;
+    buddy.GetWindowRect(&buddyRect);
+    spin.GetWindowRect(&spinRect);
+    dialog_.ScreenToClient(&buddyRect);
+    dialog_.ScreenToClient(&spinRect);
+    EXPECT_EQ(buddyRect, c.buddy) << c.align;
+    EXPECT_EQ(spinRect, c.spin) << c.align;
+    spin.DestroyWindow();
+    buddy.DestroyWindow();
+  }
+}
+
 TEST_F(SpinTabTest, AClickOnATabSelectsItUnlessTheParentRefuses) {
   tabs_.InsertItem(0, "第一页");
   tabs_.InsertItem(1, "第二页");

@@ -108,11 +108,32 @@ void Paint(HWND hWnd) {
   EndPaint(hWnd, &ps);
 }
 
+// UDS_ALIGNRIGHT / UDS_ALIGNLEFT: the control moves onto the buddy's right (left) edge, as tall as the buddy, and
+// the buddy gives up the control's width.
+void AlignWithBuddy(HWND hWnd, const UpDownState& state) {
+  const DWORD style = pfctl::StyleOf(hWnd);
+  if (state.buddy == nullptr || !(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return;
+  HWND parent = GetParent(hWnd);
+  RECT buddy{}, own{};
+  GetWindowRect(state.buddy, &buddy);
+  GetWindowRect(hWnd, &own);
+  MapWindowPoints(NULL, parent, reinterpret_cast<POINT*>(&buddy), 2);
+  const int width = own.right - own.left;
+  const int height = buddy.bottom - buddy.top;
+  const int buddyWidth = std::max(0, int(buddy.right - buddy.left) - width);
+  const bool right = (style & UDS_ALIGNRIGHT) != 0;
+  const int buddyLeft = right ? buddy.left : buddy.left + width;
+  SetWindowPos(state.buddy, NULL, buddyLeft, buddy.top, buddyWidth, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hWnd, NULL, right ? buddyLeft + buddyWidth : buddy.left, buddy.top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   UpDownState& state = UpDowns().Of(hWnd);
   switch (message) {
     case WM_CREATE:
       if (pfctl::StyleOf(hWnd) & UDS_AUTOBUDDY) state.buddy = GetWindow(hWnd, GW_HWNDPREV);
+      AlignWithBuddy(hWnd, state);
       WriteBuddy(hWnd, state);
       return 0;
     case UDM_SETRANGE:
@@ -150,6 +171,7 @@ LRESULT CALLBACK UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     case UDM_SETBUDDY: {
       HWND previous = state.buddy;
       state.buddy = (HWND)wParam;
+      AlignWithBuddy(hWnd, state);
       WriteBuddy(hWnd, state);
       return (LRESULT)previous;
     }
