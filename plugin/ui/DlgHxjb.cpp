@@ -53,8 +53,8 @@ void CDlgHxjb::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgHxjb::OnInitDialog() {
   CAcUiDialog::OnInitDialog();
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkRot, {"0度", "90度", "180度", "270度"});
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkSideDis, {"1/2间距", "0间距", "1/4间距"});
+  CLayoutDlgFrame::AddRotationEntries(&m_cmbBlkRot);
+  CLayoutDlgFrame::AddEdgeEntries(&m_cmbBlkSideDis);
   SendDlgItemMessage(IDC_HXJB_BLKNUM_SPIN, UDM_SETRANGE32, kMinCount, kMaxCount);
   // The boxes take their texts from the members, and their change handlers store them back at once.
   m_nBlkNum = CLayoutDlgFrame::ReadIntSetting(VALMO_HXJB_SECTION, VALMO_HXJB_BLKNUM, "2");

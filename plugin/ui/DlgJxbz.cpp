@@ -75,8 +75,8 @@ void CDlgJxbz::initSpins() {
 
 void CDlgJxbz::fillLists() {
   CLayoutDlgFrame::AddListEntries(&m_cmbLinkMode, {"不接线", "行向接线", "列向接线"});
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkRot, {"0度", "90度", "180度", "270度"});
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkSideDis, {"1/2间距", "0间距", "1/4间距"});
+  CLayoutDlgFrame::AddRotationEntries(&m_cmbBlkRot);
+  CLayoutDlgFrame::AddEdgeEntries(&m_cmbBlkSideDis);
 }
 
 // The boxes show the settings' texts as they stand; the members take their numbers. An index outside a list leaves

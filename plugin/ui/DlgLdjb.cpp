@@ -64,8 +64,8 @@ void CDlgLdjb::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgLdjb::OnInitDialog() {
   CAcUiDialog::OnInitDialog();
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkRot, {"0度", "90度", "180度", "270度"});
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkSideDis, {"1/2间距", "0间距", "1/4间距"});
+  CLayoutDlgFrame::AddRotationEntries(&m_cmbBlkRot);
+  CLayoutDlgFrame::AddEdgeEntries(&m_cmbBlkSideDis);
   SendDlgItemMessage(IDC_LDJB_BLKNUM_SPIN, UDM_SETRANGE32, kMinCount, kMaxCount);
   m_nBlkNum = CLayoutDlgFrame::ReadIntSetting(VALMO_LDJB_SECTION, VALMO_LDJB_BLKNUM, "2");
   m_dBlkDis = CLayoutDlgFrame::ReadIntSetting(VALMO_LDJB_SECTION, VALMO_LDJB_BLKDIS, "3000");

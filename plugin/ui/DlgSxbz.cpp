@@ -51,8 +51,8 @@ void CDlgSxbz::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSxbz::OnInitDialog() {
   CAcUiDialog::OnInitDialog();
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkRot, {"0度", "90度", "180度", "270度"});
-  CLayoutDlgFrame::AddListEntries(&m_cmbBlkSideDis, {"1/2间距", "0间距", "1/4间距"});
+  CLayoutDlgFrame::AddRotationEntries(&m_cmbBlkRot);
+  CLayoutDlgFrame::AddEdgeEntries(&m_cmbBlkSideDis);
   const int spins[] = {IDC_SXBZ_ROWNUM_SPIN, IDC_SXBZ_PERROW_SPIN, IDC_SXBZ_MINSPERROW_SPIN};
   for (int nID : spins) SendDlgItemMessage(nID, UDM_SETRANGE32, kMinCount, kMaxCount);
   // The row boxes take their texts from the members, and their change handlers store them back at once.

@@ -38,6 +38,10 @@ void CLayoutDlgFrame::AddListEntries(CWnd* pList, std::initializer_list<LPCSTR> 
   for (LPCSTR entry : entries) pList->SendMessage(CB_ADDSTRING, 0, (LPARAM)entry);
 }
 
+void CLayoutDlgFrame::AddRotationEntries(CWnd* pList) { AddListEntries(pList, {"0度", "90度", "180度", "270度"}); }
+
+void CLayoutDlgFrame::AddEdgeEntries(CWnd* pList) { AddListEntries(pList, {"1/2间距", "0间距", "1/4间距"}); }
+
 void CLayoutDlgFrame::NoteMouseOver() { g_bMouseOverDlg = 1; }
 
 LRESULT CLayoutDlgFrame::KeepFocusAnswer() { return g_bMouseOverDlg != 0 ? 1 : 0; }

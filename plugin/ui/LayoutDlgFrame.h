@@ -28,6 +28,10 @@ class KORVEL_API CLayoutDlgFrame {
 
   // The fixed entries of a drop-down list, in order (a resource script's list data).
   static void AddListEntries(CWnd* pList, std::initializer_list<LPCSTR> entries);
+  // The rotation list of the array placements ("0度" to "270度": index 0 to 3) and their list of the outer devices'
+  // distance from the ends ("1/2间距", "0间距", "1/4间距": index 0 to 2), which the core reads by index.
+  static void AddRotationEntries(CWnd* pList);
+  static void AddEdgeEntries(CWnd* pList);
 
   // The mouse moved over a dialog: it keeps the keyboard focus until the core sees the mouse over the drawing.
   static void NoteMouseOver();

@@ -51,7 +51,7 @@ const char* const kPictures[] = {"jxbz.png", "rybz.png",   "sxbz.png",   "ldjb.p
 
 // "size W H dark D light L" of a picture, with the count of each exact colour asked for.
 std::string pictureStats(const std::string& file, const std::string& colours = "") {
-  return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/layout/dialog_png.py " + file + " " + colours);
+  return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/dialog_png.py " + file + " " + colours);
 }
 
 class KorvelLayoutDialogs : public ::testing::Test {
