@@ -67,10 +67,7 @@ BOOL CDlgJxbz::OnInitDialog() {
 }
 
 void CDlgJxbz::initSpins() {
-  for (int id : {IDC_JXBZ_ROWNUM_SPIN, IDC_JXBZ_COLNUM_SPIN}) {
-    CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(id);
-    if (pSpin != NULL) pSpin->SetRange(0, kCountMax);
-  }
+  for (int id : {IDC_JXBZ_ROWNUM_SPIN, IDC_JXBZ_COLNUM_SPIN}) SendDlgItemMessage(id, UDM_SETRANGE32, 0, kCountMax);
 }
 
 void CDlgJxbz::fillLists() {

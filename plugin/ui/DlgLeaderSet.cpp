@@ -33,30 +33,45 @@ CString itemText(const CWnd* pDlg, int nID) {
   return text;
 }
 
-CComboBox* combo(CWnd* pDlg, int nID) { return static_cast<CComboBox*>(pDlg->GetDlgItem(nID)); }
-
-// The item of exactly that text, or CB_ERR: a list search by prefix would take "TW-数据线" for "TW-数据".
-int findExact(CComboBox* pList, const CString& text) {
-  const int count = pList->GetCount();
-  for (int i = 0; i < count; ++i) {
-    CString item;
-    pList->GetLBText(i, item);
-    if (item == text) return i;
+// The items of one of the dialog's combo boxes, through its messages: the dialog's controls are plain windows to it.
+class ComboItems {
+ public:
+  ComboItems(const CWnd* pDlg, int nID) : m_hWnd(::GetDlgItem(pDlg->GetSafeHwnd(), nID)) {}
+  bool Exists() const { return m_hWnd != NULL; }
+  int Count() const { return int(::SendMessage(m_hWnd, CB_GETCOUNT, 0, 0)); }
+  int Selected() const { return int(::SendMessage(m_hWnd, CB_GETCURSEL, 0, 0)); }
+  CString Text(int index) const {
+    const int length = int(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, index, 0));
+    if (length < 0) return CString();
+    CString text;
+    ::SendMessage(m_hWnd, CB_GETLBTEXT, index, (LPARAM)text.GetBuffer(length + 1));
+    text.ReleaseBuffer();
+    return text;
   }
-  return CB_ERR;
-}
+  void Add(const CString& text) const { ::SendMessage(m_hWnd, CB_ADDSTRING, 0, (LPARAM)(LPCSTR)text); }
+  void Delete(int index) const { ::SendMessage(m_hWnd, CB_DELETESTRING, index, 0); }
+  void Select(int index) const { ::SendMessage(m_hWnd, CB_SETCURSEL, index, 0); }
 
-void addOnce(CComboBox* pList, const CString& text) {
-  if (findExact(pList, text) == CB_ERR) pList->AddString(text);
-}
+  // The item of exactly that text, or CB_ERR: a list search by prefix would take "TW-数据线" for "TW-数据".
+  int FindExact(const CString& text) const {
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+      if (Text(i) == text) return i;
+    return CB_ERR;
+  }
+  void AddOnce(const CString& text) const {
+    if (FindExact(text) == CB_ERR) Add(text);
+  }
+  void Remove(const CString& text) const {
+    const int index = FindExact(text);
+    if (index != CB_ERR) Delete(index);
+  }
+  // Selects the item of that text; none when the list lacks it.
+  void SelectExact(const CString& text) const { Select(FindExact(text)); }
 
-void removeItem(CComboBox* pList, const CString& text) {
-  const int index = findExact(pList, text);
-  if (index != CB_ERR) pList->DeleteString(index);
-}
-
-// Selects the item of that text; none when the list lacks it.
-void selectExact(CComboBox* pList, const CString& text) { pList->SetCurSel(findExact(pList, text)); }
+ private:
+  HWND m_hWnd;
+};
 
 tagTwDevSet* leaderSet(const CString& name) {
   tagTwDevSet* record = NULL;
@@ -125,30 +140,30 @@ BOOL CDlgLeaderSet::OnInitDialog() {
 }
 
 void CDlgLeaderSet::fillLists() {
-  CComboBox* pNames = combo(this, IDC_LEADERSET_NAME);
-  CComboBox* pTypes = combo(this, IDC_LEADERSET_LINETYPE);
-  CComboBox* pLayers = combo(this, IDC_LEADERSET_LAYER);
-  if (!pNames || !pTypes || !pLayers || g_LeaderSetMap.IsEmpty()) return;
+  const ComboItems names(this, IDC_LEADERSET_NAME);
+  const ComboItems types(this, IDC_LEADERSET_LINETYPE);
+  const ComboItems layers(this, IDC_LEADERSET_LAYER);
+  if (!names.Exists() || !types.Exists() || !layers.Exists() || g_LeaderSetMap.IsEmpty()) return;
   for (POSITION pos = g_LeaderSetMap.GetStartPosition(); pos;) {
     CString name;
     tagTwDevSet* record = NULL;
     g_LeaderSetMap.GetNextAssoc(pos, name, record);
     if (record == NULL) continue;
-    pNames->AddString(name);
-    addOnce(pTypes, record->Type);
-    addOnce(pLayers, record->ByLayer);
+    names.Add(name);
+    types.AddOnce(record->Type);
+    layers.AddOnce(record->ByLayer);
   }
-  if (pNames->GetCount() == 0) return;
-  pNames->SetCurSel(0);
-  pNames->GetLBText(0, m_strLineName);
+  if (names.Count() == 0) return;
+  names.Select(0);
+  m_strLineName = names.Text(0);
   showLeader(m_strLineName);
 }
 
 int CDlgLeaderSet::showLeader(const CString& name) {
   const tagTwDevSet* record = leaderSet(name);
   if (record == NULL) return 0;
-  selectExact(combo(this, IDC_LEADERSET_LINETYPE), record->Type);
-  selectExact(combo(this, IDC_LEADERSET_LAYER), record->ByLayer);
+  ComboItems(this, IDC_LEADERSET_LINETYPE).SelectExact(record->Type);
+  ComboItems(this, IDC_LEADERSET_LAYER).SelectExact(record->ByLayer);
   SetDlgItemText(IDC_LEADERSET_WIDTH, record->Wid);
   m_btnColor.SetColor(atoi(record->Col));
   m_btnColor.Invalidate();
@@ -157,10 +172,10 @@ int CDlgLeaderSet::showLeader(const CString& name) {
 }
 
 void CDlgLeaderSet::OnSelchangeName() {
-  CComboBox* pNames = combo(this, IDC_LEADERSET_NAME);
-  const int index = pNames->GetCurSel();
+  const ComboItems names(this, IDC_LEADERSET_NAME);
+  const int index = names.Selected();
   if (index == CB_ERR) return;
-  pNames->GetLBText(index, m_strLineName);
+  m_strLineName = names.Text(index);
   showLeader(m_strLineName);
 }
 
@@ -169,13 +184,13 @@ void CDlgLeaderSet::OnEditchangeName() { m_strLineName = itemText(this, IDC_LEAD
 tagTwDevSet* CDlgLeaderSet::boxRecord() {
   const CString name = itemText(this, IDC_LEADERSET_NAME);
   if (name.IsEmpty()) return NULL;
-  addOnce(combo(this, IDC_LEADERSET_NAME), name);
+  ComboItems(this, IDC_LEADERSET_NAME).AddOnce(name);
   const CString lineType = itemText(this, IDC_LEADERSET_LINETYPE);
   if (lineType.IsEmpty()) return NULL;
-  addOnce(combo(this, IDC_LEADERSET_LINETYPE), lineType);
+  ComboItems(this, IDC_LEADERSET_LINETYPE).AddOnce(lineType);
   const CString layer = itemText(this, IDC_LEADERSET_LAYER);
   if (layer.IsEmpty()) return NULL;
-  addOnce(combo(this, IDC_LEADERSET_LAYER), layer);
+  ComboItems(this, IDC_LEADERSET_LAYER).AddOnce(layer);
   // The wires go on that layer: the drawing must have it, listed before or not.
   ensureLayer(layer);
   tagTwDevSet* record = new tagTwDevSet;
@@ -211,13 +226,13 @@ void CDlgLeaderSet::OnApply() {
 void CDlgLeaderSet::OnDelete() {
   const CString name = itemText(this, IDC_LEADERSET_NAME);
   if (name.IsEmpty()) return;
-  removeItem(combo(this, IDC_LEADERSET_NAME), name);
+  ComboItems(this, IDC_LEADERSET_NAME).Remove(name);
   const CString lineType = itemText(this, IDC_LEADERSET_LINETYPE);
   if (lineType.IsEmpty()) return;
-  removeItem(combo(this, IDC_LEADERSET_LINETYPE), lineType);
+  ComboItems(this, IDC_LEADERSET_LINETYPE).Remove(lineType);
   const CString layer = itemText(this, IDC_LEADERSET_LAYER);
   if (layer.IsEmpty()) return;
-  removeItem(combo(this, IDC_LEADERSET_LAYER), layer);
+  ComboItems(this, IDC_LEADERSET_LAYER).Remove(layer);
   g_LeaderSetMap.RemoveKey(name);
   deleteRecord(name);
   m_strLineName = itemText(this, IDC_LEADERSET_NAME);
@@ -237,9 +252,9 @@ void CDlgLeaderSet::OnLineTypeLib() {
   CString desc;
   // The wires are drawn with the line type of the name the list holds.
   if (CValmoEnt::getLineTypeDesc(name, desc)) {
-    CComboBox* pTypes = combo(this, IDC_LEADERSET_LINETYPE);
-    addOnce(pTypes, name);
-    selectExact(pTypes, name);
+    const ComboItems types(this, IDC_LEADERSET_LINETYPE);
+    types.AddOnce(name);
+    types.SelectExact(name);
   }
   acutDelString(name);
 }

@@ -50,8 +50,7 @@ void CDlgRybz::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgRybz::OnInitDialog() {
   CAcUiDialog::OnInitDialog();
-  CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(IDC_RYBZ_BIANHAO_SPIN);
-  if (pSpin != NULL) pSpin->SetRange(0, kBianhaoMax);
+  SendDlgItemMessage(IDC_RYBZ_BIANHAO_SPIN, UDM_SETRANGE32, 0, kBianhaoMax);
   m_nBianhao = CLayoutDlgFrame::ReadIntSetting(VALMO_RYBZ_SECTION, VALMO_RYBZ_BIANHAO, "0");
   loadAutoLink();
   fillLayers();
