@@ -2,7 +2,7 @@
 // tab's property strip, scrolled vertically when their rows do not fit.
 #pragma once
 
-#include <adui.h>
+#include <aduiPaletteSet.h>
 #include <afxtempl.h>
 
 #include "KorvelExport.h"

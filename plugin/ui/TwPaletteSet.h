@@ -2,7 +2,7 @@
 // plug-in's folder. The core's glue makes it once, shows and hides it, and deletes it when Sabrin unloads.
 #pragma once
 
-#include <adui.h>
+#include <aduiPaletteSet.h>
 
 #include "KorvelExport.h"
 
