@@ -15,8 +15,6 @@
 const COLORREF VALMO_THUMB_FRAME_COLOR = RGB(255, 0, 0);
 // The frame leaves this many pixels free on the left and right: the right ones lie under the next thumbnail.
 const int VALMO_THUMB_FRAME_INSET = 10;
-// Resource type of the metafiles shown by SetEmfResource.
-#define VALMO_EMF_RESOURCE_TYPE "emf"
 
 class KORVEL_API CImageFileCtrl : public CStatic {
   DECLARE_DYNAMIC(CImageFileCtrl)
@@ -32,8 +30,6 @@ class KORVEL_API CImageFileCtrl : public CStatic {
   void ShowImage();
   // The block name: the file name up to its first dot. Supplies the current block while none is chosen.
   void ExtractBlockName();
-  // Shows the enhanced metafile of a module's "emf" resource instead of a file; 1, or 0 when it cannot.
-  int SetEmfResource(UINT id, HINSTANCE module);
 
   const CString& GetPath() const { return m_strPath; }
   const CString& GetBlockName() const { return m_strBlkName; }
@@ -51,7 +47,6 @@ class KORVEL_API CImageFileCtrl : public CStatic {
   mvImage* m_pImage;
   CString m_strPath;
   CString m_strBlkName;
-  HENHMETAFILE m_hEmf;
   CValmoTitleTip m_TitleTip;
 };
 
