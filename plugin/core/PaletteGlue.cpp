@@ -12,6 +12,7 @@
 #include "DlgRybz.h"
 #include "DlgSxbz.h"
 #include "GloableVar.h"
+#include "TwPaletteSet.h"
 #include "ValmoIniFile.h"
 #include "ValmoLockDoc.h"
 #include "ValmoModuleRes.h"
@@ -73,9 +74,35 @@ void destroy(Dlg*& dlg) {
 
 }  // namespace
 
+void insertBlockPalette() {
+  if (g_pBlockPaletteSet == NULL) {
+    // The palette's own code finds its set here while it makes the set's window and tabs.
+    g_pBlockPaletteSet = new CTwPaletteSet;
+    g_pBlockPaletteSet->CreateBlockPalettes();
+    // A set without its window would be shown and docked as nothing: it is not kept, and the next call tries again.
+    if (g_pBlockPaletteSet->GetSafeHwnd() == NULL) {
+      delPalette();
+      return;
+    }
+  }
+  g_pBlockPaletteSet->ShowWindow(SW_SHOWNORMAL);
+  g_pBlockPaletteSet->RestoreControlBar(AFX_IDW_DOCKBAR_LEFT, NULL);
+  CFrameWnd* frame = acedGetAcadFrame();
+  if (frame != NULL) frame->ShowControlBar(g_pBlockPaletteSet, TRUE, FALSE);
+}
+
 void HideBlockPalette() {
   // Nothing to hide before the palette has been shown once.
   if (g_pBlockPaletteSet == NULL) return;
+  g_pBlockPaletteSet->ShowWindow(SW_HIDE);
+  CFrameWnd* frame = acedGetAcadFrame();
+  if (frame != NULL) frame->ShowControlBar(g_pBlockPaletteSet, FALSE, FALSE);
+}
+
+void delPalette() {
+  if (g_pBlockPaletteSet == NULL) return;
+  delete g_pBlockPaletteSet;
+  g_pBlockPaletteSet = NULL;
 }
 
 void showDlgSelect() {

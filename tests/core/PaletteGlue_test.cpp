@@ -6,6 +6,7 @@
 #include <aced.h>
 #include <pfautomation.h>
 #include <pfautowin.h>
+#include <pfhostview.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "PaletteGlue.h"
 #include "ResourceHandles.h"
 #include "TempDir.h"
+#include "TwPaletteSet.h"
 #include "ValmoSysVar.h"
 
 namespace {
@@ -128,6 +130,7 @@ class LayoutGlue : public DrawingTest {
       g_iCmdSelect = each.mode;
       destroyDlgSelect();
     }
+    delPalette();
     g_iCmdSelect = savedMode;
     g_CGloableVar.iniPath = savedIniPath;
     g_strCurBlkName.Empty();
@@ -337,6 +340,86 @@ TEST_F(LayoutGlue, TheHandshakeThroughTheHostsMessageLoop) {
   EXPECT_EQ(view, ::GetFocus());
   EXPECT_TRUE(acedRemoveWatchWinMsg(watchWinMsgHook));
   EXPECT_TRUE(acedRemoveFilterWinMsg(filterWinMsgHook));
+}
+
+// Where the drawing window stands in the frame: docked bars take the frame's edges from it.
+CRect DrawingArea() {
+  CWnd* drawing = acedGetAcadDwgView()->GetParent();
+  CRect rect;
+  drawing->GetWindowRect(&rect);
+  acedGetAcadFrame()->ScreenToClient(&rect);
+  return rect;
+}
+
+bool DockedAtTheLeft(CTwPaletteSet* set) {
+  return set->IsVisible() && !set->IsFloating() && (set->GetBarStyle() & CBRS_ALIGN_LEFT) != 0;
+}
+
+TEST_F(LayoutGlue, ThePaletteIsMadeOnceDockedAtTheLeftHiddenAndShownAgain) {
+  HideBlockPalette();  // before there is one: nothing to hide
+  ASSERT_EQ(nullptr, g_pBlockPaletteSet);
+  const CRect undocked = DrawingArea();
+
+  insertBlockPalette();
+  CTwPaletteSet* set = g_pBlockPaletteSet;
+  ASSERT_NE(nullptr, set);
+  ASSERT_NE(nullptr, set->GetSafeHwnd());
+  EXPECT_TRUE(DockedAtTheLeft(set));
+  EXPECT_GT(set->GetPaletteCount(), 0) << "a tab per image folder";
+  CRect bar;
+  set->GetWindowRect(&bar);
+  EXPECT_EQ(bar.Width(), DrawingArea().left) << "the drawing gives the palette its left edge";
+
+  HideBlockPalette();
+  EXPECT_EQ(set, g_pBlockPaletteSet);
+  EXPECT_FALSE(set->IsVisible());
+  EXPECT_EQ(undocked.left, DrawingArea().left) << "the drawing has its edge back";
+
+  insertBlockPalette();
+  EXPECT_EQ(set, g_pBlockPaletteSet) << "not made again";
+  EXPECT_TRUE(DockedAtTheLeft(set));
+  EXPECT_EQ(bar.Width(), DrawingArea().left);
+}
+
+TEST_F(LayoutGlue, ADeletedPaletteIsMadeAnewTheNextTime) {
+  delPalette();  // before there is one: nothing to delete
+  insertBlockPalette();
+  ASSERT_NE(nullptr, g_pBlockPaletteSet);
+  const HWND first = g_pBlockPaletteSet->GetSafeHwnd();
+  delPalette();
+  EXPECT_EQ(nullptr, g_pBlockPaletteSet);
+  EXPECT_FALSE(::IsWindow(first)) << "its window went with it";
+  HideBlockPalette();
+  insertBlockPalette();
+  ASSERT_NE(nullptr, g_pBlockPaletteSet);
+  EXPECT_TRUE(DockedAtTheLeft(g_pBlockPaletteSet));
+}
+
+TEST_F(LayoutGlue, ClosingAModesDialogHidesThePaletteInEveryMode) {
+  for (int mode : {VALMO_MODE_JXBZ, VALMO_MODE_YXDB, VALMO_MODE_YQJB, VALMO_MODE_PMBX}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Show(mode);
+    insertBlockPalette();
+    ASSERT_NE(nullptr, g_pBlockPaletteSet);
+    ASSERT_TRUE(g_pBlockPaletteSet->IsVisible());
+    Destroy(mode);
+    EXPECT_FALSE(g_pBlockPaletteSet->IsVisible());
+  }
+}
+
+// Without the host's frame the palette's window cannot be made: nothing is kept, shown or docked, and the next
+// call tries again. Run apart, as the host's windows do not come back in that process.
+TEST_F(LayoutGlue, APaletteWhoseWindowCannotBeMadeIsNotKept) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        PfDestroyHostWindows();
+        insertBlockPalette();
+        const bool kept = g_pBlockPaletteSet != NULL;
+        insertBlockPalette();
+        std::exit(kept || g_pBlockPaletteSet != NULL ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "aced.h"
 #include "acestext.h"
 #include "dbapserv.h"
+#include "gdiplus.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
@@ -16,6 +17,24 @@
 #include "windows.h"
 
 namespace {
+
+// GDI+ for the whole process, as the CAD host starts it: the plug-ins draw their images with it and never start it
+// themselves.
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) m_token = 0;
+  }
+  ~GdiplusSession() {
+    if (m_token != 0) Gdiplus::GdiplusShutdown(m_token);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR m_token = 0;
+};
 
 // The drawing named on the command line, else a new one (without a name); a drawing that cannot be read is
 // reported and a new drawing takes its place, the file left as it was.
@@ -40,6 +59,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(PfUtf8ToGbk(argv[i]));
   const HostOptions options = parseHostOptions(arguments);
+  const GdiplusSession gdiplus;
   for (const std::string& error : options.errors) PfEditorWrite(error + "\n");
 
   const std::string folder = hostFolder();
