@@ -159,8 +159,9 @@ TEST_F(KorvelPaletteGlue, TheDesignerPicksASymbolInTheRectangleModeAndGoesOnInFr
 
   // The rectangle's place was kept under its template's id when free placement closed it; none under the control
   // id every top-level dialog shares. The strip kept the device size.
-  EXPECT_NE("<none>", profile("窗口位置", "224X"));
-  EXPECT_NE("<none>", profile("窗口位置", "224Y"));
+  // It stood where a dialog without a kept place opens.
+  EXPECT_EQ("100", profile("窗口位置", "224X"));
+  EXPECT_EQ("50", profile("窗口位置", "224Y"));
   EXPECT_EQ("<none>", profile("窗口位置", "0X"));
   EXPECT_EQ(12.5, std::atof(profile("plan", "devScale").c_str()));
 
