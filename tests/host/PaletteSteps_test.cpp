@@ -83,6 +83,7 @@ TEST_F(PaletteSteps, DockedSetTakesTheLeftEdgeAndTheDrawingGetsTheRest) {
   EXPECT_GT(pixels("set.png", "0,18,270,36", "other"), 500);
 }
 
+// The first tab's thumbnails send their text as WM_COPYDATA to the frame, the second's by sendStringToExecute.
 TEST_F(PaletteSteps, TabsAndThumbnailsArePickedByNameAndTheClickSendsItsTextBeforeTheNextLine) {
   const std::string out =
       run("PROBEPAL\n"

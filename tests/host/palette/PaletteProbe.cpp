@@ -1,5 +1,5 @@
 // A plug-in for the host's palette tests: PROBEPAL makes a palette set of two tabs of thumbnails, docks it at the
-// frame's left edge and shows it; a thumbnail click sends the cancel character and "PROBESAID  " to the frame, as
+// frame's left edge and shows it; a thumbnail click sends the cancel character and "PROBESAID  " to the host, as
 // the block palette does; PROBEHIDE hides it, PROBEFLOAT floats it, PROBEWAIT waits for a text, PROBENEXT marks
 // the script's next line. What the palettes see is printed on the command line.
 #include <cstring>
@@ -8,8 +8,9 @@
 #include "accmd.h"
 #include "aced.h"
 #include "acedads.h"
-#include "aduiPaletteSet.h"
+#include "acdocman.h"
 #include "acutads.h"
+#include "aduiPaletteSet.h"
 #include "rxdlinkr.h"
 
 namespace {
@@ -17,6 +18,10 @@ namespace {
 const int kThumbWidth = 60, kThumbHeight = 30, kThumbStep = 70, kThumbTop = 35;
 const DWORD kSetStyle = PSS_AUTO_ROLLUP | PSS_PROPERTIES_MENU | PSS_CLOSE_BUTTON | PSS_EDIT_NAME;
 const ULONG_PTR kTypedText = 1;
+
+// The thumbnails of the first tab send through the frame's WM_COPYDATA, those of the second as a command string of
+// the document.
+void sendToDocument(const char* text) { acDocManager->sendStringToExecute(curDoc(), text); }
 
 void sendToFrame(const char* text) {
   COPYDATASTRUCT data{kTypedText, DWORD(std::strlen(text) + 1), const_cast<char*>(text)};
@@ -31,8 +36,9 @@ class Thumb : public CStatic {
     if (message == WM_MOUSEMOVE) acutPrintf("\n[hover %s]", (LPCSTR)name);
     if (message == WM_LBUTTONDOWN) {
       acutPrintf("\n[clicked %s]", (LPCSTR)name);
-      sendToFrame("\x03");
-      sendToFrame("PROBESAID  ");
+      void (*send)(const char*) = name.Left(1) == "B" ? sendToDocument : sendToFrame;
+      send("\x03");
+      send("PROBESAID  ");
     }
     return CStatic::WindowProc(message, wParam, lParam);
   }
