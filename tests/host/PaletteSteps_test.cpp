@@ -137,4 +137,16 @@ TEST_F(PaletteSteps, StepsThatCannotBeDoneAreReportedAndTheScriptGoesOn) {
   EXPECT_EQ(out.find("[clicked"), std::string::npos) << out;
 }
 
+// Palette thumbnails decode their pictures with GDI+, which the host starts for its plug-ins.
+TEST_F(PaletteSteps, APlugInDecodesImagesWithTheHostsGdiplus) {
+  // A 2 by 1 bitmap of 24 bits: a 54-byte header, then one row of two pixels padded to 8 bytes.
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40,  0,   0,   0,   2, 0, 0,
+                               0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0, 8, 0,   0,   0,   0,   0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 0, 0, 255, 255, 255, 255, 0, 0};
+  dir.Write("dot.bmp", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+  const std::string out = run("PROBEIMAGE " + dir.WindowsFile("dot.bmp") + "\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(inOrder(out, {"[image status 0, 2 by 1]"}));
+}
+
 }  // namespace

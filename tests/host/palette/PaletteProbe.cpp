@@ -1,7 +1,7 @@
 // A plug-in for the host's palette tests: PROBEPAL makes a palette set of two tabs of thumbnails, docks it at the
 // frame's left edge and shows it; a thumbnail click sends the cancel character and "PROBESAID  " to the host, as
 // the block palette does; PROBEHIDE hides it, PROBEFLOAT floats it, PROBEWAIT waits for a text, PROBENEXT marks
-// the script's next line. What the palettes see is printed on the command line.
+// the script's next line, PROBEIMAGE decodes an image with GDI+. What the palettes see is printed on the command line.
 #include <cstring>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "acdocman.h"
 #include "acutads.h"
 #include "aduiPaletteSet.h"
+#include "gdiplus.h"
 #include "rxdlinkr.h"
 
 namespace {
@@ -147,6 +148,16 @@ void wait() {
 
 void next() { acutPrintf("\n[next]"); }
 
+// Decodes an image with GDI+, which the plug-in does not start: the host has.
+void image() {
+  char path[256] = "";
+  if (acedGetString(0, "\nImage: ", path) != RTNORM) return;
+  WCHAR wide[256] = {};
+  ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 256);
+  Gdiplus::Image bitmap(wide);
+  acutPrintf("\n[image status %d, %u by %u]", int(bitmap.GetLastStatus()), bitmap.GetWidth(), bitmap.GetHeight());
+}
+
 void addCommand(const char* name, AcRxFunctionPtr function) {
   acedRegCmds->addCommand("PALETTEPROBE", name, name, ACRX_CMD_MODAL, function);
 }
@@ -164,6 +175,7 @@ extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCod
       addCommand("PROBESAID", said);
       addCommand("PROBEWAIT", wait);
       addCommand("PROBENEXT", next);
+      addCommand("PROBEIMAGE", image);
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("PALETTEPROBE");
