@@ -18,24 +18,6 @@
 
 namespace {
 
-// GDI+ for the whole process, as the CAD host starts it: the plug-ins draw their images with it and never start it
-// themselves.
-class GdiplusSession {
- public:
-  GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) m_token = 0;
-  }
-  ~GdiplusSession() {
-    if (m_token != 0) Gdiplus::GdiplusShutdown(m_token);
-  }
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-
- private:
-  ULONG_PTR m_token = 0;
-};
-
 // The drawing named on the command line, else a new one (without a name); a drawing that cannot be read is
 // reported and a new drawing takes its place, the file left as it was.
 AcDbDatabase* openDrawing(const std::string& name, std::string& opened) {
@@ -77,7 +59,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(PfUtf8ToGbk(argv[i]));
   const HostOptions options = parseHostOptions(arguments);
-  const GdiplusSession gdiplus;
   for (const std::string& error : options.errors) PfEditorWrite(error + "\n");
 
   const std::string folder = hostFolder();
