@@ -184,7 +184,7 @@ void watchWinMsgHook(const MSG* pMsg) {
   if (pMsg == NULL || pMsg->message != WM_MOUSEMOVE) return;
   CWnd* frame = acedGetAcadFrame();
   CView* view = acedGetAcadDwgView();
-  if (frame == NULL || view == NULL) return;
+  if (frame == NULL || view == NULL || frame->GetSafeHwnd() == NULL || view->GetSafeHwnd() == NULL) return;
   const HWND over = pMsg->hwnd;
   if (over != frame->GetSafeHwnd() && over != view->GetSafeHwnd()) return;
   // The mouse has left the dialog for the drawing: the dialog no longer holds on to the keyboard focus.
