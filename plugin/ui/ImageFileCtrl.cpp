@@ -41,7 +41,6 @@ void CImageFileCtrl::ShowImage() {
   ExtractBlockName();
   // Not painted: the name is what the window system, and so a script, knows the thumbnail by.
   SetWindowText(m_strBlkName);
-  if (m_TitleTip.GetSafeHwnd() == NULL) m_TitleTip.Create(this);
   if (m_pImage == NULL) m_pImage = new mvImage(GetSafeHwnd());
   // A file that cannot be decoded keeps a black thumbnail; its name still
   // works.
@@ -71,7 +70,10 @@ void CImageFileCtrl::OnPaint() {
   if (m_pImage->IsValid()) m_pImage->Redraw();
 }
 
+// The tip's window is made when the mouse first comes: a palette of many thumbnails is not slowed by windows that
+// most of them never show.
 void CImageFileCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_TitleTip.GetSafeHwnd() == NULL) m_TitleTip.Create(this);
   const CRect tip(point.x, point.y, point.x + kTipWidth, point.y + kTipHeight);
   m_TitleTip.Show(tip, m_strBlkName, 0);
   CStatic::OnMouseMove(nFlags, point);
