@@ -66,6 +66,22 @@ TEST_F(PaletteTest, ATabPerFolderOfTheImageRootInTheFoldersOrder) {
   EXPECT_EQ(std::string("Wirefold"), std::string(title));
 }
 
+// Docked at the frame's left, the tabs leave the keyboard focus to the drawing; floating, they take it.
+TEST_F(PaletteTest, DockedAtTheFramesLeftItsTabsTakeTheFocusOnlyWhileItFloats) {
+  WriteImage("交换机/接入交换机.bmp", RGB(0, 128, 255));
+  MakePalette();
+  EXPECT_FALSE(set->IsFloating());
+  CRect palette, frame;
+  set->GetWindowRect(&palette);
+  acedGetAcadFrame()->GetClientRect(&frame);
+  acedGetAcadFrame()->ClientToScreen(&frame);
+  EXPECT_EQ(frame.left, palette.left) << "at the left edge of the frame";
+  EXPECT_FALSE(Tab(0)->CanFrameworkTakeFocus());
+  set->RestoreControlBar(AFX_IDW_DOCKBAR_FLOAT);
+  ASSERT_TRUE(set->IsFloating());
+  EXPECT_TRUE(Tab(0)->CanFrameworkTakeFocus());
+}
+
 TEST_F(PaletteTest, WithoutImageFoldersThePaletteIsShownWithNoTabs) {
   MakePalette(dir.WindowsFile("没有这个文件夹"));
   EXPECT_EQ(0, set->GetPaletteCount());
@@ -285,6 +301,7 @@ TEST_F(PaletteScroll, ASizeChangePutsTheFirstRowBackAtItsPlace) {
   Resize(tab, 250 + ::GetSystemMetrics(SM_CXVSCROLL), 100);
   Scroll(SB_PAGEDOWN);
   ASSERT_NE(35, FirstRowTop());
+  SavePicture(tab->GetSafeHwnd(), "palette_scrolled");
   Resize(tab, 250 + ::GetSystemMetrics(SM_CXVSCROLL), 120);
   EXPECT_EQ(35, FirstRowTop());
   EXPECT_EQ(0, tab->GetScrollPos(SB_VERT));
@@ -334,7 +351,7 @@ TEST_F(PaletteTest, HoveringAThumbnailShowsItsBlockName) {
   int width = 0, height = 0;
   ASSERT_TRUE(PfCapturePixels(hTip, pixels, width, height));
   EXPECT_GT(std::set<COLORREF>(pixels.begin(), pixels.end()).size(), 2u);
-  SavePicture(pTab->GetSafeHwnd(), "palette_hover");
+  SavePicture(hTip, "palette_hover_tip");
 }
 
 class PaletteClick : public PaletteTest {
