@@ -47,13 +47,15 @@ class PF_API CControlBar : public CWnd {
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
   CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
-  // The size the bar takes in its dock bar: its window's size as it stands.
+  // The size the bar takes in its dock bar: the size it had when it was docked from floating (a side dock takes
+  // its width, the top or bottom its height), else its window's size.
   virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
 
   CFrameWnd* m_pDockSite;  // the frame it docks in, once docked or floated there
   CDockBar* m_pDockBar;    // the dock bar holding it, null while it floats
   DWORD m_dwStyle;         // CBRS_ALIGN_* of the edge it sits on, 0 floating
   DWORD m_dwDockStyle;     // the edges it may dock to
+  CSize m_sizeDefault;     // its size when it was last docked from floating, 0 by 0 before
 
  protected:
   friend class CFrameWnd;

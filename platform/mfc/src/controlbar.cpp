@@ -73,7 +73,7 @@ const UINT kDelayedLayout = WM_USER + 0x7E01;
 
 }  // namespace
 
-CControlBar::CControlBar() : m_pDockSite(NULL), m_pDockBar(NULL), m_dwStyle(0), m_dwDockStyle(0) {}
+CControlBar::CControlBar() : m_pDockSite(NULL), m_pDockBar(NULL), m_dwStyle(0), m_dwDockStyle(0), m_sizeDefault(0, 0) {}
 
 CControlBar::~CControlBar() {
   if (m_pDockBar != NULL) m_pDockBar->remove(this);
@@ -86,6 +86,7 @@ BOOL CControlBar::IsFloating() const { return m_pDockBar == NULL; }
 BOOL CControlBar::IsVisible() const { return m_hWnd != NULL && (GetStyle() & WS_VISIBLE) != 0; }
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) {
+  if (m_sizeDefault.cx > 0 && m_sizeDefault.cy > 0) return m_sizeDefault;
   CRect rect;
   GetWindowRect(&rect);
   return rect.Size();
@@ -172,7 +173,13 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
     PfLog("DockControlBar: the bar may not dock at %#x or the frame has no dock bar there", nDockBarID);
     return;
   }
-  if (pBar->m_pDockBar != NULL) pBar->m_pDockBar->remove(pBar);
+  if (pBar->m_pDockBar != NULL) {
+    pBar->m_pDockBar->remove(pBar);
+  } else {
+    CRect floating;
+    pBar->GetWindowRect(&floating);
+    pBar->m_sizeDefault = floating.Size();
+  }
   ::SetParent(pBar->m_hWnd, target->m_hWnd);
   pBar->ModifyStyle(WS_POPUP, WS_CHILD);
   target->m_bars.push_back(pBar);
