@@ -26,22 +26,22 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CImageFileCtrl::CImageFileCtrl() : m_pImage(NULL) {}
+CImageFileCtrl::CImageFileCtrl() : m_pImage(NULL), m_hEmf(NULL) {}
 
-CImageFileCtrl::CImageFileCtrl(CString path) : m_pImage(NULL), m_strPath(path) {}
+CImageFileCtrl::CImageFileCtrl(CString path) : m_pImage(NULL), m_strPath(path), m_hEmf(NULL) {}
 
 CImageFileCtrl::~CImageFileCtrl() {
   if (g_pSelectedThumb == this) g_pSelectedThumb = NULL;
+  DestroyWindow();  // before the metafile it shows goes
+  if (m_hEmf != NULL) ::DeleteEnhMetaFile(m_hEmf);
   delete m_pImage;
   m_TitleTip.DestroyWindow();
-  DestroyWindow();
 }
 
 void CImageFileCtrl::ShowImage() {
   ExtractBlockName();
   // Not painted: the name is what the window system, and so a script, knows the thumbnail by.
   SetWindowText(m_strBlkName);
-  if (m_TitleTip.GetSafeHwnd() == NULL) m_TitleTip.Create(this);
   if (m_pImage == NULL) m_pImage = new mvImage(GetSafeHwnd());
   // A file that cannot be decoded keeps a black thumbnail; its name still
   // works.
@@ -59,7 +59,32 @@ void CImageFileCtrl::ExtractBlockName() {
   if (g_strCurBlkName.IsEmpty()) g_strCurBlkName = m_strBlkName;
 }
 
+int CImageFileCtrl::SetEmfResource(UINT id, HINSTANCE module) {
+  HRSRC info = ::FindResource(module, MAKEINTRESOURCE(id), VALMO_EMF_RESOURCE_TYPE);
+  if (info == NULL) return 0;
+  HGLOBAL loaded = ::LoadResource(module, info);
+  if (loaded == NULL) return 0;
+  const void* bytes = ::LockResource(loaded);
+  if (bytes == NULL) return 0;
+  HENHMETAFILE emf = ::SetEnhMetaFileBits(::SizeofResource(module, info), static_cast<const BYTE*>(bytes));
+  if (emf == NULL) return 0;
+  const HENHMETAFILE previous = m_hEmf;
+  m_hEmf = emf;
+  ModifyStyle(SS_TYPEMASK, SS_ENHMETAFILE);
+  SendMessage(STM_SETIMAGE, IMAGE_ENHMETAFILE, reinterpret_cast<LPARAM>(m_hEmf));
+  if (previous != NULL) ::DeleteEnhMetaFile(previous);
+  // STM_SETIMAGE answers the image it replaces, so whether the control took the metafile is asked afterwards.
+  const bool styled = (GetStyle() & SS_TYPEMASK) == SS_ENHMETAFILE;
+  const bool taken = reinterpret_cast<HENHMETAFILE>(SendMessage(STM_GETIMAGE, IMAGE_ENHMETAFILE)) == m_hEmf;
+  return styled && taken ? 1 : 0;
+}
+
 void CImageFileCtrl::OnPaint() {
+  // A metafile is shown as the static control shows it.
+  if (m_hEmf != NULL) {
+    Default();
+    return;
+  }
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
@@ -71,7 +96,10 @@ void CImageFileCtrl::OnPaint() {
   if (m_pImage->IsValid()) m_pImage->Redraw();
 }
 
+// The tip's window is made when the mouse first comes: a palette of many thumbnails is not slowed by windows that
+// most of them never show.
 void CImageFileCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_TitleTip.GetSafeHwnd() == NULL) m_TitleTip.Create(this);
   const CRect tip(point.x, point.y, point.x + kTipWidth, point.y + kTipHeight);
   m_TitleTip.Show(tip, m_strBlkName, 0);
   CStatic::OnMouseMove(nFlags, point);

@@ -11,6 +11,8 @@
 
 // The command a thumbnail click sends, after the cancel character: the name and two blanks.
 #define VALMO_DRAWBLK_COMMAND "drawBlk  "
+// Resource type of the metafiles shown by SetEmfResource.
+#define VALMO_EMF_RESOURCE_TYPE "emf"
 // The colour of the frame around the thumbnail clicked last.
 const COLORREF VALMO_THUMB_FRAME_COLOR = RGB(255, 0, 0);
 // The frame leaves this many pixels free on the left and right: the right ones lie under the next thumbnail.
@@ -30,6 +32,8 @@ class KORVEL_API CImageFileCtrl : public CStatic {
   void ShowImage();
   // The block name: the file name up to its first dot. Supplies the current block while none is chosen.
   void ExtractBlockName();
+  // Shows the enhanced metafile of a module's "emf" resource instead of a file; 1, or 0 when it cannot.
+  int SetEmfResource(UINT id, HINSTANCE module);
 
   const CString& GetPath() const { return m_strPath; }
   const CString& GetBlockName() const { return m_strBlkName; }
@@ -47,6 +51,7 @@ class KORVEL_API CImageFileCtrl : public CStatic {
   mvImage* m_pImage;
   CString m_strPath;
   CString m_strBlkName;
+  HENHMETAFILE m_hEmf;
   CValmoTitleTip m_TitleTip;
 };
 

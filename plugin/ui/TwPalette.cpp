@@ -75,6 +75,7 @@ CTwPalette::~CTwPalette() {
     m_pPropDlg->DestroyWindow();
     delete m_pPropDlg;
   }
+  DestroyWindow();
 }
 
 void CTwPalette::LoadFileList(CString folder) {

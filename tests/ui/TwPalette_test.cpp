@@ -9,6 +9,7 @@
 #include <pfcapture.h>
 #include <pfcommandline.h>
 #include <pfpath.h>
+#include <pfresource.h>
 
 #include <algorithm>
 #include <set>
@@ -64,6 +65,22 @@ TEST_F(PaletteTest, ATabPerFolderOfTheImageRootInTheFoldersOrder) {
   CString title;
   set->GetWindowText(title);
   EXPECT_EQ(std::string("Wirefold"), std::string(title));
+}
+
+// Docked at the frame's left, the tabs leave the keyboard focus to the drawing; floating, they take it.
+TEST_F(PaletteTest, DockedAtTheFramesLeftItsTabsTakeTheFocusOnlyWhileItFloats) {
+  WriteImage("交换机/接入交换机.bmp", RGB(0, 128, 255));
+  MakePalette();
+  EXPECT_FALSE(set->IsFloating());
+  CRect palette, frame;
+  set->GetWindowRect(&palette);
+  acedGetAcadFrame()->GetClientRect(&frame);
+  acedGetAcadFrame()->ClientToScreen(&frame);
+  EXPECT_EQ(frame.left, palette.left) << "at the left edge of the frame";
+  EXPECT_FALSE(Tab(0)->CanFrameworkTakeFocus());
+  set->RestoreControlBar(AFX_IDW_DOCKBAR_FLOAT);
+  ASSERT_TRUE(set->IsFloating());
+  EXPECT_TRUE(Tab(0)->CanFrameworkTakeFocus());
 }
 
 TEST_F(PaletteTest, WithoutImageFoldersThePaletteIsShownWithNoTabs) {
@@ -285,6 +302,7 @@ TEST_F(PaletteScroll, ASizeChangePutsTheFirstRowBackAtItsPlace) {
   Resize(tab, 250 + ::GetSystemMetrics(SM_CXVSCROLL), 100);
   Scroll(SB_PAGEDOWN);
   ASSERT_NE(35, FirstRowTop());
+  SavePicture(tab->GetSafeHwnd(), "palette_scrolled");
   Resize(tab, 250 + ::GetSystemMetrics(SM_CXVSCROLL), 120);
   EXPECT_EQ(35, FirstRowTop());
   EXPECT_EQ(0, tab->GetScrollPos(SB_VERT));
@@ -334,7 +352,7 @@ TEST_F(PaletteTest, HoveringAThumbnailShowsItsBlockName) {
   int width = 0, height = 0;
   ASSERT_TRUE(PfCapturePixels(hTip, pixels, width, height));
   EXPECT_GT(std::set<COLORREF>(pixels.begin(), pixels.end()).size(), 2u);
-  SavePicture(pTab->GetSafeHwnd(), "palette_hover");
+  SavePicture(hTip, "palette_hover_tip");
 }
 
 class PaletteClick : public PaletteTest {
@@ -437,6 +455,21 @@ TEST_F(ShippedPalette, APictureForEveryDeviceKindOfTheCatalogue) {
         int width = 0, height = 0;
         ASSERT_TRUE(const_cast<mvImage*>(pThumb->GetViewer())->GetPixelSize(width, height));
         EXPECT_EQ(width, height) << name << " is square";
+        // Fitted to the thumbnail's height and centred: the symbol is drawn, and the right 15 pixels, which lie
+        // under the next cell, stay black.
+        std::vector<COLORREF> pixels;
+        int shownWidth = 0, shownHeight = 0;
+        ASSERT_TRUE(PfCapturePixels(pThumb->GetSafeHwnd(), pixels, shownWidth, shownHeight));
+        ASSERT_EQ(60, shownWidth);
+        int lit = 0, litAtRight = 0;
+        for (int y = 0; y < shownHeight; ++y)
+          for (int x = 0; x < shownWidth; ++x) {
+            if (pixels[size_t(y * shownWidth + x)] == RGB(0, 0, 0)) continue;
+            ++lit;
+            if (x >= 45) ++litAtRight;
+          }
+        EXPECT_GT(lit, 20) << name;
+        EXPECT_EQ(0, litAtRight) << name;
       }
     }
     EXPECT_TRUE(found) << type << "\\" << name << ".bmp";
@@ -446,4 +479,73 @@ TEST_F(ShippedPalette, APictureForEveryDeviceKindOfTheCatalogue) {
     set->SetActivePalette(i);
     SavePicture(set->GetSafeHwnd(), "palette_shipped_" + std::to_string(i));
   }
+}
+
+// --- A thumbnail showing a metafile of the module's resources ---
+
+namespace {
+
+const int kEmfResource = 7301;
+const int kMissingResource = 7302;
+
+// A metafile of a 60 x 30 frame, one pixel a millimetre: a red rectangle without outline over its left half.
+std::vector<BYTE> RedHalfEmf() {
+  std::vector<BYTE> bytes;
+  auto put = [&bytes](const void* data, size_t size) {
+    const BYTE* p = static_cast<const BYTE*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+  };
+  auto record = [&put](DWORD type, std::vector<DWORD> fields) {
+    const DWORD size = DWORD(8 + 4 * fields.size());
+    put(&type, 4);
+    put(&size, 4);
+    put(fields.data(), 4 * fields.size());
+  };
+  ENHMETAHEADER header{};
+  header.iType = EMR_HEADER;
+  header.nSize = sizeof header;
+  header.rclBounds = RECT{0, 0, 59, 29};
+  header.rclFrame = RECT{0, 0, 5999, 2999};
+  header.dSignature = ENHMETA_SIGNATURE;
+  header.nVersion = 0x10000;
+  header.nHandles = 2;
+  header.szlDevice = SIZE{1000, 1000};
+  header.szlMillimeters = SIZE{1000, 1000};
+  put(&header, sizeof header);
+  record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0});
+  record(EMR_SELECTOBJECT, {1});
+  record(EMR_SELECTOBJECT, {0x80000000u | NULL_PEN});
+  record(EMR_RECTANGLE, {0, 0, 30, 30});
+  record(EMR_EOF, {0, 16, 20});
+  ENHMETAHEADER* h = reinterpret_cast<ENHMETAHEADER*>(bytes.data());
+  h->nBytes = DWORD(bytes.size());
+  h->nRecords = 5;
+  return bytes;
+}
+
+const std::vector<BYTE>& EmfResourceBytes() {
+  static const std::vector<BYTE> bytes = RedHalfEmf();
+  return bytes;
+}
+
+const PfResourceTable kEmfResources = {
+    {}, {}, {{PfResourceId("emf"), kEmfResource, {EmfResourceBytes().data(), EmfResourceBytes().size()}}}, {}};
+PF_RESOURCES(kEmfResources);
+
+}  // namespace
+
+TEST_F(PaletteTest, AThumbnailShowsAMetafileOfTheModulesResources) {
+  MakePalette(dir.WindowsFile("空根"));
+  CImageFileCtrl thumb;
+  ASSERT_TRUE(thumb.Create(NULL, WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 60, 30), set, VALMO_THUMB_ID));
+  EXPECT_EQ(0, thumb.SetEmfResource(kMissingResource, ::GetModuleHandle(NULL)));
+  ASSERT_EQ(1, thumb.SetEmfResource(kEmfResource, ::GetModuleHandle(NULL)));
+  EXPECT_EQ(SS_ENHMETAFILE, thumb.GetStyle() & SS_TYPEMASK);
+  std::vector<COLORREF> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(PfCapturePixels(thumb.GetSafeHwnd(), pixels, width, height));
+  ASSERT_EQ(60, width);
+  EXPECT_EQ(RGB(255, 0, 0), pixels[size_t(15 * width + 10)]) << "the metafile's left half";
+  EXPECT_NE(RGB(255, 0, 0), pixels[size_t(15 * width + 50)]);
+  EXPECT_EQ(1, thumb.SetEmfResource(kEmfResource, ::GetModuleHandle(NULL))) << "again, the first one given up";
 }
