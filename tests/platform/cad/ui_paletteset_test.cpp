@@ -37,8 +37,10 @@ class Palette : public CAdUiPalette {
 
 class LimitedSet : public CAdUiPaletteSet {
  public:
+  int reserved = 0;
   CSize GetMinimumSize() override { return CSize(100, 100); }
   CSize GetMaximumSize() override { return CSize(400, 400); }
+  int GetTopReservedHeight() override { return reserved; }
 };
 
 class PaletteSetTest : public ::testing::Test {
@@ -93,6 +95,9 @@ TEST_F(PaletteSetTest, APaletteHasTheSetsWidthFromItsCreationAndFollowsTheTabRow
   }
   const CRect area = set.GetPaletteRect();
   EXPECT_GT(area.top, oneRow);
+  set.reserved = 7;
+  EXPECT_EQ(set.GetPaletteRect().top, area.top + 7) << "the height the set keeps above its palettes";
+  set.reserved = 0;
   EXPECT_EQ(area.bottom, client.bottom);
   for (size_t i = 0; i < palettes.size(); ++i) {
     EXPECT_EQ(palettes[i]->sizes.back(), area.Size());
