@@ -1,9 +1,13 @@
 // supportbuild: data files of the installation from text in the repository.
 //   supportbuild cp936 <utf8 text> <output>        the text in code page 936, as the plug-in reads it
 //   supportbuild templates <symbols.txt> <folder>  the template drawings the symbol description names
+//   supportbuild paletteimages <TwDb.mdb> <template folder> <folder>
+//                                                  the block palette's pictures: <Type>\<ProName>.bmp per device
+//                                                  kind of the catalogue, drawn from its template symbol
 // Paths are host paths in UTF-8.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -20,6 +24,7 @@
 #include <dbpl.h>
 #include <dbsymtb.h>
 #include <pfblockicon.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -305,12 +310,110 @@ int Templates(const std::string& description, const std::string& folder) {
   return 0;
 }
 
+struct DeviceKind {
+  std::string proName;  // UTF-8, as the database keeps it
+  std::string type;
+};
+
+bool ReadCatalogue(const std::string& database, std::vector<DeviceKind>& kinds) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_stmt* query = nullptr;
+  bool ok =
+      sqlite3_prepare_v2(db, "SELECT ProName, Type FROM InDoorDevTbl ORDER BY ID", -1, &query, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(query) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+    if (name != nullptr && type != nullptr && *name && *type) kinds.push_back({name, type});
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return ok;
+}
+
+// The symbols of every template drawing of the folder, as the host's block icons: name (GBK) to its picture.
+bool ReadSymbolIcons(const std::string& folder, std::map<std::string, AcDbBlockTableRecord::PreviewIcon>& icons) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".dwg") continue;
+    std::string fileGbk;
+    if (!ToGbk(entry.path().string(), fileGbk)) return false;
+    std::unique_ptr<AcDbDatabase> db(new AcDbDatabase(false));
+    if (db->readDwgFile(WindowsPath(fileGbk).c_str()) != Acad::eOk) return false;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbBlockTableIterator* it = nullptr;
+    table->newIterator(it);
+    for (; it != nullptr && !it->done(); it->step()) {
+      AcDbBlockTableRecord* record = nullptr;
+      if (it->getRecord(record, AcDb::kForRead) != Acad::eOk) continue;
+      const char* name = nullptr;
+      AcDbBlockTableRecord::PreviewIcon icon;
+      if (record->getName(name) == Acad::eOk && pfRenderBlockIcon(record, icon) == Acad::eOk) icons[name] = icon;
+      record->close();
+    }
+    delete it;
+    table->close();
+  }
+  return !error;
+}
+
+// A block icon is a device-independent bitmap without its file header: the file adds it.
+bool WriteBitmap(const std::filesystem::path& file, const AcDbBlockTableRecord::PreviewIcon& icon) {
+  const uint32_t headerSize = 14;
+  const uint32_t infoSize = uint32_t(icon[0]) | uint32_t(icon[1]) << 8;
+  const uint32_t bitsOffset = headerSize + infoSize + 256 * 4;
+  const uint32_t fileSize = headerSize + uint32_t(icon.length());
+  std::string bytes = "BM";
+  for (uint32_t value : {fileSize, 0u, bitsOffset})
+    for (int i = 0; i < 4; ++i) bytes += char(value >> (8 * i));
+  for (int i = 0; i < icon.length(); ++i) bytes += char(icon[i]);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return out.good();
+}
+
+int PaletteImages(const std::string& database, const std::string& templates, const std::string& folder) {
+  std::vector<DeviceKind> kinds;
+  if (!ReadCatalogue(database, kinds)) {
+    std::cerr << "supportbuild: cannot read the catalogue of " << database << "\n";
+    return 1;
+  }
+  std::map<std::string, AcDbBlockTableRecord::PreviewIcon> icons;
+  if (!ReadSymbolIcons(templates, icons)) {
+    std::cerr << "supportbuild: cannot read the template drawings of " << templates << "\n";
+    return 1;
+  }
+  for (const DeviceKind& kind : kinds) {
+    std::string nameGbk;
+    ToGbk(kind.proName, nameGbk);
+    const auto icon = icons.find(nameGbk);
+    if (icon == icons.end()) {
+      std::cerr << "supportbuild: no template symbol draws the device kind " << kind.proName << "\n";
+      return 1;
+    }
+    const std::filesystem::path typeFolder = std::filesystem::path(folder) / kind.type;
+    std::error_code error;
+    std::filesystem::create_directories(typeFolder, error);
+    if (error || !WriteBitmap(typeFolder / (kind.proName + ".bmp"), icon->second)) {
+      std::cerr << "supportbuild: cannot write the picture of " << kind.proName << " into " << folder << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (argc == 4 && command == "cp936") return Cp936(argv[2], argv[3]);
   if (argc == 4 && command == "templates") return Templates(argv[2], argv[3]);
-  std::cerr << "usage: supportbuild cp936 <utf8 text> <output> | templates <symbols.txt> <folder>\n";
+  if (argc == 5 && command == "paletteimages") return PaletteImages(argv[2], argv[3], argv[4]);
+  std::cerr << "usage: supportbuild cp936 <utf8 text> <output> | templates <symbols.txt> <folder> | "
+               "paletteimages <TwDb.mdb> <template folder> <folder>\n";
   return 2;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "aced.h"
+#include "aduiPaletteSet.h"
 #include "pfautowin.h"
 #include "pfcapture.h"
 #include "pfdialog.h"
@@ -68,6 +69,15 @@ HWND findByText(HWND parent, const std::string& text) {
   return nullptr;
 }
 
+HWND findShownById(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    if (::GetDlgCtrlID(child) == id) return child;
+    if (HWND found = findShownById(child, id)) return found;
+  }
+  return nullptr;
+}
+
 int namedId(const std::string& word) {
   static const struct {
     const char* name;
@@ -90,7 +100,9 @@ bool openDialog(const StepContext& context, std::string& error) {
 HWND findControl(const StepContext& context, const std::string& word, std::string& error) {
   if (!openDialog(context, error)) return nullptr;
   const int id = isNumber(word) ? std::atoi(word.c_str()) : namedId(word);
-  HWND control = id != 0 ? PfAutoFindControl(context.dialog, id) : findByText(context.dialog, word);
+  // A palette set holds one control of an id per tab: the shown one is meant.
+  HWND control = id != 0 ? findShownById(context.dialog, id) : nullptr;
+  if (control == nullptr) control = id != 0 ? PfAutoFindControl(context.dialog, id) : findByText(context.dialog, word);
   if (control == nullptr) fail(error, "the dialog has no control " + word);
   return control;
 }
@@ -265,6 +277,132 @@ bool doPng(const Step& step, StepContext& context, std::string& error) {
   return true;
 }
 
+// --- Palettes ---
+
+CAdUiPaletteSet* paletteSetOf(HWND hWnd) { return DYNAMIC_DOWNCAST(CAdUiPaletteSet, CWnd::FromHandlePermanent(hWnd)); }
+
+HWND findPaletteSetIn(HWND parent, const std::string& title) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (paletteSetOf(child) != nullptr && PfAutoGetText(child) == title) return child;
+    if (HWND found = findPaletteSetIn(child, title)) return found;
+  }
+  return nullptr;
+}
+
+struct PaletteSearch {
+  const std::string* title;
+  HWND found;
+};
+
+BOOL CALLBACK matchFloatingSet(HWND hWnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<PaletteSearch*>(lParam);
+  if (paletteSetOf(hWnd) == nullptr || PfAutoGetText(hWnd) != *search->title) return TRUE;
+  search->found = hWnd;
+  return FALSE;
+}
+
+// A palette set by its title: docked in the host's frame, or floating.
+HWND findPaletteSet(const std::string& title) {
+  if (HWND docked = findPaletteSetIn(adsw_acadMainWnd(), title)) return docked;
+  PaletteSearch search{&title, nullptr};
+  ::EnumWindows(matchFloatingSet, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+CAdUiPaletteSet* chosenPaletteSet(const StepContext& context, std::string& error) {
+  CAdUiPaletteSet* set =
+      context.dialog != nullptr && ::IsWindow(context.dialog) ? paletteSetOf(context.dialog) : nullptr;
+  if (set == nullptr) fail(error, "no palette set was chosen (\"> palette\")");
+  return set;
+}
+
+// A click of the left button at a point of the window's client area, as the mouse gives it.
+void clickAt(HWND hWnd, POINT at, const StepContext& context) {
+  POINT screen = at;
+  ::ClientToScreen(hWnd, &screen);
+  PfSetCursorScreenPos(screen);
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, where);
+  ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  ::PostMessageA(hWnd, WM_LBUTTONUP, 0, where);
+  pump(context);
+}
+
+POINT middleOf(HWND hWnd) {
+  RECT client{};
+  ::GetClientRect(hWnd, &client);
+  return POINT{client.right / 2, client.bottom / 2};
+}
+
+bool doPalette(const Step& step, StepContext& context, std::string& error) {
+  HWND set = findPaletteSet(step.words[1]);
+  if (set == nullptr) return fail(error, "no palette set " + step.words[1] + " exists");
+  if (!::IsWindowVisible(set)) return fail(error, "the palette set " + step.words[1] + " is hidden");
+  context.dialog = set;
+  return true;
+}
+
+bool doTab(const Step& step, StepContext& context, std::string& error) {
+  CAdUiPaletteSet* set = chosenPaletteSet(context, error);
+  if (set == nullptr) return false;
+  for (int i = 0; i < set->GetPaletteCount(); ++i) {
+    if ((LPCSTR)set->GetPalette(i)->GetName() != step.words[1]) continue;
+    const CRect tab = set->GetTabRect(i);
+    clickAt(set->m_hWnd, tab.CenterPoint(), context);
+    if (set->GetActivePalette() != set->GetPalette(i)) return fail(error, "the tab did not become active");
+    return true;
+  }
+  return fail(error, "the palette set has no tab " + step.words[1]);
+}
+
+// A thumbnail of the active tab: a shown static control that tells mouse clicks (SS_NOTIFY), by its text, or
+// "#k" the k-th (from 0) in the tab's order.
+HWND findThumbnail(const StepContext& context, const std::string& word, std::string& error) {
+  CAdUiPaletteSet* set = chosenPaletteSet(context, error);
+  if (set == nullptr) return nullptr;
+  CAdUiPalette* tab = set->GetActivePalette();
+  if (tab == nullptr) {
+    fail(error, "the palette set has no tabs");
+    return nullptr;
+  }
+  const bool byIndex = word.size() > 1 && word[0] == '#' && isNumber(word.substr(1));
+  int index = byIndex ? std::atoi(word.c_str() + 1) : -1;
+  for (HWND child = ::GetWindow(tab->m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+    if (classOf(child) != "STATIC" || !(style & SS_NOTIFY) || !::IsWindowVisible(child)) continue;
+    if (byIndex ? index-- == 0 : PfAutoGetText(child) == word) return child;
+  }
+  fail(error, "the tab " + std::string((LPCSTR)tab->GetName()) + " shows no thumbnail " + word);
+  return nullptr;
+}
+
+bool doThumb(const Step& step, StepContext& context, std::string& error) {
+  HWND thumb = findThumbnail(context, step.words[1], error);
+  if (thumb == nullptr) return false;
+  clickAt(thumb, middleOf(thumb), context);
+  return true;
+}
+
+bool doHover(const Step& step, StepContext& context, std::string& error) {
+  HWND thumb = findThumbnail(context, step.words[1], error);
+  if (thumb == nullptr) return false;
+  const POINT at = middleOf(thumb);
+  POINT screen = at;
+  ::ClientToScreen(thumb, &screen);
+  PfSetCursorScreenPos(screen);
+  ::PostMessageA(thumb, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  pump(context);
+  return true;
+}
+
+bool doFramePng(const Step& step, StepContext&, std::string& error) {
+  std::string host;
+  if (!PfHostPath(step.words[1].c_str(), host)) return fail(error, "invalid file name " + step.words[1]);
+  if (!PfSaveWindowPng(adsw_acadMainWnd(), host.c_str()))
+    return fail(error, "the picture cannot be written to " + step.words[1]);
+  return true;
+}
+
 bool doOn(const Step& step, StepContext&, std::string&) {
   const std::string key = dialogKey(step.words[1]);
   const std::vector<Step> block = step.block;
@@ -287,9 +425,11 @@ struct ActionDef {
 };
 
 const ActionDef kActions[] = {
-    {"dialog", 2, 2, doDialog}, {"type", 3, 3, doType},       {"key", 2, 2, doKey},     {"select", 3, 3, doSelect},
-    {"check", 2, 2, doCheck},   {"uncheck", 2, 2, doUncheck}, {"click", 2, 2, doClick}, {"close", 1, 1, doClose},
-    {"mouse", 1, 2, doMouse},   {"png", 2, 3, doPng},         {"on", 2, 2, doOn},       {"end", 1, 1, doEnd},
+    {"dialog", 2, 2, doDialog},     {"type", 3, 3, doType},       {"key", 2, 2, doKey},     {"select", 3, 3, doSelect},
+    {"check", 2, 2, doCheck},       {"uncheck", 2, 2, doUncheck}, {"click", 2, 2, doClick}, {"close", 1, 1, doClose},
+    {"mouse", 1, 2, doMouse},       {"png", 2, 3, doPng},         {"on", 2, 2, doOn},       {"end", 1, 1, doEnd},
+    {"palette", 2, 2, doPalette},   {"tab", 2, 2, doTab},         {"thumb", 2, 2, doThumb}, {"hover", 2, 2, doHover},
+    {"framepng", 2, 2, doFramePng},
 };
 
 }  // namespace

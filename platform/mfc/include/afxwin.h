@@ -230,6 +230,11 @@ class PF_API CWnd : public CCmdTarget {
   virtual void DoDataExchange(CDataExchange* pDX);
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
   virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);
+  // Places the child control bars with ids nIDFirst to nIDLast along the edges of the client area (or of
+  // lpRectClient) and gives the rest to the child nIDLeftOver; with reposQuery nothing moves and lpRectParam gets
+  // the rest.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = 0, LPRECT lpRectParam = NULL,
+                      LPCRECT lpRectClient = NULL, BOOL bStretch = TRUE);
   // Modal loops of windows other than dialogs (message boxes of MFC's own run through the Windows ones).
   int RunModalLoop(DWORD dwFlags = 0);
   virtual BOOL ContinueModal();

@@ -533,6 +533,58 @@ typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int c
 #define DSS_PREFIXONLY 0x0400
 #define DSS_RIGHT 0x8000
 
+// --- Enhanced metafiles ---
+// A metafile is a list of drawing records after a header record (EMR_HEADER, signature " EMF") and up to an
+// EMR_EOF. Playing it draws, mapped from its frame to a rectangle, the records of lines, rectangles, ellipses,
+// polygons and polylines with their pens and brushes (EMR_CREATEPEN, EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT with
+// stock objects too, EMR_DELETEOBJECT), EMR_MOVETOEX and EMR_LINETO, and the background mode; other records are
+// passed over, each kind named once in the platform log.
+#define ENHMETA_SIGNATURE 0x464D4520
+#define EMR_HEADER 1
+#define EMR_POLYGON 3
+#define EMR_POLYLINE 4
+#define EMR_EOF 14
+#define EMR_SETBKMODE 18
+#define EMR_MOVETOEX 27
+#define EMR_SELECTOBJECT 37
+#define EMR_CREATEPEN 38
+#define EMR_CREATEBRUSHINDIRECT 39
+#define EMR_DELETEOBJECT 40
+#define EMR_ELLIPSE 42
+#define EMR_RECTANGLE 43
+#define EMR_LINETO 54
+#define EMR_POLYGON16 86
+#define EMR_POLYLINE16 87
+
+typedef RECT RECTL;
+typedef SIZE SIZEL;
+
+typedef struct tagENHMETAHEADER {
+  DWORD iType;
+  DWORD nSize;
+  RECTL rclBounds;  // device units of the reference device, inclusive
+  RECTL rclFrame;   // .01 millimetres, inclusive
+  DWORD dSignature;
+  DWORD nVersion;
+  DWORD nBytes;
+  DWORD nRecords;
+  WORD nHandles;
+  WORD sReserved;
+  DWORD nDescription;
+  DWORD offDescription;
+  DWORD nPalEntries;
+  SIZEL szlDevice;       // the reference device in pixels
+  SIZEL szlMillimeters;  // and in millimetres
+} ENHMETAHEADER, *LPENHMETAHEADER;
+
+// A metafile from its bytes (copied): null, with ERROR_INVALID_DATA and the reason in the log, when they are no
+// well-formed metafile.
+PF_API HENHMETAFILE SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
+PF_API BOOL DeleteEnhMetaFile(HENHMETAFILE hemf);
+PF_API UINT GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, LPENHMETAHEADER lpEnhMetaHeader);
+// Draws the metafile with its frame stretched over the rectangle (logical units of the DC).
+PF_API BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect);
+
 // --- DrawIconEx ---
 #define DI_MASK 0x0001
 #define DI_IMAGE 0x0002
@@ -544,6 +596,7 @@ typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int c
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
+#define IMAGE_ENHMETAFILE 3
 #define LR_DEFAULTCOLOR 0x00000000
 #define LR_MONOCHROME 0x00000001
 #define LR_COPYRETURNORG 0x00000004

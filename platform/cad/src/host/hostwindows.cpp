@@ -1,5 +1,6 @@
 // The host's windows: the MDI main frame (typed input through WM_COPYDATA), the drawing window with its view, and
 // the docked command line (typed input through WM_CHAR). They are made on first use.
+#include <algorithm>
 #include <string>
 
 #include "aced.h"
@@ -16,9 +17,36 @@ void PfPaintModelSpace(HDC dc, const RECT& client);
 namespace {
 
 const ULONG_PTR kTypedTextData = 1;  // dwData of WM_COPYDATA that carries command-line text
+const int kCommandLineHeight = 100;
+// Where the drawing view and the command line sit while no bar is docked at the frame's edges: the view 800 by
+// 600 pixels, the drawing window around it.
+const int kUndockedViewWidth = 800, kUndockedViewHeight = 600;
+const RECT kUndockedCommandLine{0, 600, 1000, 700};
 
 class HostFrame : public CMDIFrameWnd {
  public:
+  CWnd* drawing = nullptr;
+  CWnd* commandLine = nullptr;
+
+  // The docked bars take the frame's edges; the drawing window and the command line below it share the rest.
+  void RecalcLayout(BOOL bNotify = TRUE) override {
+    CMDIFrameWnd::RecalcLayout(bNotify);
+    if (drawing == nullptr || commandLine == nullptr || drawing->m_hWnd == nullptr) return;
+    CRect client, rest;
+    GetClientRect(&client);
+    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0, reposQuery, &rest);
+    if (rest == client) {
+      RECT around{0, 0, kUndockedViewWidth, kUndockedViewHeight};
+      ::AdjustWindowRectEx(&around, drawing->GetStyle(), FALSE, drawing->GetExStyle());
+      drawing->MoveWindow(0, 0, around.right - around.left, around.bottom - around.top);
+      commandLine->MoveWindow(&kUndockedCommandLine);
+      return;
+    }
+    const int split = std::max(rest.top, rest.bottom - kCommandLineHeight);
+    drawing->MoveWindow(rest.left, rest.top, rest.Width(), split - rest.top);
+    commandLine->MoveWindow(rest.left, split, rest.Width(), rest.bottom - split);
+  }
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COPYDATA) {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -93,6 +121,9 @@ HostWindows& windows() {
     ::MoveWindow(w.child.m_hWnd, 0, 0, 800 + 8, 600 + 30, FALSE);
     w.child.SetActiveView(&w.view);
     w.frame.MDIActivate(&w.child);
+    w.frame.drawing = &w.child;
+    w.frame.commandLine = &w.commandLine;
+    w.frame.EnableDocking(CBRS_ALIGN_ANY);
     // Headless, the windows show only in pictures: they are painted when their pixels are asked for, not each time
     // the drawing changes (painting a drawing of many entities costs far more than changing it).
     for (HWND hWnd : {w.frame.m_hWnd, w.child.m_hWnd, w.view.m_hWnd, w.commandLine.m_hWnd})

@@ -1,5 +1,5 @@
-// The STATIC class: text labels (left, centred, right), icons and bitmaps, the filled and framed rectangles, etched
-// lines, and owner-drawn statics; with SS_NOTIFY a click becomes STN_CLICKED.
+// The STATIC class: text labels (left, centred, right), icons, bitmaps and enhanced metafiles, the filled and framed
+// rectangles, etched lines, and owner-drawn statics; with SS_NOTIFY a click becomes STN_CLICKED.
 #include <string>
 
 #include "ctlcommon.h"
@@ -21,7 +21,9 @@ DWORD TypeOf(HWND hWnd) { return pfctl::StyleOf(hWnd) & SS_TYPEMASK; }
 
 // An image static takes the size of its image unless it centres it.
 void FitToImage(HWND hWnd, HANDLE image, UINT type) {
-  if (image == nullptr || (pfctl::StyleOf(hWnd) & (SS_CENTERIMAGE | SS_REALSIZEIMAGE))) return;
+  // A metafile is stretched over the control as it stands.
+  if (image == nullptr || type == IMAGE_ENHMETAFILE || (pfctl::StyleOf(hWnd) & (SS_CENTERIMAGE | SS_REALSIZEIMAGE)))
+    return;
   int width = 32, height = 32;
   if (type == IMAGE_BITMAP) {
     BITMAP bitmap = {};
@@ -96,6 +98,10 @@ UINT TextFormat(HWND hWnd) {
 
 void PaintImage(HDC hdc, const StaticState& state, RECT client, bool centre) {
   if (state.image == nullptr) return;
+  if (state.imageType == IMAGE_ENHMETAFILE) {
+    PlayEnhMetaFile(hdc, (HENHMETAFILE)state.image, &client);
+    return;
+  }
   if (state.imageType == IMAGE_ICON) {
     int x = centre ? (client.left + client.right - 32) / 2 : 0;
     int y = centre ? (client.top + client.bottom - 32) / 2 : 0;
@@ -174,7 +180,8 @@ void Paint(HWND hWnd) {
       DrawEdge(hdc, &client, EDGE_ETCHED, BF_RECT);
       break;
     case SS_ICON:
-    case SS_BITMAP: {
+    case SS_BITMAP:
+    case SS_ENHMETAFILE: {
       FillRect(hdc, &client, pfctl::ParentBrush(hWnd, hdc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
       PaintImage(hdc, state, client, (style & SS_CENTERIMAGE) != 0);
       break;

@@ -3,6 +3,7 @@
 // own windows from another's (and a handle means the same window in every process).
 #include "windowtable.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <unordered_map>
@@ -22,13 +23,26 @@ struct Table {
   pid_t pid = 0;
 };
 
+// This process's id, asked of the kernel once and again after a fork: every window look-up compares it, and a
+// system call per look-up made windows slow to find.
+pid_t g_pid = 0;
+
+void ForgetPid() { g_pid = 0; }
+
+pid_t CurrentPid() {
+  static const bool watched = pthread_atfork(nullptr, nullptr, ForgetPid) == 0;
+  if (g_pid == 0 || !watched) g_pid = getpid();
+  return g_pid;
+}
+
 Table& TheTable() {
   static Table* table = new Table;  // never destroyed: windows may still be destroyed during exit
   // A forked child starts with no windows of its own.
-  if (table->pid != getpid()) {
+  const pid_t pid = CurrentPid();
+  if (table->pid != pid) {
     table->windows.clear();
     table->topLevel.clear();
-    table->pid = getpid();
+    table->pid = pid;
   }
   return *table;
 }
@@ -44,11 +58,11 @@ std::recursive_mutex& TableMutex() {
 
 DWORD ProcessOfHandle(HWND hWnd) { return static_cast<DWORD>(HandleValue(hWnd) >> 32); }
 
-bool IsOwnHandle(HWND hWnd) { return hWnd && ProcessOfHandle(hWnd) == static_cast<DWORD>(getpid()); }
+bool IsOwnHandle(HWND hWnd) { return hWnd && ProcessOfHandle(hWnd) == static_cast<DWORD>(CurrentPid()); }
 
 bool IsForeignHandle(HWND hWnd) {
   DWORD pid = ProcessOfHandle(hWnd);
-  return pid != 0 && pid != static_cast<DWORD>(getpid());
+  return pid != 0 && pid != static_cast<DWORD>(CurrentPid());
 }
 
 HWND DesktopHandle() { return reinterpret_cast<HWND>(kDesktopHandle); }

@@ -1,0 +1,30 @@
+// The template of the palette strip: a child window without caption, one line high.
+#include <pfresource.h>
+
+#include "DlgPaletteProp.h"
+
+namespace {
+
+const PfResourceTable kPalettePropResources = {
+    {{IDD_PALETTE_PROP,
+      "",
+      DS_SETFONT | DS_CONTROL | WS_CHILD | WS_VISIBLE,
+      0,
+      0,
+      0,
+      152,
+      15,
+      "MS Shell Dlg",
+      8,
+      {
+          {"STATIC", "图块尺寸：", -1, SS_LEFT, 0, 2, 4, 40, 8},
+          {"EDIT", "", IDC_PALETTE_DEVSCALE, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 42, 2, 44, 12},
+          {"BUTTON", "打断块下线", IDC_PALETTE_BREAKLINE, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 92, 3, 58, 10},
+      }}},
+    {},
+    {},
+    {}};
+
+}  // namespace
+
+PF_RESOURCES(kPalettePropResources);
