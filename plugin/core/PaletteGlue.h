@@ -1,30 +1,78 @@
 // The glue between the block palette, the modeless layout dialogs and the core: the globals that carry the
-// designer's choices from one to the other.
+// designer's choices from one to the other, showing and hiding the palette and the dialogs (their places kept in
+// the settings file), and the window-message hooks of the keep-focus handshake.
 #pragma once
 
-#include <afx.h>
+#include <afxwin.h>
 
 #include <acarray.h>
 #include <dbid.h>
 
 #include "KorvelExport.h"
 
+// The layout modes of g_iCmdSelect, as the layout commands set them.
+const int VALMO_MODE_RYBZ = 0;  // free placement
+const int VALMO_MODE_JXBZ = 1;  // rectangular array
+const int VALMO_MODE_SXJB = 2;  // fan
+const int VALMO_MODE_LDJB = 3;  // evenly between two points
+const int VALMO_MODE_HXJB = 4;  // on an arc
+const int VALMO_MODE_YXDB = 5;  // 5 to 8: along curves and walls, with no dialog
+const int VALMO_MODE_YXJB = 6;
+const int VALMO_MODE_YQDB = 7;
+const int VALMO_MODE_YQJB = 8;
+const int VALMO_MODE_PMBX = 10;  // wiring
+const int VALMO_MODE_ROOM = 11;  // rooms
+
+// The current layout mode.
+extern KORVEL_API int g_iCmdSelect;
+
 // The block (or wire type) chosen last: set by a palette thumbnail, the room and wire commands and the wiring
 // dialog; the placement commands read it.
 extern KORVEL_API CString g_strCurBlkName;
 
 class CTwPaletteSet;
+class CDlgRybz;
+class CDlgJxbz;
+class CDlgSxbz;
+class CDlgLdjb;
+class CDlgHxjb;
+class CDlgPmbx;
+class CDlgRoom;
 
 // 1 while the mouse is last over a modeless layout dialog (the dialogs set it, and keep the focus while it is set);
 // the core's window-message watcher clears it when the mouse reaches the frame or the drawing view.
 extern KORVEL_API int g_bMouseOverDlg;
 
-// The block image palette set; none until the palette is first shown.
+// The block image palette set; none until the palette is first shown, and after delPalette.
 extern KORVEL_API CTwPaletteSet* g_pBlockPaletteSet;
 
+// The open dialog of each layout mode that has one; null while it has none. The placement code reads their
+// members.
+extern KORVEL_API CDlgRybz* g_pDlgRybz;
+extern KORVEL_API CDlgJxbz* g_pDlgJxbz;
+extern KORVEL_API CDlgSxbz* g_pDlgSxbz;
+extern KORVEL_API CDlgLdjb* g_pDlgLdjb;
+extern KORVEL_API CDlgHxjb* g_pDlgHxjb;
+extern KORVEL_API CDlgPmbx* g_pDlgPmbx;
+extern KORVEL_API CDlgRoom* g_pDlgRoom;
+
+// Shows the block palette docked at the frame's left, making it the first time.
+KORVEL_API void insertBlockPalette();
 // Hides the block palette when it exists.
 KORVEL_API void HideBlockPalette();
+// Deletes the block palette when it exists.
+KORVEL_API void delPalette();
+
+// Shows the dialog of the current layout mode, made once and placed where it was last left.
+KORVEL_API void showDlgSelect();
+// Hides the palette; the current mode's dialog keeps its place in the settings file and is destroyed.
+KORVEL_API void destroyDlgSelect();
 
 // Opens the connection-point dialog for the block definitions, the drawing locked and the plug-in's resources
 // current; 1 when the designer confirmed it, else 0.
 KORVEL_API int g_MakeDevPort(AcArray<AcDbObjectId> ids);
+
+// The host's message-loop hooks: the filter takes no message; the watcher ends a dialog's hold on the keyboard
+// focus when the mouse moves over the frame or the drawing view, and gives the view the focus.
+KORVEL_API BOOL filterWinMsgHook(MSG* pMsg);
+KORVEL_API void watchWinMsgHook(const MSG* pMsg);

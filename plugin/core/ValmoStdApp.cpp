@@ -5,8 +5,11 @@
 #include <afxwin.h>
 #include <objbase.h>
 
+#include <aced.h>
+
 #include "CodeTables.h"
 #include "GloableVar.h"
+#include "PaletteGlue.h"
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
 
@@ -101,8 +104,10 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
   // - the editor reactor: when g_pGlobleReac is null, a CGlobleReac(1), which attaches itself to the editor;
   // - the runtime class of the layout preview entity CTwValmoCusEntity;
   // - the Options tab: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog");
-  // - the window-message hooks: filterWinMsgHook (acedRegisterFilterWinMsg), watchWinMsgHook
-  //   (acedRegisterWatchWinMsg);
+  // The keep-focus handshake of the modeless layout dialogs.
+  acedRegisterFilterWinMsg(filterWinMsgHook);
+  acedRegisterWatchWinMsg(watchWinMsgHook);
+  // Here come, in this order, each removed again at unload:
   // - the double-click editing module "ACDBLCLKEDITPE.ARX" (loadModule, neither printed nor as a command); when it
   //   cannot be loaded, start-up ends here;
   // - double-click editing: a CAcDbDoubleClickEdit as the AcDbDoubleClickEdit extension of AcDbPolyline and of
@@ -117,9 +122,11 @@ AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
   // Here the editor reactor g_pGlobleReac is deleted and set to null, then the preview entity's class removed.
   saveLeaderSetMap();
-  // Here the window-message filter and watcher are removed, then the double-click extensions of AcDbPolyline and
-  // AcDbBlockReference, the wire menu from the polyline and default context menus, the command group "Valmo", and
-  // the double-click and menu objects are deleted.
+  acedRemoveFilterWinMsg(filterWinMsgHook);
+  acedRemoveWatchWinMsg(watchWinMsgHook);
+  // Here the double-click extensions of AcDbPolyline and AcDbBlockReference are removed, the wire menu from the
+  // polyline and default context menus, the command group "Valmo", and the double-click and menu objects are
+  // deleted.
   ::UnregisterClass(TW_GRIDCTRL_CLASSNAME, m_hdllInstance);
   // The wire types are saved through COM: it is released only now.
   if (comInitialized) CoUninitialize();

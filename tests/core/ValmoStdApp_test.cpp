@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include <aced.h>
 #include <objbase.h>
 #include <rxdlinkr.h>
 #include <windows.h>
 
 #include "CodeTables.h"
 #include "DrawingTest.h"
+#include "PaletteGlue.h"
 #include "TempDir.h"
 #include "ValmoDataBase.h"
 #include "ValmoLayerOpr.h"
@@ -126,6 +128,17 @@ TEST_F(ValmoStdAppTest, TheGridWindowClassLivesFromStartUpToUnload) {
     ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
     EXPECT_FALSE(::GetClassInfo(korvel, TW_GRIDCTRL_CLASSNAME, &wc)) << startUp;
   }
+}
+
+// The keep-focus handshake's hooks are on the host's message loop from start-up to unload: registering them again
+// is refused while Korvel has them, and removing them is refused once Korvel has removed them.
+TEST_F(ValmoStdAppTest, HooksTheHostsMessageLoopFromStartUpToUnload) {
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+  EXPECT_FALSE(acedRegisterFilterWinMsg(filterWinMsgHook));
+  EXPECT_FALSE(acedRegisterWatchWinMsg(watchWinMsgHook));
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+  EXPECT_FALSE(acedRemoveFilterWinMsg(filterWinMsgHook));
+  EXPECT_FALSE(acedRemoveWatchWinMsg(watchWinMsgHook));
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ TEST_F(PaletteSteps, DockedSetTakesTheLeftEdgeAndTheDrawingGetsTheRest) {
   EXPECT_GT(pixels("set.png", "0,18,270,36", "other"), 500);
 }
 
+// The first tab's thumbnails send their text as WM_COPYDATA to the frame, the second's by sendStringToExecute.
 TEST_F(PaletteSteps, TabsAndThumbnailsArePickedByNameAndTheClickSendsItsTextBeforeTheNextLine) {
   const std::string out =
       run("PROBEPAL\n"
@@ -134,6 +135,18 @@ TEST_F(PaletteSteps, StepsThatCannotBeDoneAreReportedAndTheScriptGoesOn) {
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(inOrder(out, expected));
   EXPECT_EQ(out.find("[clicked"), std::string::npos) << out;
+}
+
+// Palette thumbnails decode their pictures with GDI+, which the host starts for its plug-ins.
+TEST_F(PaletteSteps, APlugInDecodesImagesWithTheHostsGdiplus) {
+  // A 2 by 1 bitmap of 24 bits: a 54-byte header, then one row of two pixels padded to 8 bytes.
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40,  0,   0,   0,   2, 0, 0,
+                               0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0, 8, 0,   0,   0,   0,   0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 0, 0, 255, 255, 255, 255, 0, 0};
+  dir.Write("dot.bmp", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+  const std::string out = run("PROBEIMAGE " + dir.WindowsFile("dot.bmp") + "\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(inOrder(out, {"[image status 0, 2 by 1]"}));
 }
 
 }  // namespace

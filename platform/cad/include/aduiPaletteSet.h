@@ -48,7 +48,7 @@ class PF_API CAdUiPaletteSet : public CAdUiDockControlBar {
   // The limits on the set's size: the largest minimum and the smallest maximum of its palettes (0: none).
   virtual CSize GetMinimumSize();
   virtual CSize GetMaximumSize();
-  // Height kept free above the title strip.
+  // Height the set keeps free between its tabs and its palettes (the host's own sets keep none).
   virtual int GetTopReservedHeight();
   // Its size in a dock bar: its window's, kept within the minimum and maximum sizes.
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;

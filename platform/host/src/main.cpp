@@ -6,6 +6,7 @@
 #include "aced.h"
 #include "acestext.h"
 #include "dbapserv.h"
+#include "gdiplus.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
@@ -34,9 +35,27 @@ AcDbDatabase* openDrawing(const std::string& name, std::string& opened) {
   return new AcDbDatabase(true, false);
 }
 
+// GDI+ runs for the whole life of the host, as the original starts it: plug-ins draw with it without starting it.
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&mToken, &input, nullptr) != Gdiplus::Ok) mToken = 0;
+  }
+  ~GdiplusSession() {
+    if (mToken != 0) Gdiplus::GdiplusShutdown(mToken);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR mToken = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const GdiplusSession gdiplus;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(PfUtf8ToGbk(argv[i]));
   const HostOptions options = parseHostOptions(arguments);

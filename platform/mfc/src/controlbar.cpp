@@ -76,7 +76,10 @@ const UINT kDelayedLayout = WM_USER + 0x7E01;
 CControlBar::CControlBar() : m_pDockSite(NULL), m_pDockBar(NULL), m_dwStyle(0), m_dwDockStyle(0), m_sizeDefault(0, 0) {}
 
 CControlBar::~CControlBar() {
-  if (m_pDockBar != NULL) m_pDockBar->remove(this);
+  if (m_pDockBar == NULL) return;
+  m_pDockBar->remove(this);
+  // Its edge goes back to the pane once the loop comes to the frame (the window is destroyed after this).
+  if (m_pDockSite != NULL && ::IsWindow(m_pDockSite->m_hWnd)) m_pDockSite->DelayRecalcLayout();
 }
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }

@@ -1,15 +1,17 @@
 // A plug-in for the host's palette tests: PROBEPAL makes a palette set of two tabs of thumbnails, docks it at the
-// frame's left edge and shows it; a thumbnail click sends the cancel character and "PROBESAID  " to the frame, as
+// frame's left edge and shows it; a thumbnail click sends the cancel character and "PROBESAID  " to the host, as
 // the block palette does; PROBEHIDE hides it, PROBEFLOAT floats it, PROBEWAIT waits for a text, PROBENEXT marks
-// the script's next line. What the palettes see is printed on the command line.
+// the script's next line, PROBEIMAGE decodes an image with GDI+. What the palettes see is printed on the command line.
 #include <cstring>
 #include <string>
 
 #include "accmd.h"
 #include "aced.h"
 #include "acedads.h"
-#include "aduiPaletteSet.h"
+#include "acdocman.h"
 #include "acutads.h"
+#include "aduiPaletteSet.h"
+#include "gdiplus.h"
 #include "rxdlinkr.h"
 
 namespace {
@@ -17,6 +19,10 @@ namespace {
 const int kThumbWidth = 60, kThumbHeight = 30, kThumbStep = 70, kThumbTop = 35;
 const DWORD kSetStyle = PSS_AUTO_ROLLUP | PSS_PROPERTIES_MENU | PSS_CLOSE_BUTTON | PSS_EDIT_NAME;
 const ULONG_PTR kTypedText = 1;
+
+// The thumbnails of the first tab send through the frame's WM_COPYDATA, those of the second as a command string of
+// the document.
+void sendToDocument(const char* text) { acDocManager->sendStringToExecute(curDoc(), text); }
 
 void sendToFrame(const char* text) {
   COPYDATASTRUCT data{kTypedText, DWORD(std::strlen(text) + 1), const_cast<char*>(text)};
@@ -31,8 +37,9 @@ class Thumb : public CStatic {
     if (message == WM_MOUSEMOVE) acutPrintf("\n[hover %s]", (LPCSTR)name);
     if (message == WM_LBUTTONDOWN) {
       acutPrintf("\n[clicked %s]", (LPCSTR)name);
-      sendToFrame("\x03");
-      sendToFrame("PROBESAID  ");
+      void (*send)(const char*) = name.Left(1) == "B" ? sendToDocument : sendToFrame;
+      send("\x03");
+      send("PROBESAID  ");
     }
     return CStatic::WindowProc(message, wParam, lParam);
   }
@@ -141,6 +148,16 @@ void wait() {
 
 void next() { acutPrintf("\n[next]"); }
 
+// Decodes an image with GDI+, which the plug-in does not start: the host has.
+void image() {
+  char path[256] = "";
+  if (acedGetString(0, "\nImage: ", path) != RTNORM) return;
+  WCHAR wide[256] = {};
+  ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 256);
+  Gdiplus::Image bitmap(wide);
+  acutPrintf("\n[image status %d, %u by %u]", int(bitmap.GetLastStatus()), bitmap.GetWidth(), bitmap.GetHeight());
+}
+
 void addCommand(const char* name, AcRxFunctionPtr function) {
   acedRegCmds->addCommand("PALETTEPROBE", name, name, ACRX_CMD_MODAL, function);
 }
@@ -158,6 +175,7 @@ extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCod
       addCommand("PROBESAID", said);
       addCommand("PROBEWAIT", wait);
       addCommand("PROBENEXT", next);
+      addCommand("PROBEIMAGE", image);
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("PALETTEPROBE");

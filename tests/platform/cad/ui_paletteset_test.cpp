@@ -21,6 +21,8 @@ class Palette : public CAdUiPalette {
   std::vector<CSize> sizes;  // each WM_SIZE
   int activations = 0;
   BOOL refuse = FALSE;
+  BOOL takesFocus = TRUE;
+  BOOL CanFrameworkTakeFocus() override { return takesFocus; }
   BOOL OnSetActive() override {
     ++activations;
     return !refuse;
@@ -35,8 +37,10 @@ class Palette : public CAdUiPalette {
 
 class LimitedSet : public CAdUiPaletteSet {
  public:
+  int reserved = 0;
   CSize GetMinimumSize() override { return CSize(100, 100); }
   CSize GetMaximumSize() override { return CSize(400, 400); }
+  int GetTopReservedHeight() override { return reserved; }
 };
 
 class PaletteSetTest : public ::testing::Test {
@@ -91,6 +95,9 @@ TEST_F(PaletteSetTest, APaletteHasTheSetsWidthFromItsCreationAndFollowsTheTabRow
   }
   const CRect area = set.GetPaletteRect();
   EXPECT_GT(area.top, oneRow);
+  set.reserved = 7;
+  EXPECT_EQ(set.GetPaletteRect().top, area.top + 7) << "the height the set keeps above its palettes";
+  set.reserved = 0;
   EXPECT_EQ(area.bottom, client.bottom);
   for (size_t i = 0; i < palettes.size(); ++i) {
     EXPECT_EQ(palettes[i]->sizes.back(), area.Size());
@@ -107,15 +114,22 @@ TEST_F(PaletteSetTest, ATabClickActivatesItsPaletteUnlessThePaletteRefuses) {
   Palette* second = addPalette("乙组");
   set.AddPalette(first);
   set.AddPalette(second);
+  second->takesFocus = FALSE;
+  ::SetFocus(frame.m_hWnd);
   clickTab(1);
   EXPECT_EQ(set.GetActivePalette(), second);
+  EXPECT_EQ(::GetFocus(), frame.m_hWnd) << "a palette that may not take the focus leaves it";
   EXPECT_FALSE(first->GetStyle() & WS_VISIBLE);
   EXPECT_TRUE(second->GetStyle() & WS_VISIBLE);
+  clickTab(1);
   first->refuse = TRUE;
   clickTab(0);
   EXPECT_EQ(first->activations, 2);
   EXPECT_EQ(set.GetActivePalette(), second);
   EXPECT_TRUE(second->GetStyle() & WS_VISIBLE);
+  second->takesFocus = TRUE;
+  clickTab(1);
+  EXPECT_EQ(::GetFocus(), second->m_hWnd);
   // A palette of another set, or one added already, is not taken.
   EXPECT_EQ(set.AddPalette(second), -1);
   EXPECT_EQ(set.AddPalette(nullptr), -1);

@@ -93,4 +93,15 @@ TEST_F(Docking, ABarStaysWhereItWasAtAnEdgeItMayNotDockTo) {
   EXPECT_EQ(placeIn(pane), CRect(0, 0, kFrameWidth, kFrameHeight));
 }
 
+TEST_F(Docking, ADeletedBarGivesItsEdgeBack) {
+  Bar* docked = new Bar;
+  ASSERT_TRUE(docked->CreateEx(0, nullptr, "bar", WS_POPUP | WS_VISIBLE, 0, 0, 90, 40, frame.m_hWnd, nullptr));
+  docked->EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(docked, AFX_IDW_DOCKBAR_RIGHT);
+  EXPECT_EQ(placeIn(pane).right, kFrameWidth - 90);
+  delete docked;
+  PfAutoPumpMessages();
+  EXPECT_EQ(placeIn(pane), CRect(0, 0, kFrameWidth, kFrameHeight));
+}
+
 }  // namespace

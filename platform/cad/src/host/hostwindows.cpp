@@ -18,8 +18,9 @@ namespace {
 
 const ULONG_PTR kTypedTextData = 1;  // dwData of WM_COPYDATA that carries command-line text
 const int kCommandLineHeight = 100;
-// Where the drawing window and the command line sit while no bar is docked at the frame's edges.
-const RECT kUndockedDrawing{0, 0, 808, 630};
+// Where the drawing view and the command line sit while no bar is docked at the frame's edges: the view 800 by
+// 600 pixels, the drawing window around it.
+const int kUndockedViewWidth = 800, kUndockedViewHeight = 600;
 const RECT kUndockedCommandLine{0, 600, 1000, 700};
 
 class HostFrame : public CMDIFrameWnd {
@@ -35,7 +36,9 @@ class HostFrame : public CMDIFrameWnd {
     GetClientRect(&client);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0, reposQuery, &rest);
     if (rest == client) {
-      drawing->MoveWindow(&kUndockedDrawing);
+      RECT around{0, 0, kUndockedViewWidth, kUndockedViewHeight};
+      ::AdjustWindowRectEx(&around, drawing->GetStyle(), FALSE, drawing->GetExStyle());
+      drawing->MoveWindow(0, 0, around.right - around.left, around.bottom - around.top);
       commandLine->MoveWindow(&kUndockedCommandLine);
       return;
     }

@@ -127,7 +127,8 @@ CRect CAdUiPaletteSet::GetPaletteRect() const {
   CRect client;
   GetClientRect(&client);
   const std::vector<CRect> tabs = tabRects(m_palettes, client.Width());
-  const int top = tabs.empty() ? kTitleHeight : tabs.back().bottom;
+  const int reserved = std::max(0, const_cast<CAdUiPaletteSet*>(this)->GetTopReservedHeight());
+  const int top = (tabs.empty() ? kTitleHeight : tabs.back().bottom) + reserved;
   return CRect(0, std::min(top, int(client.bottom)), client.right, client.bottom);
 }
 
