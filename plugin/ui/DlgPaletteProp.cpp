@@ -34,6 +34,10 @@ BOOL CDlgPaletteProp::OnInitDialog() {
   return TRUE;
 }
 
+void CDlgPaletteProp::OnOK() { OnKillFocusDevScale(); }
+
+void CDlgPaletteProp::OnCancel() { ShowSettings(); }
+
 void CDlgPaletteProp::ShowSettings() {
   if (GetSafeHwnd() == NULL) return;
   SetDlgItemText(IDC_PALETTE_DEVSCALE, formatScale(g_CGloableVar.devScale));

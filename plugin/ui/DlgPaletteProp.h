@@ -29,6 +29,9 @@ class KORVEL_API CDlgPaletteProp : public CAcUiDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  // Enter takes the size typed and Esc gives the box the size in force back; the strip stays, as a tab's part.
+  void OnOK() override;
+  void OnCancel() override;
   afx_msg void OnKillFocusDevScale();
   afx_msg void OnBreakLine();
   DECLARE_MESSAGE_MAP()

@@ -1,5 +1,4 @@
-// A palette thumbnail: its image is decoded once, when the thumbnail is made,
-// and only redrawn when it paints.
+// A palette thumbnail: its image is decoded once, when the thumbnail is made, and only redrawn when it paints.
 #include "ImageFileCtrl.h"
 
 #include "LayoutDlgFrame.h"
@@ -11,8 +10,7 @@ CImageFileCtrl* g_pSelectedThumb = NULL;
 namespace {
 
 const COLORREF kBlack = RGB(0, 0, 0);
-// The title tip rectangle spans this much from the mouse point: narrower than
-// any name, so the name always shows.
+// The title tip rectangle spans this much from the mouse point: narrower than any name, so the name always shows.
 const int kTipWidth = 10;
 const int kTipHeight = 30;
 
@@ -43,8 +41,7 @@ void CImageFileCtrl::ShowImage() {
   // Not painted: the name is what the window system, and so a script, knows the thumbnail by.
   SetWindowText(m_strBlkName);
   if (m_pImage == NULL) m_pImage = new mvImage(GetSafeHwnd());
-  // A file that cannot be decoded keeps a black thumbnail; its name still
-  // works.
+  // A file that cannot be decoded keeps a black thumbnail; its name still works.
   if (m_pImage->LoadFile(m_strPath) && m_pImage->IsValid()) m_pImage->FitHeight();
 }
 

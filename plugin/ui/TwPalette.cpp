@@ -118,15 +118,13 @@ void CTwPalette::CreatePropStrip() {
     m_pPropDlg = NULL;
     return;
   }
-  // At the top-left, its template's size: the first row of thumbnails starts
-  // below it.
+  // At the top-left, its template's size: the first row of thumbnails starts below it.
   m_pPropDlg->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   m_pPropDlg->ShowWindow(SW_SHOWNORMAL);
 }
 
-// Every image gets its thumbnail: a tab too narrow for a column at its creation
-// lays them out in one column, and the first size change places them on the
-// real grid.
+// Every image gets its thumbnail: a tab too narrow for a column at its creation lays them out in one column, and
+// the first size change places them on the real grid.
 void CTwPalette::CreateThumbnails() {
   if (m_pPropDlg == NULL) CreatePropStrip();
   CRect client;
@@ -143,8 +141,7 @@ void CTwPalette::AddThumbnail(CString path, CRect rect) {
     delete pThumb;
     return;
   }
-  // The title tip measures the name with its owner's font: without one,
-  // hovering would show nothing.
+  // The title tip measures the name with its owner's font: without one, hovering would show nothing.
   CFont* pFont = GetFont();
   if (pFont == NULL && m_pPropDlg != NULL) pFont = m_pPropDlg->GetFont();
   if (pFont != NULL) pThumb->SetFont(pFont, FALSE);

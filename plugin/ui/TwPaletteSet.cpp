@@ -1,5 +1,4 @@
-// The block palette set: made once by the core's glue, a tab per image folder,
-// docked at the frame's left.
+// The block palette set: made once by the core's glue, a tab per image folder, docked at the frame's left.
 #include "TwPaletteSet.h"
 
 #include <aced.h>

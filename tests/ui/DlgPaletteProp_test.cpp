@@ -87,6 +87,21 @@ TEST_F(PaletteStrip, LeavingTheSizeInForceWritesNothing) {
   }
 }
 
+// Enter and Esc in the box do not end the strip: Enter takes the size, Esc gives back the size in force.
+TEST_F(PaletteStrip, EnterTakesTheSizeAndEscPutsBackTheSizeInForce) {
+  PfAutoType(Box(), "");
+  PfAutoSetText(Box(), "15");
+  PfAutoPressKey(Box(), VK_RETURN);
+  EXPECT_TRUE(strip->IsWindowVisible());
+  EXPECT_FLOAT_EQ(15.0f, g_CGloableVar.devScale);
+  EXPECT_EQ("15.00", Setting("plan", "devScale"));
+  PfAutoSetText(Box(), "99");
+  PfAutoPressKey(Box(), VK_ESCAPE);
+  EXPECT_TRUE(strip->IsWindowVisible());
+  EXPECT_EQ("15.00", PfAutoGetText(Box()));
+  EXPECT_FLOAT_EQ(15.0f, g_CGloableVar.devScale);
+}
+
 TEST_F(PaletteStrip, TheBreakFlagTakesEffectAtOnceAndIsNotKept) {
   for (const BOOL checked : {TRUE, FALSE, TRUE}) {
     PfAutoCheck(Check(), checked);
