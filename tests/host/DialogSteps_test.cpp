@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeHost.h"
 #include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
@@ -18,16 +19,7 @@ namespace {
 class DialogSteps : public ::testing::Test {
  protected:
   // Runs acad.exe with the dialog probe as its only plug-in; the output is what the command line showed (UTF-8).
-  std::string run(const std::string& scriptGbk) {
-    dir.Write("acad.rx", std::string(VALMO_DIALOG_PROBE) + "\n");
-    dir.Write("run.scr", PfGbkToUtf8(scriptGbk));
-    const std::string command = "cd " + dir.HostPath() + " && env PLATFORM_RUNTIME_DIR=" + dir.HostFile("run") +
-                                " PLATFORM_LOG_FILE=" + dir.HostFile("platform.log") +
-                                " PLATFORM_REGISTRY_FILE=" + dir.HostFile("reg") +
-                                " timeout 60 " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' /b '" +
-                                dir.WindowsFile("run.scr") + "' < /dev/null";
-    return RunShell(command, &status);
-  }
+  std::string run(const std::string& scriptGbk) { return RunProbeScript(dir, VALMO_DIALOG_PROBE, scriptGbk, &status); }
 
   // The white pixels of a rectangle of a picture.
   int whitePixels(const std::string& png, const std::string& rect) {

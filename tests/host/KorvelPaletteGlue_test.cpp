@@ -168,7 +168,7 @@ TEST_F(KorvelPaletteGlue, TheDesignerPicksASymbolInTheRectangleModeAndGoesOnInFr
   // The frame: the palette docked at its left shows the switches' two symbols, in their colour, in the row under
   // its strip, and nothing below them.
   ASSERT_TRUE(dir.Exists("frame.png"));
-  const std::string stats = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/glue/region_png.py " +
+  const std::string stats = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/region_png.py " +
                                      dir.HostFile("frame.png") + " " + kThumbnailRow + " " + kBelowThumbnails);
   int width = 0, height = 0;
   ASSERT_EQ(2, std::sscanf(stats.c_str(), "size %d %d", &width, &height)) << stats;

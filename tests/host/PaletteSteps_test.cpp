@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeHost.h"
 #include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
@@ -17,16 +18,7 @@ namespace {
 class PaletteSteps : public ::testing::Test {
  protected:
   // Runs acad.exe with the palette probe as its only plug-in; the output is what the command line showed (UTF-8).
-  std::string run(const std::string& scriptGbk) {
-    dir.Write("acad.rx", std::string(VALMO_PALETTE_PROBE) + "\n");
-    dir.Write("run.scr", PfGbkToUtf8(scriptGbk));
-    const std::string command = "cd " + dir.HostPath() + " && env PLATFORM_RUNTIME_DIR=" + dir.HostFile("run") +
-                                " PLATFORM_LOG_FILE=" + dir.HostFile("platform.log") +
-                                " PLATFORM_REGISTRY_FILE=" + dir.HostFile("reg") +
-                                " timeout 60 " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' /b '" +
-                                dir.WindowsFile("run.scr") + "' < /dev/null";
-    return RunShell(command, &status);
-  }
+  std::string run(const std::string& scriptGbk) { return RunProbeScript(dir, VALMO_PALETTE_PROBE, scriptGbk, &status); }
 
   // The count of one kind of pixel ("white", "red", "other": lit, neither) in a rectangle of a picture.
   int pixels(const std::string& png, const std::string& rect, const std::string& kind) {
