@@ -2,6 +2,8 @@
 // the control bars a frame docks at its edges. Only what the host's windows and the palettes need.
 #pragma once
 
+#include <vector>
+
 class CView;
 class CMDIChildWnd;
 class CFrameWnd;
@@ -90,8 +92,11 @@ class PF_API CFrameWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  friend class CDockBar;
   CView* m_pViewActive;
   BOOL m_bLayoutPending = FALSE;
+  // The dock bars EnableDocking made: they delete themselves when their windows go, and leave this list then.
+  std::vector<CControlBar*> m_dockBars;
 };
 
 class PF_API CMDIFrameWnd : public CFrameWnd {

@@ -54,6 +54,15 @@ class CDockBar : public CControlBar {
     return result;
   }
 
+  // The bars docked here float from now on: they must not reach a dock bar that is gone.
+  ~CDockBar() override {
+    for (CControlBar* bar : m_bars) bar->m_pDockBar = NULL;
+    if (m_pDockSite != NULL) {
+      std::vector<CControlBar*>& list = m_pDockSite->m_dockBars;
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+  }
+
   void PostNcDestroy() override { delete this; }
 };
 
@@ -149,8 +158,11 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
     dockBar->m_pDockSite = this;
     if (!dockBar->CreateEx(0, NULL, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, side.id)) {
       PfLog("EnableDocking: the dock bar %#x cannot be made", side.id);
+      dockBar->m_pDockSite = NULL;
       delete dockBar;
+      continue;
     }
+    m_dockBars.push_back(dockBar);
   }
   RecalcLayout();
 }
