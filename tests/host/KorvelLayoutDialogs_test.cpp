@@ -259,8 +259,8 @@ TEST_F(KorvelLayoutDialogs, TheDesignerWorksEveryLayoutDialogAndFindsItsChoicesA
   const std::string ini = ReadWholeFile(install.HostFile("support/sysconfig.ini"));
   EXPECT_FALSE(contains(ini, "[hxbx]")) << ini;
 
-  // The database copy: the annotation composed (grade ZR, model, spec, method and conduit, site) and the new wire
-  // type carrying it on its layer.
+  // The database copy: the annotation composed (grade ZR, model, count and section, method and conduit, site) and the
+  // new wire type carrying it on its layer.
   const std::string annotation = "ZR-UTP6-4×2×0.57-SC25-FC";
   EXPECT_EQ("UTP6|SC|FC|2|WL2|2|25",
             SqlDump(database,
