@@ -15,6 +15,7 @@
 #include <gdiplus.h>
 #include <pfpath.h>
 
+#include "BitmapFile.h"
 #include "TempDir.h"
 #include "TwPaletteSet.h"
 
@@ -24,33 +25,9 @@ const int kFolders = 10;
 const int kImagesPerFolder = 100;
 const int kSide = 64;
 
-void putLE(std::string& bytes, unsigned value, int size) {
-  for (int i = 0; i < size; ++i) bytes += char((value >> (8 * i)) & 0xFF);
-}
-
 // A square 24-bit bitmap with a diagonal, shaded by its number.
 std::string Bitmap(int number) {
-  const int rowBytes = (kSide * 3 + 3) & ~3;
-  std::string bytes = "BM";
-  putLE(bytes, 54 + rowBytes * kSide, 4);
-  putLE(bytes, 0, 4);
-  putLE(bytes, 54, 4);
-  putLE(bytes, 40, 4);
-  putLE(bytes, kSide, 4);
-  putLE(bytes, kSide, 4);
-  putLE(bytes, 1, 2);
-  putLE(bytes, 24, 2);
-  for (int i = 0; i < 6; ++i) putLE(bytes, 0, 4);
-  for (int y = 0; y < kSide; ++y) {
-    std::string row;
-    for (int x = 0; x < kSide; ++x) {
-      const char level = x == y ? char(255) : char(number % 200);
-      row += level, row += char(x * 4), row += char(y * 4);
-    }
-    row.resize(size_t(rowBytes), '\0');
-    bytes += row;
-  }
-  return bytes;
+  return BitmapFileBytes(kSide, [number](int x, int y) { return RGB(y * 4, x * 4, x == y ? 255 : number % 200); });
 }
 
 struct Images {

@@ -5,15 +5,8 @@
 #include <gdiplus.h>
 #include <pftext.h>
 
+#include "BitmapFile.h"
 #include "PaletteGlue.h"
-
-namespace {
-
-void putLE(std::string& bytes, unsigned value, int size) {
-  for (int i = 0; i < size; ++i) bytes += char((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 void PaletteTest::SetUp() {
   LayoutDialogTest::SetUp();
@@ -30,27 +23,11 @@ void PaletteTest::TearDown() {
 }
 
 void PaletteTest::WriteImage(const std::string& relativeGbk, COLORREF colour, int side) const {
-  const int rowBytes = (side * 3 + 3) & ~3;
-  std::string bytes = "BM";
-  putLE(bytes, 54 + rowBytes * side, 4);
-  putLE(bytes, 0, 4);
-  putLE(bytes, 54, 4);
-  putLE(bytes, 40, 4);
-  putLE(bytes, side, 4);
-  putLE(bytes, side, 4);
-  putLE(bytes, 1, 2);
-  putLE(bytes, 24, 2);
-  for (int i = 0; i < 6; ++i) putLE(bytes, 0, 4);
-  for (int y = 0; y < side; ++y) {
-    std::string row;
-    for (int x = 0; x < side; ++x) {
-      const bool border = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
-      const COLORREF c = border ? RGB(255, 255, 255) : colour;
-      row += char(GetBValue(c)), row += char(GetGValue(c)), row += char(GetRValue(c));
-    }
-    row.resize(size_t(rowBytes), '\0');
-    bytes += row;
-  }
+  // A white border two pixels wide around the colour.
+  const std::string bytes = BitmapFileBytes(side, [&](int x, int y) {
+    const bool border = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
+    return border ? RGB(255, 255, 255) : colour;
+  });
   dir.Write("PaletteImage/" + PfGbkToUtf8(relativeGbk), bytes);
 }
 
