@@ -1,7 +1,7 @@
 // A plug-in for the end-to-end test of the layout parameter dialogs. LAYOUTDLG opens the modeless dialog of a layout
-// mode as the layout commands will (created once from its template with Korvel's resources current, no parent, then
-// shown; the wiring dialog's wire type becomes the current one when it is created); LAYOUTSHOW prints, for every
-// open dialog, the members the placement code reads, the wire type chosen last and which dialog holds the focus.
+// mode as the layout commands will (the mode set, then the core's showDlgSelect; unloading destroys them through
+// destroyDlgSelect); LAYOUTSHOW prints, for every open dialog, the members the placement code reads, the wire type
+// chosen last and which dialog holds the focus.
 #include <afxwin.h>
 
 #include "accmd.h"
@@ -17,48 +17,25 @@
 #include "DlgRybz.h"
 #include "DlgSxbz.h"
 #include "PaletteGlue.h"
-#include "ValmoModuleRes.h"
 
 namespace {
 
-// One dialog per layout mode, as the core's pointers will hold them.
-CDlgRybz* s_pRybz = NULL;
-CDlgJxbz* s_pJxbz = NULL;
-CDlgSxbz* s_pSxbz = NULL;
-CDlgLdjb* s_pLdjb = NULL;
-CDlgHxjb* s_pHxjb = NULL;
-CDlgPmbx* s_pPmbx = NULL;
-CDlgRoom* s_pRoom = NULL;
+// What a layout dialog the core opened is called on the command line.
+struct ModeName {
+  int mode;
+  const char* name;
+  CWnd* (*dialog)();
+};
 
-// Creates the dialog once; true when it was made now. A dialog whose window cannot be made is not kept.
-template <class Dlg>
-bool create(Dlg*& dlg) {
-  if (dlg != NULL) return false;
-  CValmoModuleRes resources;
-  Dlg* made = new Dlg;
-  if (!made->Create(Dlg::IDD)) {
-    delete made;
-    acutPrintf("\n[open] template %d failed", int(Dlg::IDD));
-    return false;
-  }
-  dlg = made;
-  return true;
-}
-
-template <class Dlg>
-void show(Dlg* dlg, const char* name) {
-  if (dlg == NULL) return;
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  acutPrintf("\n[open %s] %d", name, int(Dlg::IDD));
-}
-
-template <class Dlg>
-void destroy(Dlg*& dlg) {
-  if (dlg == NULL) return;
-  if (dlg->GetSafeHwnd() != NULL) dlg->DestroyWindow();
-  delete dlg;
-  dlg = NULL;
-}
+const ModeName kModes[] = {
+    {0, "rybz", [] { return static_cast<CWnd*>(g_pDlgRybz); }},
+    {1, "jxbz", [] { return static_cast<CWnd*>(g_pDlgJxbz); }},
+    {2, "sxbz", [] { return static_cast<CWnd*>(g_pDlgSxbz); }},
+    {3, "ldjb", [] { return static_cast<CWnd*>(g_pDlgLdjb); }},
+    {4, "hxjb", [] { return static_cast<CWnd*>(g_pDlgHxjb); }},
+    {10, "pmbx", [] { return static_cast<CWnd*>(g_pDlgPmbx); }},
+    {11, "room", [] { return static_cast<CWnd*>(g_pDlgRoom); }},
+};
 
 // Whether the keyboard focus is in the dialog (on it or one of its controls).
 bool holdsFocus(CWnd* dlg) {
@@ -68,87 +45,62 @@ bool holdsFocus(CWnd* dlg) {
 }
 
 const char* focusHolder() {
-  if (holdsFocus(s_pRybz)) return "rybz";
-  if (holdsFocus(s_pJxbz)) return "jxbz";
-  if (holdsFocus(s_pSxbz)) return "sxbz";
-  if (holdsFocus(s_pLdjb)) return "ldjb";
-  if (holdsFocus(s_pHxjb)) return "hxjb";
-  if (holdsFocus(s_pPmbx)) return "pmbx";
-  if (holdsFocus(s_pRoom)) return "room";
+  for (const ModeName& m : kModes)
+    if (holdsFocus(m.dialog())) return m.name;
   return "none";
 }
 
+// Opens the dialog of the mode as the layout commands do: the mode set, then the core's glue shows its dialog.
 void openDialog() {
   int mode = -1;
   if (acedGetInt("\nLayout mode: ", &mode) != RTNORM) return;
-  switch (mode) {
-    case 0:
-      create(s_pRybz);
-      show(s_pRybz, "rybz");
-      break;
-    case 1:
-      create(s_pJxbz);
-      show(s_pJxbz, "jxbz");
-      break;
-    case 2:
-      create(s_pSxbz);
-      show(s_pSxbz, "sxbz");
-      break;
-    case 3:
-      create(s_pLdjb);
-      show(s_pLdjb, "ldjb");
-      break;
-    case 4:
-      create(s_pHxjb);
-      show(s_pHxjb, "hxjb");
-      break;
-    case 10:
-      if (create(s_pPmbx)) g_strCurBlkName = s_pPmbx->m_strLineName;
-      show(s_pPmbx, "pmbx");
-      break;
-    case 11:
-      create(s_pRoom);
-      show(s_pRoom, "room");
-      break;
-    default:
-      acutPrintf("\n[open] no dialog for mode %d", mode);
+  g_iCmdSelect = mode;
+  showDlgSelect();
+  for (const ModeName& m : kModes) {
+    if (m.mode != mode) continue;
+    if (m.dialog() == NULL)
+      acutPrintf("\n[open] the dialog of mode %d failed", mode);
+    else
+      acutPrintf("\n[open %s] mode %d", m.name, mode);
+    return;
   }
+  acutPrintf("\n[open] no dialog for mode %d", mode);
 }
 
 void showMembers() {
-  if (s_pRybz != NULL)
-    acutPrintf("\n[rybz] m_bAutoLinkDX=%d m_nBreak=%d m_strLineName=%s m_strLayer=%s", s_pRybz->m_bAutoLinkDX,
-               s_pRybz->m_nBreak, (LPCSTR)s_pRybz->m_strLineName, (LPCSTR)s_pRybz->m_strLayer);
-  if (s_pJxbz != NULL)
+  if (g_pDlgRybz != NULL)
+    acutPrintf("\n[rybz] m_bAutoLinkDX=%d m_nBreak=%d m_strLineName=%s m_strLayer=%s", g_pDlgRybz->m_bAutoLinkDX,
+               g_pDlgRybz->m_nBreak, (LPCSTR)g_pDlgRybz->m_strLineName, (LPCSTR)g_pDlgRybz->m_strLayer);
+  if (g_pDlgJxbz != NULL)
     acutPrintf(
         "\n[jxbz] m_nRowNum=%d m_nColNum=%d m_dRowAngle=%g m_nLinkMode=%d m_dBlkRot=%g m_nBlkSideDis=%d "
         "m_bHasKuaXian=%d m_strLineName=%s",
-        s_pJxbz->m_nRowNum, s_pJxbz->m_nColNum, s_pJxbz->m_dRowAngle, s_pJxbz->m_nLinkMode, s_pJxbz->m_dBlkRot,
-        s_pJxbz->m_nBlkSideDis, s_pJxbz->m_bHasKuaXian, (LPCSTR)s_pJxbz->m_strLineName);
-  if (s_pSxbz != NULL)
+        g_pDlgJxbz->m_nRowNum, g_pDlgJxbz->m_nColNum, g_pDlgJxbz->m_dRowAngle, g_pDlgJxbz->m_nLinkMode,
+        g_pDlgJxbz->m_dBlkRot, g_pDlgJxbz->m_nBlkSideDis, g_pDlgJxbz->m_bHasKuaXian, (LPCSTR)g_pDlgJxbz->m_strLineName);
+  if (g_pDlgSxbz != NULL)
     acutPrintf(
         "\n[sxbz] m_nRowNum=%d m_nBlkNumPerRow=%d m_nMinsPerRow=%d m_bMinsPerRow=%d m_nBlkRot=%d m_nBlkSide=%d "
         "m_bNoLinkLine=%d m_strLineName=%s",
-        s_pSxbz->m_nRowNum, s_pSxbz->m_nBlkNumPerRow, s_pSxbz->m_nMinsPerRow, s_pSxbz->m_bMinsPerRow,
-        s_pSxbz->m_nBlkRot, s_pSxbz->m_nBlkSide, s_pSxbz->m_bNoLinkLine, (LPCSTR)s_pSxbz->m_strLineName);
-  if (s_pLdjb != NULL)
+        g_pDlgSxbz->m_nRowNum, g_pDlgSxbz->m_nBlkNumPerRow, g_pDlgSxbz->m_nMinsPerRow, g_pDlgSxbz->m_bMinsPerRow,
+        g_pDlgSxbz->m_nBlkRot, g_pDlgSxbz->m_nBlkSide, g_pDlgSxbz->m_bNoLinkLine, (LPCSTR)g_pDlgSxbz->m_strLineName);
+  if (g_pDlgLdjb != NULL)
     acutPrintf("\n[ldjb] m_bBlkNum=%d m_nBlkNum=%d m_dBlkDis=%g m_nBlkSide=%d m_bLinkLine=%d m_strLineName=%s",
-               s_pLdjb->m_bBlkNum, s_pLdjb->m_nBlkNum, s_pLdjb->m_dBlkDis, s_pLdjb->m_nBlkSide, s_pLdjb->m_bLinkLine,
-               (LPCSTR)s_pLdjb->m_strLineName);
-  if (s_pHxjb != NULL)
+               g_pDlgLdjb->m_bBlkNum, g_pDlgLdjb->m_nBlkNum, g_pDlgLdjb->m_dBlkDis, g_pDlgLdjb->m_nBlkSide,
+               g_pDlgLdjb->m_bLinkLine, (LPCSTR)g_pDlgLdjb->m_strLineName);
+  if (g_pDlgHxjb != NULL)
     acutPrintf(
         "\n[hxjb] m_bBlkNum=%d m_nBlkNum=%d m_dBlkDis=%g m_dBlkRot=%g m_nBlkSide=%d m_bLinkLine=%d "
         "m_strLineName=%s",
-        s_pHxjb->m_bBlkNum, s_pHxjb->m_nBlkNum, s_pHxjb->m_dBlkDis, s_pHxjb->m_dBlkRot, s_pHxjb->m_nBlkSide,
-        s_pHxjb->m_bLinkLine, (LPCSTR)s_pHxjb->m_strLineName);
-  if (s_pPmbx != NULL) acutPrintf("\n[pmbx] m_strLineName=%s", (LPCSTR)s_pPmbx->m_strLineName);
+        g_pDlgHxjb->m_bBlkNum, g_pDlgHxjb->m_nBlkNum, g_pDlgHxjb->m_dBlkDis, g_pDlgHxjb->m_dBlkRot,
+        g_pDlgHxjb->m_nBlkSide, g_pDlgHxjb->m_bLinkLine, (LPCSTR)g_pDlgHxjb->m_strLineName);
+  if (g_pDlgPmbx != NULL) acutPrintf("\n[pmbx] m_strLineName=%s", (LPCSTR)g_pDlgPmbx->m_strLineName);
   // The room's number is read as the room command reads it for one room: with automatic numbering the dialog then
   // shows the number after it.
-  if (s_pRoom != NULL)
+  if (g_pDlgRoom != NULL)
     acutPrintf(
         "\n[room] m_bAutoNumber=%d GetRoomNumber=%s m_bAutoArea=%d m_nArea=%d GetFloorNumber=%s m_strRoomType=%s",
-        s_pRoom->m_bAutoNumber, (LPCSTR)s_pRoom->GetRoomNumber(), s_pRoom->m_bAutoArea, s_pRoom->m_nArea,
-        (LPCSTR)s_pRoom->GetFloorNumber(), (LPCSTR)s_pRoom->m_strRoomType);
+        g_pDlgRoom->m_bAutoNumber, (LPCSTR)g_pDlgRoom->GetRoomNumber(), g_pDlgRoom->m_bAutoArea, g_pDlgRoom->m_nArea,
+        (LPCSTR)g_pDlgRoom->GetFloorNumber(), (LPCSTR)g_pDlgRoom->m_strRoomType);
   acutPrintf("\n[current] g_strCurBlkName=%s g_bMouseOverDlg=%d", (LPCSTR)g_strCurBlkName, g_bMouseOverDlg);
   acutPrintf("\n[focus] %s", focusHolder());
 }
@@ -163,13 +115,10 @@ class CLayoutProbeApp : public AcRxArxApp {
   }
   // The dialogs go before Korvel does: their windows and members are Korvel's classes.
   AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override {
-    destroy(s_pRybz);
-    destroy(s_pJxbz);
-    destroy(s_pSxbz);
-    destroy(s_pLdjb);
-    destroy(s_pHxjb);
-    destroy(s_pPmbx);
-    destroy(s_pRoom);
+    for (const ModeName& m : kModes) {
+      g_iCmdSelect = m.mode;
+      destroyDlgSelect();
+    }
     acedRegCmds->removeGroup("LAYOUTPROBE");
     return AcRxArxApp::On_kUnloadAppMsg(pkt);
   }
