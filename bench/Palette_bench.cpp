@@ -15,7 +15,7 @@
 #include <gdiplus.h>
 #include <pfpath.h>
 
-#include "BitmapFile.h"
+#include "BitmapFileBytes.h"
 #include "TempDir.h"
 #include "TwPaletteSet.h"
 

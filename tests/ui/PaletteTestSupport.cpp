@@ -5,7 +5,7 @@
 #include <gdiplus.h>
 #include <pftext.h>
 
-#include "BitmapFile.h"
+#include "BitmapFileBytes.h"
 #include "PaletteGlue.h"
 
 void PaletteTest::SetUp() {

@@ -1,5 +1,5 @@
 // The bytes of a 24-bit Windows bitmap file.
-#include "BitmapFile.h"
+#include "BitmapFileBytes.h"
 
 namespace {
 
