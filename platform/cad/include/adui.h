@@ -19,3 +19,12 @@ class PF_API CAdUiComboBox : public CComboBox {
   CAdUiComboBox();
   ~CAdUiComboBox() override;
 };
+
+// An entry box of the host's look; it behaves as the common control it is attached to.
+class PF_API CAdUiEdit : public CEdit {
+  DECLARE_DYNAMIC(CAdUiEdit)
+
+ public:
+  CAdUiEdit();
+  ~CAdUiEdit() override;
+};

@@ -28,3 +28,52 @@ BOOL CAcUiDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
   if (!TakeTemplate(lpszTemplateName)) return FALSE;
   return CreateIndirect(m_lpDialogTemplate, pParentWnd);
 }
+
+// The dialog and the dialogs that own it are hidden (a nested dialog's owners would otherwise stay over the
+// drawing); the first window of the chain that is no dialog, the one a modal loop disables, takes the input.
+void CAcUiDialog::BeginEditorCommand() {
+  if (m_bEditorCommand || m_hWnd == NULL) return;
+  m_bEditorCommand = true;
+  m_hiddenForEditor.clear();
+  m_hEnabledForEditor = NULL;
+  const HWND hFocus = ::GetFocus();
+  m_hFocusForEditor = hFocus != NULL && ::IsChild(m_hWnd, hFocus) ? hFocus : NULL;
+  HWND hWnd = m_hWnd;
+  while (hWnd != NULL) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == NULL || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) break;
+    if (::IsWindowVisible(hWnd)) {
+      ::ShowWindow(hWnd, SW_HIDE);
+      m_hiddenForEditor.push_back(hWnd);
+    }
+    hWnd = ::GetWindow(hWnd, GW_OWNER);
+  }
+  if (hWnd != NULL && !::IsWindowEnabled(hWnd)) {
+    ::EnableWindow(hWnd, TRUE);
+    m_hEnabledForEditor = hWnd;
+  }
+  if (hWnd != NULL) ::SetFocus(hWnd);
+}
+
+void CAcUiDialog::EndEditorCommand(BOOL restoreDialogs) {
+  if (!m_bEditorCommand) return;
+  m_bEditorCommand = false;
+  if (m_hEnabledForEditor != NULL && ::IsWindow(m_hEnabledForEditor)) ::EnableWindow(m_hEnabledForEditor, FALSE);
+  m_hEnabledForEditor = NULL;
+  if (restoreDialogs) {
+    // Owners first, so that this dialog comes back over them.
+    for (auto it = m_hiddenForEditor.rbegin(); it != m_hiddenForEditor.rend(); ++it)
+      if (::IsWindow(*it)) ::ShowWindow(*it, SW_SHOW);
+    if (m_hWnd != NULL && ::IsWindowVisible(m_hWnd)) {
+      ::SetActiveWindow(m_hWnd);
+      const bool backToControl = m_hFocusForEditor != NULL && ::IsWindow(m_hFocusForEditor);
+      ::SetFocus(backToControl ? m_hFocusForEditor : m_hWnd);
+    }
+  }
+  m_hFocusForEditor = NULL;
+  m_hiddenForEditor.clear();
+}
+
+void CAcUiDialog::CompleteEditorCommand(BOOL restoreDialogs) { EndEditorCommand(restoreDialogs); }
+
+void CAcUiDialog::CancelEditorCommand() { EndEditorCommand(TRUE); }
