@@ -3,6 +3,7 @@
 
 #include <aced.h>
 
+#include "DlgCurScale.h"
 #include "DlgHxjb.h"
 #include "DlgInfoSet.h"
 #include "DlgJxbz.h"
@@ -169,6 +170,12 @@ void destroyDlgSelect() {
     default:
       break;
   }
+}
+
+void showDlgTuZiBlkScale() {
+  CValmoModuleRes resources;
+  CDlgCurScale dlg(acedGetAcadFrame());
+  dlg.DoModal();
 }
 
 int g_MakeDevPort(AcArray<AcDbObjectId> ids) {

@@ -68,6 +68,9 @@ KORVEL_API void showDlgSelect();
 // Hides the palette; the current mode's dialog keeps its place in the settings file and is destroyed.
 KORVEL_API void destroyDlgSelect();
 
+// Opens the scale dialog over the host's main window, the plug-in's resources current.
+KORVEL_API void showDlgTuZiBlkScale();
+
 // Opens the connection-point dialog for the block definitions, the drawing locked and the plug-in's resources
 // current; 1 when the designer confirmed it, else 0.
 KORVEL_API int g_MakeDevPort(AcArray<AcDbObjectId> ids);
