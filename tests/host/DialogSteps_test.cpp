@@ -115,6 +115,23 @@ TEST_F(DialogSteps, StepsKeptForModalDialogsRunInsideThemNestedAsWell) {
       << out;
 }
 
+TEST_F(DialogSteps, APickFromInsideAModalDialogTakesTheScriptsNextItems) {
+  const std::string out =
+      run("> on #3002\n"
+          ">   click 拾取\n"
+          ">   type 201 之后\n"
+          ">   click IDOK\n"
+          "> end\n"
+          "PROBEMODAL\n"
+          "3,4\n"
+          "PROBEPOINT\n"
+          "5,6\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(inOrder(out, {"[3002 hidden while picking]", "Pick: ", "[picked 3,4]", "[3002 shown again]",
+                            "[3002 holds 之后]", "[modal ended 1]", "[point 5,6]"}))
+      << out;
+}
+
 TEST_F(DialogSteps, FailingStepsAreReportedAndTheScriptGoesOn) {
   struct Case {
     const char* step;

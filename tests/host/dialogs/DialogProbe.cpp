@@ -1,6 +1,7 @@
 // A plug-in for the host's dialog-step tests: PROBEDLG shows a modeless dialog that keeps the focus while the mouse
 // last moved over it (as the layout dialogs do), PROBEMODAL runs a modal dialog whose button opens a nested modal
-// dialog, PROBEFOCUS tells where the keyboard focus is, PROBEPOINT asks for a point. What the dialogs see is printed
+// dialog and whose "拾取" picks a point in the drawing from inside it, PROBEFOCUS tells where the keyboard focus is,
+// PROBEPOINT asks for a point. What the dialogs see is printed
 // on the command line, and a window-message watcher reports the mouse moves it sees.
 #include <string>
 
@@ -16,7 +17,7 @@ namespace {
 
 const UINT kModelessId = 3001, kModalId = 3002, kNestedId = 3003;
 const int kNumber = 101, kName = 102, kChoice = 103, kFlag = 104, kFirstRadio = 105, kSecondRadio = 106,
-          kOpenModal = 107, kModalText = 201, kOpenNested = 202, kNestedText = 301;
+          kOpenModal = 107, kModalText = 201, kOpenNested = 202, kModalPick = 203, kNestedText = 301;
 const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 const DWORD kFrame = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION;
 
@@ -53,6 +54,7 @@ const PfResourceTable kResources = {
       {
           {"EDIT", "", kModalText, kEdit, 0, 7, 7, 100, 12},
           {"BUTTON", "嵌套", kOpenNested, BS_PUSHBUTTON | WS_TABSTOP, 0, 7, 30, 50, 14},
+          {"BUTTON", "拾取", kModalPick, BS_PUSHBUTTON | WS_TABSTOP, 0, 60, 30, 50, 14},
           {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 60, 50, 40, 14},
           {"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 110, 50, 40, 14},
       }},
@@ -130,12 +132,28 @@ class ProbeModal : public CAcUiDialog {
       ProbeModal nested(kNestedId, kNestedText);
       acutPrintf("\n[nested ended %d]", int(nested.DoModal()));
     }
+    if (message == WM_COMMAND && LOWORD(wParam) == kModalPick && HIWORD(wParam) == BN_CLICKED) pick();
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK)
       acutPrintf("\n[%u holds %s]", m_id, textOf(GetDlgItem(m_edit)).c_str());
     return CAcUiDialog::WindowProc(message, wParam, lParam);
   }
 
  private:
+  // The dialog hides while the editor takes the point, and shows again whatever the pick gave.
+  void pick() {
+    BeginEditorCommand();
+    acutPrintf("\n[%u %s while picking]", m_id, ::IsWindowVisible(m_hWnd) ? "shown" : "hidden");
+    ads_point pt;
+    if (acedGetPoint(nullptr, "\nPick: ", pt) == RTNORM) {
+      CompleteEditorCommand();
+      acutPrintf("\n[picked %g,%g]", pt[0], pt[1]);
+    } else {
+      CancelEditorCommand();
+      acutPrintf("\n[pick cancelled]");
+    }
+    acutPrintf("\n[%u %s again]", m_id, ::IsWindowVisible(m_hWnd) ? "shown" : "hidden");
+  }
+
   UINT m_id;
   int m_edit;
 };
