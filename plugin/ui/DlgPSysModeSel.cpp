@@ -167,13 +167,13 @@ void CDlgPSysModeSel::OnParentLink() { m_bParentLink = m_chkParentLink.GetCheck(
 // one being typed) and "确定" refuses it.
 void CDlgPSysModeSel::OnChangeDevScale() {
   if (m_bShowing || m_editDevScale.GetSafeHwnd() == NULL) return;
-  if (!m_editDevScale.Validate()) {
+  double scale = 0;
+  if (!readBox(m_editDevScale, scale)) {
     acedAlert(VALMO_PSYSMODE_BAD_DEVSCALE);
     return;
   }
-  const CString text = itemText(this, IDC_PSYSMODE_DEVSCALE);
-  const double scale = atof(text);
   if (scale <= 0) return;
+  const CString text = itemText(this, IDC_PSYSMODE_DEVSCALE);
   g_CGloableVar.devScale = float(scale);
   CLayoutDlgFrame::WriteSetting(VALMO_PLAN_SECTION, VALMO_PLAN_DEVSCALE, settingText(text, scale));
 }
@@ -223,18 +223,22 @@ void CDlgPSysModeSel::OnPickRange() {
   SetDlgItemText(IDC_PSYSMODE_SHEETHEI, twoPlaces(height));
 }
 
-BOOL CDlgPSysModeSel::takeBox(CAcUiNumericEdit& box, const char* alert, double& value) {
-  ads_real read = 0;
+// The number as the box validates it: in the drawing's units.
+BOOL CDlgPSysModeSel::readBox(CAcUiNumericEdit& box, double& value) {
   CString text;
   box.GetWindowText(text);
   text.Trim(" \t");
-  if (!box.Validate() || acdbDisToF(text, -1, &read) != RTNORM) {
-    acedAlert(alert);
-    if (box.IsWindowEnabled()) GotoDlgCtrl(&box);
-    return FALSE;
-  }
+  ads_real read = 0;
+  if (!box.Validate() || acdbDisToF(text, -1, &read) != RTNORM) return FALSE;
   value = read;
   return TRUE;
+}
+
+BOOL CDlgPSysModeSel::takeBox(CAcUiNumericEdit& box, const char* alert, double& value) {
+  if (readBox(box, value)) return TRUE;
+  acedAlert(alert);
+  if (box.IsWindowEnabled()) GotoDlgCtrl(&box);
+  return FALSE;
 }
 
 // The box as first shown keeps the device scale exactly; a new text must be a number above 0.

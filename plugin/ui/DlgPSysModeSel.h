@@ -104,6 +104,7 @@ class KORVEL_API CDlgPSysModeSel : public CAcUiDialog {
   BOOL pickRectangle(double& width, double& height);
   // The frame's size when a frame of the system (an entity of application "Valmo") was picked.
   FramePick pickFrame(double& width, double& height);
+  BOOL readBox(CAcUiNumericEdit& box, double& value);
   // The box's number when it validates, as Validate reads it; FALSE (after the alert) when it does not.
   BOOL takeBox(CAcUiNumericEdit& box, const char* alert, double& value);
   BOOL takeDevScale();

@@ -225,6 +225,19 @@ TEST_F(ModeDialog, OkTakesEveryBoxAndKeepsAnUntouchedDeviceScaleExactly) {
   EXPECT_EQ("", CommandLine());
 }
 
+TEST_F(ModeDialog, BoxesAreReadInTheDrawingsUnits) {
+  ASSERT_EQ(Acad::eOk, db->setLunits(4));  // architectural: feet and inches
+  Run([&](HWND hDlg) {
+    Retype(hDlg, IDC_PSYSMODE_ROWDIS, "1'6\"");
+    Retype(hDlg, IDC_PSYSMODE_DEVSCALE, "2'");
+    Click(hDlg, IDOK);
+  });
+  EXPECT_DOUBLE_EQ(18, Dlg().m_dRowDis);
+  EXPECT_EQ("18", Setting("planToSys", "rowDis")) << "kept as a number the next opening reads";
+  EXPECT_FLOAT_EQ(24.0f, g_CGloableVar.devScale);
+  EXPECT_EQ("24", Setting("plan", "devScale"));
+}
+
 TEST_F(ModeDialog, OkStopsAtTheFirstBadBoxWithWhatWasTakenBefore) {
   struct Case {
     int box;
