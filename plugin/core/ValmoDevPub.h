@@ -7,6 +7,7 @@
 //   ValmoDevPubWrite.cpp   writing a new device's data (writeFirstData, writeMemoryData, writeXData, ...)
 //   ValmoDevPubRead.cpp    reading a device back (readData, readAllXData, the static readers of link data)
 //   ValmoDevPubLink.cpp    linking and moving (devLink, adjustNoLinkDev, devMove, upDateOldLinkData, ...)
+//   ValmoDevPubBreak.cpp   wires under devices (breakLineUnderBlk, splitPolyLineUnderEnt, spitDevLine, ...)
 #pragma once
 
 #include <afx.h>
@@ -156,6 +157,24 @@ class KORVEL_API CValmoDevPub {
   // On an entity open for reading: removes from its port entry every handle (or only strHandle) with the link
   // records naming them.
   static int delLinkInfo(AcDbEntity* pEnt, CString strPortName, CString strHandle);
+
+  // --- Wires under devices (ValmoDevPubBreak.cpp) ---
+  // The messages of a wire under a block that could not be split, and of a failed selection along a line.
+  static const char* const kSplitError;
+  static const char* const kSelectionError;
+  // Splits the wires that the placed block crosses where it crosses them and links the pieces: 0 when the window
+  // selection fails, else 1.
+  static int breakLineUnderBlk(AcDbObjectId idBlk);
+  // Splits each of the wires among ids that the block crosses; always 1.
+  static int splitPolyLineUnderEnt(AcDbObjectId idBlk, AcArray<AcDbObjectId> aryIds);
+  // Replaces the wire by two linked pieces of its type, without its stretch between the cut points: 1, or 0 with
+  // the wire left as it was.
+  static int spitDevLine(AcDbObjectId idWire, AcArray<AcGePoint3d> aryCuts);
+  // Chains the device blocks crossing the window with wires of the type, in the selection's order: 0 when the
+  // selection fails, else 1.
+  static int linkBlkDevUnderPolyLine(AcGePoint3d ptFirst, AcGePoint3d ptSecond, CString strLineType);
+  // The same between the start and end points of a curve; 0 when it cannot be opened.
+  static int linkBlkDevUnderPolyLine(AcDbObjectId idCurve, CString strLineType);
 
   // --- Members, in order ---
   // The device's own points; their number is the port count of a device whose "PortNum" is "999".
