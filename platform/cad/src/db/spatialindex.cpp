@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kFanOut = 16;
 constexpr int kNestingLimit = 16;  // a block that inserts itself ends here
+constexpr size_t kRecentLimit = 64;
 
 struct Node {
   PfBox box;
@@ -75,6 +76,7 @@ class PackedTree {
   }
 
   size_t size() const { return mEntries.size(); }
+  void appendEntries(std::vector<Entry>& to) const { to.insert(to.end(), mEntries.begin(), mEntries.end()); }
 
  private:
   template <class Item, class BoxOf>
@@ -119,12 +121,17 @@ class DrawingIndex {
     mTree.query(box, [&](AcDbStub* stub) {
       if (mMoved.count(stub) == 0) found.push_back(stub);
     });
-    for (AcDbStub* stub : mMoved) {
+    // A moved entity may stand in several levels, once per move; only its present extents count.
+    auto visitMoved = [&](AcDbStub* stub) {
       auto it = mCurrent.find(stub);
       if (it != mCurrent.end() && it->second.overlaps(box)) found.push_back(stub);
-    }
+    };
+    for (const PackedTree& level : mLevels) level.query(box, visitMoved);
+    for (const Entry& entry : mRecent)
+      if (entry.box.overlaps(box)) visitMoved(entry.stub);
     std::sort(found.begin(), found.end(),
               [](const AcDbStub* a, const AcDbStub* b) { return a->handle.pfValue() < b->handle.pfValue(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     std::vector<AcDbObjectId> ids;
     ids.reserve(found.size());
     for (AcDbStub* stub : found) ids.push_back(AcDbObjectId(stub));
@@ -153,7 +160,27 @@ class DrawingIndex {
       if (stub->object != nullptr && stub->object->pfWriter()) stillOpen.insert(stub);
     }
     mDirty.swap(stillOpen);
-    if (mMoved.size() > 256 + mTree.size() / 8) rebuild();
+    if (mMovedEntries > 256 + mTree.size() / 8) rebuild();
+  }
+
+  // The moved entities wait in a short list and then in trees of doubling size (each level holding the entries
+  // of two smaller ones), so that a query looks at a bounded list and a few trees however many have moved.
+  void noteMoved(AcDbStub* stub) {
+    mMoved.insert(stub);
+    auto it = mCurrent.find(stub);
+    if (it == mCurrent.end()) return;  // gone from the drawing: the tree's entry is passed over through mMoved
+    mRecent.push_back({it->second, stub});
+    ++mMovedEntries;
+    if (mRecent.size() < kRecentLimit) return;
+    std::vector<Entry> carry = std::move(mRecent);
+    mRecent.clear();
+    size_t level = 0;
+    for (; level < mLevels.size() && mLevels[level].size() != 0; ++level) {
+      mLevels[level].appendEntries(carry);
+      mLevels[level] = PackedTree();
+    }
+    if (level == mLevels.size()) mLevels.emplace_back();
+    mLevels[level].build(std::move(carry));
   }
 
   // Places the object again, and what its extents are part of: the entity owning it (a vertex's polyline, an
@@ -166,7 +193,7 @@ class DrawingIndex {
       return;
     }
     place(AcDbObjectId(stub));
-    mMoved.insert(stub);
+    noteMoved(stub);
     const AcDbObject* object = stub->object;
     if (object == nullptr) return;
     const AcDbObjectId owner = object->ownerId();
@@ -185,12 +212,18 @@ class DrawingIndex {
     for (const auto& [stub, box] : mCurrent) entries.push_back({box, stub});
     mTree.build(std::move(entries));
     mMoved.clear();
+    mLevels.clear();
+    mRecent.clear();
+    mMovedEntries = 0;
   }
 
   AcDbDatabase* mDb;
   PackedTree mTree;
   std::unordered_map<AcDbStub*, PfBox> mCurrent;
-  std::unordered_set<AcDbStub*> mMoved;
+  std::unordered_set<AcDbStub*> mMoved;  // entities whose entry in mTree is out of date
+  std::vector<PackedTree> mLevels;       // their present entries: level k holds 2^k short lists, or nothing
+  std::vector<Entry> mRecent;
+  size_t mMovedEntries = 0;
   std::unordered_set<AcDbStub*> mDirty;
 };
 

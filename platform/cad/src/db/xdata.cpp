@@ -123,37 +123,59 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   }
 
   // Each incoming group in turn replaces the application's group in place, or is added at the end;
-  // a group of the name alone removes the application's data.
-  std::vector<resbuf*> result;
-  for (const Group& own : splitGroups(mXData)) result.push_back(copyGroup(own));
+  // a group of the name alone removes the application's data. The groups kept are moved, not copied, so a write
+  // costs what it brings, whatever else the object carries.
+  std::vector<const resbuf*> names;   // each resulting group's application, own groups first
+  std::vector<const Group*> sources;  // the incoming group that makes it, or null for an own group kept
+  const std::vector<Group> own = splitGroups(mXData);
+  for (const Group& group : own) {
+    names.push_back(group.head);
+    sources.push_back(nullptr);
+  }
+  std::vector<bool> dropped(own.size(), false);
   for (const Group& group : incoming) {
-    auto it = result.begin();
-    while (it != result.end() && !pfSameName((*it)->resval.rstring, group.head->resval.rstring)) ++it;
+    size_t at = 0;
+    while (at < names.size() &&
+           (names[at] == nullptr || !pfSameName(names[at]->resval.rstring, group.head->resval.rstring)))
+      ++at;
     const bool hasItems = group.head->rbnext != group.end;
-    if (it != result.end()) {
-      acutRelRb(*it);
-      if (hasItems)
-        *it = copyGroup(group);
-      else
-        result.erase(it);
-    } else if (hasItems) {
-      result.push_back(copyGroup(group));
+    if (at == names.size()) {
+      if (!hasItems) continue;
+      names.push_back(group.head);
+      sources.push_back(nullptr);
     }
+    sources[at] = hasItems ? &group : nullptr;
+    if (!hasItems) names[at] = nullptr;  // removed
+    if (at < own.size()) dropped[at] = true;
   }
 
+  size_t bytes = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == nullptr) continue;
+    const Group& group = sources[i] != nullptr ? *sources[i] : own[i];
+    for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) bytes += itemBytes(rb);
+  }
+  if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
+
+  // Cut the own chain into its groups, then relink: kept groups as they are, the others replaced or released.
+  std::vector<resbuf*> ownHeads;
+  for (resbuf* rb = mXData; rb != nullptr;) {
+    ownHeads.push_back(rb);
+    resbuf* last = rb;
+    while (last->rbnext != nullptr && last->rbnext->restype != AcDb::kDxfRegAppName) last = last->rbnext;
+    rb = last->rbnext;
+    last->rbnext = nullptr;
+  }
+  mXData = nullptr;
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
-  size_t bytes = 0;
-  for (resbuf* group : result) {
-    if (group == nullptr) continue;
-    for (const resbuf* rb = group; rb != nullptr; rb = rb->rbnext) bytes += itemBytes(rb);
-    tail = pfAppendRb(head, tail, group);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool ownKept = i < ownHeads.size() && !dropped[i];
+    if (i < ownHeads.size() && !ownKept) acutRelRb(ownHeads[i]);
+    resbuf* group =
+        ownKept ? ownHeads[i] : (names[i] != nullptr && sources[i] != nullptr ? copyGroup(*sources[i]) : nullptr);
+    if (group != nullptr) tail = pfAppendRb(head, tail, group);
   }
-  if (bytes > kMaxXDataBytes) {
-    acutRelRb(head);
-    return Acad::eXdataSizeExceeded;
-  }
-  acutRelRb(mXData);
   mXData = head;
   mModifiedXData = true;
   return Acad::eOk;
