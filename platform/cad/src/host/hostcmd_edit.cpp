@@ -7,6 +7,7 @@
 #include "acedads.h"
 #include "dbapserv.h"
 #include "dbidmap.h"
+#include "dbmtext.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "hostcommands.h"
@@ -19,14 +20,17 @@ using hostcmd::ucsOf;
 
 namespace {
 
-// The objects to work on: the pickfirst set when there is one (it is used up), else "Select objects:". False when
-// nothing was selected or the user cancelled.
-bool selectObjects(std::vector<AcDbObjectId>& ids) {
+// The objects to work on: the pickfirst set when there is one (it is used up), else "Select objects:"; objects on
+// locked layers are refused unless the command only selects. False when nothing was selected or the user
+// cancelled.
+bool selectObjects(std::vector<AcDbObjectId>& ids, bool rejectLocked = true) {
   ids = pfPickfirst();
-  if (!ids.empty())
+  if (!ids.empty()) {
     pfSetPickfirst({});
-  else if (hostcmd::selectIds(ids) != RTNORM)
+    if (rejectLocked) ids = pfWithoutLocked(ids);
+  } else if (hostcmd::selectIds(ids, rejectLocked) != RTNORM) {
     return false;
+  }
   pfSetCurrentSelection(ids);
   return !ids.empty();
 }
@@ -131,8 +135,32 @@ bool inside(const AcGePoint3d& p, const AcGePoint3d& lo, const AcGePoint3d& hi) 
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
+// The one point by which the host stretches an entity as a whole: the insertion point of a block reference, a text
+// (its alignment point unless it is left and baseline justified) or a paragraph text, the centre of a circle or
+// an arc, the position of a point.
+bool insertionPoint(const AcDbEntity* ent, AcGePoint3d& point) {
+  if (auto* ref = AcDbBlockReference::cast(ent)) {
+    point = ref->position();
+  } else if (auto* text = AcDbText::cast(ent)) {
+    const bool leftBaseline = text->horizontalMode() == AcDb::kTextLeft && text->verticalMode() == AcDb::kTextBase;
+    point = leftBaseline ? text->position() : text->alignmentPoint();
+  } else if (auto* mtext = AcDbMText::cast(ent)) {
+    point = mtext->location();
+  } else if (auto* circle = AcDbCircle::cast(ent)) {
+    point = circle->center();
+  } else if (auto* arc = AcDbArc::cast(ent)) {
+    point = arc->center();
+  } else if (auto* dot = AcDbPoint::cast(ent)) {
+    point = dot->position();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Moves the defining points of the entity that lie in the window: the ends of a line, the vertices of a polyline;
-// any other entity moves as a whole when its extents lie in the window.
+// an entity defined by an insertion point moves as a whole when that point lies in the window, and any other when
+// its extents lie in the window.
 void stretchEntity(AcDbEntity* ent, const AcGePoint3d& lo, const AcGePoint3d& hi, const AcGeVector3d& offset) {
   if (auto* line = AcDbLine::cast(ent)) {
     if (inside(line->startPoint(), lo, hi)) line->setStartPoint(line->startPoint() + offset);
@@ -147,6 +175,11 @@ void stretchEntity(AcDbEntity* ent, const AcGePoint3d& lo, const AcGePoint3d& hi
       pline->getPointAt(i, world);
       if (inside(world, lo, hi)) pline->setPointAt(i, AcGePoint2d(p.x + offset.x, p.y + offset.y));
     }
+    return;
+  }
+  AcGePoint3d insertion;
+  if (insertionPoint(ent, insertion)) {
+    if (inside(insertion, lo, hi)) ent->transformBy(AcGeMatrix3d::translation(offset));
     return;
   }
   AcDbExtents extents;
@@ -165,7 +198,7 @@ void cmdStretch() {
   const AcGePoint3d u1 = ucsOf(first), u2 = ucsOf(second);
   const ads_point c1 = {u1.x, u1.y, u1.z}, c2 = {u2.x, u2.y, u2.z};
   ads_name ss;
-  if (acedSSGet("C", c1, c2, nullptr, ss) != RTNORM) {
+  if (acedSSGet("C:L", c1, c2, nullptr, ss) != RTNORM) {
     PfEditorWrite("\n0 found");
     return;
   }
@@ -187,7 +220,7 @@ void cmdStretch() {
 
 void cmdSelect() {
   std::vector<AcDbObjectId> ids;
-  selectObjects(ids);
+  selectObjects(ids, false);
 }
 
 }  // namespace
