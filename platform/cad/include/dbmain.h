@@ -147,6 +147,8 @@ class PF_API AcDbObject : public AcRxObject {
   Acad::ErrorStatus pfOpen(AcDb::OpenMode mode);
   int pfReaders() const { return mReaders; }
   bool pfWriter() const { return mWriter; }
+  // The extended data as the object holds it, for readers that copy only part of it.
+  const resbuf* pfXDataChain() const { return mXData; }
   void pfNotifyErased(bool erasing);
   // False for what the host refuses to erase (layouts, block definitions still referenced, layer "0", the
   // current layer).

@@ -45,19 +45,17 @@ resbuf* entityList(const ads_name ent, const resbuf* apps, bool withXData) {
   resbuf* fields = filer.takeChain();
   resbuf* tail = fields != nullptr ? pfAppendRb(head, type, fields) : type;
   if (!withXData) return head;
-  resbuf* xdata = obj->xData(nullptr);
+  // Only the wanted applications' groups are copied, in the order the object holds them.
   resbuf* kept = nullptr;
   resbuf* keptTail = nullptr;
-  bool keep = false;
-  for (resbuf* rb = xdata; rb != nullptr;) {
-    resbuf* following = rb->rbnext;
-    rb->rbnext = nullptr;
-    if (rb->restype == AcDb::kDxfRegAppName) keep = wantsApp(apps, rb->resval.rstring);
-    if (keep)
-      keptTail = pfAppendRb(kept, keptTail, rb);
-    else
-      acutRelRb(rb);
-    rb = following;
+  for (const resbuf* group = obj->pfXDataChain(); group != nullptr;) {
+    const resbuf* end = group->rbnext;
+    while (end != nullptr && end->restype != AcDb::kDxfRegAppName) end = end->rbnext;
+    if (group->restype == AcDb::kDxfRegAppName && wantsApp(apps, group->resval.rstring)) {
+      resbuf* copy = pfCopyRbRange(group, end);
+      if (copy != nullptr) keptTail = pfAppendRb(kept, keptTail, copy);
+    }
+    group = end;
   }
   if (kept != nullptr) {
     tail = pfAppendRb(head, tail, acutNewRb(-3));

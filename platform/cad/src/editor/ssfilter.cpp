@@ -173,6 +173,14 @@ bool evaluate(const Node& node, const resbuf* list) {
   return false;
 }
 
+void collectApps(const Node& node, std::vector<std::string>& apps, bool& all) {
+  for (const std::string& app : node.apps) {
+    if (app.find_first_of("*?#@.~[]`,") != std::string::npos) all = true;
+    apps.push_back(app);
+  }
+  for (const auto& child : node.children) collectApps(*child, apps, all);
+}
+
 }  // namespace
 
 PfSelectionFilter::PfSelectionFilter() = default;
@@ -185,6 +193,9 @@ bool PfSelectionFilter::parse(const resbuf* filter) {
     mRoot.reset();
     return false;
   }
+  mApps.clear();
+  mAllApps = false;
+  collectApps(*mRoot, mApps, mAllApps);
   return true;
 }
 
@@ -194,11 +205,14 @@ bool PfSelectionFilter::matches(const AcDbObjectId& id) const {
   if (empty()) return true;
   ads_name name;
   if (acdbGetAdsName(name, id) != Acad::eOk) return false;
-  resbuf all;
-  all.rbnext = nullptr;
-  all.restype = RTSTR;
-  all.resval.rstring = const_cast<char*>("*");
-  resbuf* list = acdbEntGetX(name, &all);
+  // The list carries what the filter can see: the applications it names (every one for a pattern), or none.
+  std::vector<resbuf> wanted(mAllApps ? 1 : mApps.size());
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    wanted[i].restype = RTSTR;
+    wanted[i].resval.rstring = const_cast<char*>(mAllApps ? "*" : mApps[i].c_str());
+    wanted[i].rbnext = i + 1 < wanted.size() ? &wanted[i + 1] : nullptr;
+  }
+  resbuf* list = wanted.empty() ? acdbEntGet(name) : acdbEntGetX(name, wanted.data());
   if (list == nullptr) return false;
   const bool result = evaluate(*mRoot, list);
   acutRelRb(list);

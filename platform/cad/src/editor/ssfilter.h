@@ -21,4 +21,7 @@ class PfSelectionFilter {
 
  private:
   std::unique_ptr<Node> mRoot;
+  // The applications the filter names, asked for alone when none is a pattern; else every application.
+  std::vector<std::string> mApps;
+  bool mAllApps = false;
 };
