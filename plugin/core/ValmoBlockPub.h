@@ -27,11 +27,12 @@ class KORVEL_API CValmoBlockPub : public CValmoDevPub {
   // non-zero: 1, or 0 (the block erased with a message when its data cannot be written; kept when only the
   // linking fails).
   int initBlk(AcDbObjectId id, int bLink);
-  // Inserts a reference of the block definition into model space and makes it a device; its id, which names no
-  // live entity after a failure (the block is erased, with its message, and the links it made taken back).
+  // Inserts a reference of the block definition into model space and makes it a device; its id, or null after a
+  // failure (the block erased with its message, the links it made taken back from the other ends).
   AcDbObjectId insertDevBlkByHand(AcDbObjectId idBlkDef, AcGePoint3d ptPos, double dRotation, AcGeScale3d scale,
                                   int bLink);
-  // Adds a copy of a device block transformed by the matrix and makes it a device, as insertDevBlkByHand.
+  // Adds a copy of a device block transformed by the matrix and makes it a new device, of the source's kind when
+  // no device name was set, as insertDevBlkByHand does; the copy takes none of the source's links.
   AcDbObjectId copyDevBlock(AcDbObjectId idSource, AcGeMatrix3d mat, int bLink);
 
   // initBlk on every id, each with a fresh publisher; always 1.
@@ -57,4 +58,9 @@ class KORVEL_API CValmoBlockPub : public CValmoDevPub {
   CString m_strBlkName;
   // The block initBlk makes a device of when it is given a null id.
   AcDbObjectId m_idBlk;
+
+ private:
+  // Makes the new block reference a device, linked when bLink is non-zero: its id, or null with the block erased
+  // and the message printed.
+  AcDbObjectId makeDevice(AcDbObjectId id, int bLink);
 };

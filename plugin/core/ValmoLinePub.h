@@ -48,4 +48,7 @@ class KORVEL_API CValmoLinePub : public CValmoDevPub {
  private:
   // Draws one polyline point by point; its handle string, empty when no wire results.
   CString drawPolyLine();
+  // Gives the lightweight polyline of the handle the type's attributes and the data of a new wire: 1, or 0 (a
+  // polyline whose data could not be written erased; anything else left alone).
+  int makeWire(CString strHandle);
 };
