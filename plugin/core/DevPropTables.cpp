@@ -1,9 +1,14 @@
 // The per-device property tables: one table per catalogue device, named by its ID, holding the names, values and
 // label places of the device's properties.
+#include "DevPropTables.h"
+
 #include <oledberr.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CodeTables.h"
 #include "TwFieldText.h"
@@ -25,10 +30,24 @@ bool makeDevPropDesc(const CString& table, int count, Tw_Table_Desc& desc) {
 
 bool fitsPropName(const CString& name) { return name.GetLength() < int(sizeof(tagTwDevPropDyn::PropName)); }
 
-}  // namespace
+// What a table gave within the open placement: its rows, or that it could not be read.
+struct CReadTable {
+  bool bRead = false;
+  std::vector<tagTwDevPropDyn> rows;
+};
 
-int loadDevPropTbl(CString table) {
-  g_DevPropTblMap.RemoveAll();
+int g_iScopeDepth = 0;
+std::map<std::string, CReadTable> g_readTables;
+
+void fillPropTblMap(const std::vector<tagTwDevPropDyn>& rows) {
+  for (const tagTwDevPropDyn& row : rows) {
+    tagTwDevPropDyn* record = new tagTwDevPropDyn(row);
+    g_DevPropTblMap.SetAt(record->PropName, record);
+  }
+}
+
+// Reads the table into g_DevPropTblMap; the rows as read, in reading order.
+int readDevPropTbl(const CString& table, std::vector<tagTwDevPropDyn>& rows) {
   Tw_Table_Desc desc;
   // Names, values and each label's place and font: the labels of a placed device are written from them.
   if (!makeDevPropDesc(table, TW_DEVPROP_WRITE_COUNT, desc)) return 0;
@@ -37,15 +56,43 @@ int loadDevPropTbl(CString table) {
   tagTwDevPropDyn binding;
   CValmoOleRowset rowset;
   if (FAILED(db->GetRowset(&binding, &desc, &rowset))) return 0;
-  for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1)) {
-    tagTwDevPropDyn* record = new tagTwDevPropDyn(binding);
-    g_DevPropTblMap.SetAt(record->PropName, record);
-  }
+  for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1)) rows.push_back(binding);
   rowset.CloseRowset();
+  fillPropTblMap(rows);
+  return 1;
+}
+
+// A changed table is read again at its next load.
+void forgetTable(const CString& table) { g_readTables.erase(std::string((const char*)table)); }
+
+}  // namespace
+
+CValmoDevPropTblScope::CValmoDevPropTblScope() { ++g_iScopeDepth; }
+
+CValmoDevPropTblScope::~CValmoDevPropTblScope() {
+  if (--g_iScopeDepth == 0) g_readTables.clear();
+}
+
+int loadDevPropTbl(CString table) {
+  g_DevPropTblMap.RemoveAll();
+  if (g_iScopeDepth == 0) {
+    std::vector<tagTwDevPropDyn> rows;
+    return readDevPropTbl(table, rows);
+  }
+  const std::string key((const char*)table);
+  auto found = g_readTables.find(key);
+  if (found == g_readTables.end()) {
+    CReadTable& read = g_readTables[key];
+    read.bRead = readDevPropTbl(table, read.rows) != 0;
+    return read.bRead ? 1 : 0;
+  }
+  if (!found->second.bRead) return 0;
+  fillPropTblMap(found->second.rows);
   return 1;
 }
 
 int writeDevPropTblRow(CString table, CString propName, CString propValue, double x, double y, int fontId) {
+  forgetTable(table);
   Tw_Table_Desc desc;
   if (!makeDevPropDesc(table, TW_DEVPROP_WRITE_COUNT, desc)) return 0;
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
@@ -74,6 +121,7 @@ int writeDevPropTblRow(CString table, CString propName, CString propValue, doubl
 }
 
 int deleteDevPropTblRow(CString table, CString propName) {
+  forgetTable(table);
   Tw_Table_Desc desc;
   if (!makeDevPropDesc(table, TW_DEVPROP_READ_COUNT, desc) || !fitsPropName(propName)) return 0;
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());

@@ -6,7 +6,8 @@
 //   ValmoDevPubLayout.cpp  port layout and device coding (makeDevCoding, makeDevPortCoor, makePortSize, ...)
 //   ValmoDevPubWrite.cpp   writing a new device's data (writeFirstData, writeMemoryData, writeXData, ...)
 //   ValmoDevPubRead.cpp    reading a device back (readData, readAllXData, the static readers of link data)
-//   linking (devLink) comes with the port linking; until then it links nothing.
+//   ValmoDevPubLink.cpp    linking and moving (devLink, adjustNoLinkDev, devMove, upDateOldLinkData, ...)
+//   ValmoDevPubBreak.cpp   wires under devices (breakLineUnderBlk, splitPolyLineUnderEnt, spitDevLine, ...)
 #pragma once
 
 #include <afx.h>
@@ -44,8 +45,8 @@ class KORVEL_API CValmoDevPub {
   // Loads the label properties from the label styles of the device's block (or, for a wire, of model space).
   virtual int addDefProp(AcDbObjectId id);                       // ValmoDevPubLabels.cpp
   virtual int showDefProp(AcDbObjectId id);                      // ValmoDevPubLabels.cpp
-  virtual int devLink(CString strPortName, CValmoPortDef port);  // links one port; 0 until linking exists
-  virtual int devLink();                                         // links every port; 0 until linking exists
+  virtual int devLink(CString strPortName, CValmoPortDef port);  // links one port; ValmoDevPubLink.cpp
+  virtual int devLink();                                         // links every port; ValmoDevPubLink.cpp
   virtual int writeFirstData();                                  // ValmoDevPubWrite.cpp
   virtual double retOutPortValue(double a, double b);
   virtual void calSpecilPortVal(AcArray<double> aryVals);
@@ -140,6 +141,40 @@ class KORVEL_API CValmoDevPub {
   static int getLinkedDevCoorByPortName(CString strHandle, CString strPortName, AcGePoint3d& pt);
   static int delSpecValueInXData(AcDbEntity* pEnt, CString strApp, CString strValue, int iCount);
   static int delSpecValueInXData(AcDbObjectId id, CString strApp, CString strValue, int iCount);
+
+  // --- Linking and moving (ValmoDevPubLink.cpp) ---
+  // The message of delSpecHandleLinkInfo when a removal fails.
+  static const char* const kDelLinkError;
+  // Port property: handles to link without a window search.
+  static const char* const kPortNoLinkHandle;
+  // Links each port to the listed handles in turn, with no window search.
+  int adjustNoLinkDev(AcArray<CString> aryHandles);
+  // Rereads the device, unlinks what the move or erase made stale and, with bRelink, links every port again.
+  int devMove(int bRelink, int bErase);
+  int upDateOldLinkData(int bErase);
+  // Removes strHandle from every entity linked at the named port of this device.
+  int delSpecHandleLinkInfo(CString strPortName, CString strHandle);
+  // On an entity open for reading: removes from its port entry every handle (or only strHandle) with the link
+  // records naming them.
+  static int delLinkInfo(AcDbEntity* pEnt, CString strPortName, CString strHandle);
+
+  // --- Wires under devices (ValmoDevPubBreak.cpp) ---
+  // The messages of a wire under a block that could not be split, and of a failed selection along a line.
+  static const char* const kSplitError;
+  static const char* const kSelectionError;
+  // Splits the wires that the placed block crosses where it crosses them and links the pieces: 0 when the window
+  // selection fails, else 1.
+  static int breakLineUnderBlk(AcDbObjectId idBlk);
+  // Splits each of the wires among ids that the block crosses; always 1.
+  static int splitPolyLineUnderEnt(AcDbObjectId idBlk, AcArray<AcDbObjectId> aryIds);
+  // Replaces the wire by two linked pieces of its type, without its stretch between the cut points: 1, or 0 with
+  // the wire left as it was.
+  static int spitDevLine(AcDbObjectId idWire, AcArray<AcGePoint3d> aryCuts);
+  // Chains the device blocks crossing the window with wires of the type, in the selection's order: 0 when the
+  // selection fails, else 1.
+  static int linkBlkDevUnderPolyLine(AcGePoint3d ptFirst, AcGePoint3d ptSecond, CString strLineType);
+  // The same between the start and end points of a curve; 0 when it cannot be opened.
+  static int linkBlkDevUnderPolyLine(AcDbObjectId idCurve, CString strLineType);
 
   // --- Members, in order ---
   // The device's own points; their number is the port count of a device whose "PortNum" is "999".

@@ -60,6 +60,29 @@ class KORVEL_API CValmoPortDef : public CValmoRefCounted {
   // The same for the crossings of the straight line from the curve's start to its end with the device.
   static int getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev, AcArray<int> aryExcludedKinds);
 
+  // --- Linking (ValmoPortDefLink.cpp) ---
+  // Searches this port (named strPortName, of the device strDevHandle) for wire ends or device ports in its
+  // detection window and links them: 1 when the search ran to its end, 0 when it could not run or a link could
+  // not be written (that link is then on neither entity).
+  int getDevPortLinkDev(CString strDevHandle, CString strPortName, double dHalfWid, double dHalfHei);
+  // Writes one link between port 1 of id1 and port 2 of id2 (counts as after the link), taking the writes back
+  // when one fails: 1 when all four were written, else 0.
+  static int linkDev(AcDbObjectId id1, CString strPort1, int iKind1, int iLinked1, AcDbObjectId id2, CString strPort2,
+                     int iKind2, int iLinked2);
+  // Links this port to the first free compatible port of the other entity, with no window test: 2 when this port
+  // is full, 1 when linked, 0 otherwise.
+  int linkDev(CString strDevHandle, CString strPortName, CString strOtherHandle);
+  // Appends the link record (handle, port, kind) to the entity's "PortLinkDevices" unless an equal one is held.
+  int upDateLinkDevInfo(CString strHandle, CString strPortName, int iKind, AcDbObjectId id);
+  // Sets the port entry's linked count and appends the handle, unless it is already listed.
+  int upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle);
+  // The kinds recorded on the wire for the entities linked at its port other than strPortName.
+  static int getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds);
+  // The live entities linked to the device's ports whose kind text is strKind.
+  static AcArray<AcDbObjectId> getDevPortLinkDev(AcDbObjectId id, CString strKind);
+  // The live entities listed in the device's port entry of that index.
+  static AcArray<AcDbObjectId> getDevPortLinkDev(AcDbObjectId id, int iPortIndex);
+
   // The port's properties, shared with its copies.
   CValmoPropDef m_propDef;
   // The application by which getDevAroundPt recognises devices; initially "Valmo".
