@@ -149,8 +149,7 @@ AcEdCommand* findCommand(std::string name) {
 
 template <typename Notify>
 void notifyEditorReactors(Notify notify) {
-  const std::vector<AcEditorReactor*> reactors = acedEditor->pfReactors();
-  for (AcEditorReactor* reactor : reactors) notify(reactor);
+  pfEditor()->pfNotify(notify);
 }
 
 // The document lock a command holds while it runs, as its flags ask.

@@ -378,7 +378,7 @@ Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset) {
 
 void pfSetPickfirst(const std::vector<AcDbObjectId>& ids) {
   sets().pickfirst = ids;
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors())) reactor->pickfirstModified();
+  pfEditor()->pfNotify([](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
 }
 
 const std::vector<AcDbObjectId>& pfPickfirst() { return sets().pickfirst; }

@@ -94,15 +94,13 @@ void cmdLinetype() {
 // Saves the drawing under the name as DXF and tells the editor reactors; false (reported) when it failed.
 bool saveDrawing(const std::string& name) {
   AcDbDatabase* db = drawing();
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors()))
-    reactor->beginSave(db, name.c_str());
+  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->beginSave(db, name.c_str()); });
   const Acad::ErrorStatus es = db->saveAs(name.c_str());
   if (es != Acad::eOk) {
     PfEditorWrite("\nThe drawing cannot be saved as " + name + ": " + acadErrorStatusText(es) + ".");
     return false;
   }
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors()))
-    reactor->saveComplete(db, name.c_str());
+  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->saveComplete(db, name.c_str()); });
   return true;
 }
 
