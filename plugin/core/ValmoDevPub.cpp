@@ -34,11 +34,6 @@ CValmoDevPub::CValmoDevPub(AcDbObjectId id, int iMoving) : CValmoDevPub() {
 
 CValmoDevPub::~CValmoDevPub() {}
 
-// Linking comes with the port search; until then a device links nothing.
-int CValmoDevPub::devLink(CString /*strPortName*/, CValmoPortDef /*port*/) { return 0; }
-
-int CValmoDevPub::devLink() { return 0; }
-
 double CValmoDevPub::retOutPortValue(double a, double b) { return a - b; }
 
 void CValmoDevPub::calSpecilPortVal(AcArray<double> aryVals) {

@@ -1,6 +1,6 @@
 // CValmoDevPub, reading: a device object rebuilt from its entity's extended data, and the static readers of ports
 // and links that linking and the system diagram use without a device object. Readers never write: a device on a
-// locked layer reads as any other and stays as it was.
+// locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
 #include <cstdlib>
 #include <cstring>
 
@@ -93,6 +93,13 @@ class CEntityXData {
   AcGePoint3d m_ptEnd;
 };
 
+// A listed handle whose entity is gone (missing, or erased: its handle resolves until the drawing is reopened) is
+// passed over by every reader and takes no room on a port.
+bool isLiveHandle(const char* pszHandle) {
+  AcDbObjectId id;
+  return pszHandle != NULL && CValmoPub::HandleStrToObjectId(pszHandle, id) && !id.isNull() && !id.isErased();
+}
+
 bool readEntity(const CString& strHandle, CEntityXData& data) {
   AcDbObjectId id;
   return CValmoPub::HandleStrToObjectId(strHandle, id) && !id.isNull() && data.read(id);
@@ -137,6 +144,14 @@ int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds
     int iLinked = 0;
     data.shortItem(strApp, 2, iCanLink);
     data.shortItem(strApp, 3, iLinked);
+    // Links whose entities are gone leave their room free: the count goes no higher than the live handles listed.
+    int iListed = 0, iLive = 0;
+    for (const resbuf* rb = data.items(strApp); rb != NULL; rb = CEntityXData::next(rb)) {
+      if (rb->restype != 1000) continue;
+      ++iListed;
+      if (isLiveHandle(rb->resval.rstring)) ++iLive;
+    }
+    if (iListed > 0 && iLive < iLinked) iLinked = iLive;
     aryKinds.append(iKind);
     aryCanLink.append(iCanLink);
     aryLinked.append(iLinked);
@@ -167,9 +182,11 @@ int readLinkTriples(const CEntityXData& data, AcArray<CString>& aryHandles, AcAr
     const resbuf* pKind = CEntityXData::next(pPort);
     if (rb->restype != 1000 || pPort == NULL || pPort->restype != 1000 || pKind == NULL || pKind->restype != 1070)
       return 0;
-    aryHandles.append(CString(rb->resval.rstring));
-    aryPortNames.append(CString(pPort->resval.rstring));
-    aryKinds.append(pKind->resval.rint);
+    if (isLiveHandle(rb->resval.rstring)) {
+      aryHandles.append(CString(rb->resval.rstring));
+      aryPortNames.append(CString(pPort->resval.rstring));
+      aryKinds.append(pKind->resval.rint);
+    }
     rb = CEntityXData::next(pKind);
   }
   return 1;
@@ -243,7 +260,7 @@ int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcG
 bool portHandles(const CEntityXData& data, const CString& strPort, AcArray<CString>& aryHandles) {
   if (!data.has(strPort)) return false;
   for (const resbuf* rb = data.items(strPort); rb != NULL; rb = CEntityXData::next(rb)) {
-    if (rb->restype == 1000 && rb->resval.rstring != NULL) aryHandles.append(CString(rb->resval.rstring));
+    if (rb->restype == 1000 && isLiveHandle(rb->resval.rstring)) aryHandles.append(CString(rb->resval.rstring));
   }
   return true;
 }

@@ -91,7 +91,7 @@ TEST_F(ValmoDevPubTest, ADeviceWithoutPortsAnswersNothing) {
   AcGePoint3d pt(9, 9, 9);
   EXPECT_EQ(0, dev.getOnePortCoor("port_0", pt));
   EXPECT_TRUE(pt.isEqualTo(AcGePoint3d(9, 9, 9)));
-  EXPECT_EQ(0, dev.devLink()) << "nothing links yet";
+  EXPECT_EQ(0, dev.devLink()) << "a device without ports has nothing to link";
   EXPECT_EQ(1, dev.readDateBase());
 }
 

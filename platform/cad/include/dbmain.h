@@ -62,6 +62,7 @@ class PF_API AcDbObject : public AcRxObject {
   Acad::ErrorStatus close();
   // Ends a write opening without notifying modified.
   Acad::ErrorStatus cancel();
+  // Raises a read opening to write; an entity on a locked layer refuses it (eOnLockedLayer), as an open for write.
   Acad::ErrorStatus upgradeOpen();
   Acad::ErrorStatus downgradeOpen();
   Acad::ErrorStatus upgradeFromNotify(bool& wasWritable);

@@ -197,6 +197,10 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (mWriter) return Acad::eWasOpenForWrite;
   if (mReaders == 0) return Acad::eNotOpenForRead;
   if (mReaders > 1) return Acad::eHadMultipleReaders;
+  // As an open for write: an entity on a locked layer refuses it.
+  if (auto* entity = AcDbEntity::cast(this))
+    if (auto* layer = pfPeek<AcDbLayerTableRecord>(entity->layerId()); layer != nullptr && layer->isLocked())
+      return Acad::eOnLockedLayer;
   mReaders = 0;
   const Acad::ErrorStatus es = pfOpen(AcDb::kForWrite);
   if (es != Acad::eOk) mReaders = 1;

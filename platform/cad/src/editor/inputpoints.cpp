@@ -5,6 +5,7 @@
 
 #include "acdocman.h"
 #include "acedinpt.h"
+#include "adscodes.h"
 #include "dbapserv.h"
 #include "inputpoints.h"
 #include "db/objecttable.h"
@@ -100,6 +101,43 @@ AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc) {
 }
 
 AcEdInputPointManager* AcApDocument::inputPointManager() const { return pfInputPointManager(this); }
+
+namespace {
+
+Acad::PromptStatus promptStatusOf(int status) {
+  switch (status) {
+    case RTNORM:
+      return Acad::eNormal;
+    case RTNONE:
+      return Acad::eNone;
+    case RTCAN:
+      return Acad::eCancel;
+    case RTREJ:
+      return Acad::eRejected;
+    case RTKWORD:
+      return Acad::eKeyword;
+    default:
+      return Acad::eError;
+  }
+}
+
+}  // namespace
+
+void pfSelectionEnded(int status, const std::vector<AcDbObjectId>& ids) {
+  AcEdInputPointManager* manager = pfInputPointManager(curDoc());
+  if (manager == nullptr) return;
+  AcArray<AcDbObjectId> selected;
+  if (status == RTNORM)
+    for (const AcDbObjectId& id : ids) selected.append(id);
+  manager->pfEndSSGet(promptStatusOf(status), selected);
+}
+
+void pfEntityPickEnded(int status, const AcDbObjectId& picked, const AcGePoint3d& point, const std::string& keyword) {
+  AcEdInputPointManager* manager = pfInputPointManager(curDoc());
+  if (manager == nullptr) return;
+  manager->pfEndEntsel(promptStatusOf(status), status == RTNORM ? picked : AcDbObjectId::kNull, point,
+                       status == RTKWORD ? keyword.c_str() : nullptr);
+}
 
 void pfMonitorInputPoint(const AcGePoint3d& world) {
   AcApDocument* doc = curDoc();

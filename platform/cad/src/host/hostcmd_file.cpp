@@ -1,5 +1,5 @@
-// The host's view, file and application commands: ZOOM, REDRAW, LINETYPE (load), SAVE, SAVEAS, QSAVE, PNGOUT (a
-// picture of model space) and ARX (plug-ins).
+// The host's view, file and application commands: ZOOM, REDRAW (both transparent), LINETYPE (load), SAVE, SAVEAS,
+// QSAVE, PNGOUT (a picture of model space) and ARX (plug-ins).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -165,6 +165,12 @@ void cmdArx() {
 }  // namespace
 
 const std::vector<HostCommand> kFileCommands = {
-    {"ARX", cmdArx},     {"ZOOM", cmdZoom},     {"REDRAW", cmdRedraw}, {"LINETYPE", cmdLinetype},
-    {"SAVE", cmdSaveAs}, {"SAVEAS", cmdSaveAs}, {"QSAVE", cmdQsave},   {"PNGOUT", cmdPngout},
+    {"ARX", cmdArx},
+    {"ZOOM", cmdZoom, ACRX_CMD_TRANSPARENT},
+    {"REDRAW", cmdRedraw, ACRX_CMD_TRANSPARENT},
+    {"LINETYPE", cmdLinetype},
+    {"SAVE", cmdSaveAs},
+    {"SAVEAS", cmdSaveAs},
+    {"QSAVE", cmdQsave},
+    {"PNGOUT", cmdPngout},
 };

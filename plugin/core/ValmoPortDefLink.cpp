@@ -1,0 +1,423 @@
+// CValmoPortDef, linking: the search that joins a port to the wire ends or device ports in its detection window,
+// the direct link of two known ports, the writers of the link records and port entries, and the lookups of linked
+// entities. A link is written on both entities or on neither: the writes made for a link that cannot be finished
+// are taken back, and a wire end moved for it goes back where it was.
+#include "ValmoPortDef.h"
+
+#include <cstdlib>
+#include <acutads.h>
+#include <dbents.h>
+#include <dbobjptr.h>
+#include "GloableVar.h"
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
+#include "ValmoLinkUndo.h"
+#include "ValmoPub.h"
+#include "ValmoRbList.h"
+#include "ValmoXData.h"
+
+namespace {
+
+// Port kind of input and output at once; two such ports pass the window stage but never link.
+const int kInOutKind = 2;
+// A block's detection window is its own half size grown by this much.
+const double kBlockWindowMargin = 0.25;
+// Without a nearest port, a port in the window is taken only nearer than this.
+const double kFarPort = 100000.0;
+
+CString IntText(int n) {
+  CString str;
+  str.Format("%d", n);
+  return str;
+}
+
+// Capacity (1 when not stored) and linked count (0 when not stored) of a port from its properties.
+void ReadCapacity(const CValmoPropDef& props, int& iCanLink, int& iLinked) {
+  CString strValue;
+  iCanLink = props.getProp(CValmoPortDef::kPortCanLinkDevNum, strValue) ? std::atoi(strValue) : 1;
+  iLinked = props.getProp(CValmoPortDef::kPortLinkedDevNum, strValue) ? std::atoi(strValue) : 0;
+}
+
+int ReadKind(const CValmoPropDef& props, int& iKind) {
+  CString strKind;
+  if (!props.getProp(CValmoPropDef::kPortInOut, strKind) || strKind.IsEmpty()) return 0;
+  iKind = std::atoi(strKind);
+  return 1;
+}
+
+// The id of a listed handle whose entity is still in the drawing.
+bool LiveId(const CString& strHandle, AcDbObjectId& id) {
+  return CValmoPub::HandleStrToObjectId(strHandle, id) && !id.isNull() && !id.isErased();
+}
+
+// Whether the entity opens, and whether it is a block reference or a curve (a wire).
+bool EntityKind(const AcDbObjectId& id, bool& bBlock, bool& bCurve) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+  if (pEnt.openStatus() != Acad::eOk) return false;
+  bBlock = AcDbBlockReference::cast(pEnt.object()) != NULL;
+  bCurve = AcDbCurve::cast(pEnt.object()) != NULL;
+  return true;
+}
+
+// One side of a link: the entity, its handle, the port and its kind, and the port's count after the link.
+struct LinkEnd {
+  AcDbObjectId id;
+  CString strHandle;
+  CString strPort;
+  int iKind;
+  int iLinked;
+};
+
+// The ports of an entity as its extended data describe them.
+struct PortTable {
+  AcArray<AcGePoint3d> aryPts;
+  AcArray<int> aryKinds, aryCanLink, aryLinked;
+
+  bool read(const AcDbObjectId& id) {
+    return CValmoDevPub::getAllPortInfoFromXData(id, aryPts, aryKinds, aryCanLink, aryLinked) &&
+           aryKinds.length() == aryPts.length() && aryCanLink.length() == aryPts.length() &&
+           aryLinked.length() == aryPts.length();
+  }
+  bool isFree(int j) const { return aryCanLink[j] > aryLinked[j]; }
+};
+
+// A port chosen on the other entity.
+struct Selection {
+  CString strName;
+  AcGePoint3d pt;
+  int iKind = 0;
+  int iLinked = 0;
+  int iCanLink = 0;
+  bool select(const PortTable& ports, int j) {
+    strName.Format(CValmoPortDef::kPortNameFormat, j);
+    pt = ports.aryPts[j];
+    iKind = ports.aryKinds[j];
+    iLinked = ports.aryLinked[j];
+    iCanLink = ports.aryCanLink[j];
+    return true;
+  }
+};
+
+bool KindsMayLink(int iKind, int iOther) { return iKind != iOther || (iKind == kInOutKind && iOther == kInOutKind); }
+
+bool HoldsKind(const AcArray<int>& aryKinds, int iKind) {
+  for (int i = 0; i < aryKinds.length(); ++i)
+    if (aryKinds[i] == iKind) return true;
+  return false;
+}
+
+// The item after the (1001 . app) node of a chain read with the application.
+resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
+
+}  // namespace
+
+// The four writes of one link, in their order; when one fails, those made are taken back with the undo.
+static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
+  undo.noteApp(a.id, CValmoPropDef::kPortLinkDevices);
+  undo.noteApp(b.id, CValmoPropDef::kPortLinkDevices);
+  undo.noteApp(a.id, a.strPort);
+  undo.noteApp(b.id, b.strPort);
+  if (port.upDateLinkDevInfo(b.strHandle, b.strPort, b.iKind, a.id) &&
+      port.upDateLinkDevInfo(a.strHandle, a.strPort, a.iKind, b.id) &&
+      port.upDatePortLinkInfo(a.id, a.strPort, a.iLinked, b.strHandle) &&
+      port.upDatePortLinkInfo(b.id, b.strPort, b.iLinked, a.strHandle))
+    return 1;
+  undo.takeBack();
+  return 0;
+}
+
+// This port's properties after a link to the other entity's port: the handle among its links, and under the
+// handle the port's name and kind (a text set in append mode goes before the values held).
+static void NoteLinkInMemory(CValmoPropDef& props, const CString& strOther, const Selection& sel) {
+  props.setProp(CValmoPropDef::kPortLinkDevices, strOther, 1);
+  props.setProp(strOther, IntText(sel.iKind), 0);
+  props.setProp(strOther, sel.strName, 1);
+}
+
+int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, double dHalfWid, double dHalfHei) {
+  int iCanLink = 1, iLinked = 0;
+  ReadCapacity(m_propDef, iCanLink, iLinked);
+  int iRemaining = iCanLink - iLinked;
+  if (iRemaining <= 0) return 0;
+
+  AcDbObjectId idDev;
+  bool bDevBlock = false, bDevCurve = false;
+  if (!CValmoPub::HandleStrToObjectId(strDevHandle, idDev) || !EntityKind(idDev, bDevBlock, bDevCurve)) return 0;
+  AcArray<int> aryExcluded;
+  if (!bDevBlock) {
+    if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, aryExcluded)) return 0;
+  } else {
+    double dWid = 0.0, dHei = 0.0;
+    if (!CValmoEnt::getWidthAndHeightFromBlkRef(idDev, dWid, dHei)) return 0;
+    dHalfWid = dWid / 2 + kBlockWindowMargin;
+    dHalfHei = dHei / 2 + kBlockWindowMargin;
+  }
+
+  int iKind = 0;
+  AcGePoint3d ptPort;
+  if (!ReadKind(m_propDef, iKind) || !getPortPos(ptPort)) return 0;
+  AcArray<AcDbObjectId> aryCands;
+  if (!getDevAroundPt(ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+
+  // Among many entities at a wire end, the window takes the size of the first block there.
+  if (!bDevBlock && aryCands.length() > 2) {
+    for (int i = 0; i < aryCands.length(); ++i) {
+      bool bBlock = false, bCurve = false;
+      double dWid = 0.0, dHei = 0.0;
+      if (aryCands[i] == idDev || !EntityKind(aryCands[i], bBlock, bCurve) || !bBlock ||
+          !CValmoEnt::getWidthAndHeightFromBlkRef(aryCands[i], dWid, dHei))
+        continue;
+      dHalfWid = dWid / 2 + kBlockWindowMargin;
+      dHalfHei = dHei / 2 + kBlockWindowMargin;
+      break;
+    }
+    aryCands.setLogicalLength(0);
+    if (!getDevAroundPt(ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+  }
+
+  AcArray<AcGePoint3d> aryWindow;
+  CValmoPub::makeExtentPoint(ptPort, aryWindow, dHalfWid, dHalfHei, 0);
+
+  int iMade = 0;
+  int iResult = 1;
+  for (int c = 0; c < aryCands.length() && iRemaining > 0; ++c) {
+    const AcDbObjectId idCand = aryCands[c];
+    CString strCand;
+    CValmoPub::ObjectIdToHandleStr(idCand, strCand);
+    bool bBlock = false, bCurve = false;
+    if (strCand == strDevHandle || !EntityKind(idCand, bBlock, bCurve)) continue;
+    // Blocks never link to blocks, nor wires to wires.
+    if ((bBlock && bDevBlock) || (!bDevBlock && bCurve)) continue;
+    PortTable ports;
+    if (!ports.read(idCand)) continue;
+
+    // The block's free port nearest to where the wire's line crosses it, as a port of the candidate.
+    Selection nearest;
+    AcGePoint3d ptNearest;
+    const AcDbObjectId idWire = bDevBlock ? idCand : idDev;
+    const AcDbObjectId idBlock = bDevBlock ? idDev : idCand;
+    const bool bNearest = getMinDisPos(ptNearest, idWire, idBlock, aryExcluded) != 0;
+    bool bNearestSelected = false;
+    if (bNearest) {
+      CString strName;
+      int j = -1;
+      if (getPortNameByCoor(ports.aryPts, ptNearest, strName, j)) bNearestSelected = nearest.select(ports, j);
+    }
+
+    Selection sel;
+    bool bSelected = false;
+    if (!g_CGloableVar.linkInWindow) {
+      if (!bNearestSelected) continue;
+      sel = nearest;
+      bSelected = true;
+    } else {
+      AcArray<int> aryInWindow;
+      for (int j = 0; j < ports.aryPts.length(); ++j) {
+        if (!ports.isFree(j) || !KindsMayLink(iKind, ports.aryKinds[j])) continue;
+        if (bDevBlock) {
+          CString strName;
+          strName.Format(kPortNameFormat, j);
+          AcArray<int> aryOtherKinds;
+          if (!getOtherPortLinkDevPortProp(strCand, strName, aryOtherKinds)) return 0;
+          // The wire's other end already serves a port of this kind.
+          if (HoldsKind(aryOtherKinds, iKind)) break;
+        }
+        if (CValmoPub::PtInPolyline(aryWindow, ports.aryPts[j], -1.0) == 1) continue;
+        aryInWindow.append(j);
+      }
+      for (int k = 0; k < aryInWindow.length(); ++k) {
+        const int j = aryInWindow[k];
+        const AcGePoint3d& pt = ports.aryPts[j];
+        if (bNearest ? pt == ptNearest : pt.distanceTo(ptPort) < kFarPort) bSelected = sel.select(ports, j);
+      }
+    }
+    // A candidate on which no free port of another kind was chosen is left before anything moves.
+    if (!bSelected || sel.iLinked >= sel.iCanLink || !KindsMayLink(iKind, sel.iKind) || sel.iKind == iKind) continue;
+
+    CValmoLinkUndo undo;
+    if (sel.pt != ptPort) {
+      const bool bMoved =
+          bDevBlock ? undo.moveWireEnd(strCand, ptPort, ptPort) : undo.moveWireEnd(strDevHandle, sel.pt, sel.pt);
+      if (!bMoved) {
+        iResult = 0;
+        break;
+      }
+    }
+    const LinkEnd self = {idDev, strDevHandle, strPortName, iKind, iLinked + iMade + 1};
+    const LinkEnd other = {idCand, strCand, sel.strName, sel.iKind, sel.iLinked + 1};
+    if (!WriteLink(*this, self, other, undo)) {
+      iResult = 0;
+      break;
+    }
+    --iRemaining;
+    ++iMade;
+    NoteLinkInMemory(m_propDef, strCand, sel);
+  }
+  m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + iMade), 0);
+  return iResult;
+}
+
+int CValmoPortDef::linkDev(AcDbObjectId id1, CString strPort1, int iKind1, int iLinked1, AcDbObjectId id2,
+                           CString strPort2, int iKind2, int iLinked2) {
+  CString strHandle1, strHandle2;
+  CValmoPub::ObjectIdToHandleStr(id1, strHandle1);
+  CValmoPub::ObjectIdToHandleStr(id2, strHandle2);
+  CValmoPortDef port;
+  CValmoLinkUndo undo;
+  return WriteLink(port, {id1, strHandle1, strPort1, iKind1, iLinked1}, {id2, strHandle2, strPort2, iKind2, iLinked2},
+                   undo);
+}
+
+int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString strOtherHandle) {
+  int iCanLink = 1, iLinked = 0;
+  ReadCapacity(m_propDef, iCanLink, iLinked);
+  if (iCanLink - iLinked <= 0) return 2;
+  AcDbObjectId idDev, idOther;
+  bool bDevBlock = false, bDevCurve = false, bBlock = false, bCurve = false;
+  int iKind = 0;
+  if (!CValmoPub::HandleStrToObjectId(strDevHandle, idDev) || !EntityKind(idDev, bDevBlock, bDevCurve) ||
+      !ReadKind(m_propDef, iKind))
+    return 0;
+  if (!CValmoPub::HandleStrToObjectId(strOtherHandle, idOther) || !EntityKind(idOther, bBlock, bCurve) ||
+      (bBlock && bDevBlock))
+    return 0;
+  PortTable ports;
+  if (!ports.read(idOther)) return 0;
+  Selection sel;
+  bool bSelected = false;
+  for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
+    if (ports.isFree(j) && KindsMayLink(iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
+  }
+  if (!bSelected) return 0;
+  CValmoLinkUndo undo;
+  AcGePoint3d ptPort;
+  if (getPortPos(ptPort) && sel.pt != ptPort) {
+    const bool bMoved =
+        bDevBlock ? undo.moveWireEnd(strOtherHandle, ptPort, ptPort) : undo.moveWireEnd(strDevHandle, sel.pt, sel.pt);
+    if (!bMoved) return 0;
+  }
+  CString strOther;
+  CValmoPub::ObjectIdToHandleStr(idOther, strOther);
+  if (!WriteLink(*this, {idDev, strDevHandle, strPortName, iKind, iLinked + 1},
+                 {idOther, strOther, sel.strName, sel.iKind, sel.iLinked + 1}, undo))
+    return 0;
+  NoteLinkInMemory(m_propDef, strOther, sel);
+  m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + 1), 0);
+  return 1;
+}
+
+int CValmoPortDef::upDateLinkDevInfo(CString strHandle, CString strPortName, int iKind, AcDbObjectId id) {
+  if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
+  // A record equal to one held is not written twice.
+  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
+    const resbuf* pPort = rb->rbnext;
+    if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
+        strPortName == pPort->resval.rstring)
+      return 1;
+  }
+  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
+  if (!pRecord) return 0;
+  resbuf* pItems = NULL;
+  if (held.GetData()) {
+    pItems = ItemsOf(held.GetData());
+    held.GetData()->rbnext = NULL;
+    resbuf* pLast = pItems;
+    while (pLast && pLast->rbnext) pLast = pLast->rbnext;
+    if (pLast)
+      pLast->rbnext = pRecord;
+    else
+      pItems = pRecord;
+  } else {
+    pItems = pRecord;
+  }
+  return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pItems, 1) ? 1 : 0;
+}
+
+int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle) {
+  if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
+  resbuf* pItems = ItemsOf(entry.GetData());
+  if (!pItems) return 1;
+  resbuf* pLast = pItems;
+  int iPos = 1;
+  resbuf* pCount = NULL;
+  for (resbuf* rb = pItems; rb; rb = rb->rbnext, ++iPos) {
+    if (rb->restype == 1000 && rb->resval.rstring && strHandle == rb->resval.rstring) return 1;
+    if (iPos == 3 && rb->restype == 1070) pCount = rb;
+    pLast = rb;
+  }
+  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
+  if (!pHandle) return 0;
+  if (pCount) {
+    pCount->resval.rint = short(iLinked);
+  } else {
+    // An entry of its kind and capacity only gets its count after them.
+    resbuf* pSecond = pItems->rbnext;
+    if (!pSecond || pSecond->rbnext) {
+      acutRelRb(pHandle);
+      return 0;
+    }
+    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
+    pLast = pSecond->rbnext;
+  }
+  pLast->rbnext = pHandle;
+  return pEnt->setXData(entry.GetData()) == Acad::eOk ? 1 : 0;
+}
+
+int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
+  CString strOther;
+  strOther.Format(kPortNameFormat, strPortName == "port_0" ? 1 : 0);
+  AcArray<CString> aryHandles;
+  AcArray<CString>* pHandles = &aryHandles;
+  if (!CValmoDevPub::getLinkedDevPerPort(strWireHandle, strOther, pHandles)) return 0;
+  return CValmoDevPub::getLinkedDevPerPort(strWireHandle, aryHandles, aryKinds);
+}
+
+AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, CString strKind) {
+  AcArray<AcDbObjectId> aryIds;
+  if (id.isNull()) return aryIds;
+  CValmoDevPub dev;
+  dev.readData(id);
+  CString strNum;
+  if (!dev.m_propDef.getProp(CValmoPropDef::kPortNum, strNum)) return aryIds;
+  const int iNum = std::atoi(strNum);
+  for (int i = 0; i < iNum; ++i) {
+    CString strName, strPortKind;
+    strName.Format(kPortNameFormat, i);
+    CValmoPortDefPtr pPort;
+    if (!dev.getOnePort(strName, pPort) || !pPort->m_propDef.getProp(CValmoPropDef::kPortInOut, strPortKind) ||
+        strPortKind != strKind)
+      continue;
+    CStringArray aryHandles;
+    pPort->m_propDef.getProp(CValmoPropDef::kPortLinkDevices, aryHandles);
+    for (int k = 0; k < aryHandles.GetSize(); ++k) {
+      AcDbObjectId idLinked;
+      if (LiveId(aryHandles[k], idLinked)) aryIds.append(idLinked);
+    }
+  }
+  return aryIds;
+}
+
+AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, int iPortIndex) {
+  AcArray<AcDbObjectId> aryIds;
+  CString strHandle, strName;
+  CValmoPub::ObjectIdToHandleStr(id, strHandle);
+  strName.Format(kPortNameFormat, iPortIndex);
+  AcDbObjectId idDev = id;
+  resbuf* pNum = CValmoXData::GetXDataRb(idDev, CValmoPropDef::kPortNum);
+  if (!pNum) return aryIds;
+  acutRelRb(pNum);
+  AcArray<CString> aryHandles;
+  AcArray<CString>* pHandles = &aryHandles;
+  if (!CValmoDevPub::getLinkedDevPerPort(strHandle, strName, pHandles)) return aryIds;
+  for (int k = 0; k < aryHandles.length(); ++k) {
+    AcDbObjectId idLinked;
+    if (LiveId(aryHandles[k], idLinked)) aryIds.append(idLinked);
+  }
+  return aryIds;
+}
