@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <acutads.h>
+#include <dbcurve.h>
 #include <dbents.h>
 #include <dbobjptr.h>
 #include "GloableVar.h"
@@ -104,6 +105,22 @@ bool HoldsKind(const AcArray<int>& aryKinds, int iKind) {
   for (int i = 0; i < aryKinds.length(); ++i)
     if (aryKinds[i] == iKind) return true;
   return false;
+}
+
+// Whether the wire's end at ptOwn is not farther from pt than its other end: a port that lies nearer the other
+// end is that end's to link, or the record and the end moved would name different ends.
+bool IsOwnEnd(const CString& strWire, const AcGePoint3d& ptOwn, const AcGePoint3d& pt) {
+  AcDbObjectId id;
+  AcGePoint3d ptStart, ptEnd;
+  if (!CValmoPub::HandleStrToObjectId(strWire, id)) return false;
+  {
+    AcDbObjectPointer<AcDbCurve> pCurve(id, AcDb::kForRead);
+    if (pCurve.openStatus() != Acad::eOk || pCurve->getStartPoint(ptStart) != Acad::eOk ||
+        pCurve->getEndPoint(ptEnd) != Acad::eOk)
+      return false;
+  }
+  const AcGePoint3d& ptOther = ptStart.distanceTo(ptOwn) <= ptEnd.distanceTo(ptOwn) ? ptEnd : ptStart;
+  return ptOwn.distanceTo(pt) <= ptOther.distanceTo(pt);
 }
 
 // The item after the (1001 . app) node of a chain read with the application.
@@ -234,10 +251,12 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     // A candidate on which no free port of another kind was chosen is left before anything moves.
     if (!bSelected || sel.iLinked >= sel.iCanLink || !KindsMayLink(iKind, sel.iKind) || sel.iKind == iKind) continue;
 
+    // The wire end of the link is the one that moves: this port's own end, or the candidate wire's chosen end.
+    if (!bDevBlock && !IsOwnEnd(strDevHandle, ptPort, sel.pt)) continue;
     CValmoLinkUndo undo;
     if (sel.pt != ptPort) {
       const bool bMoved =
-          bDevBlock ? undo.moveWireEnd(strCand, ptPort, ptPort) : undo.moveWireEnd(strDevHandle, sel.pt, sel.pt);
+          bDevBlock ? undo.moveWireEnd(strCand, ptPort, sel.pt) : undo.moveWireEnd(strDevHandle, sel.pt, ptPort);
       if (!bMoved) {
         iResult = 0;
         break;
@@ -293,7 +312,7 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   AcGePoint3d ptPort;
   if (getPortPos(ptPort) && sel.pt != ptPort) {
     const bool bMoved =
-        bDevBlock ? undo.moveWireEnd(strOtherHandle, ptPort, ptPort) : undo.moveWireEnd(strDevHandle, sel.pt, sel.pt);
+        bDevBlock ? undo.moveWireEnd(strOtherHandle, ptPort, sel.pt) : undo.moveWireEnd(strDevHandle, sel.pt, ptPort);
     if (!bMoved) return 0;
   }
   CString strOther;

@@ -130,6 +130,9 @@ TEST_F(OpenRules, KindOfObjectAndLockedLayer) {
   layer->close();
   EXPECT_EQ(Acad::eOnLockedLayer, acdbOpenAcDbEntity(entity, id, AcDb::kForWrite));
   ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, id, AcDb::kForRead));
+  EXPECT_EQ(Acad::eOnLockedLayer, entity->upgradeOpen()) << "raising a read opening is refused as well";
+  EXPECT_TRUE(entity->isReadEnabled());
+  EXPECT_FALSE(entity->isWriteEnabled());
   entity->close();
 }
 
