@@ -12,6 +12,7 @@ import re
 import sys
 
 import ezdxf
+import ezdxf.bbox
 
 TOLERANCE = 0.01
 
@@ -116,31 +117,18 @@ def check_geometry(links, entities, positions, faults):
             faults.append("%s at %.2f,%.2f is off %s at %.2f,%.2f" % (wire_port, *point, device_port, *at))
 
 
-def local_layout(device, positions):
-    """The device's port positions in its block's own units, rounded."""
-    base = device.dxf.insert
-    turn = math.radians(-device.dxf.rotation)
-    scale = device.dxf.xscale
-    layout = {}
-    for (handle, port), (x, y) in positions.items():
-        if handle != device.dxf.handle:
-            continue
-        dx, dy = x - base.x, y - base.y
-        layout[port] = (round((dx * math.cos(turn) - dy * math.sin(turn)) / scale, 3),
-                        round((dx * math.sin(turn) + dy * math.cos(turn)) / scale, 3))
-    return layout
-
-
-def check_layouts(devices, positions, faults):
-    """The ports of every device of one kind sit at the same places of its block, however it was turned."""
-    first = {}
+def check_ports_on_edges(devices, positions, faults):
+    """Every port of a device sits on the edge of the device's extents, wherever the device went."""
     for device in devices:
-        layout = local_layout(device, positions)
-        name = device.dxf.name
-        if name not in first:
-            first[name] = (device.dxf.handle, layout)
-        elif layout != first[name][1]:
-            faults.append("ports of %s differ from those of %s" % (device.dxf.handle, first[name][0]))
+        box = ezdxf.bbox.extents([device])
+        x0, y0, x1, y1 = box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y
+        for (handle, port), (x, y) in positions.items():
+            if handle != device.dxf.handle:
+                continue
+            inside = x0 - TOLERANCE <= x <= x1 + TOLERANCE and y0 - TOLERANCE <= y <= y1 + TOLERANCE
+            on_edge = min(abs(x - x0), abs(x - x1), abs(y - y0), abs(y - y1)) <= TOLERANCE
+            if not (inside and on_edge):
+                faults.append("%s.%s at %.2f,%.2f is off the edge of its device" % (handle, port, x, y))
 
 
 def main():
@@ -162,7 +150,7 @@ def main():
         check_records_listed(entity, entities, faults)
     links = sorted(set(f for f in facts if f.startswith("link ")))
     check_geometry(links, entities, positions, faults)
-    check_layouts(devices, positions, faults)
+    check_ports_on_edges(devices, positions, faults)
     others = [f for f in facts if not f.startswith("link ")]
     for fact in others + links + ["fault " + f for f in faults]:
         print(fact)
