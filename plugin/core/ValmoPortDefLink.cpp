@@ -151,120 +151,155 @@ static void NoteLinkInMemory(CValmoPropDef& props, const CString& strOther, cons
   props.setProp(strOther, sel.strName, 1);
 }
 
+// What one port's search knows of the port: its device, kind and position, the window and the kinds it leaves out.
+struct PortSearch {
+  AcDbObjectId idDev;
+  CString strDev;
+  CString strPort;
+  bool bDevBlock = false;
+  int iKind = 0;
+  AcGePoint3d ptPort;
+  AcArray<int> aryExcluded;
+  // The host's point-in-polygon test takes the polygon by reference.
+  mutable AcArray<AcGePoint3d> aryWindow;
+};
+
+// Among many entities at a wire end, the window takes the size of the first block there.
+static void FitWindowToBlock(const PortSearch& search, const AcArray<AcDbObjectId>& aryCands, double& dHalfWid,
+                             double& dHalfHei) {
+  for (int i = 0; i < aryCands.length(); ++i) {
+    bool bBlock = false, bCurve = false;
+    double dWid = 0.0, dHei = 0.0;
+    if (aryCands[i] == search.idDev || !EntityKind(aryCands[i], bBlock, bCurve) || !bBlock ||
+        !CValmoEnt::getWidthAndHeightFromBlkRef(aryCands[i], dWid, dHei))
+      continue;
+    dHalfWid = dWid / 2 + kBlockWindowMargin;
+    dHalfHei = dHei / 2 + kBlockWindowMargin;
+    return;
+  }
+}
+
+// The block's free port nearest to where the wire's line crosses it; with the candidate's port there, if any.
+static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, const PortTable& ports,
+                          AcGePoint3d& ptNearest, Selection& sel, bool& bSelected) {
+  const AcDbObjectId idWire = search.bDevBlock ? idCand : search.idDev;
+  const AcDbObjectId idBlock = search.bDevBlock ? search.idDev : idCand;
+  bSelected = false;
+  if (!CValmoPortDef::getMinDisPos(ptNearest, idWire, idBlock, search.aryExcluded)) return false;
+  CString strName;
+  int j = -1;
+  if (CValmoPortDef::getPortNameByCoor(ports.aryPts, ptNearest, strName, j)) bSelected = sel.select(ports, j);
+  return true;
+}
+
+// The window stage: the candidate's free ports of a kind that may link, in the window, the one at the nearest
+// port (or, without one, the last near enough) chosen. 1 chosen, 0 none, -1 when a wire's links cannot be read.
+static int ChooseInWindow(const PortSearch& search, const CString& strCand, const PortTable& ports, bool bNearest,
+                          const AcGePoint3d& ptNearest, Selection& sel) {
+  AcArray<int> aryInWindow;
+  for (int j = 0; j < ports.aryPts.length(); ++j) {
+    if (!ports.isFree(j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
+    if (search.bDevBlock) {
+      CString strName;
+      strName.Format(CValmoPortDef::kPortNameFormat, j);
+      AcArray<int> aryOtherKinds;
+      if (!CValmoPortDef::getOtherPortLinkDevPortProp(strCand, strName, aryOtherKinds)) return -1;
+      // The wire's other end already serves a port of this kind.
+      if (HoldsKind(aryOtherKinds, search.iKind)) break;
+    }
+    if (CValmoPub::PtInPolyline(search.aryWindow, ports.aryPts[j], -1.0) == 1) continue;
+    aryInWindow.append(j);
+  }
+  int iChosen = 0;
+  for (int k = 0; k < aryInWindow.length(); ++k) {
+    const int j = aryInWindow[k];
+    const AcGePoint3d& pt = ports.aryPts[j];
+    if (bNearest ? pt == ptNearest : pt.distanceTo(search.ptPort) < kFarPort) iChosen = sel.select(ports, j) ? 1 : 0;
+  }
+  return iChosen;
+}
+
+// The port of the candidate this port links to: 1 chosen, 0 the candidate is passed over, -1 the search ends.
+static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, const CString& strCand, Selection& sel) {
+  bool bBlock = false, bCurve = false;
+  if (strCand == search.strDev || !EntityKind(idCand, bBlock, bCurve)) return 0;
+  // Blocks never link to blocks, nor wires to wires.
+  if ((bBlock && search.bDevBlock) || (!search.bDevBlock && bCurve)) return 0;
+  PortTable ports;
+  if (!ports.read(idCand)) return 0;
+  Selection nearest;
+  AcGePoint3d ptNearest;
+  bool bNearestSelected = false;
+  const bool bNearest = ChooseNearest(search, idCand, ports, ptNearest, nearest, bNearestSelected);
+  int iChosen = 0;
+  if (!g_CGloableVar.linkInWindow) {
+    sel = nearest;
+    iChosen = bNearestSelected ? 1 : 0;
+  } else {
+    iChosen = ChooseInWindow(search, strCand, ports, bNearest, ptNearest, sel);
+  }
+  if (iChosen != 1) return iChosen;
+  // A candidate on which no free port of another kind was chosen is left before anything moves.
+  if (sel.iLinked >= sel.iCanLink || !KindsMayLink(search.iKind, sel.iKind) || sel.iKind == search.iKind) return 0;
+  // The wire end of the link is the one that moves: this port's own end, or the candidate wire's chosen end.
+  if (!search.bDevBlock && !IsOwnEnd(search.strDev, search.ptPort, sel.pt)) return 0;
+  return 1;
+}
+
+// The wire end brought onto the port, then the four writes; 0, with everything put back, when one fails.
+static int LinkChosen(CValmoPortDef& port, const PortSearch& search, int iLinked, const AcDbObjectId& idCand,
+                      const CString& strCand, const Selection& sel) {
+  CValmoLinkUndo undo;
+  if (sel.pt != search.ptPort) {
+    const bool bMoved = search.bDevBlock ? undo.moveWireEnd(strCand, search.ptPort, sel.pt)
+                                         : undo.moveWireEnd(search.strDev, sel.pt, search.ptPort);
+    if (!bMoved) return 0;
+  }
+  const LinkEnd self = {search.idDev, search.strDev, search.strPort, search.iKind, iLinked};
+  const LinkEnd other = {idCand, strCand, sel.strName, sel.iKind, sel.iLinked + 1};
+  return WriteLink(port, self, other, undo);
+}
+
 int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, double dHalfWid, double dHalfHei) {
   int iCanLink = 1, iLinked = 0;
   ReadCapacity(m_propDef, iCanLink, iLinked);
   int iRemaining = iCanLink - iLinked;
   if (iRemaining <= 0) return 0;
 
-  AcDbObjectId idDev;
-  bool bDevBlock = false, bDevCurve = false;
-  if (!CValmoPub::HandleStrToObjectId(strDevHandle, idDev) || !EntityKind(idDev, bDevBlock, bDevCurve)) return 0;
-  AcArray<int> aryExcluded;
-  if (!bDevBlock) {
-    if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, aryExcluded)) return 0;
+  PortSearch search;
+  search.strDev = strDevHandle;
+  search.strPort = strPortName;
+  bool bDevCurve = false;
+  if (!CValmoPub::HandleStrToObjectId(strDevHandle, search.idDev) ||
+      !EntityKind(search.idDev, search.bDevBlock, bDevCurve))
+    return 0;
+  if (!search.bDevBlock) {
+    if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, search.aryExcluded)) return 0;
   } else {
     double dWid = 0.0, dHei = 0.0;
-    if (!CValmoEnt::getWidthAndHeightFromBlkRef(idDev, dWid, dHei)) return 0;
+    if (!CValmoEnt::getWidthAndHeightFromBlkRef(search.idDev, dWid, dHei)) return 0;
     dHalfWid = dWid / 2 + kBlockWindowMargin;
     dHalfHei = dHei / 2 + kBlockWindowMargin;
   }
-
-  int iKind = 0;
-  AcGePoint3d ptPort;
-  if (!ReadKind(m_propDef, iKind) || !getPortPos(ptPort)) return 0;
+  if (!ReadKind(m_propDef, search.iKind) || !getPortPos(search.ptPort)) return 0;
   AcArray<AcDbObjectId> aryCands;
-  if (!getDevAroundPt(ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
-
-  // Among many entities at a wire end, the window takes the size of the first block there.
-  if (!bDevBlock && aryCands.length() > 2) {
-    for (int i = 0; i < aryCands.length(); ++i) {
-      bool bBlock = false, bCurve = false;
-      double dWid = 0.0, dHei = 0.0;
-      if (aryCands[i] == idDev || !EntityKind(aryCands[i], bBlock, bCurve) || !bBlock ||
-          !CValmoEnt::getWidthAndHeightFromBlkRef(aryCands[i], dWid, dHei))
-        continue;
-      dHalfWid = dWid / 2 + kBlockWindowMargin;
-      dHalfHei = dHei / 2 + kBlockWindowMargin;
-      break;
-    }
+  if (!getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+  if (!search.bDevBlock && aryCands.length() > 2) {
+    FitWindowToBlock(search, aryCands, dHalfWid, dHalfHei);
     aryCands.setLogicalLength(0);
-    if (!getDevAroundPt(ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+    if (!getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
   }
-
-  AcArray<AcGePoint3d> aryWindow;
-  CValmoPub::makeExtentPoint(ptPort, aryWindow, dHalfWid, dHalfHei, 0);
+  CValmoPub::makeExtentPoint(search.ptPort, search.aryWindow, dHalfWid, dHalfHei, 0);
 
   int iMade = 0;
   int iResult = 1;
   for (int c = 0; c < aryCands.length() && iRemaining > 0; ++c) {
-    const AcDbObjectId idCand = aryCands[c];
     CString strCand;
-    CValmoPub::ObjectIdToHandleStr(idCand, strCand);
-    bool bBlock = false, bCurve = false;
-    if (strCand == strDevHandle || !EntityKind(idCand, bBlock, bCurve)) continue;
-    // Blocks never link to blocks, nor wires to wires.
-    if ((bBlock && bDevBlock) || (!bDevBlock && bCurve)) continue;
-    PortTable ports;
-    if (!ports.read(idCand)) continue;
-
-    // The block's free port nearest to where the wire's line crosses it, as a port of the candidate.
-    Selection nearest;
-    AcGePoint3d ptNearest;
-    const AcDbObjectId idWire = bDevBlock ? idCand : idDev;
-    const AcDbObjectId idBlock = bDevBlock ? idDev : idCand;
-    const bool bNearest = getMinDisPos(ptNearest, idWire, idBlock, aryExcluded) != 0;
-    bool bNearestSelected = false;
-    if (bNearest) {
-      CString strName;
-      int j = -1;
-      if (getPortNameByCoor(ports.aryPts, ptNearest, strName, j)) bNearestSelected = nearest.select(ports, j);
-    }
-
+    CValmoPub::ObjectIdToHandleStr(aryCands[c], strCand);
     Selection sel;
-    bool bSelected = false;
-    if (!g_CGloableVar.linkInWindow) {
-      if (!bNearestSelected) continue;
-      sel = nearest;
-      bSelected = true;
-    } else {
-      AcArray<int> aryInWindow;
-      for (int j = 0; j < ports.aryPts.length(); ++j) {
-        if (!ports.isFree(j) || !KindsMayLink(iKind, ports.aryKinds[j])) continue;
-        if (bDevBlock) {
-          CString strName;
-          strName.Format(kPortNameFormat, j);
-          AcArray<int> aryOtherKinds;
-          if (!getOtherPortLinkDevPortProp(strCand, strName, aryOtherKinds)) return 0;
-          // The wire's other end already serves a port of this kind.
-          if (HoldsKind(aryOtherKinds, iKind)) break;
-        }
-        if (CValmoPub::PtInPolyline(aryWindow, ports.aryPts[j], -1.0) == 1) continue;
-        aryInWindow.append(j);
-      }
-      for (int k = 0; k < aryInWindow.length(); ++k) {
-        const int j = aryInWindow[k];
-        const AcGePoint3d& pt = ports.aryPts[j];
-        if (bNearest ? pt == ptNearest : pt.distanceTo(ptPort) < kFarPort) bSelected = sel.select(ports, j);
-      }
-    }
-    // A candidate on which no free port of another kind was chosen is left before anything moves.
-    if (!bSelected || sel.iLinked >= sel.iCanLink || !KindsMayLink(iKind, sel.iKind) || sel.iKind == iKind) continue;
-
-    // The wire end of the link is the one that moves: this port's own end, or the candidate wire's chosen end.
-    if (!bDevBlock && !IsOwnEnd(strDevHandle, ptPort, sel.pt)) continue;
-    CValmoLinkUndo undo;
-    if (sel.pt != ptPort) {
-      const bool bMoved =
-          bDevBlock ? undo.moveWireEnd(strCand, ptPort, sel.pt) : undo.moveWireEnd(strDevHandle, sel.pt, ptPort);
-      if (!bMoved) {
-        iResult = 0;
-        break;
-      }
-    }
-    const LinkEnd self = {idDev, strDevHandle, strPortName, iKind, iLinked + iMade + 1};
-    const LinkEnd other = {idCand, strCand, sel.strName, sel.iKind, sel.iLinked + 1};
-    if (!WriteLink(*this, self, other, undo)) {
+    const int iChosen = ChoosePort(search, aryCands[c], strCand, sel);
+    if (iChosen == 0) continue;
+    if (iChosen < 0 || !LinkChosen(*this, search, iLinked + iMade + 1, aryCands[c], strCand, sel)) {
       iResult = 0;
       break;
     }
@@ -272,6 +307,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     ++iMade;
     NoteLinkInMemory(m_propDef, strCand, sel);
   }
+  // The count in memory stays as on the entity, also when the search ended early.
   m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + iMade), 0);
   return iResult;
 }
@@ -291,35 +327,30 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   int iCanLink = 1, iLinked = 0;
   ReadCapacity(m_propDef, iCanLink, iLinked);
   if (iCanLink - iLinked <= 0) return 2;
-  AcDbObjectId idDev, idOther;
-  bool bDevBlock = false, bDevCurve = false, bBlock = false, bCurve = false;
-  int iKind = 0;
-  if (!CValmoPub::HandleStrToObjectId(strDevHandle, idDev) || !EntityKind(idDev, bDevBlock, bDevCurve) ||
-      !ReadKind(m_propDef, iKind))
+  PortSearch search;
+  search.strDev = strDevHandle;
+  search.strPort = strPortName;
+  AcDbObjectId idOther;
+  bool bDevCurve = false, bBlock = false, bCurve = false;
+  if (!CValmoPub::HandleStrToObjectId(strDevHandle, search.idDev) ||
+      !EntityKind(search.idDev, search.bDevBlock, bDevCurve) || !ReadKind(m_propDef, search.iKind))
     return 0;
   if (!CValmoPub::HandleStrToObjectId(strOtherHandle, idOther) || !EntityKind(idOther, bBlock, bCurve) ||
-      (bBlock && bDevBlock))
+      (bBlock && search.bDevBlock))
     return 0;
   PortTable ports;
   if (!ports.read(idOther)) return 0;
   Selection sel;
   bool bSelected = false;
   for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
-    if (ports.isFree(j) && KindsMayLink(iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
+    if (ports.isFree(j) && KindsMayLink(search.iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
   }
+  // Without a position of its own the port moves no wire end.
   if (!bSelected) return 0;
-  CValmoLinkUndo undo;
-  AcGePoint3d ptPort;
-  if (getPortPos(ptPort) && sel.pt != ptPort) {
-    const bool bMoved =
-        bDevBlock ? undo.moveWireEnd(strOtherHandle, ptPort, sel.pt) : undo.moveWireEnd(strDevHandle, sel.pt, ptPort);
-    if (!bMoved) return 0;
-  }
+  if (!getPortPos(search.ptPort)) search.ptPort = sel.pt;
   CString strOther;
   CValmoPub::ObjectIdToHandleStr(idOther, strOther);
-  if (!WriteLink(*this, {idDev, strDevHandle, strPortName, iKind, iLinked + 1},
-                 {idOther, strOther, sel.strName, sel.iKind, sel.iLinked + 1}, undo))
-    return 0;
+  if (!LinkChosen(*this, search, iLinked + 1, idOther, strOther, sel)) return 0;
   NoteLinkInMemory(m_propDef, strOther, sel);
   m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + 1), 0);
   return 1;

@@ -140,6 +140,27 @@ TEST_F(DevMoveTest, AMovedBlockRelinksThePortWhoseWireWasErased) {
   EXPECT_EQ(1, LinkedCount(outlet, "port_0"));
 }
 
+// Handles listed on a port for linking without a window are linked to it wherever they lie, until it is full.
+TEST_F(DevMoveTest, HandlesListedOnAPortAreLinkedWithoutAWindow) {
+  const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, 0, 0));
+  const AcDbObjectId far1 = Wire({{-90000, 0, 0}, {-80000, 0, 0}});
+  const AcDbObjectId far2 = Wire({{-90000, 5000, 0}, {-80000, 5000, 0}});
+  CValmoDevPub dev;
+  ASSERT_EQ(1, dev.readData(outlet));
+  CStringArray handles;
+  handles.Add(Handle(far2).c_str());
+  handles.Add(Handle(far1).c_str());  // the texts form lists them in reverse: far1 first
+  ASSERT_EQ(1, dev.setOnePortOnePropValue("port_0", CValmoDevPub::kPortNoLinkHandle, handles, 1));
+  EXPECT_EQ(1, dev.devLink());
+  EXPECT_EQ("1111", Records(outlet, "port_0", far1, "port_0"));
+  EXPECT_TRUE(Near(Start(far1), PortAt(outlet, 0))) << "the wire's end is brought to the port";
+  EXPECT_EQ("0000", Records(outlet, "port_0", far2, "port_0")) << "the port was full";
+
+  AcArray<CString> none;
+  CValmoDevPub bare;
+  EXPECT_EQ(0, bare.adjustNoLinkDev(none)) << "a device without ports";
+}
+
 // An entity on a locked layer refuses every write: the unlink is taken back and nothing is half-removed.
 TEST_F(DevMoveTest, AnUnlinkThatCannotBeWrittenWholeIsTakenBack) {
   const struct {
