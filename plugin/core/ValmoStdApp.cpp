@@ -9,6 +9,7 @@
 
 #include "CodeTables.h"
 #include "GloableVar.h"
+#include "GlobleReac.h"
 #include "PaletteGlue.h"
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
@@ -100,8 +101,9 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
   loadCodeTables();
   registerGridCtrlClassOrLog(m_hdllInstance);
 
+  // The editor reactor attaches itself to the editor; unload deletes it.
+  if (g_pGlobleReac == NULL) g_pGlobleReac = new CGlobleReac(true);
   // Here come, in this order, each removed again at unload:
-  // - the editor reactor: when g_pGlobleReac is null, a CGlobleReac(1), which attaches itself to the editor;
   // - the runtime class of the layout preview entity CTwValmoCusEntity;
   // - the Options tab: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog");
   // The keep-focus handshake of the modeless layout dialogs.
@@ -120,7 +122,9 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
 AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   // The wrapper removes the class map's classes.
   const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
-  // Here the editor reactor g_pGlobleReac is deleted and set to null, then the preview entity's class removed.
+  delete g_pGlobleReac;  // detaches it
+  g_pGlobleReac = NULL;
+  // Here the preview entity's class is removed.
   saveLeaderSetMap();
   acedRemoveFilterWinMsg(filterWinMsgHook);
   acedRemoveWatchWinMsg(watchWinMsgHook);

@@ -12,10 +12,12 @@
 #include <aced.h>
 #include <objbase.h>
 #include <rxdlinkr.h>
+#include <rxregsvc.h>
 #include <windows.h>
 
 #include "CodeTables.h"
 #include "DrawingTest.h"
+#include "GlobleReac.h"
 #include "PaletteGlue.h"
 #include "TempDir.h"
 #include "ValmoDataBase.h"
@@ -139,6 +141,33 @@ TEST_F(ValmoStdAppTest, HooksTheHostsMessageLoopFromStartUpToUnload) {
   ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
   EXPECT_FALSE(acedRemoveFilterWinMsg(filterWinMsgHook));
   EXPECT_FALSE(acedRemoveWatchWinMsg(watchWinMsgHook));
+}
+
+// The editor reactor and its run-time class live from start-up to unload, and a second start-up makes them again.
+TEST_F(ValmoStdAppTest, TheEditorReactorIsAttachedFromStartUpToUnload) {
+  const auto attached = [](const AcEditorReactor* reactor) { return acedEditor->pfHasReactor(reactor) ? 1 : 0; };
+  for (int startUp = 1; startUp <= 2; ++startUp) {
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+    ASSERT_NE(nullptr, g_pGlobleReac) << startUp;
+    EXPECT_TRUE(g_pGlobleReac->isAttachedToEditor());
+    EXPECT_EQ(1, attached(g_pGlobleReac));
+    AcRxClass* cls = static_cast<AcRxClass*>(acrxClassDictionary->at("CGlobleReac"));
+    ASSERT_NE(nullptr, cls);
+    EXPECT_EQ(cls, g_pGlobleReac->isA());
+    EXPECT_TRUE(cls->isDerivedFrom(AcEditorReactor::desc()));
+    // The class makes a reactor that attaches itself, as the one of start-up did.
+    AcRxObject* made = cls->create();
+    CGlobleReac* other = CGlobleReac::cast(made);
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(1, attached(other));
+    delete made;
+    EXPECT_EQ(0, attached(other));
+    const CGlobleReac* reactor = g_pGlobleReac;
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+    EXPECT_EQ(nullptr, g_pGlobleReac);
+    EXPECT_EQ(0, attached(reactor));
+    EXPECT_EQ(nullptr, acrxClassDictionary->at("CGlobleReac"));
+  }
 }
 
 }  // namespace
