@@ -462,12 +462,13 @@ int CValmoBlk::adjustBlkInsBasePt(AcDbObjectId idRecord) {
   AcArray<AcDbObjectId> aryIds = getObjIdInBlk(idRecord, 1);
   AcGePoint3d ptMin, ptMax;
   if (!CValmoEnt::GetEntsExtents(aryIds, ptMin, ptMax)) return 0;
-  AcDbBlockTableRecord* pRecord = NULL;
-  if (acdbOpenObject(pRecord, idRecord, AcDb::kForWrite) != Acad::eOk) return 0;
-  const Acad::ErrorStatus es =
-      pRecord->setOrigin(AcGePoint3d((ptMin.x + ptMax.x) / 2, (ptMin.y + ptMax.y) / 2, (ptMin.z + ptMax.z) / 2));
-  pRecord->close();
-  return es == Acad::eOk ? 1 : 0;
+  const AcGePoint3d ptCentre((ptMin.x + ptMax.x) / 2, (ptMin.y + ptMax.y) / 2, (ptMin.z + ptMax.z) / 2);
+  AcDbBlockTableRecordPointer pRecord(idRecord, AcDb::kForRead);
+  if (pRecord.openStatus() != Acad::eOk) return 0;
+  // A definition already centred is left unmodified: a modified definition has every reference of it redrawn.
+  if (pRecord->origin().isEqualTo(ptCentre)) return 1;
+  if (pRecord->upgradeOpen() != Acad::eOk) return 0;
+  return pRecord->setOrigin(ptCentre) == Acad::eOk ? 1 : 0;
 }
 
 AcArray<AcDbObjectId> CValmoBlk::modifyLayerOfEntInSideBlkTblRec(AcDbObjectId idRecord, AcDbObjectId idLayer,

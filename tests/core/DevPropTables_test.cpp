@@ -6,6 +6,7 @@
 
 #include "CodeTableTestSupport.h"
 #include "CodeTables.h"
+#include "DevPropTables.h"
 
 namespace {
 
@@ -78,6 +79,42 @@ TEST_F(DevPropTableTest, RowsAreDeletedByName) {
   EXPECT_EQ(1, deleteDevPropTblRow("7", "端口数")) << "no such row: nothing to do";
   EXPECT_EQ("安装位置", Dump("SELECT PropName FROM [7]"));
   EXPECT_EQ(0, deleteDevPropTblRow("99", "端口数"));
+}
+
+// Within one placement a table is read once: a row another program adds meanwhile is seen by the next placement;
+// rows the system itself adds or deletes, and a table it creates, are seen at once.
+TEST_F(DevPropTableTest, PlacementReadsEachTableOnceAndNeverServesWhatItChanged) {
+  const std::string columns =
+      " (PropName VARCHAR(49), PropValue VARCHAR(49), COORx FLOAT, COORy FLOAT, FONTID INTEGER)";
+  {
+    CValmoDevPropTblScope placement;
+    ASSERT_EQ(1, loadDevPropTbl("7"));
+    EXPECT_EQ(0, loadDevPropTbl("99"));
+    Exec("INSERT INTO [7] (PropName, PropValue, COORx, COORy, FONTID) VALUES ('外来', 'x', 0, 0, 1)");
+    Exec("CREATE TABLE [99]" + columns);
+    ASSERT_EQ(1, loadDevPropTbl("7"));
+    EXPECT_EQ(2, g_DevPropTblMap.GetCount()) << "read once for the placement";
+    EXPECT_EQ(0, loadDevPropTbl("99")) << "a missing table too";
+    {
+      CValmoDevPropTblScope nested;
+      ASSERT_EQ(1, loadDevPropTbl("7"));
+      EXPECT_EQ(2, g_DevPropTblMap.GetCount()) << "a nested scope is the same placement";
+    }
+    ASSERT_EQ(1, writeDevPropTblRow("7", "颜色", "白色", 0, 0, 3));
+    ASSERT_EQ(1, loadDevPropTbl("7"));
+    EXPECT_EQ(4, g_DevPropTblMap.GetCount()) << "a table the system changed is read again";
+    EXPECT_NE(nullptr, g_DevPropTblMap.PLookup("外来"));
+    ASSERT_EQ(1, deleteDevPropTblRow("7", "颜色"));
+    ASSERT_EQ(1, loadDevPropTbl("7"));
+    EXPECT_EQ(nullptr, g_DevPropTblMap.PLookup("颜色"));
+    ASSERT_EQ(1, writeDevPropTblRow("42", "高度", "1U", 0, 400, 1));
+    ASSERT_EQ(1, loadDevPropTbl("42"));
+    EXPECT_EQ(1, g_DevPropTblMap.GetCount()) << "a table the system created";
+  }
+  Exec("INSERT INTO [7] (PropName, PropValue, COORx, COORy, FONTID) VALUES ('次日', 'y', 0, 0, 1)");
+  ASSERT_EQ(1, loadDevPropTbl("7"));
+  EXPECT_NE(nullptr, g_DevPropTblMap.PLookup("次日")) << "the next placement reads the database anew";
+  EXPECT_EQ(1, loadDevPropTbl("99")) << "and finds the table made meanwhile";
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+// Array placement with wiring, as the rectangle layout runs it: N switches 接入交换机 inserted from the shipped
+// templates at the scale product in rows of ten, each made a linked device (insertDevBlkByHand), then wired along
+// the rows with 六类双绞线 (batBlkAndBlkLink by rows), for N = 100, 1,000 and 10,000, on a copy of the design
+// database. Beside it, in the same run and drawing size, the reference: a plain loop inserting the same block
+// references and two-vertex wires, each given the extended data a placed device or wire ends up with. The counters
+// give the cost per device of both and their ratio, which must stay flat in N.
+#include <benchmark/benchmark.h>
+
+#include <objbase.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbobjptr.h"
+#include "dbpl.h"
+#include "gescl3d.h"
+
+#include "CodeTables.h"
+#include "DevPropTables.h"
+#include "GloableVar.h"
+#include "TempDir.h"
+#include "ValmoBlk.h"
+#include "ValmoBlockPub.h"
+#include "ValmoDataBase.h"
+#include "ValmoDevKeys.h"
+#include "ValmoPub.h"
+#include "ValmoRbList.h"
+#include "ValmoXData.h"
+
+namespace {
+
+const char* const kDevice = "接入交换机";
+const char* const kWire = "六类双绞线";
+const double kScale = 100.0;  // device scale 10 x block scale 0.1 x drawing scale 100
+const double kCell = 3000.0;  // room for the symbol and its labels
+const int kPerRow = 10;
+
+typedef std::chrono::steady_clock Clock;
+
+// A drawing of its own, current while it lives.
+class BenchDrawing {
+ public:
+  BenchDrawing() : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, "Z:\\tmp\\bench-arrays.dwg")) {}
+  ~BenchDrawing() {
+    acDocManager->pfCloseDocument(doc_);
+    delete db_;
+  }
+  BenchDrawing(const BenchDrawing&) = delete;
+  BenchDrawing& operator=(const BenchDrawing&) = delete;
+
+ private:
+  AcDbDatabase* db_;
+  AcApDocument* doc_;
+};
+
+AcGePoint3d rowPoint(int i) { return AcGePoint3d((i % kPerRow) * kCell, (i / kPerRow) * kCell, 0); }
+
+AcDbObjectId symbol() {
+  CString current;
+  return CValmoBlk::loadBlk(current, kDevice, 1);
+}
+
+// The placement of N devices and their wiring; the number of devices placed.
+int placeArray(int count) {
+  const AcDbObjectId record = symbol();
+  // A layout reads what the database says of a kind once for the whole placement.
+  CValmoDevPropTblScope placement;
+  AcArray<AcDbObjectId> ids;
+  for (int i = 0; i < count; ++i) {
+    CValmoBlockPub pub;
+    pub.setDevName(kDevice);
+    ids.append(pub.insertDevBlkByHand(record, rowPoint(i), 0.0, AcGeScale3d(kScale, kScale, kScale), 1));
+  }
+  CValmoBlockPub::batBlkAndBlkLink(ids, count / kPerRow, CString(kWire));
+  int placed = 0;
+  for (int i = 0; i < ids.length(); ++i) placed += ids[i].isNull() ? 0 : 1;
+  return placed;
+}
+
+// The extended data that a device in the middle of a row and a wire end up with in a small placement.
+struct EndData {
+  CValmoRbList device;
+  CValmoRbList wire;
+};
+
+bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+  if (pEnt.openStatus() != Acad::eOk) return false;
+  data.SetListData(pEnt->xData(NULL));
+  return !data.IsEmpty();
+}
+
+bool endData(EndData& data) {
+  BenchDrawing drawing;
+  if (placeArray(kPerRow) != kPerRow) return false;
+  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  space->newIterator(it);
+  int devices = 0;
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) continue;
+    if (AcDbBlockReference::cast(pEnt.object()) != nullptr && ++devices == kPerRow / 2) xDataOf(id, data.device);
+    if (AcDbPolyline::cast(pEnt.object()) != nullptr && data.wire.IsEmpty()) xDataOf(id, data.wire);
+  }
+  delete it;
+  return !data.device.IsEmpty() && !data.wire.IsEmpty();
+}
+
+AcDbObjectId append(AcDbBlockTableRecord* pSpace, AcDbEntity* pEnt, const CValmoRbList& data) {
+  AcDbObjectId id;
+  pSpace->appendAcDbEntity(id, pEnt);
+  pEnt->setXData(data.GetData());
+  pEnt->close();
+  return id;
+}
+
+// The applications of the data, registered in the drawing as a placement's first device registers them.
+void registerApps(const CValmoRbList& data) {
+  for (const resbuf* rb = data.GetData(); rb != nullptr; rb = rb->rbnext)
+    if (rb->restype == 1001) CValmoXData::RegApp(rb->resval.rstring, acdbHostApplicationServices()->workingDatabase());
+}
+
+// The reference: the same references and wires, with the same extended data, in a plain loop.
+void plainLoop(int count, const EndData& data) {
+  const AcDbObjectId record = symbol();
+  registerApps(data.device);
+  registerApps(data.wire);
+  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
+                                    AcDb::kForWrite);
+  for (int i = 0; i < count; ++i) {
+    AcDbBlockReference* pRef = new AcDbBlockReference(rowPoint(i), record);
+    pRef->setScaleFactors(AcGeScale3d(kScale, kScale, kScale));
+    append(space.object(), pRef, data.device);
+    if (i % kPerRow == 0) continue;
+    AcDbPolyline* pWire = new AcDbPolyline;
+    const AcGePoint3d from = rowPoint(i - 1), to = rowPoint(i);
+    pWire->addVertexAt(0, AcGePoint2d(from.x, from.y));
+    pWire->addVertexAt(1, AcGePoint2d(to.x, to.y));
+    append(space.object(), pWire, data.wire);
+  }
+}
+
+double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void BM_ArrayPlacement(benchmark::State& state) {
+  const int count = int(state.range(0));
+  EndData data;
+  if (!endData(data)) {
+    state.SkipWithError("a small placement did not place its devices");
+    return;
+  }
+  double placement = 0.0, reference = 0.0;
+  for (auto _ : state) {
+    {
+      BenchDrawing drawing;
+      const Clock::time_point start = Clock::now();
+      plainLoop(count, data);
+      reference += seconds(start);
+    }
+    BenchDrawing drawing;
+    const Clock::time_point start = Clock::now();
+    const int placed = placeArray(count);
+    const double elapsed = seconds(start);
+    placement += elapsed;
+    state.SetIterationTime(elapsed);
+    if (placed != count) state.SkipWithError("a device was not placed");
+  }
+  const double devices = double(count) * double(state.iterations());
+  state.counters["us_per_device"] = 1e6 * placement / devices;
+  state.counters["ref_us_per_device"] = 1e6 * reference / devices;
+  state.counters["ratio"] = placement / reference;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int loadTables() {
+  return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
+         loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CoInitialize(NULL);
+  TempDir dir;
+  const std::string design = readFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
+  if (design.empty()) {
+    std::fprintf(stderr, "bench_arrays: the design database has not been built\n");
+    return 1;
+  }
+  dir.Write("TwDb.mdb", design);
+  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
+  if (!loadTables()) {
+    std::fprintf(stderr, "bench_arrays: the code tables cannot be read\n");
+    return 1;
+  }
+  g_CGloableVar.devScale = 10.0f;
+  g_CGloableVar.blkScale = 0.1;
+  g_CGloableVar.tuZiScale = 100.0;
+  // The layouts search ports without the window stage while they place.
+  g_CGloableVar.linkInWindow = 0;
+  for (int count : {100, 1000, 10000})
+    benchmark::RegisterBenchmark("BM_ArrayPlacement", BM_ArrayPlacement)
+        ->Arg(count)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  CoUninitialize();
+  return 0;
+}

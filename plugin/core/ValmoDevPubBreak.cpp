@@ -1,0 +1,170 @@
+// CValmoDevPub, wires under devices: a device block placed on a wire breaks it where the block crosses it, and the
+// two pieces are linked again, to the block and to what the wire was linked to; and the chaining of the device
+// blocks along a line.
+#include <acedads.h>
+#include <acutads.h>
+#include <adscodes.h>
+#include <dbcurve.h>
+#include <dbents.h>
+#include <dbobjptr.h>
+#include <dbpl.h>
+#include <gept3dar.h>
+#include "DevPropTables.h"
+#include "ValmoDevKeys.h"
+#include "ValmoDevPub.h"
+#include "ValmoEnt.h"
+#include "ValmoLinePub.h"
+#include "ValmoLockDoc.h"
+#include "ValmoPub.h"
+#include "ValmoRbList.h"
+#include "ValmoXData.h"
+
+const char* const CValmoDevPub::kSplitError = "打断块下线在拆分线时有错误发生!";
+const char* const CValmoDevPub::kSelectionError = "获取选择集错误!";
+
+namespace {
+
+// The "Valmo" item that holds a wire's type name.
+const int kDevNamePos = 2;
+// A wire is cut where its device is moved at both ends.
+const int kBothEndsMoved = 6;
+
+// The corners of the block's extents, counter-clockwise from the lowest.
+bool breakWindow(AcDbObjectId idBlk, AcArray<AcGePoint3d>& aryCorners) {
+  AcGePoint3d ptMin, ptMax;
+  if (!CValmoEnt::GetEntsExtents(idBlk, ptMin, ptMax)) return false;
+  aryCorners.append(ptMin);
+  aryCorners.append(AcGePoint3d(ptMax.x, ptMin.y, 0.0));
+  aryCorners.append(ptMax);
+  aryCorners.append(AcGePoint3d(ptMin.x, ptMax.y, 0.0));
+  return true;
+}
+
+// Where the block and the lightweight polyline cross; false when either cannot be opened, the entity is no such
+// polyline, or the crossing cannot be computed. Both are closed again before the wire is split.
+bool cutPoints(AcDbObjectId idBlk, AcDbObjectId idWire, AcArray<AcGePoint3d>& aryCuts) {
+  AcDbObjectPointer<AcDbPolyline> pWire(idWire, AcDb::kForRead);
+  if (pWire.openStatus() != Acad::eOk) return false;
+  AcDbObjectPointer<AcDbEntity> pBlk(idBlk, AcDb::kForRead);
+  if (pBlk.openStatus() != Acad::eOk) return false;
+  AcGePoint3dArray aryPts;
+  if (pBlk->intersectWith(pWire.object(), AcDb::kOnBothOperands, aryPts) != Acad::eOk) return false;
+  for (int i = 0; i < aryPts.length(); ++i) aryCuts.append(aryPts[i]);
+  return true;
+}
+
+bool carriesDeviceData(const AcDbObject* pObj) {
+  CValmoRbList items(pObj->xData(CValmoDevKeys::kValmo));
+  return !items.IsEmpty();
+}
+
+// Cuts the wire in two new polylines beside it; false, the wire unchanged, when it is no lightweight polyline that
+// opens for write or the cut fails.
+bool cutWire(AcDbObjectId idWire, const AcArray<AcGePoint3d>& aryCuts, CString& strFirst, CString& strSecond) {
+  AcDbObjectPointer<AcDbPolyline> pWire(idWire, AcDb::kForWrite);
+  return pWire.openStatus() == Acad::eOk &&
+         CValmoEnt::makeTwoPolyline(pWire.object(), aryCuts, strFirst, strSecond) != 0;
+}
+
+// Removes the wire from the devices linked at either end, and their links from it.
+void unlinkWire(AcDbObjectId idWire) {
+  CValmoDevPub wire(idWire, kBothEndsMoved);
+  if (wire.readAllXData()) wire.upDateOldLinkData(1);
+}
+
+bool eraseEntity(AcDbObjectId id) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  return pEnt.openStatus() == Acad::eOk && pEnt->erase() == Acad::eOk;
+}
+
+void makePiece(const CString& strType, const CString& strHandle) {
+  CValmoLinePub piece;
+  piece.drawDevLine(strType, strHandle, 1);
+  AcDbObjectId id;
+  if (CValmoPub::HandleStrToObjectId(strHandle, id)) CValmoEnt::flushEntity(id);
+}
+
+// The insertion points of the device blocks among the ids, in their order.
+AcArray<AcGePoint3d> devicePositions(const AcArray<AcDbObjectId>& aryIds) {
+  AcArray<AcGePoint3d> aryPts;
+  for (int i = 0; i < aryIds.length(); ++i) {
+    AcDbObjectPointer<AcDbBlockReference> pRef(aryIds[i], AcDb::kForRead);
+    if (pRef.openStatus() == Acad::eOk && carriesDeviceData(pRef.object())) aryPts.append(pRef->position());
+  }
+  return aryPts;
+}
+
+}  // namespace
+
+int CValmoDevPub::breakLineUnderBlk(AcDbObjectId idBlk) {
+  AcArray<AcGePoint3d> aryCorners;
+  if (!breakWindow(idBlk, aryCorners)) return 1;
+  AcArray<AcDbObjectId> aryIds;
+  if (!CValmoPub::getEntInWindow(aryCorners, aryIds, CValmoDevKeys::kValmo)) return 0;
+  // The pieces of the wires are of types read once for the whole break.
+  CValmoDevPropTblScope scope;
+  return splitPolyLineUnderEnt(idBlk, aryIds);
+}
+
+int CValmoDevPub::splitPolyLineUnderEnt(AcDbObjectId idBlk, AcArray<AcDbObjectId> aryIds) {
+  {
+    AcDbObjectPointer<AcDbEntity> pBlk(idBlk, AcDb::kForRead);
+    if (pBlk.openStatus() != Acad::eOk) return 1;
+  }
+  // The block is not held open while a wire is split: the pieces write their links on it.
+  for (int i = 0; i < aryIds.length(); ++i) {
+    if (aryIds[i] == idBlk) continue;
+    AcArray<AcGePoint3d> aryCuts;
+    if (!cutPoints(idBlk, aryIds[i], aryCuts)) continue;
+    if (!spitDevLine(aryIds[i], aryCuts)) acutPrintf(kSplitError);
+  }
+  return 1;
+}
+
+int CValmoDevPub::spitDevLine(AcDbObjectId idWire, AcArray<AcGePoint3d> aryCuts) {
+  if (aryCuts.isEmpty()) return 0;
+  CValmoLockDoc lock;
+  CString strType;
+  if (!CValmoXData::GetXdataByPos(idWire, CValmoDevKeys::kValmo, strType, kDevNamePos)) return 0;
+  CString strFirst, strSecond;
+  if (!cutWire(idWire, aryCuts, strFirst, strSecond)) return 0;
+  unlinkWire(idWire);
+  if (!eraseEntity(idWire)) return 0;
+  makePiece(strType, strFirst);
+  makePiece(strType, strSecond);
+  return 1;
+}
+
+int CValmoDevPub::linkBlkDevUnderPolyLine(AcGePoint3d ptFirst, AcGePoint3d ptSecond, CString strLineType) {
+  CValmoRbList filter(acutBuildList(RTDXF0, "INSERT", 0));
+  ads_point pt1 = {ptFirst.x, ptFirst.y, ptFirst.z}, pt2 = {ptSecond.x, ptSecond.y, ptSecond.z};
+  ads_name ss;
+  if (acedSSGet("C", pt1, pt2, filter.GetData(), ss) != RTNORM) {
+    acutPrintf(kSelectionError);
+    return 0;
+  }
+  AcArray<AcDbObjectId> aryIds;
+  CValmoPub::AdsNameToObjIdArray(ss, aryIds);
+  acedSSFree(ss);
+  const AcArray<AcGePoint3d> aryPts = devicePositions(aryIds);
+  CValmoDevPropTblScope scope;
+  for (int i = 1; i < aryPts.length(); ++i) {
+    AcArray<AcGePoint3d> aryWire;
+    aryWire.append(aryPts[i - 1]);
+    aryWire.append(aryPts[i]);
+    CValmoLinePub line;
+    line.drawDevLine(strLineType, aryWire, 1);
+  }
+  return 1;
+}
+
+int CValmoDevPub::linkBlkDevUnderPolyLine(AcDbObjectId idCurve, CString strLineType) {
+  AcGePoint3d ptStart, ptEnd;
+  {
+    AcDbObjectPointer<AcDbCurve> pCurve(idCurve, AcDb::kForRead);
+    if (pCurve.openStatus() != Acad::eOk || pCurve->getStartPoint(ptStart) != Acad::eOk ||
+        pCurve->getEndPoint(ptEnd) != Acad::eOk)
+      return 0;
+  }
+  return linkBlkDevUnderPolyLine(ptStart, ptEnd, strLineType);
+}
