@@ -146,12 +146,13 @@ const char kFirstRun[] =
     "SAVEAS @placed.dxf\n"
     // B gripped and moved up; C moved verb-noun, the view zoomed inside the move; B turned a quarter about its
     // insertion point (a turn of exactly a quarter keeps its input on the left of its extents, its outputs on the
-    // right); A stretched up with the wire's start.
+    // right); A stretched up by a window that holds its insertion point but not the wire's start, which only the
+    // relinking after STRETCH brings along.
     "2300,-100 3700,700\n"
     "MOVE 3000,300 3000,1300\n"
     "MOVE W 5300,200 6700,1000  6000,600 'ZOOM E 7000,1600\n"
     "ROTATE W 2300,900 3700,1700  3000,1300 90\n"
-    "STRETCH -700,-400 700,400 0,0 0,1000\n"
+    "STRETCH -700,-400 550,400 0,0 0,1000\n"
     "LINKPORTS moved\n"
     "SAVEAS @moved.dxf\n"
     // The wire B-C gripped by a crossing window at its middle, its end dragged off C's input; then back.
