@@ -49,6 +49,7 @@ struct Drawing {
   std::vector<std::string> devices;
   std::vector<std::string> wires;
   std::map<std::string, std::vector<double>> at;  // a device's insertion point and angle, a wire's two ends
+  std::map<std::string, std::string> layer;       // a wire's layer (UTF-8)
   std::set<std::string> links;                    // "DEVICE.port_i WIRE.port_j"
   std::set<std::string> stale;                    // "DEVICE.port_i GONE"
   std::vector<std::string> faults;
@@ -93,8 +94,9 @@ Drawing parseFacts(const std::string& facts) {
     if (w[0] == "device" && w.size() == 6) {
       d.devices.push_back(w[1]);
       d.at[w[1]] = {std::atof(w[3].c_str()), std::atof(w[4].c_str()), std::atof(w[5].c_str())};
-    } else if (w[0] == "wire" && w.size() == 6) {
+    } else if (w[0] == "wire" && w.size() == 7) {
       d.wires.push_back(w[1]);
+      d.layer[w[1]] = w[6];
       d.at[w[1]] = {std::atof(w[2].c_str()), std::atof(w[3].c_str()), std::atof(w[4].c_str()), std::atof(w[5].c_str())};
     } else if (w[0] == "link" && w.size() == 3) {
       d.links.insert(w[1] + " " + w[2]);
@@ -327,6 +329,8 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
   EXPECT_EQ(0u, first.portOf(toB, "port_0").find(E + ".port_")) << first.portOf(toB, "port_0");
   EXPECT_EQ(0u, first.portOf(DE, "port_1").find(E + ".port_")) << first.portOf(DE, "port_1");
   EXPECT_EQ(7u, first.links.size());
+  // With no layer chosen in the dialog, the joining wires stay on their wire type's layer, as the drawn ones do.
+  for (const std::string& w : first.wires) EXPECT_EQ(PfGbkToUtf8("TW-数据线"), first.layer.at(w)) << w;
   EXPECT_EQ(rewired.stale, first.stale);
 
   // The picture: at every linked wire end the wire's blue meets the white lines of the device's symbol.

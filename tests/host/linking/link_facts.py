@@ -2,7 +2,7 @@
 # the link records. Port positions, which the drawing does not hold, come from a file of "HANDLE port_i x y" lines
 # (as the plug-in read them from each device). Output, one fact a line:
 #   device H NAME x y angle    a device block (a block reference with "Valmo" data)
-#   wire H x0 y0 x1 y1         a wire (a lightweight polyline with "Valmo" data), start and end
+#   wire H x0 y0 x1 y1 LAYER   a wire (a lightweight polyline with "Valmo" data), start, end and layer
 #   link A.port_i B.port_j     a link recorded four times, once each (device first)
 #   stale H.port_i X           a device's port lists X, which is not in the drawing (an erased wire)
 #   fault TEXT                 anything else: a record missing or doubled, a count off, a wire end off its port...
@@ -143,7 +143,7 @@ def main():
                                                      d.dxf.rotation))
     for w in wires:
         start, end = wire_end(w, "port_0"), wire_end(w, "port_1")
-        facts.append("wire %s %.2f %.2f %.2f %.2f" % (w.dxf.handle, *start, *end))
+        facts.append("wire %s %.2f %.2f %.2f %.2f %s" % (w.dxf.handle, *start, *end, w.dxf.layer))
     for entity in entities.values():
         for port, entry in sorted(port_entries(entity).items()):
             check_port(entity, port, entry, entities, faults, facts)
