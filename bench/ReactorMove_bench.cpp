@@ -122,6 +122,8 @@ void BM_Move(benchmark::State& state) {
   char window[128];
   std::snprintf(window, sizeof window, "%f,%f %f,%f", -kSpacing / 2, -kWireDrop / 4, (count - 0.5) * kSpacing,
                 kWireDrop / 4);
+  // The drawing's spatial index takes in the placed entities at the first selection; that is not a MOVE's cost.
+  runTyped(std::string("MOVE W ") + window + "  0,0 0,0 ");
   double dy = 50.0;
   for (auto _ : state) {
     char typed[256];
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
       for (int withReactor : {0, 1})
         benchmark::RegisterBenchmark("BM_Move", BM_Move)
             ->Args({count, size, withReactor})
-            ->Iterations(std::max(2, 400 / count))
+            ->Iterations(std::max(2, 4000 / count))
             ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   PfEditorStopCapture();

@@ -7,6 +7,7 @@
 #include <acutads.h>
 #include <dbents.h>
 #include <dbobjptr.h>
+#include <dbapserv.h>
 #include <dbsymtb.h>
 #include "DevPropTables.h"
 #include "ValmoBlk.h"
@@ -131,6 +132,14 @@ bool carriesDeviceData(const AcDbObject* pObj) {
   return !items.IsEmpty();
 }
 
+// A new entity that would land on a locked layer: every write of its device data would be refused there, and so
+// would its erasure.
+bool landsOnLockedLayer(AcDbEntity* pEnt) {
+  if (pEnt->layerId().isNull()) pEnt->setDatabaseDefaults(acdbHostApplicationServices()->workingDatabase());
+  AcDbObjectPointer<AcDbLayerTableRecord> pLayer(pEnt->layerId(), AcDb::kForRead);
+  return pLayer.openStatus() == Acad::eOk && pLayer->isLocked();
+}
+
 // Takes back from the other ends the links that the device made, before it is erased.
 void unlinkDevice(AcDbObjectId id) {
   CValmoDevPub dev(id, 1);
@@ -192,6 +201,10 @@ AcDbObjectId CValmoBlockPub::insertDevBlkByHand(AcDbObjectId idBlkDef, AcGePoint
   pRef->setScaleFactors(scale);
   pRef->setRotation(dRotation);
   CValmoBlk::adjustBlkInsBasePt(idBlkDef);
+  if (landsOnLockedLayer(pRef.get())) {
+    acutPrintf(kDataError);
+    return AcDbObjectId::kNull;
+  }
   const AcDbObjectId id = CValmoEnt::AddEntityToModelSpace(pRef.get(), 1);
   if (id.isNull()) return AcDbObjectId::kNull;
   pRef.release();
@@ -211,6 +224,10 @@ AcDbObjectId CValmoBlockPub::copyDevBlock(AcDbObjectId idSource, AcGeMatrix3d ma
   // The copy is a new device of the source's kind: the source's handle, ports and links are not its own.
   if (m_strDevName.IsEmpty()) CValmoXData::GetXdataByPos(idSource, CValmoDevKeys::kValmo, m_strDevName, kDevNamePos);
   CValmoXData::delAllXData(copy.get());
+  if (landsOnLockedLayer(copy.get())) {
+    acutPrintf(kDataError);
+    return AcDbObjectId::kNull;
+  }
   const AcDbObjectId id = CValmoEnt::AddEntityToModelSpace(copy.get(), 1);
   if (id.isNull()) return AcDbObjectId::kNull;
   copy.release();

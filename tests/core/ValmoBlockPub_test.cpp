@@ -61,6 +61,21 @@ class BlockPubTest : public WiringTest {
     last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
     return note;
   }
+  static int References() {
+    int references = 0;
+    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
+                                      AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      AcDbObjectPointer<AcDbBlockReference> pRef(id, AcDb::kForRead);
+      references += pRef.openStatus() == Acad::eOk ? 1 : 0;
+    }
+    delete it;
+    return references;
+  }
   static void LockLayer(const char* name) {
     const AcDbObjectId layer = CValmoLayerOpr::GetId(name, 1, acdbHostApplicationServices()->workingDatabase());
     ASSERT_FALSE(layer.isNull());
@@ -143,7 +158,8 @@ TEST_F(BlockPubTest, InitBlkMakesABlockADeviceOrErasesIt) {
   EXPECT_NE(std::string::npos, CommandLine().find("\n块数据设置错误!,块已删除！"));
 }
 
-// Blocks on a locked layer refuse every write: the device is not made and the designer is told.
+// Blocks on a locked layer refuse every write: the device is not made, the designer is told, and no block without
+// its data is left behind.
 TEST_F(BlockPubTest, WritesRefusedOnALockedLayerAreReported) {
   const AcDbObjectId block = InsertDevice("接入交换机", {0, 0, 0});
   LockLayer("0");
@@ -151,6 +167,7 @@ TEST_F(BlockPubTest, WritesRefusedOnALockedLayerAreReported) {
   pub.setDevName("接入交换机");
   EXPECT_EQ(0, pub.initBlk(block, 1));
   EXPECT_NE(std::string::npos, CommandLine().find("\n块数据设置错误!,块已删除！"));
+  EXPECT_EQ("", AppText(block, "Valmo"));
 
   CValmoBlockPub placed;
   placed.setDevName("接入交换机");
@@ -158,7 +175,7 @@ TEST_F(BlockPubTest, WritesRefusedOnALockedLayerAreReported) {
       placed.insertDevBlkByHand(Symbol("接入交换机"), {20000, 0, 0}, 0.0, AcGeScale3d(kScale, kScale, kScale), 1);
   EXPECT_TRUE(id.isNull());
   EXPECT_NE(std::string::npos, CommandLine().find("\n块数据设置错误!,块已删除！"));
-  EXPECT_TRUE(Wires().empty());
+  EXPECT_EQ(1, References()) << "only the block that was there";
 }
 
 // A copy is a new device of the source's kind: none of the source's links come with it.
@@ -241,18 +258,7 @@ TEST_F(BlockPubTest, DeviceErasedForAFailedLinkLeavesNoLinkBehind) {
   ASSERT_EQ(1, CValmoDevPub::getAllPortInfoFromXData(wire, positions, kinds, canLink, linked));
   EXPECT_EQ(0, linked[1]) << "its count is back to none";
   EXPECT_EQ(std::set<std::string>{Handle(wire)}, Linked(a));
-  int references = 0;
-  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, db, AcDb::kForRead);
-  AcDbBlockTableRecordIterator* it = nullptr;
-  space->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    AcDbObjectPointer<AcDbBlockReference> pRef(id, AcDb::kForRead);
-    references += pRef.openStatus() == Acad::eOk ? 1 : 0;
-  }
-  delete it;
-  EXPECT_EQ(1, references) << "the new device is erased";
+  EXPECT_EQ(1, References()) << "the new device is erased";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dbid.h"
 #include "gemat3d.h"
 #include "gept3dar.h"
+#include "pfreactorlist.h"
 #include "rxclass.h"
 
 class AcDbBlockTable;
@@ -179,7 +180,7 @@ class PF_API AcDbObject : public AcRxObject {
   bool mIsNew = true;
   bool mModified = false;
   bool mModifiedXData = false;
-  mutable std::vector<AcDbObjectReactor*> mTransientReactors;
+  mutable PfReactorList<AcDbObjectReactor> mTransientReactors;
   std::vector<AcDbObjectId> mPersistentReactors;
   mutable AcDbVoidPtrArray mReactorList;
 };

@@ -11,6 +11,11 @@ PF_API void pfSetPickfirst(const std::vector<AcDbObjectId>& ids);
 PF_API const std::vector<AcDbObjectId>& pfPickfirst();
 // The objects the running command selected (acedGetCurrentSelectionSet answers them).
 PF_API void pfSetCurrentSelection(const std::vector<AcDbObjectId>& ids);
+// Whether the entity lies on a locked layer; the ids without those, reported as the host's editing commands report
+// them ("2 were on a locked layer.").
+PF_API bool pfOnLockedLayer(const AcDbObjectId& id);
+PF_API void pfReportLocked(size_t count);
+PF_API std::vector<AcDbObjectId> pfWithoutLocked(const std::vector<AcDbObjectId>& ids);
 // The members of a selection set, empty for an unknown set.
 PF_API std::vector<AcDbObjectId> pfSelectionIds(const ads_name ss);
 

@@ -114,3 +114,32 @@ TEST_F(Reactors, TransientReactorFollowsOneObject) {
 }
 
 }  // namespace
+
+// A transient reactor that, when told of a change, takes the next reactor off the object and deletes it: that one
+// is not told, and the remover is still told of the closing.
+TEST_F(Reactors, ATransientReactorRemovedDuringANotificationIsNotCalled) {
+  struct Remover : TransientLog {
+    AcDbObjectReactor* victim = nullptr;
+    void modified(const AcDbObject* obj) override {
+      TransientLog::modified(obj);
+      obj->removeReactor(victim);
+      delete victim;
+      victim = nullptr;
+    }
+  };
+  const AcDbObjectId id = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(line, id, AcDb::kForWrite));
+  Remover remover;
+  remover.victim = new TransientLog;
+  line->addReactor(&remover);
+  line->addReactor(remover.victim);
+  line->setEndPoint(AcGePoint3d(2, 0, 0));
+  line->close();
+  EXPECT_EQ(nullptr, remover.victim);
+  EXPECT_EQ("modified;closed;", remover.log);
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(line, id, AcDb::kForRead));
+  EXPECT_EQ(1, line->reactors()->length());
+  line->removeReactor(&remover);
+  line->close();
+}

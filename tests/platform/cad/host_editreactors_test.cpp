@@ -125,6 +125,13 @@ class EditReactorTest : public DbTest {
     return number(a.x) + "," + number(a.y) + " " + number(b.x) + "," + number(b.y);
   }
 
+  static void setLocked(const AcDbObjectId& layerId, bool locked) {
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, layerId, AcDb::kForWrite));
+    layer->setIsLocked(locked);
+    layer->close();
+  }
+
   // A coordinate as a user reads it: to a millionth, without a negative zero.
   static std::string number(double v) {
     const double rounded = std::round(v * 1e6) / 1e6;
@@ -251,6 +258,56 @@ TEST_F(EditReactorTest, DroppedObjectsMoveTogetherExceptOnALockedLayer) {
   EXPECT_EQ(std::vector<AcDbObjectId>{}, pfPickfirst()) << "nothing lies wholly in that window any more";
   type("19,4>31,6\n");
   EXPECT_EQ(std::vector<AcDbObjectId>{a}, pfPickfirst());
+}
+
+// The host's editing commands refuse objects on locked layers, saying so; the input context reactors hear only of
+// what the command will work on. A command that only reads what it selects (EXTEND's boundaries) takes them.
+TEST_F(EditReactorTest, EditingCommandsRefuseObjectsOnLockedLayers) {
+  AcDbObjectId lockedId;
+  newRecord<AcDbLayerTable, AcDbLayerTableRecord>("LOCKED", lockedId)->close();
+  setLocked(lockedId, true);
+  struct Case {
+    const char* typed;
+    bool gripped;
+    const char* heard;  // what the selection ended with, "" for no selection
+    const char* openAfter;
+  } cases[] = {
+      {"MOVE W -1,-1 11,6  0,0 0,20\n", false, "endSSGet normal A", "0,20 10,20"},
+      {"ERASE C -1,-1 11,6 \n", false, "endSSGet normal A", "erased"},
+      {"MOVE 0,0 0,20\n", true, "", "0,20 10,20"},
+      {"STRETCH -1,-1 11,6 0,0 0,20\n", false, "endSSGet normal A", "0,20 10,20"},
+      {"5,0>5,20\n", true, "", "0,20 10,20"},
+      {"EXTEND 5,5  5,7 \n", false, "endSSGet normal L", "0,0 10,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const AcDbObjectId open = addNamed("A", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    auto* line = new AcDbLine(AcGePoint3d(0, 5, 0), AcGePoint3d(10, 5, 0));
+    line->setLayer(lockedId);
+    const AcDbObjectId onLocked = addNamed("L", line);
+    const AcDbObjectId toExtend = add(new AcDbLine(AcGePoint3d(5, 7, 0), AcGePoint3d(5, 12, 0)));
+    if (c.gripped) pfSetPickfirst({open, onLocked});
+    journal.events.clear();
+    const std::string out = type(c.typed);
+    std::vector<std::string> heard;
+    for (const std::string& event : journal.events)
+      if (event.rfind("endSSGet", 0) == 0) heard.push_back(event);
+    EXPECT_EQ(*c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{}, heard) << out;
+    EXPECT_EQ(c.openAfter, lineText(open)) << out;
+    EXPECT_EQ("0,5 10,5", lineText(onLocked)) << out;
+    const bool extending = std::string(c.typed).rfind("EXTEND", 0) == 0;
+    EXPECT_EQ(extending ? "5,5 5,12" : "5,7 5,12", lineText(toExtend)) << out;
+    EXPECT_EQ(!extending, out.find("1 was on a locked layer.") != std::string::npos) << out;
+    setLocked(lockedId, false);  // the next case starts from an empty drawing
+    for (const AcDbObjectId& id : {open, onLocked, toExtend}) {
+      AcDbEntity* ent = nullptr;
+      if (acdbOpenObject(ent, id, AcDb::kForWrite) == Acad::eOk) {
+        ent->erase();
+        ent->close();
+      }
+    }
+    setLocked(lockedId, true);
+  }
 }
 
 struct TransparentCase {

@@ -54,7 +54,7 @@ AcDbObject::AcDbObject(const AcDbObject& other)
       mXData(pfCopyRbChain(other.mXData)) {}
 
 AcDbObject::~AcDbObject() {
-  for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->goodbye(this);
+  mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->goodbye(this); });
   acutRelRb(mXData);
 }
 
@@ -122,8 +122,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode) {
       mModifiedXData = false;
       pfSpatialTouch(mStub);
       AcDbBlockTableRecord::pfContentChanged(this);
-      for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors))
-        reactor->openedForModify(this);
+      mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->openedForModify(this); });
       notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
       return Acad::eOk;
     case AcDb::kForNotify:
@@ -142,16 +141,16 @@ bool AcDbObject::assertWriteEnabled(bool, bool recordModified) {
 }
 
 void AcDbObject::notifyModified() {
-  for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->modified(this);
+  mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->modified(this); });
   notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->modified(this); });
   if (mModifiedXData) {
-    for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->modifiedXData(this);
+    mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->modifiedXData(this); });
     notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->modifiedXData(this); });
   }
 }
 
 void AcDbObject::notifyClosed(AcDbObjectId id) {
-  for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->objectClosed(id);
+  mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->objectClosed(id); });
   notifyPersistent(mPersistentReactors, [id](AcDbObject* r) { r->objectClosed(id); });
 }
 
@@ -163,7 +162,7 @@ Acad::ErrorStatus AcDbObject::endWriteOpening(bool notify) {
   if (notify && (mModified || wasNew))
     notifyModified();
   else if (!notify) {
-    for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->cancelled(this);
+    mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->cancelled(this); });
     notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->cancelled(this); });
   }
   mModified = false;
@@ -265,20 +264,13 @@ bool AcDbObject::pfErasable() const {
 }
 
 void AcDbObject::pfNotifyErased(bool erasing) {
-  for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->erased(this, erasing);
+  mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->erased(this, erasing); });
   notifyPersistent(mPersistentReactors, [this, erasing](AcDbObject* r) { r->erased(this, erasing); });
 }
 
-void AcDbObject::addReactor(AcDbObjectReactor* reactor) const {
-  if (reactor != nullptr &&
-      std::find(mTransientReactors.begin(), mTransientReactors.end(), reactor) == mTransientReactors.end())
-    mTransientReactors.push_back(reactor);
-}
+void AcDbObject::addReactor(AcDbObjectReactor* reactor) const { mTransientReactors.add(reactor); }
 
-void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const {
-  mTransientReactors.erase(std::remove(mTransientReactors.begin(), mTransientReactors.end(), reactor),
-                           mTransientReactors.end());
-}
+void AcDbObject::removeReactor(AcDbObjectReactor* reactor) const { mTransientReactors.remove(reactor); }
 
 void AcDbObject::addPersistentReactor(AcDbObjectId objId) {
   if (!assertWriteEnabled() || objId.isNull() || hasPersistentReactor(objId)) return;
@@ -308,7 +300,7 @@ bool AcDbObject::hasPersistentReactor(AcDbObjectId objId) const {
 AcDbVoidPtrArray* AcDbObject::reactors() const {
   mReactorList.removeAll();
   for (const AcDbObjectId& id : mPersistentReactors) mReactorList.append(static_cast<AcDbStub*>(id));
-  for (AcDbObjectReactor* reactor : mTransientReactors) mReactorList.append(reactor);
+  for (AcDbObjectReactor* reactor : mTransientReactors.reactors()) mReactorList.append(reactor);
   return &mReactorList;
 }
 
@@ -508,7 +500,7 @@ AcRxObject* AcDbObject::clone() const {
 }
 
 AcDbObject* AcDbObject::pfNotifyCopied(AcDbObject* copy) const {
-  for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(mTransientReactors)) reactor->copied(this, copy);
+  mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->copied(this, copy); });
   notifyPersistent(mPersistentReactors, [this, copy](AcDbObject* r) { r->copied(this, copy); });
   return copy;
 }

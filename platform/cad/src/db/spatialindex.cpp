@@ -1,5 +1,6 @@
-// The spatial index: a packed R-tree (sort-tile-recursive) over a snapshot of the model-space extents, with the
-// entities changed since the snapshot checked one by one until there are enough of them to rebuild.
+// The spatial index: packed R-trees (sort-tile-recursive) over the model-space extents. Entities placed again go to
+// a short list, then into trees of growing sizes that merge as they fill (the logarithmic method), so that a query
+// costs about the same however many entities the drawing holds and however many moved since the last rebuild.
 #include "spatialindex.h"
 
 #include <algorithm>
@@ -24,9 +25,11 @@ struct Node {
   bool leaf;
 };
 
+// An entity's extents as they were when placed; only the latest placing of a live entity counts.
 struct Entry {
   PfBox box;
   AcDbStub* stub;
+  unsigned long long version;
 };
 
 PfBox unite(const PfBox& a, const PfBox& b) {
@@ -68,13 +71,14 @@ class PackedTree {
       for (size_t i = node.first; i < node.first + node.count; ++i) {
         if (!node.leaf)
           pending.push_back(i);
-        else if (mEntries[i].box.overlaps(box))
-          visit(mEntries[i].stub);
+        else
+          visit(mEntries[i]);
       }
     }
   }
 
   size_t size() const { return mEntries.size(); }
+  const std::vector<Entry>& entries() const { return mEntries; }
 
  private:
   template <class Item, class BoxOf>
@@ -116,13 +120,11 @@ class DrawingIndex {
   std::vector<AcDbObjectId> query(const PfBox& box) {
     refresh();
     std::vector<AcDbStub*> found;
-    mTree.query(box, [&](AcDbStub* stub) {
-      if (mMoved.count(stub) == 0) found.push_back(stub);
-    });
-    for (AcDbStub* stub : mMoved) {
-      auto it = mCurrent.find(stub);
-      if (it != mCurrent.end() && it->second.overlaps(box)) found.push_back(stub);
-    }
+    const auto visit = [&](const Entry& entry) {
+      if (entry.box.overlaps(box) && isLatest(entry)) found.push_back(entry.stub);
+    };
+    for (const PackedTree& level : mLevels) level.query(box, visit);
+    for (const Entry& entry : mRecent) visit(entry);
     std::sort(found.begin(), found.end(),
               [](const AcDbStub* a, const AcDbStub* b) { return a->handle.pfValue() < b->handle.pfValue(); });
     std::vector<AcDbObjectId> ids;
@@ -132,7 +134,21 @@ class DrawingIndex {
   }
 
  private:
-  // Where the entity is now: its extents when it is a live model-space entity, else nowhere.
+  // Placings held in the short list, scanned one by one, before they go into a tree.
+  static constexpr size_t kRecentLimit = 64;
+
+  struct Placed {
+    PfBox box;
+    unsigned long long version;
+  };
+
+  bool isLatest(const Entry& entry) const {
+    auto it = mCurrent.find(entry.stub);
+    return it != mCurrent.end() && it->second.version == entry.version;
+  }
+
+  // Where the entity is now: its extents when it is a live model-space entity, else nowhere. A new placing makes
+  // every earlier one stale.
   void place(const AcDbObjectId& id) {
     AcDbStub* stub = id;
     mCurrent.erase(stub);
@@ -141,7 +157,7 @@ class DrawingIndex {
     AcDbExtents extents;
     if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty()) return;
     const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-    mCurrent[stub] = PfBox{lo.x, lo.y, hi.x, hi.y};
+    mCurrent[stub] = Placed{PfBox{lo.x, lo.y, hi.x, hi.y}, ++mClock};
   }
 
   void refresh() {
@@ -153,7 +169,6 @@ class DrawingIndex {
       if (stub->object != nullptr && stub->object->pfWriter()) stillOpen.insert(stub);
     }
     mDirty.swap(stillOpen);
-    if (mMoved.size() > 256 + mTree.size() / 8) rebuild();
   }
 
   // Places the object again, and what its extents are part of: the entity owning it (a vertex's polyline, an
@@ -162,11 +177,10 @@ class DrawingIndex {
     if (stub == nullptr || depth > kNestingLimit || !placed.insert(stub).second) return;
     if (stub->database != mDb) {
       mCurrent.erase(stub);
-      mMoved.insert(stub);
       return;
     }
     place(AcDbObjectId(stub));
-    mMoved.insert(stub);
+    remember(stub);
     const AcDbObject* object = stub->object;
     if (object == nullptr) return;
     const AcDbObjectId owner = object->ownerId();
@@ -179,18 +193,52 @@ class DrawingIndex {
     for (int i = 0; i < references.length(); ++i) replace(references[i], placed, depth + 1);
   }
 
+  // A new placing joins the short list; a full list merges with the trees no larger than what it carries.
+  void remember(AcDbStub* stub) {
+    auto it = mCurrent.find(stub);
+    if (it == mCurrent.end()) return;
+    mRecent.push_back(Entry{it->second.box, stub, it->second.version});
+    ++mHeld;
+    if (mRecent.size() < kRecentLimit) return;
+    // Stale placings outnumber the live ones: start again from what is current.
+    if (mHeld > 2 * mCurrent.size() + 4 * kRecentLimit) {
+      rebuild();
+      return;
+    }
+    std::vector<Entry> merged;
+    for (const Entry& entry : mRecent)
+      if (isLatest(entry)) merged.push_back(entry);
+    mRecent.clear();
+    while (!mLevels.empty() && mLevels.back().size() <= 2 * merged.size()) {
+      for (const Entry& entry : mLevels.back().entries())
+        if (isLatest(entry)) merged.push_back(entry);
+      mLevels.pop_back();
+    }
+    mLevels.emplace_back();
+    mLevels.back().build(std::move(merged));
+    mHeld = 0;
+    for (const PackedTree& level : mLevels) mHeld += level.size();
+  }
+
   void rebuild() {
     std::vector<Entry> entries;
     entries.reserve(mCurrent.size());
-    for (const auto& [stub, box] : mCurrent) entries.push_back({box, stub});
-    mTree.build(std::move(entries));
-    mMoved.clear();
+    for (const auto& [stub, placed] : mCurrent) entries.push_back({placed.box, stub, placed.version});
+    mLevels.clear();
+    mRecent.clear();
+    mLevels.emplace_back();
+    mLevels.back().build(std::move(entries));
+    mHeld = mLevels.back().size();
   }
 
   AcDbDatabase* mDb;
-  PackedTree mTree;
-  std::unordered_map<AcDbStub*, PfBox> mCurrent;
-  std::unordered_set<AcDbStub*> mMoved;
+  // From the largest tree to the smallest.
+  std::vector<PackedTree> mLevels;
+  std::vector<Entry> mRecent;
+  // Placings held in the trees and the short list, stale ones included.
+  size_t mHeld = 0;
+  unsigned long long mClock = 0;
+  std::unordered_map<AcDbStub*, Placed> mCurrent;
   std::unordered_set<AcDbStub*> mDirty;
 };
 

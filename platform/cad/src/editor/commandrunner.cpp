@@ -190,7 +190,8 @@ int runCommand(AcEdCommand& cmd, Frame frame, std::deque<Item>* leftover = nullp
   // command it interrupts.
   if (!cl.frames.back().transparent) {
     if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW | ACRX_CMD_TRANSPARENT)) &&
-        !pfPickfirst().empty()) pfSetPickfirst({});
+        !pfPickfirst().empty())
+      pfSetPickfirst({});
     pfSetCurrentSelection({});
   }
   notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });

@@ -93,6 +93,9 @@ class Picker {
         mAddPrompt(addPrompt ? addPrompt : "\nSelect objects: "),
         mRemovePrompt(removePrompt ? removePrompt : "\nRemove objects: ") {}
 
+  // Objects on locked layers are not taken (":L").
+  void rejectLocked() { mRejectLocked = true; }
+
   // RTNORM with ids, RTERROR when nothing was selected, RTCAN on cancel.
   int run(std::vector<AcDbObjectId>& ids) {
     for (;;) {
@@ -183,8 +186,13 @@ class Picker {
     short pickadd = 1;
     const bool replace = !mRemoving && pfSysVarShort("PICKADD", pickadd) == RTNORM && pickadd == 0;
     size_t changed = 0;
+    size_t locked = 0;
     for (const AcDbObjectId& id : found) {
       if (id.isNull() || !live(id) || !mFilter.matches(id)) continue;
+      if (mRejectLocked && !mRemoving && pfOnLockedLayer(id)) {
+        ++locked;
+        continue;
+      }
       if (replace && changed == 0) mIds.clear();
       auto it = std::find(mIds.begin(), mIds.end(), id);
       if (mRemoving && it != mIds.end()) {
@@ -197,6 +205,7 @@ class Picker {
     }
     PfEditorWrite(std::to_string(found.size()) + " found" +
                   (mRemoving ? ", " + std::to_string(changed) + " removed" : std::string()));
+    pfReportLocked(locked);
   }
 
   AcDbDatabase* mDb;
@@ -205,6 +214,7 @@ class Picker {
   const char* mAddPrompt;
   const char* mRemovePrompt;
   bool mRemoving = false;
+  bool mRejectLocked = false;
   std::vector<AcDbObjectId> mIds;
 };
 
@@ -270,6 +280,10 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
   if (db == nullptr) return RTERROR;
   if (!compiled.parse(filter)) return RTREJ;  // the request itself is invalid, unlike a selection that finds nothing
   std::string mode = str != nullptr ? str : "";
+  // ":L" keeps objects on locked layers out of the selection, whatever the mode it is joined to.
+  const size_t lockedMark = mode.find(":L");
+  const bool rejectLocked = lockedMark != std::string::npos;
+  if (rejectLocked && mode != ":L") mode.erase(lockedMark, 2);
   std::vector<AcDbObjectId> ids;
   int status;
   if (mode.empty() || mode[0] == ':') {
@@ -277,9 +291,11 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
     const bool single = mode.find(":S") != std::string::npos;
     const char* const* prompts = mode.find(":$") != std::string::npos ? static_cast<const char* const*>(pt1) : nullptr;
     Picker picker(db, compiled, single, prompts ? prompts[0] : nullptr, prompts ? prompts[1] : nullptr);
+    if (rejectLocked) picker.rejectLocked();
     status = picker.run(ids);
   } else {
     status = selectByMode(db, mode, pt1, pt2, compiled, ids);
+    if (status == RTNORM && rejectLocked) ids = pfWithoutLocked(ids);
     if (status == RTNORM && ids.empty()) status = RTERROR;  // the host gives no set when nothing was found
   }
   pfSelectionEnded(status, ids);
@@ -386,6 +402,26 @@ void pfSetPickfirst(const std::vector<AcDbObjectId>& ids) {
 const std::vector<AcDbObjectId>& pfPickfirst() { return sets().pickfirst; }
 
 void pfSetCurrentSelection(const std::vector<AcDbObjectId>& ids) { sets().current = ids; }
+
+bool pfOnLockedLayer(const AcDbObjectId& id) {
+  const auto* entity = pfPeek<AcDbEntity>(id);
+  if (entity == nullptr) return false;
+  const auto* layer = pfPeek<AcDbLayerTableRecord>(entity->layerId());
+  return layer != nullptr && layer->isLocked();
+}
+
+void pfReportLocked(size_t count) {
+  if (count == 1) PfEditorWrite("\n1 was on a locked layer.");
+  if (count > 1) PfEditorWrite("\n" + std::to_string(count) + " were on a locked layer.");
+}
+
+std::vector<AcDbObjectId> pfWithoutLocked(const std::vector<AcDbObjectId>& ids) {
+  std::vector<AcDbObjectId> kept;
+  for (const AcDbObjectId& id : ids)
+    if (!pfOnLockedLayer(id)) kept.push_back(id);
+  pfReportLocked(ids.size() - kept.size());
+  return kept;
+}
 
 std::vector<AcDbObjectId> pfSelectionIds(const ads_name ss) {
   const std::vector<AcDbObjectId>* set = findSet(ss);

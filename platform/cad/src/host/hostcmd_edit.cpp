@@ -20,14 +20,17 @@ using hostcmd::ucsOf;
 
 namespace {
 
-// The objects to work on: the pickfirst set when there is one (it is used up), else "Select objects:". False when
-// nothing was selected or the user cancelled.
-bool selectObjects(std::vector<AcDbObjectId>& ids) {
+// The objects to work on: the pickfirst set when there is one (it is used up), else "Select objects:"; objects on
+// locked layers are refused unless the command only selects. False when nothing was selected or the user
+// cancelled.
+bool selectObjects(std::vector<AcDbObjectId>& ids, bool rejectLocked = true) {
   ids = pfPickfirst();
-  if (!ids.empty())
+  if (!ids.empty()) {
     pfSetPickfirst({});
-  else if (hostcmd::selectIds(ids) != RTNORM)
+    if (rejectLocked) ids = pfWithoutLocked(ids);
+  } else if (hostcmd::selectIds(ids, rejectLocked) != RTNORM) {
     return false;
+  }
   pfSetCurrentSelection(ids);
   return !ids.empty();
 }
@@ -195,7 +198,7 @@ void cmdStretch() {
   const AcGePoint3d u1 = ucsOf(first), u2 = ucsOf(second);
   const ads_point c1 = {u1.x, u1.y, u1.z}, c2 = {u2.x, u2.y, u2.z};
   ads_name ss;
-  if (acedSSGet("C", c1, c2, nullptr, ss) != RTNORM) {
+  if (acedSSGet("C:L", c1, c2, nullptr, ss) != RTNORM) {
     PfEditorWrite("\n0 found");
     return;
   }
@@ -217,7 +220,7 @@ void cmdStretch() {
 
 void cmdSelect() {
   std::vector<AcDbObjectId> ids;
-  selectObjects(ids);
+  selectObjects(ids, false);
 }
 
 }  // namespace

@@ -105,12 +105,12 @@ void cmdGripStretch() {
 
 // Dropping dragged gripped objects moves them; they are let go.
 void cmdDropGeom() {
-  const std::vector<AcDbObjectId> ids = pfPickfirst();
+  const std::vector<AcDbObjectId> ids = pfWithoutLocked(pfPickfirst());
   pfSetCurrentSelection(ids);
   const AcGeMatrix3d move = AcGeMatrix3d::translation(gDropOffset);
   for (const AcDbObjectId& id : ids) {
     AcDbEntity* ent = nullptr;
-    if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) continue;  // as on a locked layer
+    if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) continue;
     ent->transformBy(move);
     ent->close();
   }

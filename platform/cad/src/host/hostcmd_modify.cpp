@@ -26,9 +26,10 @@ namespace {
 
 const double kJoinTolerance = 1e-6;
 
-// Interactive selection; Enter (nothing selected) answers the whole drawing when allOnEnter is set.
+// Interactive selection; Enter (nothing selected) answers the whole drawing when allOnEnter is set (boundaries,
+// which are only read, locked or not).
 bool selectIds(std::vector<AcDbObjectId>& ids, bool allOnEnter) {
-  const int status = hostcmd::selectIds(ids);
+  const int status = hostcmd::selectIds(ids, !allOnEnter);
   if (status == RTNORM) return true;
   if (status == RTCAN || !allOnEnter) return false;
   ads_name ss;

@@ -76,9 +76,9 @@ bool cancelled(int status) {
   return true;
 }
 
-int selectIds(std::vector<AcDbObjectId>& ids) {
+int selectIds(std::vector<AcDbObjectId>& ids, bool rejectLocked) {
   ads_name ss;
-  const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+  const int status = acedSSGet(rejectLocked ? ":L" : nullptr, nullptr, nullptr, nullptr, ss);
   if (cancelled(status) || status != RTNORM) return status;
   ids = pfSelectionIds(ss);
   acedSSFree(ss);

@@ -33,7 +33,8 @@ AcGePoint3d worldOf(const AcGePoint3d& ucs);
 AcDbObjectId append(AcDbEntity* entity, bool currentSettings = true);
 // Ends the command as cancelled when the status is RTCAN; true when it is.
 bool cancelled(int status);
-// "Select objects:" into ids: acedSSGet's status (RTCAN has cancelled the command).
-int selectIds(std::vector<AcDbObjectId>& ids);
+// "Select objects:" into ids: acedSSGet's status (RTCAN has cancelled the command). Objects on locked layers are
+// refused, as every command that changes what it selects refuses them, unless the command only reads them.
+int selectIds(std::vector<AcDbObjectId>& ids, bool rejectLocked = true);
 
 }  // namespace hostcmd
