@@ -343,8 +343,8 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
     const size_t start = ends[1].find(".port_0") != std::string::npos ? 0 : 2;
     pixels += " " + pixelOf(line[start], line[start + 1]);
   }
-  const std::vector<std::string> seen = lines(RunShell(
-      "/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/linking/ends_png.py " + dir.HostFile("first.png") + pixels));
+  const std::vector<std::string> seen = lines(
+      RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/ends_png.py " + dir.HostFile("first.png") + pixels));
   ASSERT_EQ(first.links.size(), seen.size()) << pixels;
   for (const std::string& colours : seen) {
     EXPECT_TRUE(contains(colours, kWireBlue)) << colours;

@@ -2,8 +2,7 @@
 # the background lit within 3 pixels of it: "x,y r,g,b r,g,b ..." (each colour once, sorted).
 import sys
 
-sys.path.insert(0, sys.path[0] + "/..")
-from pngread import read_png  # noqa: E402
+from pngread import read_png
 
 RADIUS = 3
 
