@@ -258,6 +258,8 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
   out = install.RunHost(script(kFirstRun), "", &status);
   ASSERT_EQ(0, status);
   expectCleanCommandLine();
+  // The zoom ran inside the move, which then took its second point.
+  EXPECT_EQ(1u, linesWith(out, "Resuming MOVE command.").size());
 
   // Placed: three switches, each wired to the one before; B's input and C's input take the wires' ends.
   const Drawing placed = facts("placed");
