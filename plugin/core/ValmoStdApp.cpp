@@ -6,10 +6,12 @@
 #include <objbase.h>
 
 #include <aced.h>
+#include <rxregsvc.h>
 
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "PaletteGlue.h"
+#include "TwValmoCusEntity.h"
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
 
@@ -102,7 +104,9 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
 
   // Here come, in this order, each removed again at unload:
   // - the editor reactor: when g_pGlobleReac is null, a CGlobleReac(1), which attaches itself to the editor;
-  // - the runtime class of the layout preview entity CTwValmoCusEntity;
+  // - the runtime class of the layout preview entity CTwValmoCusEntity:
+  CTwValmoCusEntity::rxInit();
+  acrxBuildClassHierarchy();
   // - the Options tab: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog");
   // The keep-focus handshake of the modeless layout dialogs.
   acedRegisterFilterWinMsg(filterWinMsgHook);
@@ -120,7 +124,8 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
 AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   // The wrapper removes the class map's classes.
   const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
-  // Here the editor reactor g_pGlobleReac is deleted and set to null, then the preview entity's class removed.
+  // Here the editor reactor g_pGlobleReac is deleted and set to null, then the preview entity's class removed:
+  deleteAcRxClass(CTwValmoCusEntity::desc());
   saveLeaderSetMap();
   acedRemoveFilterWinMsg(filterWinMsgHook);
   acedRemoveWatchWinMsg(watchWinMsgHook);

@@ -449,11 +449,29 @@ int acedGetKword(const char* prompt, char* result) {
   }
 }
 
+void pfKeepInputText(const std::string& text) { keepKeyword(text, nullptr); }
+
 int acedGetInput(char* str) {
   if (str == nullptr) return RTERROR;
   std::strcpy(str, state().lastKeyword.c_str());
   return RTNORM;
 }
+
+namespace {
+
+// The host's codes in ERRNO for a failed entity pick.
+const short kErrnoPickMissed = 7;     // the pick hit nothing
+const short kErrnoNullResponse = 52;  // Enter
+
+void setErrno(short value) {
+  resbuf rb;
+  rb.restype = RTSHORT;
+  rb.resval.rint = value;
+  rb.rbnext = nullptr;
+  acedSetVar("ERRNO", &rb);
+}
+
+}  // namespace
 
 int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
   if (entres == nullptr || ptres == nullptr) return RTERROR;
@@ -466,11 +484,18 @@ int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
     return RTKWORD;
   }
   AcGePoint3d point;
-  if (!pfItemPoint(item, point)) return RTERROR;  // Enter, or text that is no point
+  if (item.kind == Item::Text && item.text.empty()) {
+    setErrno(kErrnoNullResponse);
+    return RTERROR;
+  }
+  if (!pfItemPoint(item, point)) return RTERROR;  // text that is no point
   // A typed point, or a pick that names no entity, takes what lies under the pick box.
   AcDbObjectId id = item.kind == Item::Pick ? item.id : AcDbObjectId();
   if (id.isNull()) id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), point, pfPickTolerance());
-  if (id.isNull() || !id.isValid() || id.isErased()) return RTERROR;
+  if (id.isNull() || !id.isValid() || id.isErased()) {
+    setErrno(kErrnoPickMissed);
+    return RTERROR;
+  }
   entres[0] = id.asOldId();
   entres[1] = 0;
   const ads_point world = {point.x, point.y, point.z};
