@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "dbmain.h"
+#include "pfreactorlist.h"
 #include "windef.h"
 
 struct AcAp {
@@ -124,7 +125,7 @@ class PF_API AcApDocManager : public AcRxObject {
  private:
   std::vector<AcApDocument*> mDocuments;
   AcApDocument* mCurrent = nullptr;
-  std::vector<AcApDocManagerReactor*> mReactors;
+  PfReactorList<AcApDocManagerReactor> mReactors;
   std::vector<HINSTANCE> mResourceHandles;
   mutable int mApplicationContext = 0;
   std::vector<AcDbDatabase*> mOwnedDatabases;

@@ -3,16 +3,14 @@
 #pragma once
 
 #include "acdocman.h"
+#include "pfreactorlist.h"
+#include "rxevent.h"
+#include "rxregsvc.h"
 #include "windows.h"
 
 class CMDIFrameWnd;
 class CView;
 class CWnd;
-
-class PF_API AcRxEventReactor : public AcRxObject {
- public:
-  ACRX_DECLARE_MEMBERS(AcRxEventReactor);
-};
 
 // Notifications of the editor; each does nothing unless overridden. Names are the commands' global names.
 class PF_API AcEditorReactor : public AcRxEventReactor {
@@ -29,19 +27,35 @@ class PF_API AcEditorReactor : public AcRxEventReactor {
   virtual void pickfirstModified();
 };
 
-class PF_API AcEditor : public AcRxObject {
+// The editor's entry in the system registry (acrxSysRegistry()->at(ACED_EDITOR_OBJ)).
+#define ACED_EDITOR_OBJ "AcEditor"
+
+// The one editor object of the host. Its reactors are told of commands and saves in the order they were added;
+// a reactor that is not an AcEditorReactor is kept but told nothing.
+class PF_API AcEditor : public AcRxEvent {
  public:
-  void addReactor(AcEditorReactor* newObj);
-  void removeReactor(AcEditorReactor* delObj);
-  // The reactors in the order they were added (the host calls them in that order).
-  const std::vector<AcEditorReactor*>& pfReactors() const { return mReactors; }
+  ACRX_DECLARE_MEMBERS(AcEditor);
+  void addReactor(AcRxEventReactor* newObj) override;
+  void removeReactor(AcRxEventReactor* delObj) override;
+
+  // The host's side: tells each editor reactor, safe against reactors added or removed meanwhile.
+  template <class Notify>
+  void pfNotify(Notify notify) {
+    mReactors.notify([&notify](AcRxEventReactor* r) {
+      if (AcEditorReactor* editorReactor = AcEditorReactor::cast(r)) notify(editorReactor);
+    });
+  }
+  bool pfHasReactor(const AcRxEventReactor* reactor) const { return mReactors.has(reactor); }
 
  private:
-  std::vector<AcEditorReactor*> mReactors;
+  friend PF_API AcEditor* pfEditor();
+  AcEditor() = default;
+  PfReactorList<AcRxEventReactor> mReactors;
 };
 
+// The editor object, as the system registry holds it.
 PF_API AcEditor* pfEditor();
-#define acedEditor (pfEditor())
+#define acedEditor AcEditor::cast(acrxSysRegistry()->at(ACED_EDITOR_OBJ))
 
 // The host's main frame window; WM_COPYDATA with dwData 1 sent to it is typed on the command line.
 PF_API CMDIFrameWnd* acedGetAcadFrame();

@@ -1,5 +1,6 @@
 // The input point manager of a document: monitors told of every point the cursor reaches while the user inputs
-// points (cursor samples and picked or typed points), with the entities under the cursor's aperture.
+// points (cursor samples and picked or typed points), with the entities under the cursor's aperture, and input
+// context reactors told what selections and picks ended with.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "acarray.h"
 #include "dbidar.h"
 #include "gepnt3d.h"
+#include "pfreactorlist.h"
 #include "rxobject.h"
 #include "rxclass.h"
 
@@ -58,22 +60,46 @@ class PF_API AcEdInputPointMonitor : public AcRxObject {
   AcEdInputPointMonitor() = default;
 };
 
+// Told when the user input functions of a document end: what a selection (acedSSGet, the "Select objects:" of the
+// host's commands) selected and what an entity pick (acedEntSel, the host's own picks) picked, before the caller
+// acts on it. The host sends only these two notifications.
+class PF_API AcEdInputContextReactor {
+ public:
+  virtual ~AcEdInputContextReactor();
+  // ss is empty unless returnStatus is Acad::eNormal.
+  virtual void endSSGet(Acad::PromptStatus returnStatus, const AcArray<AcDbObjectId>& ss);
+  // pickedObject is null unless returnStatus is Acad::eNormal; pKeyword names the keyword given (eKeyword), else
+  // null.
+  virtual void endEntsel(Acad::PromptStatus returnStatus, const AcDbObjectId& pickedObject,
+                         const AcGePoint3d& pickedPoint, const char* pKeyword);
+};
+
 class PF_API AcEdInputPointManager {
  public:
   // eDuplicateKey when the monitor is already added.
   Acad::ErrorStatus addPointMonitor(AcEdInputPointMonitor* pMonitor);
   // eNotApplicable when it is not there.
   Acad::ErrorStatus removePointMonitor(AcEdInputPointMonitor* pMonitor);
+  // eNullObjectPointer for null, eDuplicateKey when it is already added.
+  Acad::ErrorStatus addInputContextReactor(AcEdInputContextReactor* pReact);
+  // eNotApplicable when it is not there.
+  Acad::ErrorStatus removeInputContextReactor(AcEdInputContextReactor* pReact);
   // The last additional tooltip text the monitors gave (for tests; empty when none).
   const std::string& pfTooltip() const { return mTooltip; }
   // Tells every monitor of a point the cursor reached in the document.
   void pfMonitor(AcApDocument* document, const AcGePoint3d& rawPoint, const AcArray<AcDbObjectId>& aperture);
+  // Tells the input context reactors that a selection or a pick ended.
+  void pfEndSSGet(Acad::PromptStatus status, const AcArray<AcDbObjectId>& ss);
+  void pfEndEntsel(Acad::PromptStatus status, const AcDbObjectId& picked, const AcGePoint3d& point,
+                   const char* keyword);
 
  private:
-  std::vector<AcEdInputPointMonitor*> mMonitors;
+  PfReactorList<AcEdInputPointMonitor> mMonitors;
+  PfReactorList<AcEdInputContextReactor> mContextReactors;
   AcGePoint3d mLastPoint;
   std::string mTooltip;
 };
 
-// The input point manager of a document (each document has its own); null for null.
+// The input point manager of a document (each document has its own); null for null. Plug-ins reach it through
+// AcApDocument::inputPointManager().
 PF_API AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc);

@@ -73,7 +73,9 @@ void pfRegisterAllBuiltinClasses() {
       &AcDbMline::desc,
       &AcEdCommandStack::desc,
       &AcRxEventReactor::desc,
+      &AcRxEvent::desc,
       &AcEditorReactor::desc,
+      &AcEditor::desc,
       &AcApDocManagerReactor::desc,
       &AcEdInputPointMonitor::desc,
   };

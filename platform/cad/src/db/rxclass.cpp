@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accmd.h"
+#include "aced.h"
 #include "acdb.h"
 #include "pflog.h"
 #include "rxbuiltin.h"
@@ -158,6 +159,7 @@ AcRxDictionary* acrxSysRegistry() {
     registry->mEntries = new AcRxDictionary::Entries;
     registry->atPut(ACRX_CLASS_DICTIONARY, pfClassDictionary());
     registry->atPut(ACRX_COMMAND_DOCK, AcEdCommandStack::pfInstance());
+    registry->atPut(ACED_EDITOR_OBJ, pfEditor());
   }
   return registry;
 }

@@ -34,6 +34,7 @@ struct Item {
 struct Frame {
   std::string globalName;
   bool cancelled = false;
+  bool transparent = false;  // typed with ' at a prompt of the command below it
   bool fed = false;
   std::deque<Item> feed;
 };
@@ -149,8 +150,7 @@ AcEdCommand* findCommand(std::string name) {
 
 template <typename Notify>
 void notifyEditorReactors(Notify notify) {
-  const std::vector<AcEditorReactor*> reactors = acedEditor->pfReactors();
-  for (AcEditorReactor* reactor : reactors) notify(reactor);
+  pfEditor()->pfNotify(notify);
 }
 
 // The document lock a command holds while it runs, as its flags ask.
@@ -178,20 +178,26 @@ class CommandLock {
   Acad::ErrorStatus mStatus = Acad::eOk;
 };
 
-int runCommand(AcEdCommand& cmd, Frame frame) {
+// Runs the command in a frame of its own; what it left unread of its feed goes to leftover when asked for.
+int runCommand(AcEdCommand& cmd, Frame frame, std::deque<Item>* leftover = nullptr) {
   installSource();
   CommandLine& cl = line();
   const std::string name = cmd.globalName();
   frame.globalName = name;
   cl.frames.push_back(std::move(frame));
-  // Only a command that takes the pickfirst set finds it; for any other the gripped objects are let go. The
-  // current selection is what this command selects.
-  if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW)) && !pfPickfirst().empty()) pfSetPickfirst({});
-  pfSetCurrentSelection({});
+  // Only a command that takes the pickfirst set (or a view command) finds it; for any other the gripped objects
+  // are let go. The current selection is what this command selects. A transparent command leaves both to the
+  // command it interrupts.
+  if (!cl.frames.back().transparent) {
+    if (!(cmd.commandFlags() & (ACRX_CMD_USEPICKSET | ACRX_CMD_REDRAW | ACRX_CMD_TRANSPARENT)) &&
+        !pfPickfirst().empty()) pfSetPickfirst({});
+    pfSetCurrentSelection({});
+  }
   notifyEditorReactors([&](AcEditorReactor* r) { r->commandWillStart(name.c_str()); });
   {
     CommandLock lock(cmd);
     if (lock.refused()) {
+      if (leftover != nullptr) *leftover = std::move(cl.frames.back().feed);
       cl.frames.pop_back();
       PfEditorWrite("\n" + name + ": the drawing is locked by another command.");
       PfLog("command %s not run: its document lock was refused", name.c_str());
@@ -201,6 +207,7 @@ int runCommand(AcEdCommand& cmd, Frame frame) {
     cmd.functionAddr()();
   }
   const bool cancelled = cl.frames.back().cancelled;
+  if (leftover != nullptr) *leftover = std::move(cl.frames.back().feed);
   cl.frames.pop_back();
   if (cancelled) {
     PfEditorWrite("*Cancel*");
@@ -330,6 +337,38 @@ int PfRunCommand(const char* name) {
 }
 
 int pfRunCommandObject(AcEdCommand& cmd) { return runCommand(cmd, Frame()); }
+
+int pfRunTransparent(const std::string& typed) {
+  CommandLine& cl = line();
+  const std::string name = typed.substr(1);
+  AcEdCommand* cmd = findCommand(name);
+  if (cmd == nullptr || cmd->functionAddr() == nullptr) {
+    unknownCommand(name);
+    return RTREJ;
+  }
+  const bool nested = !cl.frames.empty() && cl.frames.back().transparent;
+  if (cl.frames.empty() || nested || !(cmd->commandFlags() & ACRX_CMD_TRANSPARENT)) {
+    PfEditorWrite("\n** That command may not be invoked transparently **");
+    return RTREJ;
+  }
+  const std::string interrupted = cl.frames.back().globalName;
+  Frame frame;
+  frame.transparent = true;
+  // Answers fed to the interrupted command by acedCommand go on answering the transparent one first.
+  frame.fed = cl.frames.back().fed;
+  frame.feed = std::move(cl.frames.back().feed);
+  cl.frames.back().feed.clear();
+  std::deque<Item> unread;
+  const int status = runCommand(*cmd, std::move(frame), &unread);
+  Frame& outer = cl.frames.back();
+  outer.feed = std::move(unread);
+  if (status == RTCAN) {
+    outer.cancelled = true;  // Esc ends every command it interrupts
+    return RTCAN;
+  }
+  PfEditorWrite("\nResuming " + interrupted + " command.");
+  return RTNORM;
+}
 
 void pfSetCommandPromptHook(PfCommandPromptHook hook) { line().promptHook = hook; }
 

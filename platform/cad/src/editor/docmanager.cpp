@@ -35,9 +35,8 @@ bool isLockMode(AcAp::DocLockMode mode) {
 // Calls each reactor that was added when the notification began and is still added when its turn comes: one that
 // an earlier reactor removed (and perhaps deleted, or whose module went) is not called.
 template <class Notify>
-void notifyReactors(const std::vector<AcApDocManagerReactor*>& reactors, Notify notify) {
-  for (AcApDocManagerReactor* reactor : std::vector<AcApDocManagerReactor*>(reactors))
-    if (std::find(reactors.begin(), reactors.end(), reactor) != reactors.end()) notify(reactor);
+void notifyReactors(PfReactorList<AcApDocManagerReactor>& reactors, Notify notify) {
+  reactors.notify(notify);
 }
 
 }  // namespace
@@ -119,14 +118,9 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
   return Acad::eOk;
 }
 
-void AcApDocManager::addReactor(AcApDocManagerReactor* pReactor) {
-  if (pReactor != nullptr && std::find(mReactors.begin(), mReactors.end(), pReactor) == mReactors.end())
-    mReactors.push_back(pReactor);
-}
+void AcApDocManager::addReactor(AcApDocManagerReactor* pReactor) { mReactors.add(pReactor); }
 
-void AcApDocManager::removeReactor(AcApDocManagerReactor* pReactor) {
-  mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), pReactor), mReactors.end());
-}
+void AcApDocManager::removeReactor(AcApDocManagerReactor* pReactor) { mReactors.remove(pReactor); }
 
 AcApDocument* AcApDocManager::pfOpenDocument(AcDbDatabase* pDb, const char* fileName) {
   if (pDb == nullptr || document(pDb) != nullptr) return nullptr;

@@ -1,11 +1,11 @@
 // The editor object and the default (empty) notifications of editor reactors.
-#include <algorithm>
-
 #include "aced.h"
 #include "db/rxbuiltin.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcRxEventReactor, AcRxObject)
+PF_DEFINE_BUILTIN_NO_CONS(AcRxEvent, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcEditorReactor, AcRxEventReactor)
+PF_DEFINE_BUILTIN_NO_CONS(AcEditor, AcRxEvent)
 
 void AcEditorReactor::unknownCommand(const char*, void*) {}
 void AcEditorReactor::commandWillStart(const char*) {}
@@ -17,14 +17,9 @@ void AcEditorReactor::saveComplete(AcDbDatabase*, const char*) {}
 void AcEditorReactor::beginClose(AcDbDatabase*) {}
 void AcEditorReactor::pickfirstModified() {}
 
-void AcEditor::addReactor(AcEditorReactor* newObj) {
-  if (newObj != nullptr && std::find(mReactors.begin(), mReactors.end(), newObj) == mReactors.end())
-    mReactors.push_back(newObj);
-}
+void AcEditor::addReactor(AcRxEventReactor* newObj) { mReactors.add(newObj); }
 
-void AcEditor::removeReactor(AcEditorReactor* delObj) {
-  mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), delObj), mReactors.end());
-}
+void AcEditor::removeReactor(AcRxEventReactor* delObj) { mReactors.remove(delObj); }
 
 AcEditor* pfEditor() {
   static AcEditor editor;

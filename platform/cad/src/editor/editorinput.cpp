@@ -30,6 +30,7 @@ struct InputState {
   std::vector<std::string> keywords;
   std::string lastKeyword;
   PfEditorLineSource source = nullptr;
+  std::string lastPrompt;  // asked again after a transparent command
 };
 
 InputState& state() {
@@ -51,8 +52,19 @@ struct Request {
 
 }  // namespace
 
-bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples) {
-  if (prompt != nullptr) PfEditorWrite(prompt);
+namespace {
+
+bool isTransparentCall(const PfInputItem& item) {
+  return item.kind == PfInputItem::Text && item.text.size() > 1 && item.text[0] == '\'';
+}
+
+}  // namespace
+
+bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples, bool literal) {
+  if (prompt != nullptr) {
+    state().lastPrompt = prompt;
+    PfEditorWrite(prompt);
+  }
   for (;;) {
     if (state().queue.empty()) {
       std::string line;
@@ -62,6 +74,13 @@ bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples) {
     }
     item = state().queue.front();
     state().queue.pop_front();
+    if (!literal && isTransparentCall(item)) {
+      const std::string interrupted = state().lastPrompt;
+      if (pfRunTransparent(item.text) == RTCAN) return false;
+      state().lastPrompt = interrupted;
+      PfEditorWrite(interrupted);
+      continue;
+    }
     AcGePoint3d sample;
     if (!pfIsSample(item, sample)) break;
     pfMoveCursor(sample);
@@ -334,7 +353,7 @@ int acedGetString(int cronly, const char* prompt, char* result) {
   if (result == nullptr) return RTERROR;
   const Request request;
   Item item;
-  if (!pfEditorNext(prompt, item)) return RTCAN;
+  if (!pfEditorNext(prompt, item, false, true)) return RTCAN;
   std::string text = item.kind == Item::Text ? item.text : std::string();
   if (!cronly) {
     const size_t space = text.find(' ');
@@ -471,31 +490,41 @@ void setErrno(short value) {
   acedSetVar("ERRNO", &rb);
 }
 
-}  // namespace
-
-int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
-  if (entres == nullptr || ptres == nullptr) return RTERROR;
+// One entity pick of acedEntSel: RTNORM with the entity and the point (world), RTKWORD with the keyword, RTCAN,
+// or RTERROR for Enter, text that is no point and a pick of nothing (ERRNO says which).
+int pickOnce(const char* prompt, AcDbObjectId& id, AcGePoint3d& point, std::string& keyword) {
   const Request request;
   Item item;
-  if (!pfEditorNext(str != nullptr ? str : "\nSelect object: ", item)) return RTCAN;
-  std::string keyword;
+  if (!pfEditorNext(prompt != nullptr ? prompt : "\nSelect object: ", item)) return RTCAN;
   if (item.kind == Item::Text && matchKeyword(request, item.text, keyword)) {
     keepKeyword(keyword, nullptr);
     return RTKWORD;
   }
-  AcGePoint3d point;
   if (item.kind == Item::Text && item.text.empty()) {
     setErrno(kErrnoNullResponse);
     return RTERROR;
   }
   if (!pfItemPoint(item, point)) return RTERROR;  // text that is no point
   // A typed point, or a pick that names no entity, takes what lies under the pick box.
-  AcDbObjectId id = item.kind == Item::Pick ? item.id : AcDbObjectId();
+  id = item.kind == Item::Pick ? item.id : AcDbObjectId();
   if (id.isNull()) id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), point, pfPickTolerance());
   if (id.isNull() || !id.isValid() || id.isErased()) {
     setErrno(kErrnoPickMissed);
     return RTERROR;
   }
+  return RTNORM;
+}
+
+}  // namespace
+
+int acedEntSel(const char* str, ads_name entres, ads_point ptres) {
+  if (entres == nullptr || ptres == nullptr) return RTERROR;
+  AcDbObjectId id;
+  AcGePoint3d point;
+  std::string keyword;
+  const int status = pickOnce(str, id, point, keyword);
+  pfEntityPickEnded(status, id, point, keyword);
+  if (status != RTNORM) return status;
   entres[0] = id.asOldId();
   entres[1] = 0;
   const ads_point world = {point.x, point.y, point.z};

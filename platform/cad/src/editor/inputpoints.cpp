@@ -5,6 +5,7 @@
 
 #include "acdocman.h"
 #include "acedinpt.h"
+#include "adscodes.h"
 #include "dbapserv.h"
 #include "inputpoints.h"
 #include "db/objecttable.h"
@@ -40,16 +41,11 @@ bool AcEdInputPointMonitor::excludeFromOsnapCalculation(const AcArray<AcDbObject
 
 Acad::ErrorStatus AcEdInputPointManager::addPointMonitor(AcEdInputPointMonitor* pMonitor) {
   if (pMonitor == nullptr) return Acad::eNullObjectPointer;
-  if (std::find(mMonitors.begin(), mMonitors.end(), pMonitor) != mMonitors.end()) return Acad::eDuplicateKey;
-  mMonitors.push_back(pMonitor);
-  return Acad::eOk;
+  return mMonitors.add(pMonitor) ? Acad::eOk : Acad::eDuplicateKey;
 }
 
 Acad::ErrorStatus AcEdInputPointManager::removePointMonitor(AcEdInputPointMonitor* pMonitor) {
-  auto it = std::find(mMonitors.begin(), mMonitors.end(), pMonitor);
-  if (it == mMonitors.end()) return Acad::eNotApplicable;
-  mMonitors.erase(it);
-  return Acad::eOk;
+  return mMonitors.remove(pMonitor) ? Acad::eOk : Acad::eNotApplicable;
 }
 
 void AcEdInputPointManager::pfMonitor(AcApDocument* document, const AcGePoint3d& rawPoint,
@@ -61,15 +57,40 @@ void AcEdInputPointManager::pfMonitor(AcApDocument* document, const AcGePoint3d&
   const AcArray<AcGeCurve3d*> noPaths;
   const AcArray<Adesk::GsMarker> markers(aperture.length());
   mTooltip.clear();
-  for (AcEdInputPointMonitor* monitor : std::vector<AcEdInputPointMonitor*>(mMonitors)) {
+  mMonitors.notify([&](AcEdInputPointMonitor* monitor) {
     bool append = false;
     char* extra = nullptr;
     monitor->monitorInputPoint(append, extra, nullptr, document, true, 0, mLastPoint, rawPoint, rawPoint, rawPoint,
                                rawPoint, AcDb::OsnapMask(0), noModes, AcDb::OsnapMask(0), noModes, aperture, noNested,
                                markers, noKeyPoints, noNested, noMarkers, noPaths, rawPoint, nullptr);
     if (append && extra != nullptr) mTooltip += extra;
-  }
+  });
   mLastPoint = rawPoint;
+}
+
+AcEdInputContextReactor::~AcEdInputContextReactor() = default;
+
+void AcEdInputContextReactor::endSSGet(Acad::PromptStatus, const AcArray<AcDbObjectId>&) {}
+
+void AcEdInputContextReactor::endEntsel(Acad::PromptStatus, const AcDbObjectId&, const AcGePoint3d&, const char*) {}
+
+Acad::ErrorStatus AcEdInputPointManager::addInputContextReactor(AcEdInputContextReactor* pReact) {
+  if (pReact == nullptr) return Acad::eNullObjectPointer;
+  return mContextReactors.add(pReact) ? Acad::eOk : Acad::eDuplicateKey;
+}
+
+Acad::ErrorStatus AcEdInputPointManager::removeInputContextReactor(AcEdInputContextReactor* pReact) {
+  return mContextReactors.remove(pReact) ? Acad::eOk : Acad::eNotApplicable;
+}
+
+void AcEdInputPointManager::pfEndSSGet(Acad::PromptStatus status, const AcArray<AcDbObjectId>& ss) {
+  mContextReactors.notify([&](AcEdInputContextReactor* reactor) { reactor->endSSGet(status, ss); });
+}
+
+void AcEdInputPointManager::pfEndEntsel(Acad::PromptStatus status, const AcDbObjectId& picked, const AcGePoint3d& point,
+                                        const char* keyword) {
+  mContextReactors.notify(
+      [&](AcEdInputContextReactor* reactor) { reactor->endEntsel(status, picked, point, keyword); });
 }
 
 AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc) {
@@ -80,6 +101,43 @@ AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc) {
 }
 
 AcEdInputPointManager* AcApDocument::inputPointManager() const { return pfInputPointManager(this); }
+
+namespace {
+
+Acad::PromptStatus promptStatusOf(int status) {
+  switch (status) {
+    case RTNORM:
+      return Acad::eNormal;
+    case RTNONE:
+      return Acad::eNone;
+    case RTCAN:
+      return Acad::eCancel;
+    case RTREJ:
+      return Acad::eRejected;
+    case RTKWORD:
+      return Acad::eKeyword;
+    default:
+      return Acad::eError;
+  }
+}
+
+}  // namespace
+
+void pfSelectionEnded(int status, const std::vector<AcDbObjectId>& ids) {
+  AcEdInputPointManager* manager = pfInputPointManager(curDoc());
+  if (manager == nullptr) return;
+  AcArray<AcDbObjectId> selected;
+  if (status == RTNORM)
+    for (const AcDbObjectId& id : ids) selected.append(id);
+  manager->pfEndSSGet(promptStatusOf(status), selected);
+}
+
+void pfEntityPickEnded(int status, const AcDbObjectId& picked, const AcGePoint3d& point, const std::string& keyword) {
+  AcEdInputPointManager* manager = pfInputPointManager(curDoc());
+  if (manager == nullptr) return;
+  manager->pfEndEntsel(promptStatusOf(status), status == RTNORM ? picked : AcDbObjectId::kNull, point,
+                       status == RTKWORD ? keyword.c_str() : nullptr);
+}
 
 void pfMonitorInputPoint(const AcGePoint3d& world) {
   AcApDocument* doc = curDoc();

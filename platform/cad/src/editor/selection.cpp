@@ -13,6 +13,7 @@
 #include "dbsymtb.h"
 #include "dbxutil.h"
 #include "editorqueue.h"
+#include "inputpoints.h"
 #include "db/objecttable.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
@@ -281,6 +282,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
     status = selectByMode(db, mode, pt1, pt2, compiled, ids);
     if (status == RTNORM && ids.empty()) status = RTERROR;  // the host gives no set when nothing was found
   }
+  pfSelectionEnded(status, ids);
   if (status != RTNORM) return status;
   sets().previous = ids;
   newSet(std::move(ids), ss);
@@ -378,7 +380,7 @@ Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset) {
 
 void pfSetPickfirst(const std::vector<AcDbObjectId>& ids) {
   sets().pickfirst = ids;
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors())) reactor->pickfirstModified();
+  pfEditor()->pfNotify([](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
 }
 
 const std::vector<AcDbObjectId>& pfPickfirst() { return sets().pickfirst; }

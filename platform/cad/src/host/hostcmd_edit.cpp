@@ -7,6 +7,7 @@
 #include "acedads.h"
 #include "dbapserv.h"
 #include "dbidmap.h"
+#include "dbmtext.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "hostcommands.h"
@@ -131,8 +132,32 @@ bool inside(const AcGePoint3d& p, const AcGePoint3d& lo, const AcGePoint3d& hi) 
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
+// The one point by which the host stretches an entity as a whole: the insertion point of a block reference, a text
+// (its alignment point unless it is left and baseline justified) or a paragraph text, the centre of a circle or
+// an arc, the position of a point.
+bool insertionPoint(const AcDbEntity* ent, AcGePoint3d& point) {
+  if (auto* ref = AcDbBlockReference::cast(ent)) {
+    point = ref->position();
+  } else if (auto* text = AcDbText::cast(ent)) {
+    const bool leftBaseline = text->horizontalMode() == AcDb::kTextLeft && text->verticalMode() == AcDb::kTextBase;
+    point = leftBaseline ? text->position() : text->alignmentPoint();
+  } else if (auto* mtext = AcDbMText::cast(ent)) {
+    point = mtext->location();
+  } else if (auto* circle = AcDbCircle::cast(ent)) {
+    point = circle->center();
+  } else if (auto* arc = AcDbArc::cast(ent)) {
+    point = arc->center();
+  } else if (auto* dot = AcDbPoint::cast(ent)) {
+    point = dot->position();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Moves the defining points of the entity that lie in the window: the ends of a line, the vertices of a polyline;
-// any other entity moves as a whole when its extents lie in the window.
+// an entity defined by an insertion point moves as a whole when that point lies in the window, and any other when
+// its extents lie in the window.
 void stretchEntity(AcDbEntity* ent, const AcGePoint3d& lo, const AcGePoint3d& hi, const AcGeVector3d& offset) {
   if (auto* line = AcDbLine::cast(ent)) {
     if (inside(line->startPoint(), lo, hi)) line->setStartPoint(line->startPoint() + offset);
@@ -147,6 +172,11 @@ void stretchEntity(AcDbEntity* ent, const AcGePoint3d& lo, const AcGePoint3d& hi
       pline->getPointAt(i, world);
       if (inside(world, lo, hi)) pline->setPointAt(i, AcGePoint2d(p.x + offset.x, p.y + offset.y));
     }
+    return;
+  }
+  AcGePoint3d insertion;
+  if (insertionPoint(ent, insertion)) {
+    if (inside(insertion, lo, hi)) ent->transformBy(AcGeMatrix3d::translation(offset));
     return;
   }
   AcDbExtents extents;

@@ -1,5 +1,5 @@
-// The host's view, file and application commands: ZOOM, REDRAW, LINETYPE (load), SAVE, SAVEAS, QSAVE, PNGOUT (a
-// picture of model space) and ARX (plug-ins).
+// The host's view, file and application commands: ZOOM, REDRAW (both transparent), LINETYPE (load), SAVE, SAVEAS,
+// QSAVE, PNGOUT (a picture of model space) and ARX (plug-ins).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -94,15 +94,13 @@ void cmdLinetype() {
 // Saves the drawing under the name as DXF and tells the editor reactors; false (reported) when it failed.
 bool saveDrawing(const std::string& name) {
   AcDbDatabase* db = drawing();
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors()))
-    reactor->beginSave(db, name.c_str());
+  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->beginSave(db, name.c_str()); });
   const Acad::ErrorStatus es = db->saveAs(name.c_str());
   if (es != Acad::eOk) {
     PfEditorWrite("\nThe drawing cannot be saved as " + name + ": " + acadErrorStatusText(es) + ".");
     return false;
   }
-  for (AcEditorReactor* reactor : std::vector<AcEditorReactor*>(acedEditor->pfReactors()))
-    reactor->saveComplete(db, name.c_str());
+  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->saveComplete(db, name.c_str()); });
   return true;
 }
 
@@ -167,6 +165,12 @@ void cmdArx() {
 }  // namespace
 
 const std::vector<HostCommand> kFileCommands = {
-    {"ARX", cmdArx},     {"ZOOM", cmdZoom},     {"REDRAW", cmdRedraw}, {"LINETYPE", cmdLinetype},
-    {"SAVE", cmdSaveAs}, {"SAVEAS", cmdSaveAs}, {"QSAVE", cmdQsave},   {"PNGOUT", cmdPngout},
+    {"ARX", cmdArx},
+    {"ZOOM", cmdZoom, ACRX_CMD_TRANSPARENT},
+    {"REDRAW", cmdRedraw, ACRX_CMD_TRANSPARENT},
+    {"LINETYPE", cmdLinetype},
+    {"SAVE", cmdSaveAs},
+    {"SAVEAS", cmdSaveAs},
+    {"QSAVE", cmdQsave},
+    {"PNGOUT", cmdPngout},
 };

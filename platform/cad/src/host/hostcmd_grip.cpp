@@ -1,14 +1,19 @@
 // Gripping at the command prompt: a point typed there starts a window (to the right) or crossing (to the left)
 // selection whose objects become the pickfirst set, their grips shown; a point typed on a grip of a gripped object
-// stretches that grip (the editor's GRIP_STRETCH).
+// stretches that grip (the editor's GRIP_STRETCH). A drag typed there ("x1,y1>x2,y2": pressed at the first point,
+// released at the second) stretches the grip it starts on, moves the gripped objects when it starts on one of
+// them (the editor's DROPGEOM), and otherwise spans an implied window.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "acedads.h"
+#include "dbapserv.h"
 #include "dbpl.h"
+#include "editor/selectregion.h"
 #include "editor/commandhooks.h"
 #include "editor/editorqueue.h"
 #include "hostcommands.h"
@@ -30,7 +35,9 @@ struct Grip {
   AcGePoint3d point;
 };
 
-Grip gGrip;  // the grip being stretched
+Grip gGrip;                            // the grip being stretched
+std::optional<AcGePoint3d> gReleased;  // where a drag let go of it, when a drag stretches it
+AcGeVector3d gDropOffset;              // how far a drag took the gripped objects
 
 // The defining points the entity shows as grips, in its own order.
 std::vector<AcGePoint3d> gripPoints(AcDbEntity* ent) {
@@ -85,7 +92,10 @@ void moveGrip(AcDbEntity* ent, int index, const AcGeVector3d& offset) {
 void cmdGripStretch() {
   PfEditorWrite("\n** STRETCH **");
   AcGePoint3d to;
-  if (getPoint(&gGrip.point, "\nSpecify stretch point: ", to) != RTNORM) return;
+  if (gReleased.has_value())
+    to = *gReleased;
+  else if (getPoint(&gGrip.point, "\nSpecify stretch point: ", to) != RTNORM)
+    return;
   AcDbEntity* ent = nullptr;
   if (acdbOpenObject(ent, gGrip.id, AcDb::kForWrite) != Acad::eOk) return;
   moveGrip(ent, gGrip.index, to - gGrip.point);
@@ -93,10 +103,37 @@ void cmdGripStretch() {
   pfSetPickfirst({});
 }
 
-// The objects of an implied window become the pickfirst set.
-void impliedWindow(const AcGePoint3d& first) {
-  AcGePoint3d other;
-  if (getPoint(&first, "\nSpecify opposite corner: ", other) != RTNORM) return;
+// Dropping dragged gripped objects moves them; they are let go.
+void cmdDropGeom() {
+  const std::vector<AcDbObjectId> ids = pfPickfirst();
+  pfSetCurrentSelection(ids);
+  const AcGeMatrix3d move = AcGeMatrix3d::translation(gDropOffset);
+  for (const AcDbObjectId& id : ids) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) continue;  // as on a locked layer
+    ent->transformBy(move);
+    ent->close();
+  }
+  pfSetPickfirst({});
+}
+
+void runGripStretch() {
+  static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET, cmdGripStretch,
+                                 nullptr, -1, nullptr);
+  pfRunCommandObject(gripStretch);
+}
+
+// Whether the point lies on one of the gripped objects.
+bool onGripped(const AcGePoint3d& at) {
+  const std::vector<AcDbObjectId>& gripped = pfPickfirst();
+  for (const AcDbObjectId& id :
+       pfEntitiesNearPoint(acdbHostApplicationServices()->workingDatabase(), at, pfPickTolerance()))
+    if (std::find(gripped.begin(), gripped.end(), id) != gripped.end()) return true;
+  return false;
+}
+
+// The objects of an implied window from one corner to the other become the pickfirst set.
+void impliedWindow(const AcGePoint3d& first, const AcGePoint3d& other) {
   // acedSSGet takes UCS points; left and right are the screen's, which shows the world in plan.
   const AcGePoint3d from = ucsOf(first), to = ucsOf(other);
   const ads_point a = {from.x, from.y, from.z}, b = {to.x, to.y, to.z};
@@ -112,18 +149,47 @@ void impliedWindow(const AcGePoint3d& first) {
   pfSetPickfirst(ids);
 }
 
+// A press at one point and a release at another.
+bool dragOf(const std::string& item, AcGePoint3d& pressed, AcGePoint3d& released) {
+  const size_t mark = item.find('>');
+  ads_point a, b;
+  if (mark == std::string::npos || !pfParsePoint(item.substr(0, mark), a) || !pfParsePoint(item.substr(mark + 1), b))
+    return false;
+  pressed = worldOf(AcGePoint3d(a[0], a[1], a[2]));
+  released = worldOf(AcGePoint3d(b[0], b[1], b[2]));
+  return true;
+}
+
+void drag(const AcGePoint3d& pressed, const AcGePoint3d& released) {
+  if (findGrip(pressed, gGrip)) {
+    gReleased = released;
+    runGripStretch();
+    gReleased.reset();
+  } else if (onGripped(pressed)) {
+    static AcEdCommand dropGeom("ACAD_MAIN", "DROPGEOM", "DROPGEOM", ACRX_CMD_USEPICKSET, cmdDropGeom, nullptr, -1,
+                                nullptr);
+    gDropOffset = released - pressed;
+    pfRunCommandObject(dropGeom);
+  } else {
+    impliedWindow(pressed, released);
+  }
+}
+
 }  // namespace
 
 bool pfCommandPromptPoint(const std::string& item) {
+  AcGePoint3d pressed, released;
+  if (dragOf(item, pressed, released)) {
+    drag(pressed, released);
+    return true;
+  }
   ads_point typed;
   if (!pfParsePoint(item, typed)) return false;
   const AcGePoint3d point = worldOf(AcGePoint3d(typed[0], typed[1], typed[2]));
-  if (findGrip(point, gGrip)) {
-    static AcEdCommand gripStretch("ACAD_MAIN", "GRIP_STRETCH", "GRIP_STRETCH", ACRX_CMD_USEPICKSET, cmdGripStretch,
-                                   nullptr, -1, nullptr);
-    pfRunCommandObject(gripStretch);
-  } else {
-    impliedWindow(point);
-  }
+  AcGePoint3d other;
+  if (findGrip(point, gGrip))
+    runGripStretch();
+  else if (getPoint(&point, "\nSpecify opposite corner: ", other) == RTNORM)
+    impliedWindow(point, other);
   return true;
 }

@@ -1,4 +1,5 @@
-// The host's EXTEND (lines to the nearest boundary edge beyond the picked end) and PEDIT with its joining of lines
+// The host's EXTEND (lines, and the end segments of polylines, straight or along their arc, to the nearest
+// boundary edge beyond the picked end) and PEDIT with its joining of lines
 // and polylines that meet end to end.
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,11 @@
 
 #include "acedads.h"
 #include "dbpl.h"
+#include "db/ocs.h"
 #include "hostcommands.h"
 #include "dbapserv.h"
 #include "editor/editorqueue.h"
+#include "editor/inputpoints.h"
 #include "pfeditorinput.h"
 #include "editor/selectregion.h"
 #include "editor/sysvars.h"
@@ -35,28 +38,35 @@ bool selectIds(std::vector<AcDbObjectId>& ids, bool allOnEnter) {
   return true;
 }
 
+// One pick: RTNORM with the entity under it, RTNONE for Enter, RTKWORD, RTCAN, or RTERROR for a miss.
+int pickOnce(const char* prompt, AcDbObjectId& id, AcGePoint3d& at, const char* keywords, std::string& keyword) {
+  PfInputItem item;
+  if (!pfEditorNext(prompt, item)) return RTCAN;
+  if (item.kind == PfInputItem::Text && item.text.empty()) return RTNONE;
+  if (keywords != nullptr && item.kind == PfInputItem::Text && pfMatchKeyword(keywords, item.text, keyword) >= 0)
+    return RTKWORD;
+  if (!pfItemPoint(item, at)) return RTERROR;
+  id = item.kind == PfInputItem::Pick ? item.id : AcDbObjectId::kNull;
+  if (id.isNull()) id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), at, pfPickTolerance());
+  return !id.isNull() && id.isValid() && !id.isErased() ? RTNORM : RTERROR;
+}
+
 // The entity the user picks, or the one under a point the user gives: RTNORM with the id, RTNONE for Enter,
-// RTKWORD with a keyword of the list, RTCAN; a miss asks again.
+// RTKWORD with a keyword of the list, RTCAN; a miss asks again. The input context reactors hear of each pick
+// that ends the request, before the command acts on it.
 int pickEntity(const char* prompt, AcDbObjectId& id, AcGePoint3d& at, const char* keywords = nullptr,
                std::string* keyword = nullptr) {
   for (;;) {
-    PfInputItem item;
-    if (!pfEditorNext(prompt, item)) {
-      cancelled(RTCAN);
-      return RTCAN;
-    }
-    if (item.kind == PfInputItem::Text && item.text.empty()) return RTNONE;
     std::string matched;
-    if (keywords != nullptr && item.kind == PfInputItem::Text && pfMatchKeyword(keywords, item.text, matched) >= 0) {
-      if (keyword != nullptr) *keyword = matched;
-      return RTKWORD;
+    const int status = pickOnce(prompt, id, at, keywords, matched);
+    if (status == RTERROR) {
+      PfEditorWrite("\nNo object found.");
+      continue;
     }
-    if (pfItemPoint(item, at)) {
-      id = item.kind == PfInputItem::Pick ? item.id : AcDbObjectId::kNull;
-      if (id.isNull()) id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), at, pfPickTolerance());
-      if (!id.isNull() && id.isValid() && !id.isErased()) return RTNORM;
-    }
-    PfEditorWrite("\nNo object found.");
+    pfEntityPickEnded(status, id, at, matched);
+    if (status == RTKWORD && keyword != nullptr) *keyword = matched;
+    cancelled(status);
+    return status;
   }
 }
 
@@ -89,6 +99,140 @@ bool extendLine(AcDbLine* line, const AcGePoint3d& pick, const std::vector<AcDbO
   return true;
 }
 
+// The end segment of a polyline at the picked end, in the polyline's OCS: from the vertex before the end to the
+// end, with the bulge as that direction of travel sees it.
+struct EndSegment {
+  unsigned int endIndex;  // the vertex that moves
+  unsigned int segment;   // the segment whose bulge changes
+  AcGePoint2d from, end;
+  double bulge;
+};
+
+bool pickedEndSegment(const AcDbPolyline* pline, const AcGePoint3d& pick, EndSegment& seg) {
+  const unsigned int n = pline->numVerts();
+  if (n < 2) return false;
+  double half = 0.0, atPick = 0.0, endParam = 0.0;
+  AcGePoint3d onCurve;
+  bool atEnd = true;
+  if (pline->getEndParam(endParam) == Acad::eOk && pline->getDistAtParam(endParam, half) == Acad::eOk &&
+      pline->getClosestPointTo(pick, onCurve) == Acad::eOk && pline->getDistAtPoint(onCurve, atPick) == Acad::eOk)
+    atEnd = atPick >= half / 2.0;
+  double bulge = 0.0;
+  if (atEnd) {
+    seg.endIndex = n - 1;
+    seg.segment = n - 2;
+    pline->getPointAt(n - 2, seg.from);
+    pline->getPointAt(n - 1, seg.end);
+    pline->getBulgeAt(n - 2, bulge);
+    seg.bulge = bulge;
+  } else {
+    seg.endIndex = 0;
+    seg.segment = 0;
+    pline->getPointAt(1, seg.from);
+    pline->getPointAt(0, seg.end);
+    pline->getBulgeAt(0, bulge);
+    seg.bulge = -bulge;  // travelled the other way
+  }
+  return seg.from.distanceTo(seg.end) > 0.0;
+}
+
+// Where the boundaries meet the curve (a line through the segment, or the whole circle of an arc segment), in the
+// polyline's OCS.
+std::vector<AcGePoint2d> boundaryMeetings(const AcDbEntity* path, const AcDbObjectId& self, const AcGeVector3d& normal,
+                                          const std::vector<AcDbObjectId>& boundaries) {
+  std::vector<AcGePoint2d> found;
+  const AcGeMatrix3d toOcs = pfWorldToOcs(normal);
+  for (const AcDbObjectId& id : boundaries) {
+    AcDbEntity* edge = nullptr;
+    if (id == self || acdbOpenObject(edge, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcGePoint3dArray points;
+    path->intersectWith(edge, AcDb::kExtendThis, points);
+    edge->close();
+    for (int i = 0; i < points.length(); ++i) {
+      const AcGePoint3d p = toOcs * points[i];
+      found.emplace_back(p.x, p.y);
+    }
+  }
+  return found;
+}
+
+AcGePoint3d worldOfOcs(const AcDbPolyline* pline, const AcGePoint2d& p) {
+  return pfOcsToWorld(pline->normal()) * AcGePoint3d(p.x, p.y, pline->elevation());
+}
+
+// A straight end segment goes on along its line to the nearest meeting beyond its end.
+bool extendStraight(AcDbPolyline* pline, const EndSegment& seg, const std::vector<AcDbObjectId>& boundaries) {
+  AcDbLine path(worldOfOcs(pline, seg.from), worldOfOcs(pline, seg.end));
+  const AcGeVector2d direction = (seg.end - seg.from).normal();
+  double best = std::numeric_limits<double>::infinity();
+  for (const AcGePoint2d& p : boundaryMeetings(&path, pline->objectId(), pline->normal(), boundaries)) {
+    const double along = (p - seg.end).dotProduct(direction);
+    if (along > kJoinTolerance && along < best) best = along;
+  }
+  if (!std::isfinite(best)) return false;
+  pline->setPointAt(seg.endIndex, seg.end + direction * best);
+  return true;
+}
+
+double angleOf(const AcGePoint2d& center, const AcGePoint2d& p) { return std::atan2(p.y - center.y, p.x - center.x); }
+
+// A bulged end segment goes on along its circle, in its sense of travel, to the nearest meeting before it would
+// come round to its own start; its bulge grows with the angle it takes.
+bool extendArc(AcDbPolyline* pline, const EndSegment& seg, const std::vector<AcDbObjectId>& boundaries) {
+  const AcGeVector2d chord = seg.end - seg.from;
+  const AcGePoint2d center =
+      seg.from + chord * 0.5 + AcGeVector2d(-chord.y, chord.x) * ((1.0 - seg.bulge * seg.bulge) / (4.0 * seg.bulge));
+  const double radius = center.distanceTo(seg.end);
+  const double sense = seg.bulge > 0.0 ? 1.0 : -1.0;
+  const double included = 4.0 * std::atan(std::fabs(seg.bulge));
+  AcDbCircle path(worldOfOcs(pline, center), pline->normal(), radius);
+  const double endAngle = angleOf(center, seg.end);
+  const double room = kPfTwoPi - included;
+  const double minimum = kJoinTolerance / radius;
+  double best = std::numeric_limits<double>::infinity();
+  AcGePoint2d reached;
+  for (const AcGePoint2d& p : boundaryMeetings(&path, pline->objectId(), pline->normal(), boundaries)) {
+    const double swept = pfNormalizeAngle(sense * (angleOf(center, p) - endAngle));
+    if (swept > minimum && swept < room - minimum && swept < best) {
+      best = swept;
+      reached = p;
+    }
+  }
+  if (!std::isfinite(best)) return false;
+  const double bulge = sense * std::tan((included + best) / 4.0);
+  pline->setPointAt(seg.endIndex, reached);
+  pline->setBulgeAt(seg.segment, seg.endIndex == 0 ? -bulge : bulge);
+  return true;
+}
+
+// Extends the end segment of an open polyline at the picked end; false (reported) when it cannot be.
+bool extendPolyline(AcDbPolyline* pline, const AcGePoint3d& pick, const std::vector<AcDbObjectId>& boundaries) {
+  if (pline->isClosed()) {
+    PfEditorWrite("\nCannot EXTEND a closed polyline.");
+    return false;
+  }
+  EndSegment seg{};
+  const bool extended = pickedEndSegment(pline, pick, seg) &&
+                        (seg.bulge == 0.0 ? extendStraight(pline, seg, boundaries) : extendArc(pline, seg, boundaries));
+  if (!extended) PfEditorWrite("\nObject does not intersect an edge.");
+  return extended;
+}
+
+void extendPicked(const AcDbObjectId& id, const AcGePoint3d& at, const std::vector<AcDbObjectId>& boundaries) {
+  AcDbEntity* ent = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(ent, id, AcDb::kForWrite);
+  if (es == Acad::eOnLockedLayer) PfEditorWrite("\nObject is on a locked layer.");
+  if (es != Acad::eOk) return;
+  if (AcDbLine* line = AcDbLine::cast(ent)) {
+    if (!extendLine(line, at, boundaries)) PfEditorWrite("\nObject does not intersect an edge.");
+  } else if (AcDbPolyline* pline = AcDbPolyline::cast(ent)) {
+    extendPolyline(pline, at, boundaries);
+  } else {
+    PfEditorWrite("\nCannot EXTEND this object.");
+  }
+  ent->close();
+}
+
 void cmdExtend() {
   PfEditorWrite("\nSelect boundary edges ...");
   std::vector<AcDbObjectId> boundaries;
@@ -98,14 +242,7 @@ void cmdExtend() {
     AcDbObjectId id;
     AcGePoint3d at;
     if (pickEntity("\nSelect object to extend: ", id, at) != RTNORM) return;
-    AcDbEntity* ent = nullptr;
-    if (acdbOpenObject(ent, id, AcDb::kForWrite) != Acad::eOk) continue;
-    AcDbLine* line = AcDbLine::cast(ent);
-    if (line == nullptr)
-      PfEditorWrite("\nCannot EXTEND this object.");
-    else if (!extendLine(line, at, boundaries))
-      PfEditorWrite("\nObject does not intersect an edge.");
-    ent->close();
+    extendPicked(id, at, boundaries);
   }
 }
 
