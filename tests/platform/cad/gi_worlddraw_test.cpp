@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GiRecorder.h"
+#include "HostCommands.h"
+#include "TempDir.h"
+#include "accmd.h"
+#include "pfcommandline.h"
 #include "aced.h"
 #include "afxwin.h"
 #include "db_fixture.h"
@@ -281,6 +286,39 @@ TEST_F(WorldDraw, ADragShowsItsEntityOverTheViewUntilItEndsAndPaintsNoDrawingAtA
   const Picture after = capture();
   EXPECT_EQ(0, after.count(kRed)) << "the drag's graphics go with it";
   deleteAcRxClass(CountedEntity::desc());
+}
+
+// A command that drags a circle to where it is picked.
+struct DragRun {
+  AcEdJig::DragStatus status = AcEdJig::kCancel;
+  int updates = 0;
+};
+DragRun gDragRun;
+
+void dragCircle() {
+  PictureJig jig;
+  jig.setDispPrompt("\nCentre: ");
+  gDragRun.status = jig.drag();
+  gDragRun.updates = jig.pfUpdates();
+}
+
+TEST_F(WorldDraw, ATransparentPngoutTakesAPictureOfTheDragAndTheDragGoesOn) {
+  ASSERT_EQ(Acad::eOk,
+            acedRegCmds->addCommand("WORLDDRAWTEST", "DRAGCIRCLE", "DRAGCIRCLE", ACRX_CMD_MODAL, dragCircle));
+  TempDir dir;
+  const char* look = std::getenv("VALMO_LOOK_DIR");  // to look at the picture
+  const std::string picture = look != nullptr ? std::string("Z:") + look + "/drag.png" : dir.WindowsFile("drag.png");
+  PfCommandLineSetReader(nullptr);
+  PfCommandLineType(("DRAGCIRCLE ~1,1 ~-10,0 'PNGOUT " + picture + " ~3,3 5,5\n").c_str());
+  while (PfCommandLineStep()) {
+  }
+  const std::string said = PfEditorTakeCapture();
+  EXPECT_EQ(AcEdJig::kNormal, gDragRun.status) << said;
+  EXPECT_EQ(4, gDragRun.updates) << said;
+  EXPECT_NE(std::string::npos, said.find("Resuming DRAGCIRCLE command.")) << said;
+  EXPECT_TRUE(look != nullptr || dir.Exists("drag.png"));
+  EXPECT_EQ(0, capture().count(kRed)) << "gone with the drag";
+  acedRegCmds->removeGroup("WORLDDRAWTEST");
 }
 
 TEST_F(WorldDraw, AfterADragAcedGetInputGivesTheKeywordOrTheTextThatEndedIt) {
