@@ -268,7 +268,6 @@ int CTwValmoCusEntity::calJumperPoints(AcGePoint3d ptCursor, AcArray<AcGePoint3d
     if (std::fabs(coordinate - at) <= pitch / 2) {
       pts.append(near[i]);
       pts.append(far[far.length() - n + i]);
-      m_ptStart = pts[0];
       return 1;
     }
   }
@@ -276,7 +275,6 @@ int CTwValmoCusEntity::calJumperPoints(AcGePoint3d ptCursor, AcArray<AcGePoint3d
   const bool first = ptCursor.distanceTo(near.first()) <= ptCursor.distanceTo(near.last());
   pts.append(first ? near.first() : near.last());
   pts.append(first ? far.first() : far.last());
-  m_ptStart = pts[0];
   return 1;
 }
 

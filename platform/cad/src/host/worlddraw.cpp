@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acgi.h"
+#include "dbents.h"
 #include "dbsymtb.h"
 #include "viewshapes.h"
 #include "db/ocs.h"
@@ -241,9 +242,11 @@ int& blockDepth() {
   return depth;
 }
 
-bool ownedByBlock(const AcDbEntity& entity) {
+// Whether an attribute definition lies in a block, where it only gives the references their attributes.
+bool definitionInBlock(const AcDbEntity& entity) {
+  if (AcDbAttributeDefinition::cast(&entity) == nullptr || entity.ownerId().isNull()) return false;
   AcDbBlockTableRecord* owner = nullptr;
-  if (entity.ownerId().isNull() || acdbOpenObject(owner, entity.ownerId(), AcDb::kForRead) != Acad::eOk) return false;
+  if (acdbOpenObject(owner, entity.ownerId(), AcDb::kForRead) != Acad::eOk) return false;
   const bool block = !owner->isLayout();
   owner->close();
   return block;
@@ -261,7 +264,7 @@ void drawShapes(const std::vector<Shape>& shapes, AcGiWorldDraw& mode) {
 Adesk::Boolean AcDbEntity::worldDraw(AcGiWorldDraw* mode) {
   if (mode == nullptr) return Adesk::kFalse;
   std::vector<pfview::Shape> shapes;
-  pfview::describeEntity(*this, pfview::ownedByBlock(*this), shapes);
+  pfview::describeEntity(*this, pfview::definitionInBlock(*this), shapes);
   pfview::drawShapes(shapes, *mode);
   return Adesk::kTrue;
 }
