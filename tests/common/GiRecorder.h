@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,11 @@
 
 struct GiPrimitive {
   enum Kind { kPolyline, kCircle, kArc, kText, kShell } kind = kPolyline;
-  std::vector<AcGePoint3d> points;  // polyline, shell (every loop's vertices)
-  AcGePoint3d centre;               // circle, arc; the text's position
-  double radius = 0.0;              // circle, arc; the text's height
-  AcGeVector3d normal, start;       // arc: its plane and where it starts
+  std::vector<AcGePoint3d> points;              // polyline
+  std::vector<std::vector<AcGePoint3d>> loops;  // shell: a face and its holes
+  AcGePoint3d centre;                           // circle, arc; the text's position
+  double radius = 0.0;                          // circle, arc; the text's height
+  AcGeVector3d normal, start;                   // arc: its plane and where it starts
   double sweep = 0.0;
   std::string text;
   Adesk::UInt16 colour = 256;
@@ -23,13 +25,16 @@ struct GiPrimitive {
   std::vector<AcGePoint3d> samples(double step) const {
     std::vector<AcGePoint3d> out;
     if (kind == kPolyline || kind == kShell) {
-      std::vector<AcGePoint3d> loop = points;
-      if (kind == kShell && !loop.empty()) loop.push_back(loop.front());
-      for (size_t i = 0; i + 1 < loop.size(); ++i) {
-        const int n = std::max(1, int(std::ceil(loop[i].distanceTo(loop[i + 1]) / step)));
-        for (int k = 0; k < n; ++k) out.push_back(loop[i] + (loop[i + 1] - loop[i]) * (double(k) / n));
+      std::vector<std::vector<AcGePoint3d>> runs =
+          kind == kShell ? loops : std::vector<std::vector<AcGePoint3d>>{points};
+      for (std::vector<AcGePoint3d>& run : runs) {
+        if (kind == kShell && !run.empty()) run.push_back(run.front());
+        for (size_t i = 0; i + 1 < run.size(); ++i) {
+          const int n = std::max(1, int(std::ceil(run[i].distanceTo(run[i + 1]) / step)));
+          for (int k = 0; k < n; ++k) out.push_back(run[i] + (run[i + 1] - run[i]) * (double(k) / n));
+        }
+        if (!run.empty()) out.push_back(run.back());
       }
-      if (!loop.empty()) out.push_back(loop.back());
     } else if (kind == kCircle || kind == kArc) {
       const AcGeVector3d n = normal.normal();
       const AcGeVector3d u = (kind == kArc ? start : n.perpVector()).normal() * radius;
@@ -110,13 +115,23 @@ class GiRecorder : public AcGiWorldDraw {
     }
     Adesk::Boolean polygon(const Adesk::UInt32 nbPoints, const AcGePoint3d* pVertexList) const override {
       GiPrimitive p = make(GiPrimitive::kShell);
-      for (Adesk::UInt32 i = 0; i < nbPoints; ++i) p.points.push_back(world(pVertexList[i]));
+      p.loops.emplace_back();
+      for (Adesk::UInt32 i = 0; i < nbPoints; ++i) p.loops.back().push_back(world(pVertexList[i]));
       return add(p);
     }
-    Adesk::Boolean shell(const Adesk::UInt32 nbVertex, const AcGePoint3d* pVertexList, const Adesk::UInt32,
-                         const Adesk::Int32*, const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*,
+    Adesk::Boolean shell(const Adesk::UInt32 nbVertex, const AcGePoint3d* pVertexList, const Adesk::UInt32 faceListSize,
+                         const Adesk::Int32* pFaceList, const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*,
                          const struct resbuf*) const override {
-      return polygon(nbVertex, pVertexList);
+      GiPrimitive p = make(GiPrimitive::kShell);
+      for (Adesk::UInt32 i = 0; i < faceListSize;) {
+        const Adesk::UInt32 count = Adesk::UInt32(std::abs(pFaceList[i]));
+        p.loops.emplace_back();
+        for (Adesk::UInt32 k = 1; k <= count && i + k < faceListSize; ++k)
+          if (Adesk::UInt32(pFaceList[i + k]) < nbVertex)
+            p.loops.back().push_back(world(pVertexList[pFaceList[i + k]]));
+        i += count + 1;
+      }
+      return add(p);
     }
     Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d&, const AcGeVector3d&, const double height,
                         const double, const double, const char* pMsg) const override {

@@ -18,6 +18,8 @@
 #include "afxwin.h"
 #include "db_fixture.h"
 #include "dbelipse.h"
+#include "dbhatch.h"
+#include "dbspline.h"
 #include "dbjig.h"
 #include "dbpl.h"
 #include "pfcapture.h"
@@ -88,13 +90,14 @@ bool litNear(const Picture& picture, const POINT& p, COLORREF colour, int reach)
   return false;
 }
 
-// Even-odd, in the XY plane.
-bool inside(const std::vector<AcGePoint3d>& polygon, const AcGePoint3d& p) {
+// Even-odd over all the loops, in the XY plane.
+bool inside(const std::vector<std::vector<AcGePoint3d>>& loops, const AcGePoint3d& p) {
   bool in = false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const AcGePoint3d &a = polygon[i], &b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
+  for (const std::vector<AcGePoint3d>& polygon : loops)
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      const AcGePoint3d &a = polygon[i], &b = polygon[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
   return in;
 }
 
@@ -117,12 +120,12 @@ void expectPaintedAsRecorded(const Picture& picture, const std::vector<GiPrimiti
       continue;
     }
     if (p.kind == GiPrimitive::kShell && p.filled) {  // a filled area: all of it, and its middle painted
-      AcGePoint3d middle(0, 0, 0);
-      for (const AcGePoint3d& v : p.points) middle += v.asVector() / double(p.points.size());
-      expected.push_back(pixelOf(middle));
       for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-          near[y][x] = near[y][x] || inside(p.points, AcGePoint3d((x - 400) / 10.0, (300 - y) / 10.0, 0));
+        for (int x = 0; x < 800; ++x) {
+          const bool in = inside(p.loops, AcGePoint3d((x - 400) / 10.0, (300 - y) / 10.0, 0));
+          near[y][x] = near[y][x] || in;
+          if (in && x % 7 == 0 && y % 7 == 0) expected.push_back(POINT{x, y});
+        }
     }
     for (const AcGePoint3d& s : p.samples(0.05)) {
       const POINT q = pixelOf(s);
@@ -137,7 +140,7 @@ void expectPaintedAsRecorded(const Picture& picture, const std::vector<GiPrimiti
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x)
       if (picture.at(x, y) == kRed && !near[y][x]) ++stray;
-  EXPECT_GT(picture.count(kRed), 20) << name;
+  EXPECT_GT(picture.count(kRed), 0) << name;
   EXPECT_EQ(0, missing) << name << ": drawn but not painted";
   EXPECT_EQ(0, stray) << name << ": painted but not drawn";
 }
@@ -171,6 +174,29 @@ TEST_F(WorldDraw, EachBuiltInKindDrawsWhatTheViewPaints) {
          return new AcDbSolid(AcGePoint3d(-5, -5, 0), AcGePoint3d(5, -5, 0), AcGePoint3d(-5, 5, 0),
                               AcGePoint3d(5, 5, 0));
        }},
+      {"solid hatch with a hole",
+       [](const AcDbObjectId&) {
+         auto* hatch = new AcDbHatch;
+         for (double half : {15.0, 6.0}) {
+           AcGePoint2dArray corners;
+           for (const AcGePoint2d& p : {AcGePoint2d(-half, -half), AcGePoint2d(half, -half), AcGePoint2d(half, half),
+                                        AcGePoint2d(-half, half)})
+             corners.append(p);
+           hatch->appendLoop(AcDbHatch::kPolyline, corners, AcGeDoubleArray());
+         }
+         return hatch;
+       }},
+      {"spline",
+       [](const AcDbObjectId&) {
+         AcGePoint3dArray points;
+         for (const AcGePoint3d& p :
+              {AcGePoint3d(-20, -10, 0), AcGePoint3d(-10, 25, 0), AcGePoint3d(10, -25, 0), AcGePoint3d(20, 10, 0)})
+           points.append(p);
+         AcGeDoubleArray knots;
+         for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) knots.append(k);
+         return new AcDbSpline(3, false, false, false, points, knots, AcGeDoubleArray());
+       }},
+      {"point", [](const AcDbObjectId&) { return new AcDbPoint(AcGePoint3d(3, 4, 0)); }},
       {"turned and scaled block reference",
        [](const AcDbObjectId& id) {
          auto* ref = new AcDbBlockReference(AcGePoint3d(5, -5, 0), id);
