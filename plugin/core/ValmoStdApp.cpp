@@ -6,11 +6,13 @@
 #include <objbase.h>
 
 #include <aced.h>
+#include <rxregsvc.h>
 
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "GlobleReac.h"
 #include "PaletteGlue.h"
+#include "TwValmoCusEntity.h"
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
 
@@ -103,9 +105,10 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
 
   // The editor reactor attaches itself to the editor; unload deletes it.
   if (g_pGlobleReac == NULL) g_pGlobleReac = new CGlobleReac(true);
-  // Here come, in this order, each removed again at unload:
-  // - the runtime class of the layout preview entity CTwValmoCusEntity;
-  // - the Options tab: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog");
+  // The class of the layout preview entity, removed again at unload.
+  CTwValmoCusEntity::rxInit();
+  acrxBuildClassHierarchy();
+  // Here comes the Options tab, removed again at unload: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog").
   // The keep-focus handshake of the modeless layout dialogs.
   acedRegisterFilterWinMsg(filterWinMsgHook);
   acedRegisterWatchWinMsg(watchWinMsgHook);
@@ -124,7 +127,8 @@ AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
   delete g_pGlobleReac;  // detaches it
   g_pGlobleReac = NULL;
-  // Here the preview entity's class is removed.
+  // Then the preview entity's class is removed:
+  deleteAcRxClass(CTwValmoCusEntity::desc());
   saveLeaderSetMap();
   acedRemoveFilterWinMsg(filterWinMsgHook);
   acedRemoveWatchWinMsg(watchWinMsgHook);

@@ -19,6 +19,7 @@
 #include "DrawingTest.h"
 #include "GlobleReac.h"
 #include "PaletteGlue.h"
+#include "TwValmoCusEntity.h"
 #include "TempDir.h"
 #include "ValmoDataBase.h"
 #include "ValmoLayerOpr.h"
@@ -171,3 +172,20 @@ TEST_F(ValmoStdAppTest, TheEditorReactorIsAttachedFromStartUpToUnload) {
 }
 
 }  // namespace
+
+// The layout preview's class is registered at start-up under its names and removed at unload.
+TEST_F(ValmoStdAppTest, ThePreviewEntityClassLivesFromStartUpToUnload) {
+  for (int startUp = 1; startUp <= 2; ++startUp) {
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+    auto* registered = static_cast<AcRxClass*>(acrxClassDictionary->at("CTwValmoCusEntity"));
+    ASSERT_NE(nullptr, registered) << startUp;
+    EXPECT_STREQ("TwValmoCusEntity", registered->dxfName());
+    EXPECT_STREQ("TwLayoutPreview", registered->appName());
+    EXPECT_EQ(AcDbEntity::desc(), registered->myParent());
+    AcRxObject* made = registered->create();
+    EXPECT_NE(nullptr, CTwValmoCusEntity::cast(made));
+    delete made;
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+    EXPECT_FALSE(acrxClassDictionary->has("CTwValmoCusEntity")) << startUp;
+  }
+}

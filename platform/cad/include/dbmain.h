@@ -8,6 +8,7 @@
 #include "dbcolor.h"
 #include "dbfiler.h"
 #include "dbid.h"
+#include "drawable.h"
 #include "gemat3d.h"
 #include "gept3dar.h"
 #include "pfreactorlist.h"
@@ -47,7 +48,7 @@ class PF_API AcDbObjectReactor : public AcRxObject {
   AcDbObjectReactor() = default;
 };
 
-class PF_API AcDbObject : public AcRxObject {
+class PF_API AcDbObject : public AcGiDrawable {
  public:
   ACRX_DECLARE_MEMBERS(AcDbObject);
   ~AcDbObject() override;
@@ -113,6 +114,9 @@ class PF_API AcDbObject : public AcRxObject {
   virtual void modified(const AcDbObject* dbObj);
   virtual void modifiedXData(const AcDbObject* dbObj);
   virtual void objectClosed(const AcDbObjectId objId);
+
+  // An object that is not an entity shows nothing.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
 
   // Filing: each class files its own fields after its base class's.
   virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
@@ -270,6 +274,10 @@ class PF_API AcDbEntity : public AcDbObject {
                                           AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker = 0,
                                           Adesk::GsMarker otherGsMarker = 0) const;
   virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& type) const;
+
+  // Draws what the drawing view paints for the entity (a block reference: its block under its transform, then its
+  // attributes), whether it lies in a drawing or not.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
 
   Acad::ErrorStatus highlight() const;
   Acad::ErrorStatus unhighlight() const;

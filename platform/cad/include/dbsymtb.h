@@ -188,6 +188,8 @@ class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  // Draws each entity of the block through its own worldDraw.
+  Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
 
   const std::vector<AcDbObjectId>& pfEntities() const { return mEntities; }
   void pfRemoveEntity(const AcDbObjectId& id);

@@ -11,7 +11,8 @@
 #include "rxbuiltin.h"
 #include "spatialindex.h"
 
-PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcRxObject)
+PF_DEFINE_BUILTIN_NO_CONS(AcGiDrawable, AcRxObject)
+PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcGiDrawable)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObjectReactor, AcRxObject)
 
 namespace {
@@ -47,7 +48,7 @@ void AcDbObjectReactor::objectClosed(const AcDbObjectId) {}
 AcDbObject::AcDbObject() = default;
 
 AcDbObject::AcDbObject(const AcDbObject& other)
-    : AcRxObject(other),
+    : AcGiDrawable(other),
       mDefaultsDb(other.database() != nullptr ? other.database() : other.mDefaultsDb),
       mOwnerId(other.mOwnerId),
       mExtDict(other.mExtDict),
@@ -345,6 +346,8 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   }
   return filer->filerStatus();
 }
+
+Adesk::Boolean AcDbObject::worldDraw(AcGiWorldDraw*) { return Adesk::kTrue; }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;

@@ -23,6 +23,7 @@ void pfRegisterAllBuiltinClasses() {
       &AcRxDictionary::desc,
       &AcDbDatabase::desc,
       &AcDbObjectReactor::desc,
+      &AcGiDrawable::desc,
       &AcDbObject::desc,
       &AcDbEntity::desc,
       &AcDbCurve::desc,

@@ -468,6 +468,8 @@ int acedGetKword(const char* prompt, char* result) {
   }
 }
 
+void pfKeepInputText(const std::string& text) { keepKeyword(text, nullptr); }
+
 int acedGetInput(char* str) {
   if (str == nullptr) return RTERROR;
   std::strcpy(str, state().lastKeyword.c_str());
@@ -476,8 +478,20 @@ int acedGetInput(char* str) {
 
 namespace {
 
+// The host's codes in ERRNO for a failed entity pick.
+const short kErrnoPickMissed = 7;     // the pick hit nothing
+const short kErrnoNullResponse = 52;  // Enter
+
+void setErrno(short value) {
+  resbuf rb;
+  rb.restype = RTSHORT;
+  rb.resval.rint = value;
+  rb.rbnext = nullptr;
+  acedSetVar("ERRNO", &rb);
+}
+
 // One entity pick of acedEntSel: RTNORM with the entity and the point (world), RTKWORD with the keyword, RTCAN,
-// or RTERROR for Enter, text that is no point and a pick of nothing.
+// or RTERROR for Enter, text that is no point and a pick of nothing (ERRNO says which).
 int pickOnce(const char* prompt, AcDbObjectId& id, AcGePoint3d& point, std::string& keyword) {
   const Request request;
   Item item;
@@ -486,11 +500,19 @@ int pickOnce(const char* prompt, AcDbObjectId& id, AcGePoint3d& point, std::stri
     keepKeyword(keyword, nullptr);
     return RTKWORD;
   }
-  if (!pfItemPoint(item, point)) return RTERROR;
+  if (item.kind == Item::Text && item.text.empty()) {
+    setErrno(kErrnoNullResponse);
+    return RTERROR;
+  }
+  if (!pfItemPoint(item, point)) return RTERROR;  // text that is no point
   // A typed point, or a pick that names no entity, takes what lies under the pick box.
   id = item.kind == Item::Pick ? item.id : AcDbObjectId();
   if (id.isNull()) id = pfEntityAtPoint(acdbHostApplicationServices()->workingDatabase(), point, pfPickTolerance());
-  return id.isNull() || !id.isValid() || id.isErased() ? RTERROR : RTNORM;
+  if (id.isNull() || !id.isValid() || id.isErased()) {
+    setErrno(kErrnoPickMissed);
+    return RTERROR;
+  }
+  return RTNORM;
 }
 
 }  // namespace

@@ -33,3 +33,5 @@ bool pfItemPoint(const PfInputItem& item, AcGePoint3d& world);
 // The index of the keyword of the list (as acedInitGet takes it) that the input names, and that keyword; -1 when
 // it names none.
 int pfMatchKeyword(const char* keywordList, const std::string& input, std::string& keyword);
+// The text acedGetInput gives next: a keyword or other input taken outside acedGetKword (a jig's).
+void pfKeepInputText(const std::string& text);

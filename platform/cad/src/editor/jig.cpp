@@ -1,5 +1,6 @@
 // AcEdJig's drag loop and acedDragGen over the command line: cursor samples drive sampler and update, the first
-// other item ends the drag.
+// other item ends the drag. After each update that says so, the jig's entity is drawn over the view through its
+// worldDraw, until the drag ends.
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "editorqueue.h"
 #include "pfeditorinput.h"
 #include "pfformat.h"
+#include "host/draggraphics.h"
 #include "db/rbvalue.h"
 
 struct AcEdJig::Input {
@@ -44,8 +46,37 @@ Adesk::Boolean AcEdJig::update() { return Adesk::kFalse; }
 
 AcDbEntity* AcEdJig::entity() const { return nullptr; }
 
+namespace {
+
+// The drag's graphics go when the drag ends, however it ends.
+class DragGraphics {
+ public:
+  DragGraphics() = default;
+  ~DragGraphics() {
+    if (mShown) PfShowDragGraphics(nullptr);
+  }
+  DragGraphics(const DragGraphics&) = delete;
+  DragGraphics& operator=(const DragGraphics&) = delete;
+  void show(AcDbEntity* entity) {
+    PfShowDragGraphics(entity);
+    mShown = true;
+  }
+
+ private:
+  bool mShown = false;
+};
+
+}  // namespace
+
 AcEdJig::DragStatus AcEdJig::drag() {
   mUpdates = 0;
+  DragGraphics graphics;
+  // Each update that says so shows the entity as it is now.
+  auto updateAndShow = [this, &graphics] {
+    if (!update()) return;
+    ++mUpdates;
+    graphics.show(entity());
+  };
   const char* prompt = dispPrompt();
   for (bool first = true;; first = false) {
     if (!pfEditorNext(first ? prompt : nullptr, mInput->item, true)) return kCancel;
@@ -53,13 +84,13 @@ AcEdJig::DragStatus AcEdJig::drag() {
     mInput->sample = pfIsSample(mInput->item, ignored);
     const DragStatus status = sampler();
     if (mInput->sample) {
-      if (status == kNormal && update()) ++mUpdates;
+      if (status == kNormal) updateAndShow();
       continue;
     }
     switch (status) {
       case kNormal:
       case kNoChange:  // picked where the cursor already was
-        if (update()) ++mUpdates;
+        updateAndShow();
         return kNormal;
       case kNull:
         if (mControls & kNullResponseAccepted) return kNull;
@@ -85,7 +116,11 @@ AcEdJig::DragStatus AcEdJig::acquire(double* number, bool angle, const AcGePoint
     if (item.text.empty()) return kNull;
     std::string keyword;
     const int index = pfMatchKeyword(mKeywords, item.text, keyword);
-    if (index >= 0 && index < 9) return DragStatus(kKW1 + index);
+    if (index >= 0 && index < 9) {
+      pfKeepInputText(keyword);
+      return DragStatus(kKW1 + index);
+    }
+    pfKeepInputText(item.text);  // other input: acedGetInput gives it as typed
     if (text != nullptr) {
       std::strncpy(text, item.text.c_str(), 132);
       text[132] = '\0';

@@ -1,5 +1,5 @@
 // The host's view, file and application commands: ZOOM, REDRAW (both transparent), LINETYPE (load), SAVE, SAVEAS,
-// QSAVE, PNGOUT (a picture of model space) and ARX (plug-ins).
+// QSAVE, PNGOUT (a picture of model space, also transparent: during a drag it shows the drag) and ARX (plug-ins).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -172,5 +172,5 @@ const std::vector<HostCommand> kFileCommands = {
     {"SAVE", cmdSaveAs},
     {"SAVEAS", cmdSaveAs},
     {"QSAVE", cmdQsave},
-    {"PNGOUT", cmdPngout},
+    {"PNGOUT", cmdPngout, ACRX_CMD_TRANSPARENT},
 };

@@ -1,7 +1,8 @@
 // The drawing view: which part of model space it shows, its wireframe painting with GDI (texts in the CJK font,
-// solid hatches and solids filled) and pictures of it. Painting takes the entities in view from the spatial index
-// and each block's shapes as described once (viewshapes.h); it draws straight pieces as they are, samples curves
-// to a chord tolerance in pixels with a bound on the points per entity, and cuts lines to the client area.
+// solid hatches and solids filled) and pictures of it. Painting takes the entities in view from the spatial index,
+// records what each draws through its worldDraw (viewshapes.h; each block's shapes recorded once) and the drag's
+// transient graphics over them; it draws straight pieces as they are, samples arcs to a chord tolerance in pixels
+// with a bound on the points per entity, and cuts lines to the client area.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "pfeditorinput.h"
 #include "pfhostview.h"
 #include "viewshapes.h"
+#include "host/draggraphics.h"
 #include "db/spatialindex.h"
 
 namespace {
@@ -31,6 +33,12 @@ struct ViewState {
 ViewState& view() {
   static ViewState state;
   return state;
+}
+
+// What the running drag shows over the drawing, recorded when its jig last updated.
+std::vector<pfview::Shape>& dragShapes() {
+  static std::vector<pfview::Shape> shapes;
+  return shapes;
 }
 
 const int kMaxBlockDepth = 16;       // a block that inserts itself ends here
@@ -212,13 +220,8 @@ class Painter {
           stroke(mPoints, colour);
         }
         break;
-      case pfview::Shape::kCurve: {
-        int budget = kMaxCurvePoints;
-        mPoints.clear();
-        curvePoints(*shape.curve, map, mPoints, budget);
-        stroke(mPoints, colour);
+      case pfview::Shape::kCurve:  // recorded shapes carry curves as polylines
         break;
-      }
       case pfview::Shape::kFill:
         fill(shape, map, colour);
         break;
@@ -238,7 +241,6 @@ class Painter {
     if (depth >= kMaxBlockDepth) return;
     if (const pfview::BlockShapes* block = shapesOf(insert.block))
       paint(block->shapes, map * insert.transform, colour, depth + 1);
-    paint(insert.attributes, map, colour, depth + 1);
   }
 
   // The block's shapes, looked up once per painting.
@@ -272,53 +274,6 @@ class Painter {
       }
     }
     if (path.closed) out.push_back(out.front());
-  }
-
-  // A spline: each span between knots cut in four, each piece halved while its middle strays from its chord by
-  // more than the tolerance, until the entity's budget of points is spent.
-  void curvePoints(const AcGeNurbCurve3d& curve, const Affine& map, std::vector<Pt>& out, int& budget) {
-    const double t0 = curve.startParam(), t1 = curve.endParam();
-    if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 >= t0)) return;
-    std::vector<double> breaks{t0};
-    const AcGeKnotVector& knots = curve.knots();
-    for (int i = 0; i < knots.length(); ++i)
-      if (knots[i] > breaks.back() && knots[i] < t1) breaks.push_back(knots[i]);
-    breaks.push_back(t1);
-    const size_t maxSpans = kMaxCurvePoints / 8;
-    if (breaks.size() - 1 > maxSpans) {  // more spans than points to spend: evenly along the parameter
-      breaks.resize(maxSpans + 1);
-      for (size_t i = 0; i <= maxSpans; ++i) breaks[i] = t0 + (t1 - t0) * double(i) / double(maxSpans);
-    }
-    Pt previous = map(curve.evalPoint(t0));
-    out.push_back(previous);
-    --budget;
-    for (size_t i = 0; i + 1 < breaks.size(); ++i)
-      for (int q = 1; q <= 4; ++q) {
-        const double from = breaks[i] + (breaks[i + 1] - breaks[i]) * (q - 1) / 4;
-        const double to = q == 4 ? breaks[i + 1] : breaks[i] + (breaks[i + 1] - breaks[i]) * q / 4;
-        const Pt end = map(curve.evalPoint(to));
-        --budget;
-        refine(curve, map, from, previous, to, end, 0, out, budget);
-        previous = end;
-      }
-  }
-
-  void refine(const AcGeNurbCurve3d& curve, const Affine& map, double ta, const Pt& a, double tb, const Pt& b,
-              int depth, std::vector<Pt>& out, int& budget) {
-    if (budget > 0 && depth < 16) {
-      const double tm = (ta + tb) / 2;
-      const Pt m = map(curve.evalPoint(tm));
-      --budget;
-      const double chord = length(Pt{b.x - a.x, b.y - a.y});
-      const double off = chord > 1e-12 ? std::fabs((b.x - a.x) * (m.y - a.y) - (b.y - a.y) * (m.x - a.x)) / chord
-                                       : length(Pt{m.x - a.x, m.y - a.y});
-      if (off > kChordTolerance) {
-        refine(curve, map, ta, a, tm, m, depth + 1, out, budget);
-        refine(curve, map, tm, m, tb, b, depth + 1, out, budget);
-        return;
-      }
-    }
-    out.push_back(b);
   }
 
   void usePen(COLORREF colour) {
@@ -481,14 +436,30 @@ void PfPaintModelSpace(HDC dc, const RECT& client) {
                     view().center.y + halfHeight};
   Painter painter(dc, client);
   std::vector<pfview::Shape> shapes;
+  pfview::ShapeRecorder recorder(shapes, 1.0 / scale, false);
   for (const AcDbObjectId& id : pfSpatialQuery(db, shown)) {
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
     shapes.clear();
-    pfview::describeEntity(*entity, false, shapes);
+    entity->worldDraw(&recorder);
     entity->close();
     painter.paint(shapes, map, rgbOfIndex(7), 0);
   }
+  painter.paint(dragShapes(), map, rgbOfIndex(7), 0);
+}
+
+void PfShowDragGraphics(AcGiDrawable* drawable) {
+  std::vector<pfview::Shape>& shapes = dragShapes();
+  shapes.clear();
+  if (drawable != nullptr) {
+    const double height = view().height;
+    RECT client{0, 0, 800, 600};
+    ::GetClientRect(acedGetAcadDwgView()->GetSafeHwnd(), &client);
+    const double pixel = client.bottom > 0 ? height / client.bottom : 0.0;
+    pfview::ShapeRecorder recorder(shapes, pixel, false, true);
+    drawable->worldDraw(&recorder);
+  }
+  ::InvalidateRect(acedGetAcadDwgView()->GetSafeHwnd(), nullptr, FALSE);
 }
 
 void PfViewSet(const AcGePoint3d& center, double height) {

@@ -29,28 +29,19 @@ COLORREF rgbOfIndex(Adesk::UInt16 index) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-bool onLayerZero(const AcDbEntity& entity) {
-  AcDbLayerTableRecord* layer = nullptr;
-  if (acdbOpenObject(layer, entity.layerId(), AcDb::kForRead) != Acad::eOk) return false;
-  const char* name = nullptr;
-  const bool zero = layer->getName(name) == Acad::eOk && std::strcmp(name, "0") == 0;
-  layer->close();
-  return zero;
-}
-
-ColourRule colourRule(const AcDbEntity& entity, bool inBlock) {
+ColourRule colourRule(const AcDbEntity& entity) {
   ColourRule rule;
+  rule.layer = entity.layerId();
   const AcCmColor color = entity.color();
   if (color.isByColor()) {
     rule.own = RGB(color.red(), color.green(), color.blue());
   } else if (color.isByBlock()) {
     rule.kind = ColourRule::kByBlock;
   } else if (color.isByLayer()) {
-    // Inside a block, entities on layer "0" take the colour of the insert.
-    rule.kind = inBlock && onLayerZero(entity) ? ColourRule::kByBlock : ColourRule::kByLayer;
-    rule.layer = entity.layerId();
+    rule.kind = ColourRule::kByLayer;
   } else {
     rule.own = rgbOfIndex(color.colorIndex());
+    rule.index = color.colorIndex();
   }
   return rule;
 }
@@ -342,12 +333,7 @@ void describeReference(const AcDbBlockReference& ref, const ColourRule& colour, 
   auto insert = std::make_shared<Insert>();
   insert->block = ref.blockTableRecord();
   insert->transform = ref.blockTransform();
-  for (const AcDbObjectId& id : ref.pfAttributes()) {  // they stand where the insert put them
-    AcDbEntity* attribute = nullptr;
-    if (acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk) continue;
-    describeEntity(*attribute, true, insert->attributes);
-    attribute->close();
-  }
+  insert->attributes = ref.pfAttributes();  // they stand where the insert put them
   Shape shape = newShape(Shape::kInsert, colour);
   shape.insert = std::move(insert);
   out.push_back(std::move(shape));
@@ -363,7 +349,7 @@ void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& 
   if ((definition != nullptr && (inBlock || definition->isInvisible())) ||
       (attribute != nullptr && attribute->isInvisible()))
     return;
-  const ColourRule colour = colourRule(entity, inBlock);
+  const ColourRule colour = colourRule(entity);
   if (const auto* ref = AcDbBlockReference::cast(&entity)) {
     describeReference(*ref, colour, out);
   } else if (const auto* text = AcDbText::cast(&entity)) {
@@ -437,7 +423,8 @@ std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& blockId) {
       complete = false;
       continue;
     }
-    describeEntity(*entity, true, shapes->shapes);
+    ShapeRecorder recorder(shapes->shapes, 0.0, true);
+    entity->worldDraw(&recorder);
     entity->close();
   }
   // Describing opened nothing for write, so the slot is still the block's own.

@@ -1,14 +1,16 @@
 // What the drawing view paints for an entity, in the coordinates of the space the entity lies in (model space or
 // a block): paths of straight pieces and elliptic arcs, splines, filled areas, texts, points and block references,
-// each with the rule that gives its colour. Nothing here depends on the view: the painter (modelpaint.cpp) maps
-// the shapes to pixels, sampling curves there. A block's shapes are described once and kept with the block until
-// its entities change.
+// each with the rule that gives its colour. An entity's worldDraw hands its description to the graphics interface
+// as primitives (worlddraw.cpp); the view records what any drawable draws back into shapes (ShapeRecorder) and
+// maps them to pixels (modelpaint.cpp). A block's shapes are recorded once and kept with the block until its
+// entities change.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "acgi.h"
 #include "dbmain.h"
 #include "gemat3d.h"
 #include "genurb3d.h"
@@ -22,6 +24,7 @@ struct ColourRule {
   enum Kind { kOwn, kByBlock, kByLayer };
   Kind kind = kOwn;
   COLORREF own = RGB(255, 255, 255);
+  Adesk::UInt16 index = 0;  // kOwn: the colour index it came from, 0 for a true colour
   AcDbObjectId layer;
 };
 
@@ -66,12 +69,44 @@ struct Shape {
 struct Insert {
   AcDbObjectId block;
   AcGeMatrix3d transform;
-  std::vector<Shape> attributes;
+  std::vector<AcDbObjectId> attributes;  // described: as ids; recorded: drawn already
 };
 
-// Appends what the entity shows. In a block (inBlock), entities on layer 0 take the reference's colour and
-// attribute definitions show nothing.
+// Appends what the entity shows. In a block (inBlock), attribute definitions show nothing.
 void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& out);
+
+// Draws the shapes through the graphics interface: polylines, circles, arcs, shells, texts, and each block
+// reference as its block drawn under the reference's transform followed by its attributes.
+void drawShapes(const std::vector<Shape>& shapes, AcGiWorldDraw& mode);
+
+// An AcGiWorldDraw that records what drawables draw as shapes in world coordinates. A nested block drawn through
+// draw() becomes an insert of the block's kept shapes. Inside a block or a nested drawable, by-block colours take
+// the colour in force where it was drawn, and by-layer colours on layer "0" go by block.
+class ShapeRecorder : public AcGiWorldDraw {
+ public:
+  // pixel: drawing units per pixel of the view that will show the shapes, which sets the curves' deviation; 0
+  // records for any view (a block's kept shapes). inBlock: the shapes make up a block.
+  ShapeRecorder(std::vector<Shape>& out, double pixel, bool inBlock, bool dragging = false);
+  ~ShapeRecorder() override;
+  ShapeRecorder(const ShapeRecorder&) = delete;
+  ShapeRecorder& operator=(const ShapeRecorder&) = delete;
+
+  AcGiRegenType regenType() const override { return kAcGiStandardDisplay; }
+  Adesk::Boolean regenAbort() const override { return Adesk::kFalse; }
+  AcGiSubEntityTraits& subEntityTraits() const override;
+  Adesk::Boolean isDragging() const override { return mDragging; }
+  double deviation(const AcGiDeviationType type, const AcGePoint3d& point) const override;
+  Adesk::UInt32 numberOfIsolines() const override { return 4; }
+  AcGiWorldGeometry& geometry() const override;
+
+ private:
+  class Traits;
+  class Geometry;
+  Traits* mTraits;
+  Geometry* mGeometry;
+  bool mDragging;
+  double mPixel;
+};
 
 struct BlockShapes {
   std::vector<Shape> shapes;
