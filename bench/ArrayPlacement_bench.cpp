@@ -22,6 +22,7 @@
 #include "dbpl.h"
 #include "gescl3d.h"
 
+#include "BenchDesign.h"
 #include "CodeTables.h"
 #include "DevPropTables.h"
 #include "GloableVar.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+const char* const kDrawingName = "Z:\\tmp\\bench-arrays.dwg";
+
 const char* const kDevice = "接入交换机";
 const char* const kWire = "六类双绞线";
 const double kScale = 100.0;  // device scale 10 x block scale 0.1 x drawing scale 100
@@ -43,22 +46,6 @@ const double kCell = 3000.0;  // room for the symbol and its labels
 const int kPerRow = 10;
 
 typedef std::chrono::steady_clock Clock;
-
-// A drawing of its own, current while it lives.
-class BenchDrawing {
- public:
-  BenchDrawing() : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, "Z:\\tmp\\bench-arrays.dwg")) {}
-  ~BenchDrawing() {
-    acDocManager->pfCloseDocument(doc_);
-    delete db_;
-  }
-  BenchDrawing(const BenchDrawing&) = delete;
-  BenchDrawing& operator=(const BenchDrawing&) = delete;
-
- private:
-  AcDbDatabase* db_;
-  AcApDocument* doc_;
-};
 
 AcGePoint3d rowPoint(int i) { return AcGePoint3d((i % kPerRow) * kCell, (i / kPerRow) * kCell, 0); }
 
@@ -98,7 +85,7 @@ bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
 }
 
 bool endData(EndData& data) {
-  BenchDrawing drawing;
+  BenchDrawing drawing(kDrawingName);
   if (placeArray(kPerRow) != kPerRow) return false;
   AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
   AcDbBlockTableRecordIterator* it = nullptr;
@@ -162,12 +149,12 @@ void BM_ArrayPlacement(benchmark::State& state) {
   double placement = 0.0, reference = 0.0;
   for (auto _ : state) {
     {
-      BenchDrawing drawing;
+      BenchDrawing drawing(kDrawingName);
       const Clock::time_point start = Clock::now();
       plainLoop(count, data);
       reference += seconds(start);
     }
-    BenchDrawing drawing;
+    BenchDrawing drawing(kDrawingName);
     const Clock::time_point start = Clock::now();
     const int placed = placeArray(count);
     const double elapsed = seconds(start);
@@ -181,18 +168,6 @@ void BM_ArrayPlacement(benchmark::State& state) {
   state.counters["ratio"] = placement / reference;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-int loadTables() {
-  return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
-         loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,20 +175,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CoInitialize(NULL);
   TempDir dir;
-  const std::string design = readFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
-  if (design.empty()) {
-    std::fprintf(stderr, "bench_arrays: the design database has not been built\n");
-    return 1;
-  }
-  dir.Write("TwDb.mdb", design);
-  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
-  if (!loadTables()) {
-    std::fprintf(stderr, "bench_arrays: the code tables cannot be read\n");
-    return 1;
-  }
-  g_CGloableVar.devScale = 10.0f;
-  g_CGloableVar.blkScale = 0.1;
-  g_CGloableVar.tuZiScale = 100.0;
+  if (!LoadBenchDesign(dir, "bench_arrays")) return 1;
   // The layouts search ports without the window stage while they place.
   g_CGloableVar.linkInWindow = 0;
   for (int count : {100, 1000, 10000})

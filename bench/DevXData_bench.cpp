@@ -20,6 +20,7 @@
 #include "dbpl.h"
 #include "gescl3d.h"
 
+#include "BenchDesign.h"
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "TempDir.h"
@@ -31,27 +32,13 @@
 
 namespace {
 
+const char* const kDrawingName = "Z:\\tmp\\bench-devices.dwg";
+
 const char* const kKinds[] = {"单口信息插座", "核心交换机", "六类双绞线"};
 const char* const kKindLabels[] = {"socket, 1 port", "switch, 12 ports", "wire"};
 const int kWireKind = 2;
 const double kScale = 100.0;  // device scale 10 x block scale 0.1 x drawing scale 100
 const double kCell = 3000.0;  // grid spacing: room for the largest symbol and its labels
-
-// A drawing of its own, current while it lives.
-class BenchDrawing {
- public:
-  BenchDrawing() : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, "Z:\\tmp\\bench-devices.dwg")) {}
-  ~BenchDrawing() {
-    acDocManager->pfCloseDocument(doc_);
-    delete db_;
-  }
-  BenchDrawing(const BenchDrawing&) = delete;
-  BenchDrawing& operator=(const BenchDrawing&) = delete;
-
- private:
-  AcDbDatabase* db_;
-  AcApDocument* doc_;
-};
 
 AcGePoint3d gridPoint(int i, int count) {
   int side = 1;
@@ -105,7 +92,7 @@ bool writeDevice(int kind, const AcDbObjectId& id) {
 void BM_Write(benchmark::State& state) {
   const int kind = int(state.range(0));
   const int count = int(state.range(1));
-  BenchDrawing drawing;
+  BenchDrawing drawing(kDrawingName);
   const std::vector<AcDbObjectId> ids = placeEntities(kind, count);
   size_t next = 0;
   for (auto _ : state) {
@@ -120,7 +107,7 @@ void BM_Write(benchmark::State& state) {
 void BM_Read(benchmark::State& state) {
   const int kind = int(state.range(0));
   const int count = int(state.range(1));
-  BenchDrawing drawing;
+  BenchDrawing drawing(kDrawingName);
   const std::vector<AcDbObjectId> ids = placeEntities(kind, count);
   for (const AcDbObjectId& id : ids) {
     if (!writeDevice(kind, id)) {
@@ -140,18 +127,6 @@ void BM_Read(benchmark::State& state) {
   state.SetLabel(kKindLabels[kind]);
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-int loadTables() {
-  return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
-         loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,20 +134,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CoInitialize(NULL);
   TempDir dir;
-  const std::string design = readFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
-  if (design.empty()) {
-    std::fprintf(stderr, "bench_devices: the design database has not been built\n");
-    return 1;
-  }
-  dir.Write("TwDb.mdb", design);
-  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
-  if (!loadTables()) {
-    std::fprintf(stderr, "bench_devices: the code tables cannot be read\n");
-    return 1;
-  }
-  g_CGloableVar.devScale = 10.0f;
-  g_CGloableVar.blkScale = 0.1;
-  g_CGloableVar.tuZiScale = 100.0;
+  if (!LoadBenchDesign(dir, "bench_devices")) return 1;
   // Each write makes a new device: a write benchmark runs once per entity it placed.
   for (int kind = 0; kind < 3; ++kind) {
     for (int count : {100, 1000, 10000}) {

@@ -24,6 +24,7 @@
 #include "pfhostcommands.h"
 #include "rxregsvc.h"
 
+#include "BenchDesign.h"
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "GlobleReac.h"
@@ -36,26 +37,13 @@
 
 namespace {
 
+const char* const kDrawingName = "Z:\\tmp\\bench-reactor.dwg";
+
 const char kDevice[] = "接入交换机";
 const char kWireType[] = "DEFAULT";
 const double kScale = 100.0;      // device scale 10 x block scale 0.1 x drawing scale 100
 const double kSpacing = 3000.0;   // between the devices of the row
 const double kWireDrop = 2000.0;  // each wire runs from its device down to a free end
-
-class BenchDrawing {
- public:
-  BenchDrawing() : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, "Z:\\tmp\\bench-reactor.dwg")) {}
-  ~BenchDrawing() {
-    acDocManager->pfCloseDocument(doc_);
-    delete db_;
-  }
-  BenchDrawing(const BenchDrawing&) = delete;
-  BenchDrawing& operator=(const BenchDrawing&) = delete;
-
- private:
-  AcDbDatabase* db_;
-  AcApDocument* doc_;
-};
 
 // The block reference a linked device, as a placement leaves it.
 bool makeDevice(const AcDbObjectId& id) {
@@ -111,7 +99,7 @@ void BM_Move(benchmark::State& state) {
   const int count = int(state.range(0));
   const int size = int(state.range(1));
   const bool withReactor = state.range(2) != 0;
-  BenchDrawing drawing;
+  BenchDrawing drawing(kDrawingName);
   if (!placeLinkedDevices(count)) {
     state.SkipWithError("the linked devices were not placed");
     return;
@@ -136,18 +124,6 @@ void BM_Move(benchmark::State& state) {
   state.SetLabel(withReactor ? "reactor" : "reference");
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-int loadTables() {
-  return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
-         loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,20 +135,7 @@ int main(int argc, char** argv) {
   acrxBuildClassHierarchy();
   PfEditorStartCapture();  // the commands' prompts are not the benchmark's output
   TempDir dir;
-  const std::string design = readFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
-  if (design.empty()) {
-    std::fprintf(stderr, "bench_reactor: the design database has not been built\n");
-    return 1;
-  }
-  dir.Write("TwDb.mdb", design);
-  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
-  if (!loadTables()) {
-    std::fprintf(stderr, "bench_reactor: the code tables cannot be read\n");
-    return 1;
-  }
-  g_CGloableVar.devScale = 10.0f;
-  g_CGloableVar.blkScale = 0.1;
-  g_CGloableVar.tuZiScale = 100.0;
+  if (!LoadBenchDesign(dir, "bench_reactor")) return 1;
   g_CGloableVar.portInOutProp = 2;
   for (int size : {1000, 100000})
     for (int count : {10, 100, 1000})

@@ -1,0 +1,54 @@
+#include "BenchDesign.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "acdocman.h"
+#include "dbapserv.h"
+
+#include "CodeTables.h"
+#include "GloableVar.h"
+#include "ValmoDataBase.h"
+
+BenchDrawing::BenchDrawing(const char* name) : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, name)) {}
+
+BenchDrawing::~BenchDrawing() {
+  acDocManager->pfCloseDocument(doc_);
+  delete db_;
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int loadTables() {
+  return loadLeaderSetMap() && loadDevPortInfoTblMap() && loadDevTblMap() && loadCommonDevPropMap() &&
+         loadDevStateMap() && loadFontMap() && loadClassMap() && loadTypeMap() && loadModelMap() && loadFloorMap();
+}
+
+}  // namespace
+
+bool LoadBenchDesign(TempDir& dir, const char* program) {
+  const std::string design = readFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
+  if (design.empty()) {
+    std::fprintf(stderr, "%s: the design database has not been built\n", program);
+    return false;
+  }
+  dir.Write("TwDb.mdb", design);
+  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
+  if (!loadTables()) {
+    std::fprintf(stderr, "%s: the code tables cannot be read\n", program);
+    return false;
+  }
+  g_CGloableVar.devScale = 10.0f;
+  g_CGloableVar.blkScale = 0.1;
+  g_CGloableVar.tuZiScale = 100.0;
+  return true;
+}
