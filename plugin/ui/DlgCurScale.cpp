@@ -76,24 +76,25 @@ void CDlgCurScale::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_CURSCALE_BLK, m_editBlkScale);
 }
 
-CComboBox* CDlgCurScale::scaleList() { return static_cast<CComboBox*>(GetDlgItem(IDC_CURSCALE_TUZI)); }
+// The list of sheet scales is reached through its messages: it is the dialog's child, not a member.
+int CDlgCurScale::selectedEntry() { return int(SendDlgItemMessage(IDC_CURSCALE_TUZI, CB_GETCURSEL)); }
 
 BOOL CDlgCurScale::OnInitDialog() {
   CAcUiDialog::OnInitDialog();
   listScales();
   const int entry = entryInForce();
-  if (entry >= 0) scaleList()->SetCurSel(entry);
+  if (entry >= 0) SendDlgItemMessage(IDC_CURSCALE_TUZI, CB_SETCURSEL, WPARAM(entry));
   if (g_CGloableVar.tuZiScale > 0) showTuZiScale(g_CGloableVar.tuZiScale);
   if (g_CGloableVar.blkScale > 0) showBlkScale(g_CGloableVar.blkScale);
   return TRUE;
 }
 
 void CDlgCurScale::listScales() {
-  CComboBox* list = scaleList();
-  list->ResetContent();
+  SendDlgItemMessage(IDC_CURSCALE_TUZI, CB_RESETCONTENT);
   m_rowIds.clear();
   for (const tagTwScale* row : rowsById()) {
-    list->AddString(listText(row->tuZiScale));
+    const CString text = listText(row->tuZiScale);
+    SendDlgItemMessage(IDC_CURSCALE_TUZI, CB_ADDSTRING, 0, LPARAM(LPCSTR(text)));
     m_rowIds.push_back(row->ID);
   }
 }
@@ -131,7 +132,7 @@ void CDlgCurScale::showBlkScale(double blkScale) {
 }
 
 void CDlgCurScale::OnSelChangeTuZiScale() {
-  const int entry = scaleList()->GetCurSel();
+  const int entry = selectedEntry();
   if (entry < 0 || entry >= int(m_rowIds.size())) return;
   const tagTwScale* row = scaleRow(m_rowIds[entry]);
   if (row == NULL) return;
@@ -189,7 +190,7 @@ BOOL CDlgCurScale::takeTuZiScale(double& tuZiScale) {
 
 // The entry chosen in the list while its text stands, else the first row of that sheet scale; FALSE for none.
 BOOL CDlgCurScale::chosenRowId(double tuZiScale, int& id) {
-  const int entry = scaleList()->GetCurSel();
+  const int entry = selectedEntry();
   if (entry >= 0 && entry < int(m_rowIds.size())) {
     const tagTwScale* row = scaleRow(m_rowIds[entry]);
     if (row != NULL && double(row->tuZiScale) == tuZiScale) {

@@ -54,7 +54,7 @@ class KORVEL_API CDlgCurScale : public CAcUiDialog {
     double value = 0.0;
   };
 
-  CComboBox* scaleList();
+  int selectedEntry();
   void listScales();
   int entryInForce() const;
   void showBlkScale(double blkScale);

@@ -2,6 +2,8 @@
 // to the one before as the open free-placement dialog says at that moment, and the command's ways out.
 #include <gtest/gtest.h>
 
+#include <acutads.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -128,7 +130,11 @@ class FreePlacementTest : public DevXDataTest {
 
   static std::string LayerOf(AcDbObjectId id) {
     AcDbObjectPointer<AcDbEntity> ent(id, AcDb::kForRead);
-    return ent.openStatus() == Acad::eOk ? std::string(ent->layer()) : "<unopened>";
+    if (ent.openStatus() != Acad::eOk) return "<unopened>";
+    char* name = ent->layer();  // the caller's copy
+    const std::string layer(name);
+    acutDelString(name);
+    return layer;
   }
   static AcGePoint3d Position(AcDbObjectId id) {
     AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
