@@ -31,6 +31,11 @@ class CEntityXData {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
     m_chain.SetListData(pEnt->xData(NULL));
+    // Readers ask for many applications of one copy: its (1001 . app) nodes are listed once.
+    m_apps.setLogicalLength(0);
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.append(rb);
+    }
     const AcDbCurve* pCurve = AcDbCurve::cast(pEnt.object());
     m_bWire =
         pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
@@ -81,13 +86,14 @@ class CEntityXData {
   // The (1001 . app) node, names compared as the host compares them.
   const resbuf* head(const char* app) const {
     const CString strApp = CValmoXData::CutAppName(app);
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
-      if (rb->restype == 1001 && rb->resval.rstring != NULL && strApp.CompareNoCase(rb->resval.rstring) == 0) return rb;
+    for (int i = 0; i < m_apps.length(); ++i) {
+      if (strApp.CompareNoCase(m_apps[i]->resval.rstring) == 0) return m_apps[i];
     }
     return NULL;
   }
 
   CValmoRbList m_chain;
+  AcArray<const resbuf*> m_apps;
   bool m_bWire = false;
   AcGePoint3d m_ptStart;
   AcGePoint3d m_ptEnd;

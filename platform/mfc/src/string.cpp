@@ -63,7 +63,11 @@ void SetLength(LPSTR text, int length) {
   text[length] = '\0';
 }
 
-bool IsLeadByte(char c) { return _ismbblead(static_cast<unsigned char>(c)) != 0; }
+// No lead byte of code page 936 is below 0x81: plain ASCII never needs the runtime's table.
+bool IsLeadByte(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 0x81 && _ismbblead(byte) != 0;
+}
 
 // Bytes of the character at p: a lead byte followed by its trail byte makes two.
 int CharSize(const char* p) { return (IsLeadByte(p[0]) && p[1] != '\0') ? 2 : 1; }
