@@ -198,32 +198,45 @@ bool IsExcluded(int iKind, const AcArray<int>& aryExcludedKinds) {
   return false;
 }
 
-}  // namespace
-
-int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId idDev, AcArray<int> aryExcludedKinds) {
+// The device's ports as its extended data describe them, read once for every point measured against them.
+struct DevPorts {
   AcArray<AcGePoint3d> aryPts;
   AcArray<int> aryKinds, aryCanLink, aryLinked;
-  if (!CValmoDevPub::getAllPortInfoFromXData(idDev, aryPts, aryKinds, aryCanLink, aryLinked) ||
-      aryLinked.length() != aryPts.length())
-    return 0;
+
+  bool read(const AcDbObjectId& idDev) {
+    return CValmoDevPub::getAllPortInfoFromXData(idDev, aryPts, aryKinds, aryCanLink, aryLinked) &&
+           aryLinked.length() == aryPts.length();
+  }
+};
+
+// The free port, of a kind not left out, with the fewest links and then nearest to pt.
+bool NearestFreePort(const DevPorts& ports, const AcGePoint3d& pt, const AcArray<int>& aryExcludedKinds,
+                     AcGePoint3d& ptOut) {
   int iBest = -1;
   double dBest = kFarAway;
-  for (int i = 0; i < aryPts.length(); ++i) {
-    if (i < aryKinds.length() && IsExcluded(aryKinds[i], aryExcludedKinds)) continue;
+  for (int i = 0; i < ports.aryPts.length(); ++i) {
+    if (i < ports.aryKinds.length() && IsExcluded(ports.aryKinds[i], aryExcludedKinds)) continue;
     // A port without its capacity takes one link.
-    const int iCanLink = i < aryCanLink.length() ? aryCanLink[i] : 1;
-    if (aryLinked[i] >= iCanLink) continue;
-    const double dDist = Distance(pt, aryPts[i]);
-    const bool bFewerLinks = iBest >= 0 && aryLinked[i] < aryLinked[iBest];
-    const bool bAsFewLinks = iBest < 0 || aryLinked[i] == aryLinked[iBest];
+    const int iCanLink = i < ports.aryCanLink.length() ? ports.aryCanLink[i] : 1;
+    if (ports.aryLinked[i] >= iCanLink) continue;
+    const double dDist = Distance(pt, ports.aryPts[i]);
+    const bool bFewerLinks = iBest >= 0 && ports.aryLinked[i] < ports.aryLinked[iBest];
+    const bool bAsFewLinks = iBest < 0 || ports.aryLinked[i] == ports.aryLinked[iBest];
     if (bFewerLinks || (bAsFewLinks && dDist < dBest)) {
       iBest = i;
       dBest = dDist;
     }
   }
-  if (iBest < 0) return 0;
-  ptOut = aryPts[iBest];
-  return 1;
+  if (iBest < 0) return false;
+  ptOut = ports.aryPts[iBest];
+  return true;
+}
+
+}  // namespace
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId idDev, AcArray<int> aryExcludedKinds) {
+  DevPorts ports;
+  return ports.read(idDev) && NearestFreePort(ports, pt, aryExcludedKinds, ptOut) ? 1 : 0;
 }
 
 int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
@@ -237,11 +250,18 @@ int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbOb
   }
   AcArray<AcGePoint3d> aryCrossings;
   CValmoEnt::getInterSectPt(ptStart, ptEnd, idDev, aryCrossings);
+  DevPorts ports;
+  bool bRead = false;
   double dBest = kFarAway;
   int bFound = 0;
   for (int i = 0; i < aryCrossings.length(); ++i) {
+    // Read once for all crossings; ports that cannot be read are tried, and reported, again at each.
+    if (!bRead) {
+      ports = DevPorts();
+      bRead = ports.read(idDev);
+    }
     AcGePoint3d ptPort;
-    if (!getMinDisPos(ptPort, aryCrossings[i], idDev, aryExcludedKinds)) continue;
+    if (!bRead || !NearestFreePort(ports, aryCrossings[i], aryExcludedKinds, ptPort)) continue;
     const double dDist = Distance(aryCrossings[i], ptPort);
     if (dDist < dBest) {
       dBest = dDist;
