@@ -218,11 +218,19 @@ class Picker {
   std::vector<AcDbObjectId> mIds;
 };
 
+bool passes(const AcDbObjectId& id, const PfSelectionFilter& filter) { return live(id) && filter.matches(id); }
+
 std::vector<AcDbObjectId> filtered(const std::vector<AcDbObjectId>& ids, const PfSelectionFilter& filter) {
   std::vector<AcDbObjectId> kept;
   for (const AcDbObjectId& id : ids)
-    if (live(id) && filter.matches(id)) kept.push_back(id);
+    if (passes(id, filter)) kept.push_back(id);
   return kept;
+}
+
+// The region's entities that pass the filter, the filter asked first.
+std::vector<AcDbObjectId> filteredRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points,
+                                         const PfSelectionFilter& filter) {
+  return pfSelectRegion(db, mode, points, [&filter](const AcDbObjectId& id) { return passes(id, filter); });
 }
 
 int selectByMode(AcDbDatabase* db, std::string mode, const void* pt1, const void* pt2, const PfSelectionFilter& filter,
@@ -236,7 +244,7 @@ int selectByMode(AcDbDatabase* db, std::string mode, const void* pt1, const void
     if (pt1 == nullptr || pt2 == nullptr) return RTERROR;
     const std::vector<AcGePoint3d> corners = {worldOf(static_cast<const double*>(pt1)),
                                               worldOf(static_cast<const double*>(pt2))};
-    ids = filtered(pfSelectRegion(db, mode == "W" ? PfRegionMode::Window : PfRegionMode::Crossing, corners), filter);
+    ids = filteredRegion(db, mode == "W" ? PfRegionMode::Window : PfRegionMode::Crossing, corners, filter);
     return RTNORM;
   }
   if (mode == "WP" || mode == "CP" || mode == "F") {
@@ -245,7 +253,7 @@ int selectByMode(AcDbDatabase* db, std::string mode, const void* pt1, const void
     const PfRegionMode region = mode == "WP"   ? PfRegionMode::WindowPolygon
                                 : mode == "CP" ? PfRegionMode::CrossingPolygon
                                                : PfRegionMode::Fence;
-    ids = filtered(pfSelectRegion(db, region, points), filter);
+    ids = filteredRegion(db, region, points, filter);
     return RTNORM;
   }
   if (mode == "L") {

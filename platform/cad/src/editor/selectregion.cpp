@@ -121,7 +121,8 @@ bool pfIsOnVisibleLayer(const AcDbObjectId& id) {
   return layer == nullptr || (!layer->isFrozen() && !layer->isOff());
 }
 
-std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points) {
+std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, const std::vector<AcGePoint3d>& points,
+                                         const std::function<bool(const AcDbObjectId&)>& accepts) {
   std::vector<AcDbObjectId> taken;
   if (db == nullptr || points.size() < 2) return taken;
   std::vector<AcGePoint3d> polygon = points;
@@ -131,7 +132,8 @@ std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, co
   const auto boundary = outline(polygon, mode != PfRegionMode::Fence);
   for (const AcDbObjectId& id : pfSpatialQuery(db, region)) {
     const auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity != nullptr && pfIsOnVisibleLayer(id) && takes(mode, entity, region, polygon, *boundary))
+    if (entity != nullptr && pfIsOnVisibleLayer(id) && (!accepts || accepts(id)) &&
+        takes(mode, entity, region, polygon, *boundary))
       taken.push_back(id);
   }
   return taken;
