@@ -89,7 +89,8 @@ bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& region, con
     case PfRegionMode::WindowPolygon:
       return box.inside(region) && insideBoundary(entity, box, polygon, boundary);
     case PfRegionMode::CrossingPolygon:
-      if (crosses(entity, box, boundary) || insidePolygon(somePoint(entity, box), polygon)) return true;
+      // The point test first: it is cheap, and an entity inside needs no intersection.
+      if (insidePolygon(somePoint(entity, box), polygon) || crosses(entity, box, boundary)) return true;
       // A polygon drawn inside a text or block's extents still crosses it.
       return AcDbCurve::cast(entity) == nullptr && insidePolygon(polygon.front(), cornersOf(box));
     case PfRegionMode::Fence:
