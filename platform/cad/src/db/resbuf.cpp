@@ -65,7 +65,14 @@ PfRbValue pfRbValueOf(int restype) {
       break;
   }
   if (restype < 0 || restype >= 5000) return PfRbValue::None;
-  return groupCodeValue(restype);
+  // Every node copied or released asks this: the group codes' kinds are worked out once.
+  static const struct CodeTable {
+    PfRbValue kinds[5000];
+    CodeTable() {
+      for (int code = 0; code < 5000; ++code) kinds[code] = groupCodeValue(code);
+    }
+  } table;
+  return table.kinds[restype];
 }
 
 char* pfNewHostString(const char* text) {

@@ -82,8 +82,12 @@ bool pfSameName(const char* a, const char* b) {
 
 resbuf* AcDbObject::xData(const char* regappName) const {
   if (regappName == nullptr) return pfCopyRbChain(mXData);
-  for (const Group& group : splitGroups(mXData))
-    if (pfSameName(group.head->resval.rstring, regappName)) return copyGroup(group);
+  for (const resbuf* head = mXData; head != nullptr;) {
+    const resbuf* end = head->rbnext;
+    while (end != nullptr && end->restype != AcDb::kDxfRegAppName) end = end->rbnext;
+    if (pfSameName(head->resval.rstring, regappName)) return copyGroup({head, end});
+    head = end;
+  }
   return nullptr;
 }
 
