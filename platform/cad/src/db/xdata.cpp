@@ -55,6 +55,36 @@ std::vector<Group> splitGroups(const resbuf* chain) {
 
 resbuf* copyGroup(const Group& group) { return pfCopyRbRange(group.head, group.end); }
 
+bool sameItem(const resbuf* a, const resbuf* b) {
+  if (a->restype != b->restype) return false;
+  switch (pfRbValueOf(a->restype)) {
+    case PfRbValue::String:
+      if (a->resval.rstring == nullptr || b->resval.rstring == nullptr) return a->resval.rstring == b->resval.rstring;
+      return std::strcmp(a->resval.rstring, b->resval.rstring) == 0;
+    case PfRbValue::Binary:
+      return a->resval.rbinary.clen == b->resval.rbinary.clen &&
+             (a->resval.rbinary.clen <= 0 ||
+              std::memcmp(a->resval.rbinary.buf, b->resval.rbinary.buf, size_t(a->resval.rbinary.clen)) == 0);
+    case PfRbValue::Point:
+      return std::memcmp(a->resval.rpoint, b->resval.rpoint, sizeof a->resval.rpoint) == 0;
+    case PfRbValue::Real:
+      return std::memcmp(&a->resval.rreal, &b->resval.rreal, sizeof a->resval.rreal) == 0;
+    case PfRbValue::Long:
+      return a->resval.rlong == b->resval.rlong;
+    default:
+      return a->resval.rint == b->resval.rint;
+  }
+}
+
+// The same name, byte for byte, and the same items: replacing the one by the other changes nothing.
+bool sameGroup(const Group& a, const Group& b) {
+  const resbuf* x = a.head;
+  const resbuf* y = b.head;
+  for (; x != a.end && y != b.end; x = x->rbnext, y = y->rbnext)
+    if (!sameItem(x, y)) return false;
+  return x == a.end && y == b.end;
+}
+
 bool isRegistered(AcDbDatabase* db, const char* app) {
   auto* table = pfPeek<AcDbRegAppTable>(db->regAppTableId());
   return table != nullptr && !table->pfFind(app).isNull();
@@ -147,6 +177,12 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       if (!hasItems) continue;
       names.push_back(group.head);
       sources.push_back(nullptr);
+    }
+    // A list written back as the object holds it (as an entity list modified elsewhere) keeps its own group.
+    if (at < own.size() && hasItems && sameGroup(own[at], group)) {
+      sources[at] = nullptr;
+      dropped[at] = false;
+      continue;
     }
     sources[at] = hasItems ? &group : nullptr;
     if (!hasItems) names[at] = nullptr;  // removed
