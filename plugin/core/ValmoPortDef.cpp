@@ -210,25 +210,44 @@ struct DevPorts {
 };
 
 // The free port, of a kind not left out, with the fewest links and then nearest to pt.
-bool NearestFreePort(const DevPorts& ports, const AcGePoint3d& pt, const AcArray<int>& aryExcludedKinds,
+bool NearestFreePort(const AcArray<AcGePoint3d>& aryPts, const AcArray<int>& aryKinds, const AcArray<int>& aryCanLink,
+                     const AcArray<int>& aryLinked, const AcGePoint3d& pt, const AcArray<int>& aryExcludedKinds,
                      AcGePoint3d& ptOut) {
   int iBest = -1;
   double dBest = kFarAway;
-  for (int i = 0; i < ports.aryPts.length(); ++i) {
-    if (i < ports.aryKinds.length() && IsExcluded(ports.aryKinds[i], aryExcludedKinds)) continue;
+  for (int i = 0; i < aryPts.length(); ++i) {
+    if (i < aryKinds.length() && IsExcluded(aryKinds[i], aryExcludedKinds)) continue;
     // A port without its capacity takes one link.
-    const int iCanLink = i < ports.aryCanLink.length() ? ports.aryCanLink[i] : 1;
-    if (ports.aryLinked[i] >= iCanLink) continue;
-    const double dDist = Distance(pt, ports.aryPts[i]);
-    const bool bFewerLinks = iBest >= 0 && ports.aryLinked[i] < ports.aryLinked[iBest];
-    const bool bAsFewLinks = iBest < 0 || ports.aryLinked[i] == ports.aryLinked[iBest];
+    const int iCanLink = i < aryCanLink.length() ? aryCanLink[i] : 1;
+    if (aryLinked[i] >= iCanLink) continue;
+    const double dDist = Distance(pt, aryPts[i]);
+    const bool bFewerLinks = iBest >= 0 && aryLinked[i] < aryLinked[iBest];
+    const bool bAsFewLinks = iBest < 0 || aryLinked[i] == aryLinked[iBest];
     if (bFewerLinks || (bAsFewLinks && dDist < dBest)) {
       iBest = i;
       dBest = dDist;
     }
   }
   if (iBest < 0) return false;
-  ptOut = ports.aryPts[iBest];
+  ptOut = aryPts[iBest];
+  return true;
+}
+
+bool NearestFreePort(const DevPorts& ports, const AcGePoint3d& pt, const AcArray<int>& aryExcludedKinds,
+                     AcGePoint3d& ptOut) {
+  return NearestFreePort(ports.aryPts, ports.aryKinds, ports.aryCanLink, ports.aryLinked, pt, aryExcludedKinds, ptOut);
+}
+
+// The straight line from the curve's start to its end, where it crosses the device.
+bool CurveCrossings(const AcDbObjectId& idCurve, const AcDbObjectId& idDev, AcArray<AcGePoint3d>& aryCrossings) {
+  AcGePoint3d ptStart, ptEnd;
+  {
+    AcDbObjectPointer<AcDbCurve> pCurve(idCurve, AcDb::kForRead);
+    if (pCurve.openStatus() != Acad::eOk) return false;
+    pCurve->getStartPoint(ptStart);
+    pCurve->getEndPoint(ptEnd);
+  }
+  CValmoEnt::getInterSectPt(ptStart, ptEnd, idDev, aryCrossings);
   return true;
 }
 
@@ -241,15 +260,8 @@ int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId
 
 int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
                                 AcArray<int> aryExcludedKinds) {
-  AcGePoint3d ptStart, ptEnd;
-  {
-    AcDbObjectPointer<AcDbCurve> pCurve(idCurve, AcDb::kForRead);
-    if (pCurve.openStatus() != Acad::eOk) return 0;
-    pCurve->getStartPoint(ptStart);
-    pCurve->getEndPoint(ptEnd);
-  }
   AcArray<AcGePoint3d> aryCrossings;
-  CValmoEnt::getInterSectPt(ptStart, ptEnd, idDev, aryCrossings);
+  if (!CurveCrossings(idCurve, idDev, aryCrossings)) return 0;
   DevPorts ports;
   bool bRead = false;
   double dBest = kFarAway;
@@ -262,6 +274,28 @@ int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbOb
     }
     AcGePoint3d ptPort;
     if (!bRead || !NearestFreePort(ports, aryCrossings[i], aryExcludedKinds, ptPort)) continue;
+    const double dDist = Distance(aryCrossings[i], ptPort);
+    if (dDist < dBest) {
+      dBest = dDist;
+      ptOut = ptPort;
+      bFound = 1;
+    }
+  }
+  return bFound;
+}
+
+int CValmoPortDef::getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
+                                const AcArray<int>& aryExcludedKinds, const AcArray<AcGePoint3d>& aryPts,
+                                const AcArray<int>& aryKinds, const AcArray<int>& aryCanLink,
+                                const AcArray<int>& aryLinked) {
+  if (aryLinked.length() != aryPts.length()) return 0;
+  AcArray<AcGePoint3d> aryCrossings;
+  if (!CurveCrossings(idCurve, idDev, aryCrossings)) return 0;
+  double dBest = kFarAway;
+  int bFound = 0;
+  for (int i = 0; i < aryCrossings.length(); ++i) {
+    AcGePoint3d ptPort;
+    if (!NearestFreePort(aryPts, aryKinds, aryCanLink, aryLinked, aryCrossings[i], aryExcludedKinds, ptPort)) continue;
     const double dDist = Distance(aryCrossings[i], ptPort);
     if (dDist < dBest) {
       dBest = dDist;

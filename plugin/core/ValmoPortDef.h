@@ -59,6 +59,10 @@ class KORVEL_API CValmoPortDef : public CValmoRefCounted {
   static int getMinDisPos(AcGePoint3d& ptOut, AcGePoint3d pt, AcDbObjectId idDev, AcArray<int> aryExcludedKinds);
   // The same for the crossings of the straight line from the curve's start to its end with the device.
   static int getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev, AcArray<int> aryExcludedKinds);
+  // The same, with the device's ports as the caller has just read them from its extended data.
+  static int getMinDisPos(AcGePoint3d& ptOut, AcDbObjectId idCurve, AcDbObjectId idDev,
+                          const AcArray<int>& aryExcludedKinds, const AcArray<AcGePoint3d>& aryPts,
+                          const AcArray<int>& aryKinds, const AcArray<int>& aryCanLink, const AcArray<int>& aryLinked);
 
   // --- Linking (ValmoPortDefLink.cpp) ---
   // Searches this port (named strPortName, of the device strDevHandle) for wire ends or device ports in its

@@ -185,7 +185,12 @@ static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, 
   const AcDbObjectId idWire = search.bDevBlock ? idCand : search.idDev;
   const AcDbObjectId idBlock = search.bDevBlock ? search.idDev : idCand;
   bSelected = false;
-  if (!CValmoPortDef::getMinDisPos(ptNearest, idWire, idBlock, search.aryExcluded)) return false;
+  // A candidate block's ports were just read: they serve the nearest port as they stand.
+  const int bFound = search.bDevBlock
+                         ? CValmoPortDef::getMinDisPos(ptNearest, idWire, idBlock, search.aryExcluded)
+                         : CValmoPortDef::getMinDisPos(ptNearest, idWire, idBlock, search.aryExcluded, ports.aryPts,
+                                                       ports.aryKinds, ports.aryCanLink, ports.aryLinked);
+  if (!bFound) return false;
   CString strName;
   int j = -1;
   if (CValmoPortDef::getPortNameByCoor(ports.aryPts, ptNearest, strName, j)) bSelected = sel.select(ports, j);
