@@ -116,6 +116,22 @@ class DrawingIndex {
   void touch(AcDbStub* stub) { mDirty.insert(stub); }
 
   std::vector<AcDbObjectId> query(const PfBox& box) {
+    std::vector<AcDbObjectId> ids;
+    for (AcDbStub* stub : stubsIn(box)) ids.push_back(AcDbObjectId(stub));
+    return ids;
+  }
+
+  std::vector<std::pair<AcDbObjectId, PfBox>> queryExtents(const PfBox& box) {
+    std::vector<std::pair<AcDbObjectId, PfBox>> found;
+    for (AcDbStub* stub : stubsIn(box)) {
+      auto it = mCurrent.find(stub);
+      if (it != mCurrent.end()) found.emplace_back(AcDbObjectId(stub), it->second);
+    }
+    return found;
+  }
+
+ private:
+  std::vector<AcDbStub*> stubsIn(const PfBox& box) {
     refresh();
     std::vector<AcDbStub*> found;
     mTree.query(box, [&](AcDbStub* stub) {
@@ -132,13 +148,9 @@ class DrawingIndex {
     std::sort(found.begin(), found.end(),
               [](const AcDbStub* a, const AcDbStub* b) { return a->handle.pfValue() < b->handle.pfValue(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<AcDbObjectId> ids;
-    ids.reserve(found.size());
-    for (AcDbStub* stub : found) ids.push_back(AcDbObjectId(stub));
-    return ids;
+    return found;
   }
 
- private:
   // Where the entity is now: its extents when it is a live model-space entity, else nowhere.
   void place(const AcDbObjectId& id) {
     AcDbStub* stub = id;
@@ -239,6 +251,13 @@ std::vector<AcDbObjectId> pfSpatialQuery(AcDbDatabase* db, const PfBox& box) {
   std::unique_ptr<DrawingIndex>& index = indexes()[db];
   if (!index) index = std::make_unique<DrawingIndex>(db);
   return index->query(box);
+}
+
+std::vector<std::pair<AcDbObjectId, PfBox>> pfSpatialQueryExtents(AcDbDatabase* db, const PfBox& box) {
+  if (db == nullptr) return {};
+  std::unique_ptr<DrawingIndex>& index = indexes()[db];
+  if (!index) index = std::make_unique<DrawingIndex>(db);
+  return index->queryExtents(box);
 }
 
 void pfSpatialTouch(AcDbStub* stub) {

@@ -2,6 +2,7 @@
 // table (an entity opened for write or added is looked at again before the next query).
 #pragma once
 
+#include <utility>
 #include <vector>
 #include "dbmain.h"
 
@@ -19,6 +20,8 @@ struct PfBox {
 
 // The model-space entities of db whose extents overlap the box, in handle order (erased ones left out).
 std::vector<AcDbObjectId> pfSpatialQuery(AcDbDatabase* db, const PfBox& box);
+// The same, each with its present extents as the index holds them (what getGeomExtents gives now).
+std::vector<std::pair<AcDbObjectId, PfBox>> pfSpatialQueryExtents(AcDbDatabase* db, const PfBox& box);
 // The object behind the stub may have changed its extents, owner or erased state.
 void pfSpatialTouch(AcDbStub* stub);
 // The database's objects were all replaced or deleted.

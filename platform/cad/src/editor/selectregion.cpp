@@ -76,10 +76,9 @@ bool insideBoundary(const AcDbEntity* entity, const PfBox& box, const std::vecto
   return !crosses(entity, box, boundary) && insidePolygon(somePoint(entity, box), polygon);
 }
 
-bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& region, const std::vector<AcGePoint3d>& polygon,
-           const AcDbPolyline& boundary) {
-  PfBox box;
-  if (!entityBox(entity, box)) return false;
+// box: the entity's extents.
+bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& box, const PfBox& region,
+           const std::vector<AcGePoint3d>& polygon, const AcDbPolyline& boundary) {
   switch (mode) {
     case PfRegionMode::Window:
       return box.inside(region);
@@ -131,10 +130,11 @@ std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, co
   if (rectangle) polygon = cornersOf(boxOf(points));
   const PfBox region = boxOf(polygon);
   const auto boundary = outline(polygon, mode != PfRegionMode::Fence);
-  for (const AcDbObjectId& id : pfSpatialQuery(db, region)) {
+  // The index holds each entity's present extents: they are not worked out again.
+  for (const auto& [id, box] : pfSpatialQueryExtents(db, region)) {
     const auto* entity = pfPeek<AcDbEntity>(id);
     if (entity != nullptr && pfIsOnVisibleLayer(id) && (!accepts || accepts(id)) &&
-        takes(mode, entity, region, polygon, *boundary))
+        takes(mode, entity, box, region, polygon, *boundary))
       taken.push_back(id);
   }
   return taken;
