@@ -10,6 +10,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "pfwcmatch.h"
+#include "db/objecttable.h"
 #include "db/rbvalue.h"
 
 struct PfSelectionFilter::Node {
@@ -173,6 +174,13 @@ bool evaluate(const Node& node, const resbuf* list) {
   return false;
 }
 
+bool testsItems(const Node& node) {
+  if (node.kind == Node::Item) return true;
+  for (const auto& child : node.children)
+    if (testsItems(*child)) return true;
+  return false;
+}
+
 void collectApps(const Node& node, std::vector<std::string>& apps, bool& all) {
   for (const std::string& app : node.apps) {
     if (app.find_first_of("*?#@.~[]`,") != std::string::npos) all = true;
@@ -196,15 +204,33 @@ bool PfSelectionFilter::parse(const resbuf* filter) {
   mApps.clear();
   mAllApps = false;
   collectApps(*mRoot, mApps, mAllApps);
+  mAppsOnly = !testsItems(*mRoot);
   return true;
 }
 
 bool PfSelectionFilter::empty() const { return mRoot == nullptr || mRoot->children.empty(); }
 
+// What the entity list would show the filter: the (1001 . app) nodes of the applications it asks for, in the
+// object's order, read where they lie.
+bool PfSelectionFilter::matchesApps(const AcDbObjectId& id) const {
+  const AcDbObject* object = pfPeek<AcDbObject>(id);
+  if (object == nullptr || !object->objectId().isValid()) return false;
+  std::vector<resbuf> names;
+  for (const resbuf* rb = object->pfXDataChain(); rb != nullptr; rb = rb->rbnext) {
+    if (rb->restype != AcDb::kDxfRegAppName) continue;
+    bool wanted = mAllApps;
+    for (size_t i = 0; i < mApps.size() && !wanted; ++i) wanted = pfSameName(mApps[i].c_str(), rb->resval.rstring);
+    if (wanted) names.push_back(*rb);
+  }
+  for (size_t i = 0; i < names.size(); ++i) names[i].rbnext = i + 1 < names.size() ? &names[i + 1] : nullptr;
+  return evaluate(*mRoot, names.empty() ? nullptr : names.data());
+}
+
 bool PfSelectionFilter::matches(const AcDbObjectId& id) const {
   if (empty()) return true;
   ads_name name;
   if (acdbGetAdsName(name, id) != Acad::eOk) return false;
+  if (mAppsOnly) return matchesApps(id);
   // The list carries what the filter can see: the applications it names (every one for a pattern), or none.
   std::vector<resbuf> wanted(mAllApps ? 1 : mApps.size());
   for (size_t i = 0; i < wanted.size(); ++i) {

@@ -24,4 +24,7 @@ class PfSelectionFilter {
   // The applications the filter names, asked for alone when none is a pattern; else every application.
   std::vector<std::string> mApps;
   bool mAllApps = false;
+  bool matchesApps(const AcDbObjectId& id) const;
+  // Only applications are tested: the entity's fields need not be listed.
+  bool mAppsOnly = false;
 };
