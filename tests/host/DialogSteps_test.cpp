@@ -12,6 +12,7 @@
 #include "ProbeHost.h"
 #include "Shell.h"
 #include "TempDir.h"
+#include "TextInOrder.h"
 #include "pftext.h"
 
 namespace {
@@ -35,18 +36,6 @@ class DialogSteps : public ::testing::Test {
   int status = -1;
 };
 
-// Each part appears in the text, in this order (the output is UTF-8, the parts are GBK).
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    const size_t found = text.find(PfGbkToUtf8(part), at);
-    if (found == std::string::npos)
-      return ::testing::AssertionFailure() << "missing after offset " << at << ": " << PfGbkToUtf8(part);
-    at = found + part.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST_F(DialogSteps, ModelessDialogTakesKeysPicksAndKeepsTheFocusWhileTheMouseWasOverIt) {
   const std::string out =
       run("PROBEDLG\n"
@@ -69,18 +58,18 @@ TEST_F(DialogSteps, ModelessDialogTakesKeysPicksAndKeepsTheFocusWhileTheMouseWas
           "PROBEPOINT ~10,10 5,5\n"
           "PROBEFOCUS\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out,
-                      {// digits only in 101; Tab moves on and 101 tells it lost the focus
-                       "[101 lost the focus: 123]",
-                       // the command line reads on: the dialog, not under the mouse, lets the focus go
-                       "[asked to keep the focus: lets it go]", "[102 lost the focus: ]", "[focus: drawing view]",
-                       // the mouse moves over the dialog through the loop: the watcher sees it, the focus stays
-                       "[watcher: mouse over the dialog]", "[asked to keep the focus: keeps it]",
-                       "[focus: dialog control 102]", "[choice 1]", "[104 clicked: 1]", "[106 clicked: 1]",
-                       // the cursor sample reaches the view through the loop: the watcher sees it, and the
-                       // view takes the focus back
-                       "[watcher: mouse over the view at", "[asked to keep the focus: lets it go]",
-                       "[102 lost the focus: 你 好]", "[point 5,5]", "[focus: drawing view]"}))
+  EXPECT_TRUE(TextInOrder(out,
+                          {// digits only in 101; Tab moves on and 101 tells it lost the focus
+                           "[101 lost the focus: 123]",
+                           // the command line reads on: the dialog, not under the mouse, lets the focus go
+                           "[asked to keep the focus: lets it go]", "[102 lost the focus: ]", "[focus: drawing view]",
+                           // the mouse moves over the dialog through the loop: the watcher sees it, the focus stays
+                           "[watcher: mouse over the dialog]", "[asked to keep the focus: keeps it]",
+                           "[focus: dialog control 102]", "[choice 1]", "[104 clicked: 1]", "[106 clicked: 1]",
+                           // the cursor sample reaches the view through the loop: the watcher sees it, and the
+                           // view takes the focus back
+                           "[watcher: mouse over the view at", "[asked to keep the focus: lets it go]",
+                           "[102 lost the focus: 你 好]", "[point 5,5]", "[focus: drawing view]"}))
       << out;
   // The check box was drawn unchecked, then checked: its mark darkens it.
   const std::string checkBox = "10,94,24,110";
@@ -107,11 +96,11 @@ TEST_F(DialogSteps, StepsKeptForModalDialogsRunInsideThemNestedAsWell) {
           "PROBEMODAL\n"
           "PROBEMODAL\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out, {"[3003 holds 嵌套文字]", "[nested ended 1]", "[3002 holds 模 态]", "[modal ended 1]",
-                            // the second block leaves its dialog open: it is cancelled, and the script goes on
-                            "The dialog #3002 is still open after its steps: it is cancelled.", "[modal ended 2]",
-                            // no steps are left for the third opening: nothing answers it
-                            "[modal ended 2]"}))
+  EXPECT_TRUE(TextInOrder(out, {"[3003 holds 嵌套文字]", "[nested ended 1]", "[3002 holds 模 态]", "[modal ended 1]",
+                                // the second block leaves its dialog open: it is cancelled, and the script goes on
+                                "The dialog #3002 is still open after its steps: it is cancelled.", "[modal ended 2]",
+                                // no steps are left for the third opening: nothing answers it
+                                "[modal ended 2]"}))
       << out;
 }
 
@@ -127,8 +116,8 @@ TEST_F(DialogSteps, APickFromInsideAModalDialogTakesTheScriptsNextItems) {
           "PROBEPOINT\n"
           "5,6\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out, {"[3002 hidden while picking]", "Pick: ", "[picked 3,4]", "[3002 shown again]",
-                            "[3002 holds 之后]", "[modal ended 1]", "[point 5,6]"}))
+  EXPECT_TRUE(TextInOrder(out, {"[3002 hidden while picking]", "Pick: ", "[picked 3,4]", "[3002 shown again]",
+                                "[3002 holds 之后]", "[modal ended 1]", "[point 5,6]"}))
       << out;
 }
 
@@ -169,13 +158,13 @@ TEST_F(DialogSteps, FailingStepsAreReportedAndTheScriptGoesOn) {
   const std::string out = run(script);
   EXPECT_EQ(status, 0);
   for (const Case& c : cases)
-    EXPECT_TRUE(inOrder(out, {std::string("Dialog step failed: ") + c.reason + ": " + c.step})) << c.step;
+    EXPECT_TRUE(TextInOrder(out, {std::string("Dialog step failed: ") + c.reason + ": " + c.step})) << c.step;
   EXPECT_TRUE(
-      inOrder(out, {"Dialog step failed: a \"> on\" block holds dialog steps only; the line is passed over",
-                    // the nested dialog has no close box: its steps fail and it is cancelled
-                    "Dialog step failed: the dialog has no close box: > close",
-                    "The dialog #3003 is still open after its steps: it is cancelled.", "[nested ended 2]",
-                    "[modal ended 1]", "Dialog step failed: the block has no \"> end\"; it is kept as it stands"}))
+      TextInOrder(out, {"Dialog step failed: a \"> on\" block holds dialog steps only; the line is passed over",
+                        // the nested dialog has no close box: its steps fail and it is cancelled
+                        "Dialog step failed: the dialog has no close box: > close",
+                        "The dialog #3003 is still open after its steps: it is cancelled.", "[nested ended 2]",
+                        "[modal ended 1]", "Dialog step failed: the block has no \"> end\"; it is kept as it stands"}))
       << out;
   // The command line inside the block was passed over, not run.
   EXPECT_EQ(out.find("[focus:"), std::string::npos) << out;
@@ -190,8 +179,8 @@ TEST_F(DialogSteps, TheCloseBoxClosesTheModelessDialogAndTheViewTakesTheFocus) {
           "> close\n"
           "PROBEFOCUS\n"
           "> close\n");
-  EXPECT_TRUE(inOrder(out, {"[watcher: mouse over the dialog]", "[close box]", "[102 lost the focus: abc]",
-                            "[focus: drawing view]", "Dialog step failed: the dialog is no longer open: > close"}))
+  EXPECT_TRUE(TextInOrder(out, {"[watcher: mouse over the dialog]", "[close box]", "[102 lost the focus: abc]",
+                                "[focus: drawing view]", "Dialog step failed: the dialog is no longer open: > close"}))
       << out;
   // Hidden, the dialog is not asked whether it keeps the focus.
   EXPECT_EQ(out.find("[asked to keep the focus"), std::string::npos) << out;
@@ -206,7 +195,7 @@ TEST_F(DialogSteps, ACursorSampleAtTheCommandPromptMovesTheMouseOverTheViewWitho
           "PROBEFOCUS\n"
           "~10,10\n"
           "PROBEFOCUS\n");
-  EXPECT_TRUE(inOrder(
+  EXPECT_TRUE(TextInOrder(
       out, {"[asked to keep the focus: keeps it]", "[focus: dialog control 101]", "[watcher: mouse over the view at",
             "[asked to keep the focus: lets it go]", "[101 lost the focus: 5]", "[focus: drawing view]"}))
       << out;

@@ -8,19 +8,9 @@
 #include "Ezdxf.h"
 #include "ProbeHost.h"
 #include "TempDir.h"
+#include "TextInOrder.h"
 
 namespace {
-
-// Each part appears in the text after the one before it.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    const size_t found = text.find(part, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << part;
-    at = found + part.size();
-  }
-  return ::testing::AssertionSuccess();
-}
 
 TEST(HostDrag, DraggedGripsDropTheObjectsAndATransparentZoomResumesMove) {
   TempDir dir;
@@ -38,7 +28,7 @@ TEST(HostDrag, DraggedGripsDropTheObjectsAndATransparentZoomResumesMove) {
                                              dir.WindowsFile("dragged.dxf") + "\n",
                                          &status);
   EXPECT_EQ(0, status) << out;
-  EXPECT_TRUE(inOrder(
+  EXPECT_TRUE(TextInOrder(
       out, {"[willStart DROPGEOM]", "[ended DROPGEOM]", "[willStart GRIP_STRETCH]", "[ended GRIP_STRETCH]",
             "[willStart MOVE]", "Specify second point of displacement", "'ZOOM", "[willStart ZOOM]", "[ended ZOOM]",
             "Resuming MOVE command.", "Specify second point of displacement", "50,20", "[ended MOVE]"}))

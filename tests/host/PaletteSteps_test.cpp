@@ -11,6 +11,7 @@
 #include "ProbeHost.h"
 #include "Shell.h"
 #include "TempDir.h"
+#include "TextInOrder.h"
 #include "pftext.h"
 
 namespace {
@@ -34,19 +35,6 @@ class PaletteSteps : public ::testing::Test {
   int status = -1;
 };
 
-// Each part appears in the text, in this order (the output is UTF-8, the parts are GBK).
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    const size_t found = text.find(PfGbkToUtf8(part), at);
-    if (found == std::string::npos)
-      return ::testing::AssertionFailure() << "missing after offset " << at << ": " << PfGbkToUtf8(part) << "\n"
-                                           << text;
-    at = found + part.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST_F(PaletteSteps, DockedSetTakesTheLeftEdgeAndTheDrawingGetsTheRest) {
   const std::string out =
       run("PROBEPAL\n"
@@ -62,8 +50,8 @@ TEST_F(PaletteSteps, DockedSetTakesTheLeftEdgeAndTheDrawingGetsTheRest) {
           dir.WindowsFile("hidden.png") + "\n");
   EXPECT_EQ(status, 0);
   // Each tab has the set's width when it is made, before it is added; the set floats until it is docked.
-  EXPECT_TRUE(inOrder(out, {"[甲组 made 2", "[乙组 made 2", "[floating 1]", "[docked 1, drawing window from x 270]",
-                            "[hidden, drawing window from x 0]"}));
+  EXPECT_TRUE(TextInOrder(out, {"[甲组 made 2", "[乙组 made 2", "[floating 1]", "[docked 1, drawing window from x 270]",
+                                "[hidden, drawing window from x 0]"}));
   EXPECT_EQ(out.find("Dialog step failed"), std::string::npos) << out;
   // The docked set: its title strip and tabs at the frame's left; the drawing (black) beside it.
   EXPECT_GT(pixels("docked.png", "0,0,270,40", "white"), 20);
@@ -88,8 +76,8 @@ TEST_F(PaletteSteps, TabsAndThumbnailsArePickedByNameAndTheClickSendsItsTextBefo
           "PROBENEXT\n");
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(
-      inOrder(out, {"[tab 甲组 active]", "[hover 接入交换机]", "[clicked 接入交换机]", "[said, answered 1 \"\"]",
-                    "[next]", "[tab 乙组 active]", "[clicked B2]", "[said, answered 1 \"\"]", "[next]"}));
+      TextInOrder(out, {"[tab 甲组 active]", "[hover 接入交换机]", "[clicked 接入交换机]", "[said, answered 1 \"\"]",
+                        "[next]", "[tab 乙组 active]", "[clicked B2]", "[said, answered 1 \"\"]", "[next]"}));
   EXPECT_EQ(out.find("Dialog step failed"), std::string::npos) << out;
 }
 
@@ -101,7 +89,7 @@ TEST_F(PaletteSteps, ClickWhileACommandWaitsCancelsItAndRunsTheSentCommandBefore
           "> thumb A2\n"
           "PROBENEXT\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out, {"Wait: ", "[clicked A2]", "[wait cancelled]", "[said, answered 1 \"\"]", "[next]"}));
+  EXPECT_TRUE(TextInOrder(out, {"Wait: ", "[clicked A2]", "[wait cancelled]", "[said, answered 1 \"\"]", "[next]"}));
   EXPECT_EQ(out.find("waited for"), std::string::npos) << out;
 }
 
@@ -125,7 +113,7 @@ TEST_F(PaletteSteps, StepsThatCannotBeDoneAreReportedAndTheScriptGoesOn) {
   }
   const std::string out = run(script);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out, expected));
+  EXPECT_TRUE(TextInOrder(out, expected));
   EXPECT_EQ(out.find("[clicked"), std::string::npos) << out;
 }
 
@@ -138,7 +126,7 @@ TEST_F(PaletteSteps, APlugInDecodesImagesWithTheHostsGdiplus) {
   dir.Write("dot.bmp", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
   const std::string out = run("PROBEIMAGE " + dir.WindowsFile("dot.bmp") + "\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(inOrder(out, {"[image status 0, 2 by 1]"}));
+  EXPECT_TRUE(TextInOrder(out, {"[image status 0, 2 by 1]"}));
 }
 
 }  // namespace
