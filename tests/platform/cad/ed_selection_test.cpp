@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "acedads.h"
 #include "acutads.h"
 #include "dbidar.h"
+#include "dbpl.h"
 #include "db_fixture.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
@@ -57,6 +59,40 @@ TEST_F(SelectionTest, WindowTakesWhatLiesWithinAndCrossingWhatTouches) {
   const ads_point a = {10, 10, 0}, b = {0, -1, 0};  // corners in either order
   EXPECT_EQ((std::set<AcDbObjectId>{inside}), select("W", a, b));
   EXPECT_EQ((std::set<AcDbObjectId>{inside, crossing}), select("C", a, b));
+}
+
+// A crossing window takes a polyline when some part of it lies within the window, whatever its vertices and
+// extents: straight segments, the closing one, and arcs.
+TEST_F(SelectionTest, CrossingWindowTakesPolylinesByTheirSegments) {
+  struct Case {
+    const char* what;
+    std::vector<AcGePoint2d> vertices;
+    bool closed;
+    double bulge;  // of the first segment
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"through the window, no vertex inside", {{-40, 5}, {-40, 6}, {40, 6}}, false, 0.0, true},
+      {"round the window's corner, extents overlapping", {{12, -20}, {12, 12}, {-20, 12}}, false, 0.0, false},
+      {"closed round the window", {{-20, -20}, {30, -20}, {30, 30}, {-20, 30}}, true, 0.0, false},
+      {"only the closing segment crosses", {{-20, 5}, {-20, 40}, {40, 40}, {40, 5}}, true, 0.0, true},
+      {"the same left open", {{-20, 5}, {-20, 40}, {40, 40}, {40, 5}}, false, 0.0, false},
+      {"an arc bulging into the window", {{-5, 15}, {15, 15}}, false, 1.0, true},
+      {"an arc bulging away from it", {{-5, 15}, {15, 15}}, false, -1.0, false},
+  };
+  const ads_point a = {0, 0, 0}, b = {10, 10, 0};
+  for (const Case& c : cases) {
+    auto* polyline = new AcDbPolyline;
+    for (const AcGePoint2d& v : c.vertices) polyline->addVertexAt(polyline->numVerts(), v);
+    polyline->setBulgeAt(0, c.bulge);
+    polyline->setClosed(c.closed);
+    const AcDbObjectId id = add(polyline);
+    EXPECT_EQ(c.taken, select("C", a, b).count(id) == 1) << c.what;
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(object, id, AcDb::kForWrite));
+    object->erase();
+    object->close();
+  }
 }
 
 TEST_F(SelectionTest, PolygonAndFenceModesUseTheGeometry) {

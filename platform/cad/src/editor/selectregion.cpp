@@ -1,10 +1,12 @@
 // Window, crossing, polygon and fence selections, and point picks, over the spatial index.
 #include "selectregion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "dbcurve.h"
+#include "dbents.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "db/objecttable.h"
@@ -49,6 +51,50 @@ bool insidePolygon(const AcGePoint3d& p, const std::vector<AcGePoint3d>& polygon
   return inside;
 }
 
+// The segment from a to b meets the box (closed): the segment clipped to the box's slabs keeps some length.
+bool segmentMeetsBox(const AcGePoint3d& a, const AcGePoint3d& b, const PfBox& box) {
+  double t0 = 0.0, t1 = 1.0;
+  const double delta[2] = {b.x - a.x, b.y - a.y};
+  const double start[2] = {a.x, a.y};
+  const double low[2] = {box.minX, box.minY};
+  const double high[2] = {box.maxX, box.maxY};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (delta[axis] == 0.0) {
+      if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+      continue;
+    }
+    double tLow = (low[axis] - start[axis]) / delta[axis];
+    double tHigh = (high[axis] - start[axis]) / delta[axis];
+    if (tLow > tHigh) std::swap(tLow, tHigh);
+    t0 = std::max(t0, tLow);
+    t1 = std::min(t1, tHigh);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// A line, or a polyline of straight segments in the XY plane, meets the box: the answer of the exact test
+// without building curves; false in known when the entity is of another kind.
+bool straightCurveMeetsBox(const AcDbEntity* entity, const PfBox& box, bool& known) {
+  known = true;
+  if (const AcDbLine* line = AcDbLine::cast(entity)) return segmentMeetsBox(line->startPoint(), line->endPoint(), box);
+  const AcDbPolyline* polyline = AcDbPolyline::cast(entity);
+  if (polyline == nullptr || polyline->hasBulges() || !polyline->normal().isParallelTo(AcGeVector3d::kZAxis) ||
+      polyline->numVerts() < 2) {
+    known = false;
+    return false;
+  }
+  const unsigned int count = polyline->numVerts();
+  const unsigned int segments = polyline->isClosed() ? count : count - 1;
+  AcGePoint3d a, b;
+  polyline->getPointAt(0, a);
+  for (unsigned int i = 0; i < segments; ++i, a = b) {
+    polyline->getPointAt((i + 1) % count, b);
+    if (segmentMeetsBox(a, b, box)) return true;
+  }
+  return false;
+}
+
 // The entity's geometry (its extents' outline when it is not a curve) meets the boundary.
 bool crosses(const AcDbEntity* entity, const PfBox& box, const AcDbPolyline& boundary) {
   AcGePoint3dArray points;
@@ -57,6 +103,14 @@ bool crosses(const AcDbEntity* entity, const PfBox& box, const AcDbPolyline& bou
     return !points.isEmpty();
   const auto frame = outline(cornersOf(box), true);
   return frame->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk && !points.isEmpty();
+}
+
+// A curve not inside the rectangle is taken when it meets the rectangle's edges, that is when some part of it
+// lies within the rectangle.
+bool crossesRectangle(const AcDbEntity* entity, const PfBox& box, const PfBox& region, const AcDbPolyline& boundary) {
+  bool known = false;
+  const bool meets = straightCurveMeetsBox(entity, region, known);
+  return known ? meets : crosses(entity, box, boundary);
 }
 
 // Some point of the entity: a curve's start, else its extents' first corner.
@@ -84,7 +138,8 @@ bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& box, const 
       return box.inside(region);
     case PfRegionMode::Crossing:
       if (box.inside(region)) return true;
-      return AcDbCurve::cast(entity) == nullptr ? box.overlaps(region) : crosses(entity, box, boundary);
+      if (AcDbCurve::cast(entity) == nullptr) return box.overlaps(region);
+      return crossesRectangle(entity, box, region, boundary);
     case PfRegionMode::WindowPolygon:
       return box.inside(region) && insideBoundary(entity, box, polygon, boundary);
     case PfRegionMode::CrossingPolygon:
