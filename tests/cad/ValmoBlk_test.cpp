@@ -17,6 +17,7 @@
 
 #include "DrawingTest.h"
 #include "Ezdxf.h"
+#include "PiConstant.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
@@ -25,8 +26,6 @@
 #include "ValmoXData.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The ProName of every device kind of the sample design database (GBK).
 std::vector<std::string> SampleDeviceNames() {

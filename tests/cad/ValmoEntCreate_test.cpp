@@ -13,14 +13,13 @@
 #include <rxregsvc.h>
 
 #include "DrawingTest.h"
+#include "PiConstant.h"
 #include "TempDir.h"
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoPub.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 class EntCreate : public DrawingTest {
  protected:

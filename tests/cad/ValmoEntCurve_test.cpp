@@ -8,12 +8,11 @@
 #include <dbspline.h>
 
 #include "DrawingTest.h"
+#include "PiConstant.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct V {
   double x, y, bulge;

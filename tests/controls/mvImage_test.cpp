@@ -13,7 +13,7 @@ using namespace gdiptest;
 
 namespace {
 
-std::string TestFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
+std::string ImageTestFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
 
 CString FixturePath(const char* name) { return FixtureWindows(name).c_str(); }
 
@@ -215,7 +215,7 @@ TEST_F(ImageViewerTest, WritesThePictureOfEachModeAndRotation) {
       ASSERT_TRUE(viewer.LoadFile(FixturePath("quad_200x100.png")));
       (viewer.*mode.apply)();
       for (int turn = 0; turn < turns; ++turn) viewer.RotateRight();
-      std::string png = TestFolder() + "/mvimage_" + mode.name + "_" + std::to_string(turns * 90) + ".png";
+      std::string png = ImageTestFolder() + "/mvimage_" + mode.name + "_" + std::to_string(turns * 90) + ".png";
       EXPECT_TRUE(PfSaveWindowPng(canvas, png.c_str())) << png;
       RECT box = PictureBox(canvas);
       const SIZE& size = turns % 2 == 0 ? mode.upright : mode.turned;

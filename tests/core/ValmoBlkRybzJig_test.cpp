@@ -35,8 +35,8 @@
 
 namespace {
 
-const char kDevice[] = "接入交换机";
-const char kWireType[] = "DEFAULT";
+const char kJigDevice[] = "接入交换机";
+const char kJigWireType[] = "DEFAULT";
 
 // The typed input in chunks: each chunk is read when the command has used the one before, after its action ran,
 // as a designer changes the dialog between two clicks.
@@ -67,8 +67,8 @@ class FreePlacementTest : public DevXDataTest {
     g_iCmdSelect = VALMO_MODE_RYBZ;
     showDlgSelect();
     ASSERT_NE(nullptr, g_pDlgRybz);
-    g_pDlgRybz->m_strLineName = kWireType;
-    g_strCurBlkName = kDevice;
+    g_pDlgRybz->m_strLineName = kJigWireType;
+    g_strCurBlkName = kJigDevice;
     acedRegCmds->addCommand("RYBZTEST", "RYBZ", "RYBZ", ACRX_CMD_MODAL, g_BlkRybz);
   }
   void TearDown() override {
@@ -212,7 +212,7 @@ TEST_F(FreePlacementTest, TheConnectingWireGoesToTheDialogsLayerOrStaysOnItsWire
   alone.append(AcGePoint3d(0, -50000, 0));
   alone.append(AcGePoint3d(1000, -50000, 0));
   CValmoLinePub reference;
-  const AcDbObjectId referenceWire = reference.drawDevLine(kWireType, alone, 0);
+  const AcDbObjectId referenceWire = reference.drawDevLine(kJigWireType, alone, 0);
   const std::string typeLayer = LayerOf(referenceWire);
   Erase(referenceWire);
   const std::string powerLayer = (const char*)CValmoLayerOpr::GetName("TW-电源线", 0, pDb);
@@ -250,7 +250,7 @@ TEST_F(FreePlacementTest, TheBreakEntryDecidesWhetherAWireUnderTheNewDeviceIsCut
     across.append(AcGePoint3d(3000, -3000, 0));
     across.append(AcGePoint3d(3000, 3000, 0));
     CValmoLinePub line;
-    const AcDbObjectId crossed = line.drawDevLine(kWireType, across, 1);
+    const AcDbObjectId crossed = line.drawDevLine(kJigWireType, across, 1);
     ASSERT_TRUE(crossed.isValid());
     AutoConnect(true);
     PickEntry(IDC_RYBZ_BREAK, c.entry);
@@ -286,7 +286,7 @@ TEST_F(FreePlacementTest, EveryWayOutRestoresTheWindowSearch) {
     const char* block;
     bool dialog;
     size_t placed;
-  } cases[] = {{"unknown block", "没有这个块", true, 0u}, {"no dialog", kDevice, false, 1u}};
+  } cases[] = {{"unknown block", "没有这个块", true, 0u}, {"no dialog", kJigDevice, false, 1u}};
   for (const auto& c : cases) {
     if (!c.dialog) destroyDlgSelect();
     g_strCurBlkName = c.block;

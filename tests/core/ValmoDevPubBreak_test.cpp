@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kCat6 = "六类双绞线";
+const char* const kBreakCat6 = "六类双绞线";
 
 class BreakTest : public WiringTest {
  protected:
@@ -25,7 +25,7 @@ class BreakTest : public WiringTest {
     pts.append(from);
     pts.append(to);
     CValmoLinePub wire;
-    return wire.drawDevLine(kCat6, pts, bLink);
+    return wire.drawDevLine(kBreakCat6, pts, bLink);
   }
   static std::set<std::string> Handles(const std::vector<AcDbObjectId>& ids) {
     std::set<std::string> handles;
@@ -56,7 +56,7 @@ TEST_F(BreakTest, DeviceOnTheMiddleOfAWireSplitsItIntoLinkedPieces) {
   ASSERT_EQ(2u, pieces.size());
   const AcDbObjectId first = Start(pieces[0]).x < Start(pieces[1]).x ? pieces[0] : pieces[1];
   const AcDbObjectId second = first == pieces[0] ? pieces[1] : pieces[0];
-  for (const AcDbObjectId& piece : pieces) EXPECT_EQ(kCat6, WireType(piece));
+  for (const AcDbObjectId& piece : pieces) EXPECT_EQ(kBreakCat6, WireType(piece));
   EXPECT_EQ((std::set<std::string>{Handle(a), Handle(c)}), Linked(first));
   EXPECT_EQ((std::set<std::string>{Handle(c), Handle(b)}), Linked(second));
   EXPECT_EQ(std::set<std::string>{Handle(first)}, Linked(a)) << "A lists the piece, not the old wire";
@@ -115,12 +115,13 @@ TEST_F(BreakTest, DevicesAlongALineAreChainedInSelectionOrder) {
   const AcDbObjectId c = Place("接入交换机", {20000, 0, 0});
   InsertDevice("接入交换机", {30000, 0, 0});  // a block that is no device
   const AcDbObjectId line = DrawPolyline({{-1000, 0, 0}, {31000, 0, 0}});
-  EXPECT_EQ(1, CValmoDevPub::linkBlkDevUnderPolyLine(line, kCat6));
+  EXPECT_EQ(1, CValmoDevPub::linkBlkDevUnderPolyLine(line, kBreakCat6));
   EXPECT_EQ(2u, Wires().size());
   EXPECT_EQ(1u, Linked(a).size());
   EXPECT_EQ(2u, Linked(b).size());
   EXPECT_EQ(1u, Linked(c).size());
-  EXPECT_EQ(1, CValmoDevPub::linkBlkDevUnderPolyLine(AcGePoint3d(-1000, -1000, 0), AcGePoint3d(1000, 1000, 0), kCat6));
+  EXPECT_EQ(
+      1, CValmoDevPub::linkBlkDevUnderPolyLine(AcGePoint3d(-1000, -1000, 0), AcGePoint3d(1000, 1000, 0), kBreakCat6));
   EXPECT_EQ(2u, Wires().size()) << "one device makes no wire";
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-6; }
+bool NearMoved(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-6; }
 
 using DevMoveTest = DevLinkTest;
 
@@ -57,10 +57,10 @@ TEST_F(DevMoveTest, AMovedBlockBringsTheWireEndsLinkedToItsPorts) {
 
     Transform(sw, c.move(at));
     EXPECT_EQ(1, Moved(sw, 1));
-    EXPECT_TRUE(Near(End(in), PortAt(sw, 0)));
-    EXPECT_TRUE(Near(End(out), PortAt(sw, 1)));
-    EXPECT_TRUE(Near(Start(in), inStart)) << "the far ends stay";
-    EXPECT_TRUE(Near(Start(out), outStart));
+    EXPECT_TRUE(NearMoved(End(in), PortAt(sw, 0)));
+    EXPECT_TRUE(NearMoved(End(out), PortAt(sw, 1)));
+    EXPECT_TRUE(NearMoved(Start(in), inStart)) << "the far ends stay";
+    EXPECT_TRUE(NearMoved(Start(out), outStart));
     EXPECT_EQ("1111", Records(sw, "port_0", in, "port_1"));
     EXPECT_EQ("1111", Records(sw, "port_1", out, "port_1"));
     EXPECT_EQ(1, LinkedCount(sw, "port_0"));
@@ -153,7 +153,7 @@ TEST_F(DevMoveTest, HandlesListedOnAPortAreLinkedWithoutAWindow) {
   ASSERT_EQ(1, dev.setOnePortOnePropValue("port_0", CValmoDevPub::kPortNoLinkHandle, handles, 1));
   EXPECT_EQ(1, dev.devLink());
   EXPECT_EQ("1111", Records(outlet, "port_0", far1, "port_0"));
-  EXPECT_TRUE(Near(Start(far1), PortAt(outlet, 0))) << "the wire's end is brought to the port";
+  EXPECT_TRUE(NearMoved(Start(far1), PortAt(outlet, 0))) << "the wire's end is brought to the port";
   EXPECT_EQ("0000", Records(outlet, "port_0", far2, "port_0")) << "the port was full";
 
   AcArray<CString> none;

@@ -20,15 +20,15 @@
 
 namespace {
 
-const char* const kCat6 = "六类双绞线";  // Wid 0.35, colour 4
-const char* const kPower = "电源线";     // Wid 0.3
+const char* const kDrawCat6 = "六类双绞线";  // Wid 0.35, colour 4
+const char* const kPower = "电源线";         // Wid 0.3
 
 class WireDrawTest : public WiringTest {
  protected:
   void SetUp() override {
     WiringTest::SetUp();
     savedName = g_strCurBlkName;
-    g_strCurBlkName = kCat6;
+    g_strCurBlkName = kDrawCat6;
   }
   void TearDown() override {
     PfEditorSetLineSource(nullptr);
@@ -95,7 +95,7 @@ TEST_F(WireDrawTest, ThreeClickedPointsAndEnterMakeOneWireOfTheChosenType) {
   const std::vector<AcDbObjectId> wires = Wires();
   ASSERT_EQ(1u, wires.size());
   EXPECT_EQ("(0,0)(3000,0)(3000,2000)", Vertices(wires[0]));
-  EXPECT_EQ(kCat6, WireType(wires[0]));
+  EXPECT_EQ(kDrawCat6, WireType(wires[0]));
   EXPECT_DOUBLE_EQ(0.35, Width(wires[0], 0));
   EXPECT_DOUBLE_EQ(0.35, Width(wires[0], 1)) << "the width holds on every segment";
   EXPECT_TRUE(AcGePoint3d(0, 0, 0).isEqualTo(PortAt(wires[0], "port_0")));
@@ -114,8 +114,8 @@ TEST_F(WireDrawTest, NoWireWithoutTwoPoints) {
   PfEditorPushCancel();
   EXPECT_EQ(0, DrawByHand()) << "Esc drops the unfinished wire";
   EXPECT_EQ(before, Entities());
-  EXPECT_TRUE(FromPoints(kCat6, {{0, 0, 0}}, 1).isNull());
-  EXPECT_TRUE(FromPoints(kCat6, {}, 0).isNull());
+  EXPECT_TRUE(FromPoints(kDrawCat6, {{0, 0, 0}}, 1).isNull());
+  EXPECT_TRUE(FromPoints(kDrawCat6, {}, 0).isNull());
   EXPECT_EQ(before, Entities()) << "a list of fewer than two points adds nothing";
 }
 
@@ -144,14 +144,14 @@ TEST_F(WireDrawTest, AnotherWireTypeChosenMidWireStartsAgainInThatType) {
 
 TEST_F(WireDrawTest, WidthFollowsTheScaleProductWhenAsked) {
   tagTwDevSet* type = nullptr;
-  ASSERT_TRUE(g_LeaderSetMap.Lookup(kCat6, type));
+  ASSERT_TRUE(g_LeaderSetMap.Lookup(kDrawCat6, type));
   strcpy(type->Wid, "1");
   g_CGloableVar.devScale = 2.0f;
   g_CGloableVar.blkScale = 1.0;
   g_CGloableVar.tuZiScale = 100.0;
   for (int byScale : {0, 1}) {
     g_CGloableVar.lineWidByScale = byScale;
-    const AcDbObjectId wire = FromPoints(kCat6, {{0, 1000.0 * byScale, 0}, {3000, 1000.0 * byScale, 0}}, 0);
+    const AcDbObjectId wire = FromPoints(kDrawCat6, {{0, 1000.0 * byScale, 0}, {3000, 1000.0 * byScale, 0}}, 0);
     ASSERT_FALSE(wire.isNull());
     EXPECT_DOUBLE_EQ(byScale ? 200.0 : 1.0, Width(wire, 0)) << byScale;
   }
@@ -166,16 +166,16 @@ TEST_F(WireDrawTest, WidthFollowsTheScaleProductWhenAsked) {
 TEST_F(WireDrawTest, PointListWireLinksItsEndsOnlyWhenAsked) {
   const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
   const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
-  const AcDbObjectId unlinked = FromPoints(kCat6, {Position(a), Position(b)}, 0);
+  const AcDbObjectId unlinked = FromPoints(kDrawCat6, {Position(a), Position(b)}, 0);
   ASSERT_FALSE(unlinked.isNull());
-  EXPECT_EQ(kCat6, WireType(unlinked));
+  EXPECT_EQ(kDrawCat6, WireType(unlinked));
   EXPECT_TRUE(Linked(unlinked).empty());
   EXPECT_TRUE(Linked(a).empty());
   EXPECT_TRUE(Linked(b).empty());
 
   const AcDbObjectId c = Place("接入交换机", {0, 20000, 0});
   const AcDbObjectId d = Place("接入交换机", {10000, 20000, 0});
-  const AcDbObjectId linked = FromPoints(kCat6, {Position(c), Position(d)}, 1);
+  const AcDbObjectId linked = FromPoints(kDrawCat6, {Position(c), Position(d)}, 1);
   ASSERT_FALSE(linked.isNull());
   EXPECT_EQ((std::set<std::string>{Handle(c), Handle(d)}), Linked(linked));
   EXPECT_EQ(std::set<std::string>{Handle(c)}, PortLinks(linked, "port_0"));
@@ -195,7 +195,7 @@ TEST_F(WireDrawTest, ExistingFormMakesOnlyLightweightPolylinesWires) {
     line->close();
   }
   CValmoLinePub wire;
-  wire.drawDevLine(kCat6, Handle(lineId).c_str(), 1);
+  wire.drawDevLine(kDrawCat6, Handle(lineId).c_str(), 1);
   EXPECT_EQ("", AppsText(lineId)) << "no data";
   AcDbObjectPointer<AcDbLine> after(lineId, AcDb::kForRead);
   ASSERT_EQ(Acad::eOk, after.openStatus());
@@ -220,7 +220,7 @@ TEST_F(WireDrawTest, PolylineWhoseDataCannotBeWrittenIsErased) {
   last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
   ASSERT_TRUE(SetApp(id, "备注", note));
   CValmoLinePub wire;
-  wire.drawDevLine(kCat6, Handle(id).c_str(), 1);
+  wire.drawDevLine(kDrawCat6, Handle(id).c_str(), 1);
   EXPECT_TRUE(IsErased(id));
   EXPECT_TRUE(Wires().empty());
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-bool Near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-6; }
+bool NearPort(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-6; }
 
-std::string PortName(int i) { return "port_" + std::to_string(i); }
+std::string LinkPortName(int i) { return "port_" + std::to_string(i); }
 
 using PortLinkTest = DevLinkTest;
 
@@ -132,14 +132,14 @@ TEST_F(PortLinkTest, WireEndsLinkToPortsOfAnotherKindWithinTheWindows) {
     EXPECT_EQ(1, LinkAll(c.fromWire ? wire : device));
     g_CGloableVar.linkInWindow = 1;
     if (c.linked) {
-      EXPECT_EQ("1111", Records(device, PortName(c.port).c_str(), wire, "port_1"));
-      EXPECT_EQ(1, LinkedCount(device, PortName(c.port).c_str()));
+      EXPECT_EQ("1111", Records(device, LinkPortName(c.port).c_str(), wire, "port_1"));
+      EXPECT_EQ(1, LinkedCount(device, LinkPortName(c.port).c_str()));
       EXPECT_EQ(1, LinkedCount(wire, "port_1"));
-      EXPECT_TRUE(Near(End(wire), port)) << "the wire end lies on the port";
+      EXPECT_TRUE(NearPort(End(wire), port)) << "the wire end lies on the port";
     } else {
       EXPECT_EQ("", AppText(device, "PortLinkDevices"));
       EXPECT_EQ("", AppText(wire, "PortLinkDevices"));
-      EXPECT_TRUE(Near(End(wire), port + c.wire[1])) << "the wire end stays";
+      EXPECT_TRUE(NearPort(End(wire), port + c.wire[1])) << "the wire end stays";
     }
     EXPECT_EQ(-1, LinkedCount(wire, "port_0")) << "the far end stays free";
   }
@@ -159,11 +159,11 @@ TEST_F(PortLinkTest, FullPortsGiveWayToFreeOnesAndTakeNoMore) {
   EXPECT_EQ("1111", Records(outlet, "port_0", a, "port_1"));
   EXPECT_EQ(1, LinkAll(b));
   EXPECT_EQ("1111", Records(outlet, "port_1", b, "port_1"));
-  EXPECT_TRUE(Near(End(b), port1)) << "moved onto the free port";
+  EXPECT_TRUE(NearPort(End(b), port1)) << "moved onto the free port";
   EXPECT_EQ(1, LinkAll(c));
   EXPECT_EQ("0000", Records(outlet, "port_0", c, "port_1"));
   EXPECT_EQ("0000", Records(outlet, "port_1", c, "port_1"));
-  EXPECT_TRUE(Near(End(c), middle)) << "a wire that finds no room stays";
+  EXPECT_TRUE(NearPort(End(c), middle)) << "a wire that finds no room stays";
 
   const std::string before = AppsText(outlet) + AppsText(a) + AppsText(b);
   EXPECT_EQ(1, LinkAll(outlet));
@@ -255,7 +255,7 @@ TEST_F(PortLinkTest, ALinkThatCannotBeWrittenWholeIsOnNeitherEntity) {
     const std::string before = AppsText(outlet) + AppsText(wire);
     EXPECT_EQ(0, c.fromWire ? LinkPort(wire, "port_1") : LinkPort(outlet, "port_0"));
     EXPECT_EQ(before, AppsText(outlet) + AppsText(wire));
-    EXPECT_TRUE(Near(End(wire), port + c.end)) << "the wire end is where it was";
+    EXPECT_TRUE(NearPort(End(wire), port + c.end)) << "the wire end is where it was";
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string PointsText(const AcArray<AcGePoint3d>& points) {
+std::string PortPointsText(const AcArray<AcGePoint3d>& points) {
   std::string text;
   char buffer[96];
   for (int i = 0; i < points.length(); ++i) {
@@ -114,7 +114,7 @@ class HandDrawnPortsTest : public DrawingTest {
   std::string Read(const char* app) {
     AcArray<AcGePoint3d> points;
     const int result = CValmoPortDef::getDevPortByHand(record, points, app);
-    return std::to_string(result) + " " + PointsText(points);
+    return std::to_string(result) + " " + PortPointsText(points);
   }
 
   AcDbObjectId record;
@@ -141,7 +141,7 @@ TEST_F(HandDrawnPortsTest, PointsAreKeptAsDistancesInTheDrawingsUnits) {
   AcArray<AcGePoint3d> all;
   all.append(AcGePoint3d(1, 1, 1));
   EXPECT_EQ(1, CValmoPortDef::getDevPortByHand(record, all));
-  EXPECT_EQ("(1,1,1) (-12.5,4,0) (3.25,-0.5,0) (30,6.5,0)", PointsText(all)) << "inputs, then outputs, appended";
+  EXPECT_EQ("(1,1,1) (-12.5,4,0) (3.25,-0.5,0) (30,6.5,0)", PortPointsText(all)) << "inputs, then outputs, appended";
   db->setLunits(2);
   EXPECT_EQ("0 ", Read(CValmoPortDef::kOutputPointsApp)) << "feet and inches are no decimal distance";
 }

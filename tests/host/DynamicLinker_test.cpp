@@ -8,15 +8,10 @@
 #include "pfeditorinput.h"
 #include "pfpath.h"
 #include "rxdlinkr.h"
+#include "TextSearch.h"
 #include "windows.h"
 
 namespace {
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST(DynamicLinker, InitialisesAModuleOnceAndUnloadsItOnlyWhenUnlocked) {
   PfEditorStartCapture();

@@ -22,6 +22,7 @@
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "pftext.h"
+#include "TextSearch.h"
 #include "windows.h"
 
 namespace {
@@ -100,8 +101,6 @@ class HostRun : public ::testing::Test {
   TempDir dir;
   int status = -1;
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(HostRun, DrawsSelectsByWindowMovesErasesAndSaves) {
   const std::string out =

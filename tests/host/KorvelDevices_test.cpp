@@ -18,6 +18,7 @@
 #include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
+#include "TextSearch.h"
 #include "windows.h"
 
 namespace {
@@ -35,8 +36,6 @@ std::string scalar(const std::string& file, const std::string& sql) {
   sqlite3_close(db);
   return value;
 }
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> all;

@@ -19,11 +19,10 @@
 #include "SqlFile.h"
 #include "TempDir.h"
 #include "pftext.h"
+#include "TextSearch.h"
 #include "windows.h"
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The line of the command-line output that starts with the tag ("[jxbz]"), without the tag; "<none>" when absent.
 // The last such line counts: the probe prints the members after each part of the script.

@@ -21,12 +21,11 @@
 #include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
+#include "TextSearch.h"
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> linkingLines(const std::string& text) {
   std::vector<std::string> all;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -88,7 +87,7 @@ bool byHandle(const std::string& a, const std::string& b) {
 
 Drawing parseFacts(const std::string& facts) {
   Drawing d;
-  for (const std::string& line : lines(facts)) {
+  for (const std::string& line : linkingLines(facts)) {
     const std::vector<std::string> w = words(line);
     if (w.empty()) continue;
     if (w[0] == "device" && w.size() == 6) {
@@ -119,9 +118,9 @@ std::vector<std::string> newOnes(const std::vector<std::string>& now, const Draw
   return added;
 }
 
-std::vector<std::string> linesWith(const std::string& out, const std::string& part) {
+std::vector<std::string> linkingLinesWith(const std::string& out, const std::string& part) {
   std::vector<std::string> found;
-  for (const std::string& line : lines(out))
+  for (const std::string& line : linkingLines(out))
     if (contains(line, part)) found.push_back(line);
   return found;
 }
@@ -133,7 +132,7 @@ const std::string kEsc = "\x1b";
 // so that each wire meets its devices' sides off the middle and takes one nearest port. The layer list is left at
 // its first entry; "不断导线" for the row, "导线置上" for the last two devices, E set on the wire A-B drawn again.
 // "^" is the Esc key, "@" the test's folder.
-const char kFirstRun[] =
+const char kLinkingFirstRun[] =
     "rybz\n"
     "> dialog #232\n"
     "> check 自动连接导线\n"
@@ -230,7 +229,7 @@ class KorvelLinking : public ::testing::Test {
   Drawing facts(const std::string& tag) {
     std::string ports;
     const std::string prefix = "[ports " + tag + "] ";
-    for (const std::string& line : lines(out))
+    for (const std::string& line : linkingLines(out))
       if (line.rfind(prefix, 0) == 0) ports += line.substr(prefix.size()) + "\n";
     dir.Write(tag + ".ports", ports);
     return parseFacts(checker(tag + ".dxf", tag + ".ports"));
@@ -244,7 +243,7 @@ class KorvelLinking : public ::testing::Test {
   // Nothing the system reports as an error, and every step of the script found its dialog or palette.
   void expectCleanCommandLine() {
     for (const char* bad : {"Dialog step failed", "Unknown command", "错误", "出错", "已删除", "still open"})
-      EXPECT_EQ(std::vector<std::string>(), linesWith(out, PfGbkToUtf8(bad))) << bad;
+      EXPECT_EQ(std::vector<std::string>(), linkingLinesWith(out, PfGbkToUtf8(bad))) << bad;
   }
 
   TempDir dir;
@@ -255,11 +254,11 @@ class KorvelLinking : public ::testing::Test {
 
 TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-  out = install.RunHost(script(kFirstRun), "", &status);
+  out = install.RunHost(script(kLinkingFirstRun), "", &status);
   ASSERT_EQ(0, status);
   expectCleanCommandLine();
   // The zoom ran inside the move, which then took its second point.
-  EXPECT_EQ(1u, linesWith(out, "Resuming MOVE command.").size());
+  EXPECT_EQ(1u, linkingLinesWith(out, "Resuming MOVE command.").size());
 
   // Placed: three switches, each wired to the one before; B's input and C's input take the wires' ends.
   const Drawing placed = facts("placed");
@@ -345,7 +344,7 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
     const size_t start = ends[1].find(".port_0") != std::string::npos ? 0 : 2;
     pixels += " " + pixelOf(line[start], line[start + 1]);
   }
-  const std::vector<std::string> seen = lines(
+  const std::vector<std::string> seen = linkingLines(
       RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/ends_png.py " + dir.HostFile("first.png") + pixels));
   ASSERT_EQ(first.links.size(), seen.size()) << pixels;
   for (const std::string& colours : seen) {

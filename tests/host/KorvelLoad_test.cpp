@@ -16,6 +16,7 @@
 #include "Shell.h"
 #include "TempDir.h"
 #include "pftext.h"
+#include "TextSearch.h"
 #include "windows.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::vector<Row> query(const std::string& file, const std::string& sql) {
   return rows;
 }
 
-std::string scalar(const std::string& file, const std::string& sql) {
+std::string loadScalar(const std::string& file, const std::string& sql) {
   const std::vector<Row> rows = query(file, sql);
   return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
 }
@@ -57,14 +58,6 @@ std::map<std::string, Row> wireTypes(const std::string& file) {
   for (const Row& row : query(file, "SELECT Name, Type, Wid, Col, DevDimId, ByLayer FROM DevSet"))
     byName[row[0]] = Row(row.begin() + 1, row.end());
   return byName;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 std::string format(const char* pattern, double a, double b) {
@@ -104,7 +97,7 @@ std::string expectedMaps(const std::string& db) {
   std::string line = "[maps]";
   for (const auto& map : maps)
     line += std::string(" ") + map.label + "=" +
-            scalar(db, std::string("SELECT COUNT(DISTINCT ") + map.key + ") FROM " + map.table);
+            loadScalar(db, std::string("SELECT COUNT(DISTINCT ") + map.key + ") FROM " + map.table);
   return line;
 }
 

@@ -33,15 +33,15 @@ std::string ReadHostFile(const std::string& path) {
 
 std::string TestProgramFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
 
-struct Capture {
+struct SplashCapture {
   int width = 0;
   int height = 0;
   std::vector<COLORREF> pixels;
   COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-Capture Shot(HWND window) {
-  Capture shot;
+SplashCapture Shot(HWND window) {
+  SplashCapture shot;
   EXPECT_TRUE(PfCapturePixels(window, shot.pixels, shot.width, shot.height));
   return shot;
 }
@@ -78,7 +78,7 @@ TEST_F(SplashTest, ShowsTheShippedLogoTiledFromTheTopLeftCorner) {
 
   const std::string png = TestProgramFolder() + "/splash.png";
   EXPECT_TRUE(PfSaveWindowPng(dialog_->GetSafeHwnd(), png.c_str())) << png;
-  Capture shot = Shot(dialog_->GetSafeHwnd());
+  SplashCapture shot = Shot(dialog_->GetSafeHwnd());
   CRect credits = CreditsRect(*dialog_);
   ASSERT_FALSE(credits.IsRectEmpty());
   ASSERT_LE(credits.right, shot.width);
@@ -98,7 +98,7 @@ TEST_F(SplashTest, WithoutALogoTheControlIsBlack) {
   for (const std::string& folder : {install.WindowsPath(), install.WindowsFile("nothing-here")}) {
     SCOPED_TRACE(folder);
     Open(folder.c_str());
-    Capture shot = Shot(dialog_->GetSafeHwnd());
+    SplashCapture shot = Shot(dialog_->GetSafeHwnd());
     CRect credits = CreditsRect(*dialog_);
     ASSERT_FALSE(credits.IsRectEmpty());
     for (int y = credits.top; y < credits.bottom; ++y) {

@@ -71,22 +71,22 @@ TEST_F(TwoPointDialog, StoredSettingsAreTheStartingValues) {
 }
 
 // Count and spacing are taken when the designer moves on, as whole numbers, and never stored.
-struct TypedCase {
+struct LdjbTypedCase {
   const char* label;
   int box;
   const char* typed;
   int member;
 };
 
-void PrintTo(const TypedCase& entry, std::ostream* out) { *out << entry.label; }
+void PrintTo(const LdjbTypedCase& entry, std::ostream* out) { *out << entry.label; }
 
-class TwoPointDialogTyping : public TwoPointDialog, public ::testing::WithParamInterface<TypedCase> {
+class TwoPointDialogTyping : public TwoPointDialog, public ::testing::WithParamInterface<LdjbTypedCase> {
  protected:
   double Member(int box) const { return box == IDC_LDJB_BLKDIS ? dlg.m_dBlkDis : dlg.m_nBlkNum; }
 };
 
 TEST_P(TwoPointDialogTyping, TheBoxIsTakenWhenTheFocusLeavesIt) {
-  const TypedCase& entry = GetParam();
+  const LdjbTypedCase& entry = GetParam();
   HWND hDlg = Show(dlg, IDD_LDJB);
   ASSERT_NE(nullptr, hDlg);
   const double before = Member(entry.box);
@@ -99,10 +99,10 @@ TEST_P(TwoPointDialogTyping, TheBoxIsTakenWhenTheFocusLeavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TwoPointDialogTyping,
-                         ::testing::Values(TypedCase{"Count", IDC_LDJB_BLKNUM, "5", 5},
-                                           TypedCase{"Spacing", IDC_LDJB_BLKDIS, "1500", 1500},
-                                           TypedCase{"SpacingIsWhole", IDC_LDJB_BLKDIS, "2.5", 2}),
-                         [](const ::testing::TestParamInfo<TypedCase>& info) { return info.param.label; });
+                         ::testing::Values(LdjbTypedCase{"Count", IDC_LDJB_BLKNUM, "5", 5},
+                                           LdjbTypedCase{"Spacing", IDC_LDJB_BLKDIS, "1500", 1500},
+                                           LdjbTypedCase{"SpacingIsWhole", IDC_LDJB_BLKDIS, "2.5", 2}),
+                         [](const ::testing::TestParamInfo<LdjbTypedCase>& info) { return info.param.label; });
 
 // The designer types a count and moves on to the drawing: the box loses the focus to the view there.
 TEST_F(TwoPointDialog, ACountTypedBeforeTheDrawingTakesTheFocusTakesEffect) {

@@ -158,15 +158,15 @@ TEST_F(FreePlacement, TheJoiningSwitchEnablesTheListsWhoseChoicesReachTheMembers
 
 // "选 择..." opens the wire type dialog in editing mode with the plug-in's resources current; Enter there gives
 // the wire type it shows to the dialog, "退出" leaves the one it had.
-struct ChooseCase {
+struct RybzChooseCase {
   const char* label;
   bool enter;  // else its "退出" button
   const char* expected;
 };
 
-void PrintTo(const ChooseCase& entry, std::ostream* out) { *out << entry.label; }
+void PrintTo(const RybzChooseCase& entry, std::ostream* out) { *out << entry.label; }
 
-class FreePlacementWireType : public FreePlacement, public ::testing::WithParamInterface<ChooseCase> {};
+class FreePlacementWireType : public FreePlacement, public ::testing::WithParamInterface<RybzChooseCase> {};
 
 TEST_P(FreePlacementWireType, TheWireTypeDialogOpensInEditingMode) {
   AddWireType("DEFAULT", "CONTINUOUS", "0.3", "1", "", "TW-数据");
@@ -195,8 +195,8 @@ TEST_P(FreePlacementWireType, TheWireTypeDialogOpensInEditingMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FreePlacementWireType,
-                         ::testing::Values(ChooseCase{"Enter", true, "TW-电话线"},
-                                           ChooseCase{"Cancel", false, "DEFAULT"}),
-                         [](const ::testing::TestParamInfo<ChooseCase>& info) { return info.param.label; });
+                         ::testing::Values(RybzChooseCase{"Enter", true, "TW-电话线"},
+                                           RybzChooseCase{"Cancel", false, "DEFAULT"}),
+                         [](const ::testing::TestParamInfo<RybzChooseCase>& info) { return info.param.label; });
 
 }  // namespace

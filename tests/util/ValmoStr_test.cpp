@@ -22,7 +22,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts ToTexts(const CStringArray& arr) {
+Texts ToStrTexts(const CStringArray& arr) {
   Texts texts;
   for (INT_PTR i = 0; i < arr.GetSize(); ++i) texts.emplace_back((LPCSTR)arr.GetAt(i));
   return texts;
@@ -76,7 +76,7 @@ TEST(ValmoStrSplit, PiecesAreTrimmedAndOnlyAFinalSeparatorAddsNothing) {
   for (const SplitCase& c : cases) {
     CStringArray out;
     int size = CValmoStr::SplitStrBySymbol(out, c.text, c.sep);
-    EXPECT_EQ(ToTexts(out), c.pieces) << "text [" << c.text << "] sep [" << c.sep << "]";
+    EXPECT_EQ(ToStrTexts(out), c.pieces) << "text [" << c.text << "] sep [" << c.sep << "]";
     EXPECT_EQ(size, (int)c.pieces.size());
   }
 }
@@ -85,7 +85,7 @@ TEST(ValmoStrSplit, AppendsToWhatIsThereAndCountsIt) {
   CStringArray out;
   Fill(out, {"old"});
   EXPECT_EQ(CValmoStr::SplitStrBySymbol(out, "x=y", "="), 3);
-  EXPECT_EQ(ToTexts(out), (Texts{"old", "x", "y"}));
+  EXPECT_EQ(ToStrTexts(out), (Texts{"old", "x", "y"}));
   EXPECT_EQ(CValmoStr::SplitStrBySymbol(out, "", "="), 3);
 }
 
@@ -170,7 +170,7 @@ TEST(ValmoStrNumbers, SplitStrToArrayAlternatesTextAndNumbers) {
   for (const auto& c : cases) {
     CStringArray out;
     EXPECT_EQ(CValmoStrTestAccess::SplitStrToArray(out, c.text), 1);
-    EXPECT_EQ(ToTexts(out), c.tokens) << "[" << c.text << "]";
+    EXPECT_EQ(ToStrTexts(out), c.tokens) << "[" << c.text << "]";
   }
   CStringArray out;
   EXPECT_EQ(CValmoStrTestAccess::SplitStrToArray(out, ""), 0);
@@ -267,7 +267,7 @@ TEST(ValmoStrArrays, RemoveSameStrKeepsFirstOccurrencesInOrder) {
     CStringArray arr;
     Fill(arr, c.input);
     EXPECT_EQ(CValmoStr::RemoveSameStr(arr, c.ignoreCase), (int)c.kept.size());
-    EXPECT_EQ(ToTexts(arr), c.kept);
+    EXPECT_EQ(ToStrTexts(arr), c.kept);
   }
 }
 
@@ -310,11 +310,11 @@ TEST(ValmoStrOrder, SortStrArrayGivesNaturalOrderAndKeepsTies) {
   CStringArray arr;
   Fill(arr, {"b2", "中", "a10", "10", "", "b", "A2", "2", "b1.5", "a1", "1"});
   CValmoStr::SortStrArray(arr);
-  EXPECT_EQ(ToTexts(arr), sorted);
+  EXPECT_EQ(ToStrTexts(arr), sorted);
 
   Fill(arr, {"B", "a", "b", "A"});
   CValmoStr::SortStrArray(arr);
-  EXPECT_EQ(ToTexts(arr), (Texts{"a", "A", "B", "b"}));
+  EXPECT_EQ(ToStrTexts(arr), (Texts{"a", "A", "B", "b"}));
 }
 
 // Sorted, reversed and all-equal inputs are the worst cases of a first-element quicksort; these sizes would take
@@ -329,7 +329,7 @@ TEST(ValmoStrOrder, SortStrArrayStaysFastOnOrderedInput) {
     Fill(arr, input);
     CValmoStr::SortStrArray(arr);
     Texts expected = input[0] == "same" ? input : ascending;
-    EXPECT_EQ(ToTexts(arr), expected);
+    EXPECT_EQ(ToStrTexts(arr), expected);
   }
 }
 
@@ -339,11 +339,11 @@ TEST(ValmoStrOrder, SortStrArrByEndDigitOrdersByTextThenNumber) {
   CStringArray arr;
   Fill(arr, input);
   CValmoStr::SortStrArrByEndDigit(arr, 0);
-  EXPECT_EQ(ToTexts(arr), ascending);
+  EXPECT_EQ(ToStrTexts(arr), ascending);
 
   Fill(arr, input);
   CValmoStr::SortStrArrByEndDigit(arr, 1);
-  EXPECT_EQ(ToTexts(arr), Texts(ascending.rbegin(), ascending.rend()));
+  EXPECT_EQ(ToStrTexts(arr), Texts(ascending.rbegin(), ascending.rend()));
 }
 
 // --- Increasing the number of a text ---

@@ -6,10 +6,10 @@
 #include "dbelipse.h"
 #include "dbpl.h"
 #include "geplane.h"
+#include "PiConstant.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 1e-9;
 
 void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, const char* what) {

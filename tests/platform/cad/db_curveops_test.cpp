@@ -14,12 +14,11 @@
 #include "gearc2d.h"
 #include "gelnsg2d.h"
 #include "geplane.h"
+#include "PiConstant.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, const char* what) {
+void expectOpPoint(const AcGePoint3d& expected, const AcGePoint3d& actual, const char* what) {
   EXPECT_NEAR(expected.x, actual.x, 1e-7) << what;
   EXPECT_NEAR(expected.y, actual.y, 1e-7) << what;
   EXPECT_NEAR(expected.z, actual.z, 1e-7) << what;
@@ -106,7 +105,7 @@ TEST(IntersectWith, EveryKindOfCurveMeetsEveryOther) {
   AcGePoint3dArray low;
   bulged.intersectWith(&vertical, AcDb::kOnBothOperands, low);
   ASSERT_EQ(1, low.length());
-  expectPoint(AcGePoint3d(5, -7, 0), low[0], "the bottom of the half circle");
+  expectOpPoint(AcGePoint3d(5, -7, 0), low[0], "the bottom of the half circle");
 
   AcDbLine stub(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
   AcGePoint3dArray points;
@@ -114,7 +113,7 @@ TEST(IntersectWith, EveryKindOfCurveMeetsEveryOther) {
   EXPECT_EQ(0, points.length());
   stub.intersectWith(&twoD, AcDb::kExtendThis, points);
   ASSERT_EQ(1, points.length()) << "the line extended reaches the polyline";
-  expectPoint(AcGePoint3d(2, 0, 0), points[0], "extended");
+  expectOpPoint(AcGePoint3d(2, 0, 0), points[0], "extended");
 
   AcDbLine raised(AcGePoint3d(0, 1, 5), AcGePoint3d(10, 1, 5));
   points.removeAll();
@@ -122,7 +121,7 @@ TEST(IntersectWith, EveryKindOfCurveMeetsEveryOther) {
   EXPECT_EQ(0, points.length()) << "apart in space";
   raised.intersectWith(&twoD, AcDb::kOnBothOperands, AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1)), points);
   ASSERT_EQ(1, points.length()) << "seen from above";
-  expectPoint(AcGePoint3d(2, 1, 5), points[0], "on the raised line");
+  expectOpPoint(AcGePoint3d(2, 1, 5), points[0], "on the raised line");
 }
 
 TEST(CurveDistances, TwoDimensionalPolylinesMeasureAlongArcs) {
@@ -137,7 +136,7 @@ TEST(CurveDistances, TwoDimensionalPolylinesMeasureAlongArcs) {
   EXPECT_NEAR(10 + 2.5 * kPi, dist, 1e-9);
   AcGePoint3d pt;
   ASSERT_EQ(Acad::eOk, hook.getPointAtDist(10 + 5 * kPi, pt));
-  expectPoint(AcGePoint3d(10, 10, 0), pt, "the end");
+  expectOpPoint(AcGePoint3d(10, 10, 0), pt, "the end");
   ASSERT_EQ(Acad::eOk, hook.getParamAtDist(5, param));
   EXPECT_NEAR(0.5, param, 1e-9);
   EXPECT_EQ(Acad::eInvalidInput, hook.getDistAtPoint(AcGePoint3d(5, 5, 0), dist));
@@ -238,7 +237,7 @@ TEST(SplitCurves, BulgedSegmentsSplitIntoArcs) {
   EXPECT_NEAR(10 + 2.5 * kPi, length, 1e-9);
   AcGePoint3d mid;
   second->getPointAtDist(2.5 * kPi / 2, mid);
-  expectPoint(AcGePoint3d(15 + 5 * std::cos(kPi / 4), -5 * std::sin(kPi / 4), 0), mid, "on the second arc");
+  expectOpPoint(AcGePoint3d(15 + 5 * std::cos(kPi / 4), -5 * std::sin(kPi / 4), 0), mid, "on the second arc");
   for (int i = 0; i < pieces.length(); ++i) delete static_cast<AcDbEntity*>(pieces[i]);
 }
 
@@ -340,7 +339,7 @@ TEST(HatchEdges, RingSectorAndWholeRing) {
   EXPECT_NEAR(3 * kPi, area, 1e-9) << "the annulus";
   AcDbExtents extents;
   ASSERT_EQ(Acad::eOk, whole.getGeomExtents(extents));
-  expectPoint(AcGePoint3d(-2, -2, 0), extents.minPoint(), "extents");
+  expectOpPoint(AcGePoint3d(-2, -2, 0), extents.minPoint(), "extents");
   Adesk::Int32 type = 0;
   AcGeVoidPointerArray back;
   AcGeIntArray backTypes;

@@ -9,10 +9,9 @@
 #include "dbmtext.h"
 #include "dbspline.h"
 #include "geplane.h"
+#include "PiConstant.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class Entities : public DbTest {};
 

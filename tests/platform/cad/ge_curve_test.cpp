@@ -21,10 +21,10 @@
 #include "geplane.h"
 #include "gepoly3d.h"
 #include "gescl3d.h"
+#include "PiConstant.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 using P = AcGePoint3d;
 
 // The nearest of many evenly spread curve points: what a correct closest point may not be farther than.

@@ -16,10 +16,10 @@
 #include "gelnsg2d.h"
 #include "gelnsg3d.h"
 #include "genurb3d.h"
+#include "PiConstant.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 const double kHalfRoot3 = std::sqrt(3.0) / 2;
 
 using P = AcGePoint3d;
@@ -35,7 +35,7 @@ CurvePtr arc(P c, double r, double start, double end) {
   return std::make_unique<AcGeCircArc3d>(c, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, r, start, end);
 }
 
-CurvePtr arch() {
+CurvePtr archCurve() {
   AcGeDoubleArray knots;
   for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.append(k);
   AcGePoint3dArray points;
@@ -168,13 +168,13 @@ TEST(AcGeCurveCurveInt3d, FindsTheMeetingPoints) {
        0,
        false},
       {"NURBS arch and a line",
-       [] { return arch(); },
+       [] { return archCurve(); },
        [] { return line(P(-1, 0.5, 0), P(3, 0.5, 0)); },
        {P(1 - r, 0.5, 0), P(1 + r, 0.5, 0)},
        0,
        false},
       {"NURBS arch touching a line",
-       [] { return arch(); },
+       [] { return archCurve(); },
        [] { return seg(P(-1, 1, 0), P(3, 1, 0)); },
        {P(1, 1, 0)},
        0,

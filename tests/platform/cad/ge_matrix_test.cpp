@@ -10,10 +10,9 @@
 #include "gemat3d.h"
 #include "geplane.h"
 #include "gescl3d.h"
+#include "PiConstant.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct TransformCase {
   const char* name;

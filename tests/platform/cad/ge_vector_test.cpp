@@ -10,10 +10,9 @@
 #include "gepnt3d.h"
 #include "gevec2d.h"
 #include "gevec3d.h"
+#include "PiConstant.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 struct AngleCase {
   AcGeVector3d from, to, ref;

@@ -21,11 +21,10 @@
 #include "pfeditorinput.h"
 #include "pfselection.h"
 #include "pftext.h"
+#include "PiConstant.h"
 #include "rxregsvc.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Hears the editor and the input context, as "willStart MOVE first 1 current 0" (the gripped objects and the
 // current selection the reactor finds at that moment), "endSSGet normal L", "endEntsel normal L".

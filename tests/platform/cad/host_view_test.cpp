@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kViewRed = RGB(255, 0, 0);
 
-struct Picture {
+struct ViewPicture {
   std::vector<COLORREF> pixels;
   int width = 0;
   int height = 0;
@@ -41,9 +41,9 @@ class HostView : public DbTest {
   HWND view() const { return acedGetAcadDwgView()->GetSafeHwnd(); }
 
   // The view's pixels; unless told otherwise, the view is invalidated first, as the host's commands leave it.
-  Picture capture(bool invalidate = true) {
+  ViewPicture capture(bool invalidate = true) {
     if (invalidate) acedUpdateDisplay();
-    Picture picture;
+    ViewPicture picture;
     EXPECT_TRUE(PfCapturePixels(view(), picture.pixels, picture.width, picture.height));
     EXPECT_EQ(800, picture.width);
     EXPECT_EQ(600, picture.height);
@@ -73,9 +73,9 @@ TEST_F(HostView, IsPaintedWhenItsPixelsAreAskedForNotWhenInvalidated) {
   EXPECT_FALSE(::GetUpdateRect(view(), nullptr, FALSE));
   acedUpdateDisplay();  // as REDRAW and the graphics flush do
   EXPECT_TRUE(::GetUpdateRect(view(), nullptr, FALSE)) << "the update waits for a picture";
-  const Picture picture = capture(false);
+  const ViewPicture picture = capture(false);
   EXPECT_FALSE(::GetUpdateRect(view(), nullptr, FALSE));
-  EXPECT_GT(picture.count(RECT{300, 299, 500, 302}, kRed), 190);
+  EXPECT_GT(picture.count(RECT{300, 299, 500, 302}, kViewRed), 190);
 }
 
 TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {
@@ -86,10 +86,10 @@ TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {
   add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), block));
   add(new AcDbBlockReference(AcGePoint3d(0, -20, 0), block));
   const RECT along{405, 299, 500, 302}, up{399, 200, 402, 295};
-  Picture picture = capture();
-  EXPECT_GT(picture.count(along, kRed), 85);
-  EXPECT_EQ(0, picture.count(up, kRed));
-  EXPECT_GT(picture.count(RECT{400, 499, 500, 502}, kRed), 90) << "the second reference";
+  ViewPicture picture = capture();
+  EXPECT_GT(picture.count(along, kViewRed), 85);
+  EXPECT_EQ(0, picture.count(up, kViewRed));
+  EXPECT_GT(picture.count(RECT{400, 499, 500, 502}, kViewRed), 90) << "the second reference";
   EXPECT_TRUE(blockShapesKept(block));
 
   // An entity of the block opened for write: both references show it as it is now.
@@ -99,9 +99,9 @@ TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {
   opened->setEndPoint(AcGePoint3d(0, 10, 0));
   opened->close();
   picture = capture();
-  EXPECT_EQ(0, picture.count(along, kRed));
-  EXPECT_GT(picture.count(up, kRed), 85);
-  EXPECT_GT(picture.count(RECT{399, 400, 402, 500}, kRed), 90) << "the second reference";
+  EXPECT_EQ(0, picture.count(along, kViewRed));
+  EXPECT_GT(picture.count(up, kViewRed), 85);
+  EXPECT_GT(picture.count(RECT{399, 400, 402, 500}, kViewRed), 90) << "the second reference";
 
   // The block redefined: its line erased, a circle added.
   AcDbBlockTableRecord* record = nullptr;
@@ -115,9 +115,9 @@ TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {
   circle->close();
   record->close();
   picture = capture();
-  EXPECT_EQ(0, picture.count(RECT{399, 260, 402, 300}, kRed)) << "the line is gone";
-  EXPECT_GT(picture.count(RECT{445, 290, 455, 310}, kRed), 3) << "the circle's right side";
-  EXPECT_GT(picture.count(RECT{390, 245, 410, 255}, kRed), 3) << "the circle's top";
+  EXPECT_EQ(0, picture.count(RECT{399, 260, 402, 300}, kViewRed)) << "the line is gone";
+  EXPECT_GT(picture.count(RECT{445, 290, 455, 310}, kViewRed), 3) << "the circle's right side";
+  EXPECT_GT(picture.count(RECT{390, 245, 410, 255}, kViewRed), 3) << "the circle's top";
   EXPECT_TRUE(blockShapesKept(block));
 }
 
@@ -131,9 +131,9 @@ TEST_F(HostView, ASolidHatchIsFilledAndATurnedTextStandsTurned) {
   add(hatch);
   // A text turned a quarter: it runs up from (20, -10), its glyphs to the left of x = 20.
   add(new AcDbText(AcGePoint3d(20, -10, 0), "TURNED", AcDbObjectId::kNull, 3.0, M_PI / 2));
-  const Picture picture = capture();
+  const ViewPicture picture = capture();
   const RECT inside{220, 220, 330, 380};
-  EXPECT_EQ((330 - 220) * (380 - 220), picture.count(inside, kRed)) << "filled";
+  EXPECT_EQ((330 - 220) * (380 - 220), picture.count(inside, kViewRed)) << "filled";
   const RECT column{565, 250, 602, 401}, beside{610, 360, 800, 402};
   const int white = picture.count(column, RGB(255, 255, 255));
   EXPECT_GT(white, 200) << "the text stands in a column above its point";
@@ -151,10 +151,10 @@ TEST_F(HostView, ASplineOfAWideParameterRangeIsDrawn) {
   auto* spline = new AcDbSpline(3, false, false, false, points, knots, AcGeDoubleArray());
   spline->setColor(red());
   add(spline);
-  const Picture picture = capture();
-  EXPECT_GT(picture.count(RECT{390, 220, 410, 260}, kRed), 0) << "the top, at (0, 5)";
-  EXPECT_GT(picture.count(RECT{195, 390, 215, 405}, kRed), 0) << "the start, at (-20, -10)";
-  EXPECT_EQ(0, picture.count(RECT{350, 280, 450, 330}, kRed)) << "nothing under the arch";
+  const ViewPicture picture = capture();
+  EXPECT_GT(picture.count(RECT{390, 220, 410, 260}, kViewRed), 0) << "the top, at (0, 5)";
+  EXPECT_GT(picture.count(RECT{195, 390, 215, 405}, kViewRed), 0) << "the start, at (-20, -10)";
+  EXPECT_EQ(0, picture.count(RECT{350, 280, 450, 330}, kViewRed)) << "nothing under the arch";
 }
 
 }  // namespace

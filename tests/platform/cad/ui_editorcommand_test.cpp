@@ -171,7 +171,7 @@ TEST_F(AcUiEditorTest, ConvertSendsNoChangeNoticeWhenTheTextStaysAsItIs) {
 }
 
 // What the dialog and the frame looked like while the editor picked, and after.
-struct Seen {
+struct EditorSeen {
   int status = -1;
   bool hiddenDuring = false, frameEnabledDuring = false;
   bool shownAfter = false, frameEnabledAfter = true;
@@ -180,7 +180,7 @@ struct Seen {
 
 // A pick from inside the dialog: Complete after a good pick, Cancel after any other.
 template <class Pick>
-void PickInside(NumberDialog& dlg, CWnd* frame, Seen& seen, Pick pick) {
+void PickInside(NumberDialog& dlg, CWnd* frame, EditorSeen& seen, Pick pick) {
   dlg.onPick = [frame, &seen, pick](NumberDialog& self) {
     const HWND hFocus = ::GetFocus();
     self.BeginEditorCommand();
@@ -224,7 +224,7 @@ TEST_F(AcUiEditorTest, PicksFromInsideAModalDialogHideItAndGiveItBackWhateverThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NumberDialog dlg(IDD_NUMBER, frame);
-    Seen seen;
+    EditorSeen seen;
     PickInside(dlg, frame, seen, c.pick);
     bool frameDisabledBefore = false, shownBefore = false;
     Run(dlg, [&](HWND hDlg) {

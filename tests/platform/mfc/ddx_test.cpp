@@ -47,22 +47,22 @@ class DdxTest : public WndTest {
   CExchangeDlg dlg_;
 };
 
-struct IntCase {
+struct DdxIntCase {
   const char* text;
   bool accepted;
   int value;
 };
 
 TEST_F(DdxTest, IntegersAreReadAsMfcScansThem) {
-  const IntCase cases[] = {{"42", true, 42},
-                           {" -7 ", true, -7},
-                           {"+5", true, 5},
-                           {"4x", false, 0},
-                           {"", false, 0},
-                           {"1 2", false, 0},
-                           {"2147483647", true, 2147483647},
-                           {"2147483648", false, 0}};
-  for (const IntCase& c : cases) {
+  const DdxIntCase cases[] = {{"42", true, 42},
+                              {" -7 ", true, -7},
+                              {"+5", true, 5},
+                              {"4x", false, 0},
+                              {"", false, 0},
+                              {"1 2", false, 0},
+                              {"2147483647", true, 2147483647},
+                              {"2147483648", false, 0}};
+  for (const DdxIntCase& c : cases) {
     PfAutomationReset();
     int value = -1;
     EXPECT_EQ(Save(c.text, value), c.accepted) << c.text;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kSchema[] =
+const char kChangeSchema[] =
     u8"CREATE TABLE DevSet (ID INTEGER PRIMARY KEY, Name VARCHAR(50) NOT NULL, Wid FLOAT, Pic IMAGE);"
     u8"INSERT INTO DevSet VALUES (1, 'Cat5', 0.5, NULL), (2, 'Fibre', 0.3, NULL);"
     u8"CREATE TABLE Other (x INTEGER);";
@@ -40,7 +40,7 @@ std::vector<DBBINDING> RecordBindings() {
 
 class JetChangeTest : public ::testing::Test {
  protected:
-  JetChangeTest() : db_(kSchema), session_(db_.FilePathGbk()) {}
+  JetChangeTest() : db_(kChangeSchema), session_(db_.FilePathGbk()) {}
   void SetUp() override { ASSERT_EQ(S_OK, session_.opened); }
 
   void OpenUpdatable(const char* sql) {

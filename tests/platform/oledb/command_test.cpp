@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kSchema[] =
+const char kCommandSchema[] =
     "CREATE TABLE Dev (id INTEGER PRIMARY KEY, Name VARCHAR(20), Code CHAR(4), Price FLOAT, Active BIT);"
     "CREATE TABLE Kind (Code VARCHAR(10), Title VARCHAR(20));"
     "CREATE VIEW Cheap AS SELECT Name FROM Dev WHERE Price < 10;"
@@ -15,7 +15,7 @@ const char kSchema[] =
 
 class JetCommandTest : public ::testing::Test {
  protected:
-  JetCommandTest() : db_(kSchema), session_(db_.FilePathGbk()) {}
+  JetCommandTest() : db_(kCommandSchema), session_(db_.FilePathGbk()) {}
   void SetUp() override { ASSERT_EQ(S_OK, session_.opened); }
 
   std::vector<std::vector<std::string>> Rows(const std::string& sql) {

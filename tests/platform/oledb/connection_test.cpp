@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kSchema[] = "CREATE TABLE T (id INTEGER, name VARCHAR(20)); INSERT INTO T VALUES (1, 'a');";
+const char kConnectionSchema[] = "CREATE TABLE T (id INTEGER, name VARCHAR(20)); INSERT INTO T VALUES (1, 'a');";
 
 std::string DataSourceOf(IDBInitialize* source) {
   TestComPtr<IDBProperties> properties;
@@ -39,7 +39,7 @@ HRESULT MakeDataSource(const std::string& initString, IDBInitialize** source) {
 }
 
 TEST(JetConnection, OpensTheFileTheAccessorNames) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kConnectionSchema);
   JetTestSession session(db.FilePathGbk());
   ASSERT_EQ(S_OK, session.opened);
   TestComPtr<IRowset> rows;
@@ -95,7 +95,7 @@ TEST(JetConnection, FailsOnAFileThatIsNotADatabase) {
 }
 
 TEST(JetConnection, KnowsOnlyTheAdminAccountWithoutPassword) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kConnectionSchema);
   std::string base = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + db.FilePathGbk() + "\";";
   struct Case {
     std::string account;
@@ -111,7 +111,7 @@ TEST(JetConnection, KnowsOnlyTheAdminAccountWithoutPassword) {
 }
 
 TEST(JetConnection, GivesSessionsOnlyOnceInitialised) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kConnectionSchema);
   TestComPtr<IDBInitialize> source;
   ASSERT_EQ(S_OK, MakeDataSource(AccessorInitString(db.FilePathGbk()), source.Out()));
   TestComPtr<IDBCreateSession> sessions;
@@ -122,7 +122,7 @@ TEST(JetConnection, GivesSessionsOnlyOnceInitialised) {
 }
 
 TEST(JetConnection, WritesTheInitialisationStringBack) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kConnectionSchema);
   TestComPtr<IDBInitialize> source;
   ASSERT_EQ(S_OK, OpenDataSource(AccessorInitString(db.FilePathGbk()), source.Out()));
   TestComPtr<IDataInitialize> init;
@@ -139,7 +139,7 @@ TEST(JetConnection, WritesTheInitialisationStringBack) {
 }
 
 TEST(JetConnection, WaitsWhileAnotherProgramWritesTheFile) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kConnectionSchema);
   JetTestSession session(db.FilePathGbk());
   ASSERT_EQ(S_OK, session.opened);
   sqlite3* other = nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kSchema[] = "CREATE TABLE T (id INTEGER, name VARCHAR(20)); INSERT INTO T VALUES (1, 'a');";
+const char kPoolingSchema[] = "CREATE TABLE T (id INTEGER, name VARCHAR(20)); INSERT INTO T VALUES (1, 'a');";
 
 // How many of the process's open files are this file. A pooled connection keeps its file open, as a pooled Jet
 // connection keeps the database open on the original.
@@ -76,7 +76,7 @@ std::string FileBytes(const std::string& hostPath) {
 }
 
 TEST(JetPooling, ReleasedConnectionsServeTheNextDataSourceOfTheFile) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kPoolingSchema);
   const std::string host = db.dir.HostFile("db.mdb");
   int open = 0;
   {
@@ -148,7 +148,7 @@ TEST(JetPooling, AReplacedFileIsNeverServedByAStaleConnection) {
 }
 
 TEST(JetPooling, APooledConnectionSeesTablesThatOthersMakeAndDrop) {
-  JetTestDb db(kSchema);
+  JetTestDb db(kPoolingSchema);
   const std::string host = db.dir.HostFile("db.mdb");
   ASSERT_EQ("a", ValueOnce(db.FilePathGbk(), "SELECT max(name) FROM T"));  // the schema is parsed, then pooled
   // Changed while the connections wait in the pool, then while a data source holds them again.
@@ -192,7 +192,7 @@ TEST(JetPooling, ATransactionLeftOpenIsRolledBackAndNotCarriedOver) {
        [](const JetTestSession& session) { ASSERT_EQ(S_OK, session.Execute("BEGIN", IID_NULL, nullptr)); }},
   };
   for (const Way& way : ways) {
-    JetTestDb db(kSchema);
+    JetTestDb db(kPoolingSchema);
     {
       JetTestSession session(db.FilePathGbk());
       ASSERT_EQ(S_OK, session.opened);

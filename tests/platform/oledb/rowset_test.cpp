@@ -10,7 +10,7 @@
 namespace {
 
 // UTF-8, as the file keeps its text.
-const char kSchema[] =
+const char kRowsetSchema[] =
     u8"CREATE TABLE V (id INTEGER PRIMARY KEY, i INTEGER, r FLOAT, t VARCHAR(20), c CHAR(6), d DATETIME, "
     "n NUMERIC(38, 12), m MONEY, b BIT, img IMAGE);"
     u8"INSERT INTO V VALUES (1, 70000, 12.5, '配线架', 'ab', '2024-03-05 06:07:08', 1234.5, 1.5, -1, x'00FF10');"
@@ -19,7 +19,7 @@ const char kSchema[] =
 
 class JetRowsetTest : public ::testing::Test {
  protected:
-  JetRowsetTest() : db_(kSchema), session_(db_.FilePathGbk()) {}
+  JetRowsetTest() : db_(kRowsetSchema), session_(db_.FilePathGbk()) {}
   void SetUp() override { ASSERT_EQ(S_OK, session_.opened); }
 
   // Fetches row `id` of "SELECT <column> FROM V" with one binding; the status, length and the value bytes.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kSchema[] =
+const char kWriteSchema[] =
     u8"CREATE TABLE W (id INTEGER PRIMARY KEY, d DATETIME, n NUMERIC(38, 12), m MONEY, b BIT, i INTEGER, "
     u8"t VARCHAR(10), p IMAGE);"
     u8"INSERT INTO W (id) VALUES (1);";
@@ -64,7 +64,7 @@ TEST(JetWrite, StoresBoundValuesAsJetKeepsThem) {
       {"i", DBTYPE_STR, {'1', 'x', 0}, 2, DBSTATUS_E_CANTCONVERTVALUE, nullptr},
   };
   for (const WriteCase& c : cases) {
-    JetTestDb db(kSchema);
+    JetTestDb db(kWriteSchema);
     JetTestSession session(db.FilePathGbk());
     ASSERT_EQ(S_OK, session.opened);
     SCOPED_TRACE(std::string(c.column) + " from type " + std::to_string(c.type));

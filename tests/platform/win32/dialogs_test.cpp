@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LiteralBytes.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "commdlg.h"
@@ -15,11 +16,6 @@
 #include "windows.h"
 
 namespace {
-
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-  return std::string(literal, N - 1);
-}
 
 class Dialogs : public ::testing::Test {
  protected:

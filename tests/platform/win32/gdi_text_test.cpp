@@ -10,7 +10,7 @@
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kInk = RGB(255, 0, 0);
+constexpr COLORREF kTextInk = RGB(255, 0, 0);
 
 class GdiText : public ::testing::Test {
  protected:
@@ -18,7 +18,7 @@ class GdiText : public ::testing::Test {
     font_ = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
     oldFont_ = SelectObject(canvas_.dc(), font_);
-    SetTextColor(canvas_.dc(), kInk);
+    SetTextColor(canvas_.dc(), kTextInk);
     SetBkMode(canvas_.dc(), TRANSPARENT);
   }
   void TearDown() override {
@@ -78,8 +78,8 @@ TEST_F(GdiText, TextOutDrawsInTheTextColourInsideItsCell) {
   RECT ink = canvas_.InkBox(kPaper);
   EXPECT_TRUE(Inside(ink, RECT{10, 20, 10 + size.cx, 20 + size.cy}))
       << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
-  EXPECT_GT(canvas_.CountAll(kInk), 40);
-  EXPECT_EQ(canvas_.CountAll(kInk) + canvas_.CountAll(kPaper), 160 * 60) << "aliased: no blended pixels";
+  EXPECT_GT(canvas_.CountAll(kTextInk), 40);
+  EXPECT_EQ(canvas_.CountAll(kTextInk) + canvas_.CountAll(kPaper), 160 * 60) << "aliased: no blended pixels";
 }
 
 TEST_F(GdiText, OpaqueBackgroundFillsExactlyTheCell) {
@@ -88,7 +88,7 @@ TEST_F(GdiText, OpaqueBackgroundFillsExactlyTheCell) {
   SIZE size = Extent("Hello");
   TextOut(canvas_.dc(), 5, 5, "Hello", 5);
   RECT cell{5, 5, 5 + size.cx, 5 + size.cy};
-  EXPECT_EQ(canvas_.Count(cell, RGB(0, 0, 255)) + canvas_.Count(cell, kInk), size.cx * size.cy);
+  EXPECT_EQ(canvas_.Count(cell, RGB(0, 0, 255)) + canvas_.Count(cell, kTextInk), size.cx * size.cy);
   RECT box = canvas_.InkBox(kPaper);
   EXPECT_EQ(box.left, cell.left);
   EXPECT_EQ(box.right, cell.right);
@@ -128,7 +128,7 @@ TEST_F(GdiText, ExtTextOutClipsToItsRectangleAndFillsItWhenOpaque) {
   EXPECT_EQ(box.top, 10);
   EXPECT_EQ(box.right, 20);
   EXPECT_EQ(box.bottom, 30);
-  EXPECT_GT(canvas_.Count(clip, kInk), 5);
+  EXPECT_GT(canvas_.Count(clip, kTextInk), 5);
 }
 
 TEST_F(GdiText, DrawTextCentresASingleLine) {
@@ -157,7 +157,7 @@ TEST_F(GdiText, WordBreakWrapsAndCalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(rect.right, two.cx);
   rect = RECT{0, 0, two.cx - 1, 0};
   EXPECT_EQ(DrawText(canvas_.dc(), "word word word", -1, &rect, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
-  EXPECT_EQ(canvas_.CountAll(kInk), 0);
+  EXPECT_EQ(canvas_.CountAll(kTextInk), 0);
 
   RECT lines{0, 0, 160, 0};
   EXPECT_EQ(DrawText(canvas_.dc(), "一\r\n二\n三", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
@@ -178,11 +178,11 @@ TEST_F(GdiText, EndEllipsisKeepsTheTextInsideAndMnemonicsAreUnderlined) {
     canvas_.Fill(kPaper);
     RECT line{0, 0, 160, 30};
     DrawText(canvas_.dc(), "&File", -1, &line, DT_SINGLELINE | flags);
-    int underline = canvas_.Count(below, kInk);
+    int underline = canvas_.Count(below, kTextInk);
     if (flags) {
       EXPECT_EQ(underline, 0);
     } else {
-      EXPECT_GE(underline, 4) << canvas_.Picture(kInk);
+      EXPECT_GE(underline, 4) << canvas_.Picture(kTextInk);
     }
   }
   SIZE plain = Extent("File");
@@ -204,11 +204,11 @@ TEST_F(GdiText, AnEscapementTurnsTheLineAboutItsReferencePoint) {
   SetTextAlign(canvas_.dc(), TA_LEFT | TA_BASELINE);
   GdiCanvas tall(60, 160, kPaper);
   SelectObject(tall.dc(), font_);
-  SetTextColor(tall.dc(), kInk);
+  SetTextColor(tall.dc(), kTextInk);
   SetBkMode(tall.dc(), TRANSPARENT);
   SetTextAlign(tall.dc(), TA_LEFT | TA_BASELINE);
   TextOut(canvas_.dc(), 10, 40, text, length);
-  const int level = canvas_.CountAll(kInk);
+  const int level = canvas_.CountAll(kTextInk);
 
   // A quarter turn: the line runs up from the point, its top to the left.
   HFONT up = CreateFont(-12, 0, 900, 900, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
@@ -217,17 +217,17 @@ TEST_F(GdiText, AnEscapementTurnsTheLineAboutItsReferencePoint) {
   RECT ink = tall.InkBox(kPaper);
   EXPECT_TRUE(Inside(ink, RECT{30 - tm.tmAscent - 1, 140 - size.cx - 1, 30 + tm.tmDescent + 1, 141}))
       << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << "\n"
-      << tall.Picture(kInk);
-  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left)) << tall.Picture(kInk);
-  EXPECT_NEAR(tall.CountAll(kInk), level, level / 5) << "the same glyphs, turned";
-  EXPECT_EQ(tall.CountAll(kInk) + tall.CountAll(kPaper), 60 * 160) << "aliased: no blended pixels";
+      << tall.Picture(kTextInk);
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left)) << tall.Picture(kTextInk);
+  EXPECT_NEAR(tall.CountAll(kTextInk), level, level / 5) << "the same glyphs, turned";
+  EXPECT_EQ(tall.CountAll(kTextInk) + tall.CountAll(kPaper), 60 * 160) << "aliased: no blended pixels";
 
   // Opaque: the cell turns with the text.
   tall.Fill(kPaper);
   SetBkMode(tall.dc(), OPAQUE);
   SetBkColor(tall.dc(), RGB(0, 0, 255));
   TextOut(tall.dc(), 30, 140, text, length);
-  const int cell = tall.CountAll(RGB(0, 0, 255)) + tall.CountAll(kInk);
+  const int cell = tall.CountAll(RGB(0, 0, 255)) + tall.CountAll(kTextInk);
   EXPECT_NEAR(cell, size.cx * size.cy, (size.cx + size.cy) * 2);
   EXPECT_LE(tall.InkBox(kPaper).right - tall.InkBox(kPaper).left, size.cy + 1);
   SelectObject(tall.dc(), old);
@@ -241,8 +241,8 @@ TEST_F(GdiText, AnEscapementTurnsTheLineAboutItsReferencePoint) {
   ink = canvas_.InkBox(kPaper);
   EXPECT_TRUE(Inside(ink, RECT{120 - size.cx - 1, 20 - tm.tmDescent - 1, 121, 20 + tm.tmAscent + 1}))
       << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << "\n"
-      << canvas_.Picture(kInk);
-  EXPECT_NEAR(canvas_.CountAll(kInk), level, level / 5);
+      << canvas_.Picture(kTextInk);
+  EXPECT_NEAR(canvas_.CountAll(kTextInk), level, level / 5);
   SelectObject(canvas_.dc(), old);
   DeleteObject(down);
 }
@@ -251,7 +251,7 @@ TEST_F(GdiText, TheClipRegionCutsText) {
   IntersectClipRect(canvas_.dc(), 0, 0, 14, 60);
   TextOut(canvas_.dc(), 2, 2, "WWWWWWWW", 8);
   EXPECT_LE(canvas_.InkBox(kPaper).right, 14);
-  EXPECT_GT(canvas_.CountAll(kInk), 10);
+  EXPECT_GT(canvas_.CountAll(kTextInk), 10);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 // GBK "乗" is 81 5C (trail '\'), "乤" is 81 61 (trail 'a'), "乢" is 81 41 (trail 'A').
-const char kTrailBackslash[] = "\x81\x5C";
+const char kTrailBackslashBytes[] = "\x81\x5C";
 const char kTrailLowerA[] = "\x81\x61";
 const char kTrailUpperA[] = "\x81\x41";
 
@@ -32,7 +32,7 @@ TEST(MbString, LeadAndTrailBytes) {
 }
 
 TEST(MbString, SearchesSkipTrailBytes) {
-  std::string path = std::string("C:") + kTrailBackslash + "x\\" + kTrailLowerA + "a";
+  std::string path = std::string("C:") + kTrailBackslashBytes + "x\\" + kTrailLowerA + "a";
   // offsets:                      0-1    2-3 (81 5C)     4 5       6-7 (81 61)  8
   struct Case {
     unsigned int c;
@@ -53,7 +53,7 @@ TEST(MbString, SearchesSkipTrailBytes) {
 }
 
 TEST(MbString, WalkingByCharacters) {
-  std::string text = std::string("a") + kTrailBackslash + "b";
+  std::string text = std::string("a") + kTrailBackslashBytes + "b";
   const unsigned char* p = U(text);
   EXPECT_EQ(p + 1, _mbsinc(p));
   EXPECT_EQ(p + 3, _mbsinc(p + 1));

@@ -20,7 +20,7 @@
 namespace {
 
 template <typename Function>
-const void* CodeAddress(Function* function) {
+const void* ModuleCodeAddress(Function* function) {
   const void* address;
   std::memcpy(&address, &function, sizeof address);
   return address;
@@ -54,7 +54,7 @@ TEST(Modules, FileNamesAreWindowsPathsOfTheLoadedObjects) {
   ASSERT_GT(length, 0);
   EXPECT_EQ(PfWindowsPath(std::string(self, size_t(length))), ModuleFileName(nullptr));
 
-  HMODULE library = PfModuleOfAddress(CodeAddress(&GetLastError));
+  HMODULE library = PfModuleOfAddress(ModuleCodeAddress(&GetLastError));
   EXPECT_EQ(PfWindowsPath(RealProgramDir() + "/win32.dll"), ModuleFileName(library));
   EXPECT_EQ(0u, GetModuleFileNameA(reinterpret_cast<HMODULE>(0x1000), self, MAX_PATH));
   EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
@@ -70,7 +70,7 @@ TEST(Modules, ShortBuffersAreFilledAndTerminated) {
 }
 
 TEST(Modules, HandlesByName) {
-  HMODULE library = PfModuleOfAddress(CodeAddress(&GetLastError));
+  HMODULE library = PfModuleOfAddress(ModuleCodeAddress(&GetLastError));
   std::string path = PfWindowsPath(RealProgramDir() + "/win32.dll");
   for (const std::string& name : {std::string("win32.dll"), std::string("WIN32.DLL"), std::string("Win32"), path,
                                   std::string("z") + path.substr(1)}) {
@@ -85,7 +85,7 @@ TEST(Modules, HandlesByName) {
 TEST(Modules, LoadLibraryGetProcAddressFreeLibrary) {
   // A copy of the maths library under a Windows-style name is a module of its own.
   Dl_info info{};
-  ASSERT_NE(0, dladdr(CodeAddress(static_cast<double (*)(double)>(&::cos)), &info));
+  ASSERT_NE(0, dladdr(ModuleCodeAddress(static_cast<double (*)(double)>(&::cos)), &info));
   TempDir temp;
   std::filesystem::copy_file(info.dli_fname, temp.HostFile("Mathlib.dll"));
   std::string name = temp.WindowsFile("MATHLIB");
@@ -99,7 +99,7 @@ TEST(Modules, LoadLibraryGetProcAddressFreeLibrary) {
   auto cosine = reinterpret_cast<double (*)(double)>(GetProcAddress(module, "cos"));
   ASSERT_NE(nullptr, cosine);
   EXPECT_DOUBLE_EQ(1.0, cosine(0.0));
-  EXPECT_EQ(module, PfModuleOfAddress(CodeAddress(cosine)));
+  EXPECT_EQ(module, PfModuleOfAddress(ModuleCodeAddress(cosine)));
   // Only the module's own exports: malloc lives in one of its dependencies.
   EXPECT_EQ(nullptr, GetProcAddress(module, "malloc"));
   EXPECT_EQ(DWORD(ERROR_PROC_NOT_FOUND), GetLastError());

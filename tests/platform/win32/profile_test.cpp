@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "LiteralBytes.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "pftext.h"
 #include "windows.h"
 
 namespace {
-
-// The bytes of a literal that holds zeros, without the literal's own terminating zero.
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-  return std::string(literal, N - 1);
-}
 
 std::string ReadString(const std::string& file, const char* section, const char* key, const char* fallback = "",
                        DWORD size = 1024, DWORD* returned = nullptr) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LiteralBytes.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "pftext.h"
@@ -18,12 +19,6 @@
 namespace {
 
 const char kSysPathKey[] = "Software\\Valmo\\Tw\\ForAutoCAD\\V1.00";
-
-// The bytes of a literal that holds zeros, without the literal's own terminating zero.
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-  return std::string(literal, N - 1);
-}
 
 // Each test has a registry file of its own, in a folder that does not exist yet.
 class Registry : public ::testing::Test {
