@@ -28,6 +28,16 @@ function(valmo_glob_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# A module whose sources keep their internal helpers' names apart compiles them in batches (unity build): each batch
+# parses the platform's headers once. valmo_unity_build(target) opts a module in.
+option(VALMO_UNITY "Compile the modules that allow it in batches (unity build)" ON)
+set(VALMO_UNITY_BATCH 8 CACHE STRING "Module sources per unity batch")
+function(valmo_unity_build target)
+  if(VALMO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VALMO_UNITY_BATCH})
+  endif()
+endfunction()
+
 # A shared library installed under its original file name, e.g. valmo_shared_library(Korvel Korvel.arx ...).
 # Hidden visibility, no undefined symbols, SONAME = installed name, RPATH = $ORIGIN.
 function(valmo_shared_library target file_name)

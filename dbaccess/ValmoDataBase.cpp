@@ -19,14 +19,14 @@ CString CValmoDataBase::m_csUserName;
 namespace {
 
 template <typename T>
-T LoadAt(const void* place) {
+T LoadValueAt(const void* place) {
   T value;
   std::memcpy(&value, place, sizeof(T));
   return value;
 }
 
 template <typename T>
-void StoreAt(void* place, T value) {
+void StoreValueAt(void* place, T value) {
   std::memcpy(place, &value, sizeof(T));
 }
 
@@ -89,15 +89,15 @@ HRESULT CValmoDataBase::MakeIdentity(void* record, const Tw_Table_Desc* table) {
   if (offset == TW_IDENT_FAILED) return E_INVALIDARG;
   if (offset < 0) return S_OK;
   BYTE* value = (BYTE*)record + offset;
-  StoreAt<LONG>(value, 0);
+  StoreValueAt<LONG>(value, 0);
   CValmoOleRowset rowset;
   unsigned short type = DBTYPE_I4;
   unsigned short size = sizeof(LONG);
   HRESULT hr = m_db.QueryRowset(sql.Text(), 0, &rowset, 1, value, NULL, &type, &size);
   if (FAILED(hr)) return hr;
   rowset.MoveNext(1);
-  LONG greatest = LoadAt<LONG>(value);
-  StoreAt<LONG>(value, greatest > 0 ? greatest + 1 : 1);
+  LONG greatest = LoadValueAt<LONG>(value);
+  StoreValueAt<LONG>(value, greatest > 0 ? greatest + 1 : 1);
   return S_OK;
 }
 

@@ -79,7 +79,7 @@ bool SplitDate(DATE date, long long* days, long* secondOfDay) {
 }
 
 // Reads a run of digits at text[*pos]; false when there is none.
-bool ReadNumber(const std::string& text, size_t* pos, int* value) {
+bool ReadDateNumber(const std::string& text, size_t* pos, int* value) {
   size_t start = *pos;
   long result = 0;
   while (*pos < text.size() && text[*pos] >= '0' && text[*pos] <= '9' && *pos - start < 6)
@@ -94,12 +94,12 @@ void SkipBlanks(const std::string& text, size_t* pos) {
 
 bool ReadTime(const std::string& text, size_t* pos, int* hour, int* minute, int* second) {
   *second = 0;
-  if (!ReadNumber(text, pos, hour) || *pos >= text.size() || text[*pos] != ':') return false;
+  if (!ReadDateNumber(text, pos, hour) || *pos >= text.size() || text[*pos] != ':') return false;
   ++*pos;
-  if (!ReadNumber(text, pos, minute)) return false;
+  if (!ReadDateNumber(text, pos, minute)) return false;
   if (*pos < text.size() && text[*pos] == ':') {
     ++*pos;
-    if (!ReadNumber(text, pos, second)) return false;
+    if (!ReadDateNumber(text, pos, second)) return false;
   }
   return true;
 }
@@ -156,7 +156,7 @@ bool PfTextToDate(const std::string& text, DATE* date) {
   SkipBlanks(text, &pos);
   int first = 0, hour = 0, minute = 0, second = 0;
   size_t start = pos;
-  if (!ReadNumber(text, &pos, &first)) return false;
+  if (!ReadDateNumber(text, &pos, &first)) return false;
   bool ok;
   int year = 1899, month = 12, day = 30;
   if (pos < text.size() && text[pos] == ':') {
@@ -166,8 +166,8 @@ bool PfTextToDate(const std::string& text, DATE* date) {
     ok = pos < text.size() && (text[pos] == '-' || text[pos] == '/');
     char separator = ok ? text[pos++] : 0;
     year = first;
-    ok = ok && ReadNumber(text, &pos, &month) && pos < text.size() && text[pos++] == separator &&
-         ReadNumber(text, &pos, &day);
+    ok = ok && ReadDateNumber(text, &pos, &month) && pos < text.size() && text[pos++] == separator &&
+         ReadDateNumber(text, &pos, &day);
     if (ok && pos < text.size()) {
       SkipBlanks(text, &pos);
       if (pos < text.size()) ok = ReadTime(text, &pos, &hour, &minute, &second);

@@ -8,7 +8,7 @@
 
 namespace {
 
-HRESULT Outcome(DBCOUNTITEM good, DBCOUNTITEM bad) {
+HRESULT RowsOutcome(DBCOUNTITEM good, DBCOUNTITEM bad) {
   if (bad == 0) return S_OK;
   return good == 0 ? DB_E_ERRORSOCCURRED : DB_S_ERRORSOCCURRED;
 }
@@ -126,7 +126,7 @@ STDMETHODIMP JetRowset::AddRefRows(DBCOUNTITEM cRows, const HROW rghRows[], DBRE
     if (rgRefCounts) rgRefCounts[i] = row ? row->refs : 0;
     if (rgRowStatus) rgRowStatus[i] = status;
   }
-  return Outcome(good, cRows - good);
+  return RowsOutcome(good, cRows - good);
 }
 
 STDMETHODIMP JetRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBROWOPTIONS[], DBREFCOUNT rgRefCounts[],
@@ -143,7 +143,7 @@ STDMETHODIMP JetRowset::ReleaseRows(DBCOUNTITEM cRows, const HROW rghRows[], DBR
     if (rgRefCounts) rgRefCounts[i] = row ? row->refs : 0;
     if (rgRowStatus) rgRowStatus[i] = status;
   }
-  return Outcome(good, cRows - good);
+  return RowsOutcome(good, cRows - good);
 }
 
 // ---- Reading values ------------------------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ STDMETHODIMP JetRowset::GetData(HROW hRow, HACCESSOR hAccessor, void* pData) {
     WriteParts(binding, data, status, length);
     if (IsErrorStatus(status)) ++bad;
   }
-  return Outcome(accessor->bindings.size() - bad, bad);
+  return RowsOutcome(accessor->bindings.size() - bad, bad);
 }
 
 // ---- Accessors -----------------------------------------------------------------------------------------------------
@@ -312,7 +312,7 @@ STDMETHODIMP JetRowset::MapColumnIDs(DBORDINAL cColumnIDs, const DBID rgColumnID
       }
     }
   }
-  return Outcome(good, cColumnIDs - good);
+  return RowsOutcome(good, cColumnIDs - good);
 }
 
 HRESULT JetCreateRowset(std::shared_ptr<JetConnection> connection, JetResult result, bool writable, REFIID riid,
