@@ -33,7 +33,8 @@ const double kDegToRad = 0.017453292222222222;
 // false, after the error message, when nothing was selected.
 bool selectValmo(const char* pszText, const char* pszType, AcArray<AcDbObjectId>& aryIds) {
   acutPrintf("%s", pszText);
-  RbChain filter(acutBuildList(-4, "<and", 0, pszType, -3, 1001, CValmoDevKeys::kValmo, -4, "and>", 0));
+  // Group 0 is written RTDXF0 in a built list, where 0 ends it.
+  RbChain filter(acutBuildList(-4, "<and", RTDXF0, pszType, -3, 1001, CValmoDevKeys::kValmo, -4, "and>", 0));
   ads_name ss;
   if (acedSSGet(NULL, NULL, NULL, filter.get(), ss) != RTNORM) {
     acutPrintf("%s", VALMO_MODIFY_SELECT_ERROR);
