@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 #include <pfeditorinput.h>
+#include <pfhostview.h>
 
 #include "DevXDataTestSupport.h"
 #include "DlgPmbx.h"
@@ -269,6 +271,10 @@ TEST_F(DevModifyTest, EverySelectedDeviceIsTurnedAndEachKeepsItsWire) {
   EXPECT_NEAR(kQuarterTurn, RotationOf(b), 1e-6);
   EXPECT_EQ("A", EndAt(w, 0));
   EXPECT_EQ("B", EndAt(w, 1));
+  const char* look = std::getenv("VALMO_LOOK_DIR");  // to look at the picture
+  ASSERT_TRUE(PfViewZoomExtents(db));
+  EXPECT_TRUE(PfViewSavePng(
+      (look != nullptr ? std::string(look) + "/modified-devices.png" : dir.HostFile("modified-devices.png")).c_str()));
 }
 
 TEST_F(DevModifyTest, CancelAtTheReplyLeavesTheDevicesAsTheyWereAndThePaletteShown) {

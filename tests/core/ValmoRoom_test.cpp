@@ -2,6 +2,7 @@
 // its boundary picked or drawn, then the block's data, group and four texts as the designer sees them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <pfautomation.h>
 #include <pfcommandline.h>
 #include <pfeditorinput.h>
+#include <pfhostview.h>
 
 #include "DevXDataTestSupport.h"
 #include "DlgRoom.h"
@@ -195,6 +197,9 @@ TEST_F(RoomTest, APickedBoundaryMakesARoomWithItsDataGroupAndTexts) {
   }
   EXPECT_TRUE(MessageBoxes().empty());
   EXPECT_NE(std::string::npos, CommandLine().find(VALMO_ROOM_PICK_PROMPT + 1));
+  const char* look = std::getenv("VALMO_LOOK_DIR");  // to look at the picture
+  ASSERT_TRUE(PfViewZoomExtents(db));
+  EXPECT_TRUE(PfViewSavePng((look != nullptr ? std::string(look) + "/room.png" : dir.HostFile("room.png")).c_str()));
 }
 
 TEST_F(RoomTest, ADrawnBoundaryIsANewPolylineGroupedWithTheRoom) {
