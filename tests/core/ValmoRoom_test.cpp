@@ -327,6 +327,17 @@ TEST_F(RoomTest, ABoundaryThatIsNoPolylineLeavesNoRoom) {
   }
 }
 
+// Without the room dialog there is nothing to number or name a room by: no block is placed.
+TEST_F(RoomTest, WithoutTheRoomDialogNoRoomIsPlaced) {
+  const AcDbObjectId boundary = Square(AcGePoint3d(0, 0, 0), 1000);
+  destroyDlgSelect();
+  ASSERT_EQ(nullptr, g_pDlgRoom);
+  Run("0,0 1000,0");
+  EXPECT_TRUE(Rooms().empty());
+  AcDbObjectIdArray members;
+  EXPECT_EQ("", GroupOf(boundary, members));
+}
+
 TEST_F(RoomTest, TheDialogsWholeAreaIsWrittenWithTwoDecimals) {
   for (int area : {20, 35, 0, 1234}) {
     g_pDlgRoom->m_nArea = area;
