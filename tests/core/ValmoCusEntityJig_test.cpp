@@ -33,6 +33,7 @@
 #include "PaletteGlue.h"
 #include "TempDir.h"
 #include "TwValmoCusEntity.h"
+#include "ValmoLinePub.h"
 #include "ValmoCusEntGrid.h"
 #include "ValmoCusEntityJig.h"
 #include "WiringTestSupport.h"
@@ -511,6 +512,52 @@ TEST_F(LayoutJigTest, ARectangleDragShowsItsPreviewUntilItEnds) {
   EXPECT_GT(changed, 12 * 40);
   EXPECT_EQ(before, after);
   EXPECT_TRUE(Devices().empty());
+}
+
+// Along a circle each device is turned along the circle where it stands, not all as the last one.
+TEST_F(LayoutJigTest, DevicesAlongACurveAreEachTurnedAlongIt) {
+  {
+    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
+                                      AcDb::kForWrite);
+    AcDbCircle* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 3000);
+    ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(circle));
+    circle->close();
+  }
+  g_iCmdSelect = VALMO_MODE_YXJB;
+  Run({{"3000,0", nullptr}, {"~6000,100", nullptr}, {"4", nullptr}, {"~6000,0", nullptr}, {"6000,0", nullptr}});
+  const std::vector<Device> devices = Devices();
+  ASSERT_EQ(4u, devices.size());
+  const double radius = devices[0].position.distanceTo(AcGePoint3d::kOrigin);
+  EXPECT_GT(std::fabs(radius - 3000), 1);
+  for (const Device& d : devices) {
+    EXPECT_NEAR(radius, d.position.distanceTo(AcGePoint3d::kOrigin), 1e-6);
+    // Turned along the tangent: a quarter from the radius, either way round.
+    const double radial = std::atan2(d.position.y, d.position.x);
+    const double off = std::remainder(d.rotation - radial, M_PI);
+    EXPECT_NEAR(M_PI / 2, std::fabs(off), 1e-6) << PointText(d.position) << " " << d.rotation;
+  }
+}
+
+// With the settings' wire breaking on, a wire under a new device is cut there; off, it stays whole.
+TEST_F(LayoutJigTest, WiresUnderTheDevicesAreCutWhenTheSettingsAsk) {
+  for (int breakLine : {1, 0}) {
+    AcArray<AcGePoint3d> across;
+    across.append(AcGePoint3d(1000, -3000, 0));
+    across.append(AcGePoint3d(1000, 5000, 0));
+    CValmoLinePub line;
+    const AcDbObjectId crossed = line.drawDevLine(kWireType, across, 1);
+    ASSERT_TRUE(crossed.isValid());
+    g_CGloableVar.breakLine = breakLine;
+    OpenDialog(VALMO_MODE_JXBZ);
+    g_pDlgJxbz->m_nRowNum = 1, g_pDlgJxbz->m_nColNum = 1, g_pDlgJxbz->m_nLinkMode = 0;
+    Run({{"0,0", nullptr}, {"2000,2000", nullptr}});
+    const std::vector<Device> devices = Devices();
+    ASSERT_EQ(1u, devices.size()) << breakLine;
+    EXPECT_EQ(breakLine != 0, IsErased(crossed)) << breakLine;
+    EXPECT_EQ(breakLine != 0 ? 2u : 1u, Wires().size()) << breakLine;
+    ASSERT_EQ(Acad::eOk, Erase(devices[0].id));
+    for (const AcDbObjectId& w : Wires()) ASSERT_EQ(Acad::eOk, Erase(w));
+  }
 }
 
 }  // namespace
