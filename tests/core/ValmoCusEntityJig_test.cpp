@@ -328,6 +328,7 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
       {"counts refused", VALMO_MODE_YXJB, {"0", "abc", "-3"}, 2000, {0, 6000}, 1, 3},
       {"count and R", VALMO_MODE_YXJB, {"3", "R"}, -2000, {0, 3000, 6000}, 0, 0},
       {"even off a wall", VALMO_MODE_YQJB, {"30"}, 2000, {0, 6000}, 2, 0},
+      {"a wall distance refused", VALMO_MODE_YQJB, {"abc"}, 2000, {0, 6000}, 1, 0},
   };
   double blockOffset = 0;  // taken from the first case
   for (const Case& c : cases) {
@@ -362,10 +363,17 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
   }
 }
 
-// The single-device pick: Enter asks again, a pick that hits nothing or Esc ends the layout; along a curve
-// any failed pick ends it.
+// The single-device pick: Enter asks again, a pick that hits nothing or no curve, or Esc, ends the layout; along a
+// curve any failed pick ends it.
 TEST_F(LayoutJigTest, AnEmptyPickAsksAgainOnlyForTheSingleDevice) {
   DrawLine(AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0));
+  {
+    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
+                                      AcDb::kForWrite);
+    AcDbText* text = new AcDbText(AcGePoint3d(-5000, 0, 0), "TEXT", AcDbObjectId::kNull, 300, 0);
+    ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(text));
+    text->close();
+  }
   const struct {
     const char* what;
     int mode;
@@ -377,6 +385,7 @@ TEST_F(LayoutJigTest, AnEmptyPickAsksAgainOnlyForTheSingleDevice) {
       {"a pick on nothing", VALMO_MODE_YXDB, {{"3000,9000", nullptr}, {"3000,0", nullptr}}, 0u, 1},
       {"Esc", VALMO_MODE_YXDB, {{"\x1b", nullptr}, {"3000,0", nullptr}}, 0u, 1},
       {"Enter along a curve", VALMO_MODE_YXJB, {{"", nullptr}, {"3000,0", nullptr}}, 0u, 1},
+      {"a pick on a text", VALMO_MODE_YXDB, {{"-4900,100", nullptr}, {"3000,0", nullptr}}, 0u, 1},
   };
   for (const auto& c : cases) {
     g_iCmdSelect = c.mode;
