@@ -400,8 +400,8 @@ TEST_F(LayoutJigTest, AnEmptyPickAsksAgainOnlyForTheSingleDevice) {
   }
 }
 
-// A block chosen in the palette during a drag is looked up once: found, the preview and the devices take it;
-// not found, one alert in the drag however many samples follow, and the drag keeps its block.
+// A block chosen in the palette during a drag is looked up once a pass: found, the preview and the devices take
+// it; not found, one alert in the pass however many samples follow, and the drag keeps its block.
 TEST_F(LayoutJigTest, APaletteBlockChosenDuringADragIsLookedUpOnce) {
   const struct {
     const char* chosen;
@@ -420,17 +420,23 @@ TEST_F(LayoutJigTest, APaletteBlockChosenDuringADragIsLookedUpOnce) {
               {"~2000,1000", [&] { g_strCurBlkName = c.chosen; }},
               {"~3000,1000", nullptr},
               {"~3500,1500", nullptr},
-              {"4000,2000", [&] {
+              {"4000,2000",
+               [&] {
                  said = PfEditorTakeCapture();
                  previewed = jig.m_pCusEnt->getBlkRef(0)->blockTableRecord();
                  placedWith = jig.m_idBlk;
-               }}};
+               }},
+              // The next pass looks the name up once more, at its start only.
+              {"0,0", nullptr},
+              {"~500,500", nullptr},
+              {"~700,700", nullptr}};
     gNextStep = 0;
     PfEditorTakeCapture();
     PfEditorSetLineSource(nextLine);
     jig.layBlkjxbz();
     PfEditorSetLineSource(nullptr);
     EXPECT_EQ(c.alerts, Occurrences(said, kNotFound)) << c.chosen;
+    EXPECT_EQ(c.alerts, Occurrences(PfEditorTakeCapture(), kNotFound)) << c.chosen << ", the next pass";
     EXPECT_EQ(placedWith, previewed) << c.chosen;
     const std::vector<Device> devices = Devices();
     ASSERT_EQ(2u, devices.size()) << c.chosen;
