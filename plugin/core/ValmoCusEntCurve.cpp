@@ -84,7 +84,7 @@ void CValmoCusEntYxdb::applyNumber(const char* text, bool bEven) {
   const bool number = parseNumber(text, value);
   if (isWallMode()) {
     if (!number) {
-      acutPrintf("\nInvalid input.");
+      acutPrintf(VALMO_CUSENT_BAD_INPUT);
       return;
     }
     const double dBefore = m_pCusEnt->m_dWallDis;

@@ -315,8 +315,8 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
     std::vector<std::string> replies;  // between the pick and the accepting point
     double side;                       // the accepting point's y
     std::vector<double> xs;
-    int offset;  // the devices' distance from the line: 0 on it, 1 the block's, 2 that and a wall distance of 30
-    int badCounts;
+    int offset;   // the devices' distance from the line: 0 on it, 1 the block's, 2 that and a wall distance of 30
+    int refused;  // replies refused with the count's message, or (wall distances) the host's
   } cases[] = {
       {"one device, above", VALMO_MODE_YXDB, {}, 2000, {3000}, 1, 0},
       {"one device, below", VALMO_MODE_YXDB, {}, -2000, {3000}, 1, 0},
@@ -328,7 +328,7 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
       {"counts refused", VALMO_MODE_YXJB, {"0", "abc", "-3"}, 2000, {0, 6000}, 1, 3},
       {"count and R", VALMO_MODE_YXJB, {"3", "R"}, -2000, {0, 3000, 6000}, 0, 0},
       {"even off a wall", VALMO_MODE_YQJB, {"30"}, 2000, {0, 6000}, 2, 0},
-      {"a wall distance refused", VALMO_MODE_YQJB, {"abc"}, 2000, {0, 6000}, 1, 0},
+      {"a wall distance refused", VALMO_MODE_YQJB, {"abc"}, 2000, {0, 6000}, 1, 1},
   };
   double blockOffset = 0;  // taken from the first case
   for (const Case& c : cases) {
@@ -358,7 +358,7 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
     EXPECT_TRUE(Wires().empty()) << c.what;
     const bool wall = c.mode == VALMO_MODE_YQDB || c.mode == VALMO_MODE_YQJB;
     EXPECT_EQ(int(c.replies.size()) + 1, Occurrences(said, wall ? kWallPrompt : kCountPrompt)) << c.what << said;
-    EXPECT_EQ(c.badCounts, Occurrences(said, kBadCount)) << c.what;
+    EXPECT_EQ(c.refused, Occurrences(said, wall ? "Invalid input." : kBadCount)) << c.what;
     for (const Device& d : devices) ASSERT_EQ(Acad::eOk, Erase(d.id));
   }
 }
