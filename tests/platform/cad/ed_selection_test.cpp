@@ -8,6 +8,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "dbidar.h"
+#include "dbents.h"
 #include "dbpl.h"
 #include "db_fixture.h"
 #include "pfeditorinput.h"
@@ -93,6 +94,42 @@ TEST_F(SelectionTest, CrossingWindowTakesPolylinesByTheirSegments) {
     object->erase();
     object->close();
   }
+}
+
+// A crossing polygon takes what its edges meet or what lies within it, by the geometry: a polyline passing the
+// slanted edge outside the triangle is left, though it lies within the triangle's extents.
+TEST_F(SelectionTest, CrossingPolygonTakesWhatItsEdgesMeet) {
+  struct Case {
+    const char* what;
+    std::vector<AcGePoint2d> vertices;  // a polyline; one vertex: a text there instead
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"through the triangle, no vertex inside", {{-50, 2}, {50, 2}}, true},
+      {"beside the slanted edge, outside", {{9, 9}, {9.9, 50}}, false},
+      {"touching a corner", {{10, 0}, {20, -5}}, true},
+      {"a text across the edge", {{5, -1}}, true},
+      {"a text beyond the slanted edge", {{8, 8}}, false},
+  };
+  const ads_point p0 = {0, 0, 0}, p1 = {10, 0, 0}, p2 = {0, 10, 0};
+  resbuf* triangle = acutBuildList(RTPOINT, p0, RTPOINT, p1, RTPOINT, p2, 0);
+  for (const Case& c : cases) {
+    AcDbEntity* entity = nullptr;
+    if (c.vertices.size() == 1) {
+      entity = new AcDbText(AcGePoint3d(c.vertices[0].x, c.vertices[0].y, 0), "T", AcDbObjectId::kNull, 1.0, 0.0);
+    } else {
+      auto* polyline = new AcDbPolyline;
+      for (const AcGePoint2d& v : c.vertices) polyline->addVertexAt(polyline->numVerts(), v);
+      entity = polyline;
+    }
+    const AcDbObjectId id = add(entity);
+    EXPECT_EQ(c.taken, select("CP", triangle, nullptr).count(id) == 1) << c.what;
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(object, id, AcDb::kForWrite));
+    object->erase();
+    object->close();
+  }
+  acutRelRb(triangle);
 }
 
 TEST_F(SelectionTest, PolygonAndFenceModesUseTheGeometry) {
