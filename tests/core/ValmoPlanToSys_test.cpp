@@ -34,7 +34,8 @@
 namespace {
 
 const char* const S = "接入交换机";  // port_0 in, port_1 to port_8 out on the right
-const char* const F = "楼层配线架";  // port_0, port_1 in; port_2 to port_7 out on the right, port_8 to port_13 on top
+const char* const P = "数据配线架";  // port_0 to port_5 in, port_6 to port_11 out on the right
+const char* const F = "楼层配线架";  // port_0 in on top, port_1 out on the left edge, port_2 out on the right
 
 std::string Dev(char name, const char* kind) { return std::string(1, name) + ":" + kind; }
 
@@ -137,6 +138,92 @@ TEST_F(PlanToSysTest, ChainsOfFourMakeTheirDiagramRowByRowCrossReferencedAndWire
   const std::string picture = look ? std::string(look) + "/system-diagram.png" : dir.HostFile("system-diagram.png");
   PfViewSet(AcGePoint3d(base.x + 3300, base.y + 1900, 0), 5000.0);
   EXPECT_TRUE(PfSaveWindowPng(acedGetAcadDwgView()->GetSafeHwnd(), picture.c_str()));
+}
+
+// The plan's blocks carry the plan's scale (100); the diagram's cells are as large as its own blocks, so the gap
+// between neighbours is the spacing plus half the other extent, whatever the builder's scale.
+TEST_F(PlanToSysTest, CellsAreAsLargeAsTheSystemBlocksAtTheBuildersScale) {
+  const float deviceScales[] = {10.0f, 5.0f, 20.0f};  // scale products 100, 50, 200
+  int index = 0;
+  for (float deviceScale : deviceScales) {
+    SCOPED_TRACE(deviceScale);
+    const AcGePoint3d origin(0, kCaseSpacing * index++, 0);
+    const Plan plan = MakePlan({Dev('A', S), Dev('B', S), Dev('C', S)}, {"A1>B0", "A2>C0"}, origin);
+    g_CGloableVar.devScale = deviceScale;
+    CValmoPlanToSys builder;
+    builder.initParam(300, 400, VALMO_DEVTREE_MODE_UP, 0, 0, 0, 0, 0);
+    ASSERT_EQ(1, Draw(builder, plan.all(), origin + AcGeVector3d(0, -50000, 0)));
+    const AcDbObjectId a = SysOf(plan['A']), b = SysOf(plan['B']), c = SysOf(plan['C']);
+    double w = 0, h = 0;
+    ASSERT_EQ(1, CValmoEnt::getWidthAndHeightFromBlkRef(a, w, h));
+    EXPECT_NEAR(1200.0 * deviceScale / 10, w, 1e-6) << "the block drawn at the builder's scale";
+    EXPECT_NEAR(w + 300 + h / 2, Position(b).x - Position(a).x, 1e-6);
+    EXPECT_NEAR(h + 400 + w / 2, Position(c).y - Position(b).y, 1e-6);
+    EXPECT_NEAR(w / 2, Position(a).x - (origin.x + 0), 1e-6);
+  }
+}
+
+struct RouteCase {
+  const char* what;
+  int mode;
+  const char* parent;
+  int inputs;
+  int children;
+  std::vector<std::string> shapes;  // wire k's shape
+};
+
+// Wire k leaves the parent's output port "port_" + (inputs + k), which it is linked to, and takes the route of the
+// layout mode; no wire is left with fewer than two vertices.
+TEST_F(PlanToSysTest, WiresLeaveTheirOwnOutputPortsByTheRouteOfTheMode) {
+  const RouteCase cases[] = {
+      {"upwards, ports on the right edge", VALMO_DEVTREE_MODE_UP, S, 1, 2, {"PPBC", "PPBC"}},
+      {"the last-column mode routes as upwards", VALMO_DEVTREE_MODE_LASTCOL, S, 1, 2, {"PPBC", "PPBC"}},
+      {"symmetric, one child", VALMO_DEVTREE_MODE_SYMMETRIC, S, 1, 1, {"PPC"}},
+      {"symmetric, two children", VALMO_DEVTREE_MODE_SYMMETRIC, S, 1, 2, {"PPBC", "PPBC"}},
+      {"symmetric, three children all bent", VALMO_DEVTREE_MODE_SYMMETRIC, S, 1, 3, {"PPBC", "PPBC", "PPBC"}},
+      {"symmetric, a port off the right edge routes as upwards",
+       VALMO_DEVTREE_MODE_SYMMETRIC,
+       F,
+       1,
+       2,
+       {"PBC", "PPBC"}},
+      {"outputs taken by name from port_6, not in the port map's order (port_10 first)",
+       VALMO_DEVTREE_MODE_UP,
+       P,
+       6,
+       3,
+       {"PPBC", "PPBC", "PPBC"}},
+  };
+  int index = 0;
+  size_t drawn = 0;
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> devices = {Dev('A', c.parent)};
+    std::vector<std::string> links;
+    const int inputs = c.inputs;
+    for (int k = 0; k < c.children; ++k) {
+      devices.push_back(Dev(char('B' + k), S));
+      links.push_back("A" + std::to_string(inputs + k) + ">" + std::string(1, char('B' + k)) + "0");
+    }
+    const AcGePoint3d origin(0, kCaseSpacing * index++, 0);
+    const Plan plan = MakePlan(devices, links, origin);
+    CValmoPlanToSys builder;
+    builder.initParam(300, 400, c.mode, 0, 0, 0, 0, 0);
+    ASSERT_EQ(1, Draw(builder, plan.all(), origin + AcGeVector3d(0, -50000, 0)));
+    const AcDbObjectId parent = SysOf(plan['A']);
+    for (int k = 0; k < c.children; ++k) {
+      SCOPED_TRACE(k);
+      const AcDbObjectId wire = WireAt(parent, inputs + k), child = SysOf(plan[char('B' + k)]);
+      ASSERT_FALSE(wire.isNull());
+      EXPECT_EQ(c.shapes[k], Shape(wire));
+      EXPECT_LT(Points(wire).front().distanceTo(PortAt(parent, inputs + k)), 1e-3);
+      EXPECT_LT(Points(wire).back().distanceTo(PortAt(child, 0)), 1e-3);
+      EXPECT_EQ("1111", Records(parent, ("port_" + std::to_string(inputs + k)).c_str(), wire, "port_0"));
+      EXPECT_EQ("1111", Records(child, "port_0", wire, "port_1"));
+    }
+    EXPECT_EQ(drawn + c.children, SystemWires().size()) << "one wire per child";
+    drawn = SystemWires().size();
+  }
 }
 
 }  // namespace
