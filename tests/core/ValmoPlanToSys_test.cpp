@@ -226,4 +226,132 @@ TEST_F(PlanToSysTest, WiresLeaveTheirOwnOutputPortsByTheRouteOfTheMode) {
   }
 }
 
+enum Answer { kCancelDialog, kSelection, kCancelSelection, kCancelBasePoint, kChildLink, kParentLink };
+
+struct CommandCase {
+  const char* what;
+  Answer answer;
+  std::string blocks;   // the plan devices with a system block, by letter
+  const char* picked;   // the device whose system block goes to the layer of "其它", "" for none
+  std::string shapes;   // every system wire's shape, in drawing order
+  const char* printed;  // a text the command line shows, "" for none
+};
+
+// "ps" as the designer runs it: the mode dialog answered (向上, 行距 300, 列距 400, a link box), then the selection
+// or pick and the base point. Whatever way it ends, the plan mode is back at 1.
+TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresThePlanMode) {
+  const CommandCase cases[] = {
+      {"cancelled at the dialog", kCancelDialog, "", "", "", ""},
+      {"the selection diagram", kSelection, "ABCD", "", "PPBC PPBC PPBC", VALMO_PLANTOSYS_SELECT_DEVS},
+      {"the selection cancelled", kCancelSelection, "", "", "", VALMO_PLANTOSYS_SELECT_FAILED},
+      {"the base point refused", kCancelBasePoint, "", "", "", VALMO_PLANTOSYS_BASE_POINT},
+      {"child links from a picked device", kChildLink, "BCD", "B", "PPBC PPBC", VALMO_PLANTOSYS_PICK_ROOT},
+      {"parent links up to a picked device", kParentLink, "ABC", "C", "PC PC", VALMO_PLANTOSYS_PICK_ROOT},
+  };
+  int index = 0;
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcGePoint3d origin(0, kCaseSpacing * index++, 0);
+    const Plan plan =
+        MakePlan({Dev('A', S), Dev('B', S), Dev('C', S), Dev('D', S)}, {"A1>B0", "B1>C0", "C1>D0"}, origin);
+    const size_t blocksBefore = SystemBlocks().size(), wiresBefore = SystemWires().size();
+    PfAutoOnNextDialog("#257", [&c](HWND hDlg) {
+      if (c.answer == kCancelDialog) {
+        PfAutoClick(PfAutoFindControl(hDlg, IDCANCEL));
+        return;
+      }
+      PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_UP));
+      PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_ROWDIS), "300");
+      PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_COLDIS), "400");
+      if (c.answer == kChildLink) PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_CHILDLINK));
+      if (c.answer == kParentLink) PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_PARENTLINK));
+      PfAutoClick(PfAutoFindControl(hDlg, IDOK));
+    });
+    const AcGePoint3d base = origin + AcGeVector3d(0, -50000, 0);
+    const std::string corner1 = std::to_string(origin.x - 3000) + "," + std::to_string(origin.y - 3000);
+    const std::string corner2 = std::to_string(origin.x + 15000) + "," + std::to_string(origin.y + 3000);
+    const std::string basePoint = std::to_string(base.x) + "," + std::to_string(base.y);
+    switch (c.answer) {
+      case kCancelDialog:
+        break;
+      case kSelection:
+      case kCancelBasePoint:
+        for (const std::string& item : {std::string("W"), corner1, corner2, std::string("")})
+          PfEditorPushInput(item.c_str());
+        if (c.answer == kSelection)
+          PfEditorPushInput(basePoint.c_str());
+        else
+          PfEditorPushCancel();
+        break;
+      case kCancelSelection:
+        PfEditorPushCancel();
+        break;
+      case kChildLink:
+      case kParentLink: {
+        const char picked = c.picked[0];
+        PfEditorPushPick(plan[picked], Position(plan[picked]));
+        PfEditorPushInput(basePoint.c_str());
+        break;
+      }
+    }
+    CommandLine();
+    g_PlanToSys();
+    const std::string printed = CommandLine();
+    PfEditorClearInput();
+    EXPECT_EQ(1, g_CGloableVar.planMode);
+    if (*c.printed) {
+      EXPECT_NE(std::string::npos, printed.find(c.printed)) << printed;
+    }
+    std::string blocks;
+    for (const auto& device : plan.devices)
+      if (!KeyValue(device.second, VALMO_SYSBLK_HANDLE_APP).empty()) blocks += device.first;
+    EXPECT_EQ(c.blocks, blocks);
+    EXPECT_EQ(blocksBefore + c.blocks.size(), SystemBlocks().size());
+    const std::vector<AcDbObjectId> wires = SystemWires();
+    std::string shapes;
+    for (size_t i = wiresBefore; i < wires.size(); ++i) shapes += (shapes.empty() ? "" : " ") + Shape(wires[i]);
+    EXPECT_EQ(c.shapes, shapes);
+    if (c.answer == kSelection) {
+      EXPECT_NEAR(1200 + 300 + 300, Position(SysOf(plan['B'])).x - Position(SysOf(plan['A'])).x, 1e-6)
+          << "the dialog's 行距";
+    }
+    for (const char letter : c.blocks) {
+      const AcDbObjectId sys = SysOf(plan[letter]);
+      const bool picked = std::string(c.picked).find(letter) != std::string::npos;
+      AcDbObjectPointer<AcDbEntity> pEnt(sys, AcDb::kForRead);
+      ASSERT_EQ(Acad::eOk, pEnt.openStatus());
+      const CString other = CValmoLayerOpr::GetName(VALMO_PLANTOSYS_PICKED_LAYER_KEY, 0, nullptr);
+      char* layer = pEnt->layer();
+      EXPECT_EQ(picked, other == layer) << letter << " on " << layer;
+      acutDelString(layer);
+    }
+  }
+}
+
+TEST_F(PlanToSysTest, ASecondDiagramIsDrawnAndThePlanRefersToItAndAnUnlinkedPickDrawsNothing) {
+  const Plan plan = MakePlan({Dev('A', S), Dev('B', S), Dev('C', S)}, {"A1>B0", "A2>C0"});
+  std::vector<AcGePoint3d> first;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    CValmoPlanToSys builder;
+    builder.initParam(300, 400, VALMO_DEVTREE_MODE_SYMMETRIC, 0, 0, 0, 0, 0);
+    const AcGeVector3d shift(0, -50000.0 * (run + 1), 0);
+    ASSERT_EQ(1, Draw(builder, plan.all(), AcGePoint3d::kOrigin + shift));
+    EXPECT_EQ(3u * (run + 1), SystemBlocks().size());
+    EXPECT_EQ(2u * (run + 1), SystemWires().size());
+    for (const char letter : std::string("ABC")) {
+      const AcDbObjectId sys = SysOf(plan[letter]);
+      if (run == 0) first.push_back(Position(sys) - shift);
+      EXPECT_TRUE(first[letter - 'A'].isEqualTo(Position(sys) - shift)) << letter << ": the same tree again";
+      EXPECT_EQ(Handle(plan[letter]), KeyValue(sys, VALMO_PLANBLK_HANDLE_APP));
+    }
+  }
+  const Plan lone = MakePlan({Dev('X', S)}, {}, AcGePoint3d(0, kCaseSpacing, 0));
+  CValmoPlanToSys builder;
+  ASSERT_EQ(1, builder.buildDevTree(lone['X'], VALMO_DEVTREE_OUTPUT_SIDE));
+  EXPECT_EQ(1, builder.insertSysBlk());
+  EXPECT_EQ(6u, SystemBlocks().size()) << "a device without links gets no block";
+  EXPECT_EQ("", KeyValue(lone['X'], VALMO_SYSBLK_HANDLE_APP));
+}
+
 }  // namespace
