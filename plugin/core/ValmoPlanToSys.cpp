@@ -14,6 +14,7 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 
+#include "DevPropTables.h"
 #include "DlgPSysModeSel.h"
 #include "GloableVar.h"
 #include "RbChain.h"
@@ -256,6 +257,8 @@ int CValmoPlanToSys::cloneBlk(CValmoDevNode*& pNode, AcGeScale3d scale) {
 }
 
 int CValmoPlanToSys::initSysBlk() {
+  // The property tables of a kind are read once for the whole diagram, as a layout reads them.
+  CValmoDevPropTblScope tables;
   initSysBlk(m_devTree.getAllDevNod());
   moveToPickedLayer();
   return 1;
@@ -298,6 +301,7 @@ int CValmoPlanToSys::initSysBlk(AcDbObjectId idPlan, AcDbObjectId idSys) {
 
 int CValmoPlanToSys::linkSysBlk() {
   CValmoSysModeScope sysMode;
+  CValmoDevPropTblScope tables;
   AcArray<CValmoDevNode*> aryAll = m_devTree.getAllDevNod();
   for (int i = 0; i < aryAll.length(); ++i) linkSysBlk(aryAll[i]);
   return 1;

@@ -354,4 +354,17 @@ TEST_F(PlanToSysTest, ASecondDiagramIsDrawnAndThePlanRefersToItAndAnUnlinkedPick
   EXPECT_EQ("", KeyValue(lone['X'], VALMO_SYSBLK_HANDLE_APP));
 }
 
+// A device reached twice has one system block, wired from the parent that reached it first.
+TEST_F(PlanToSysTest, ADiamondDrawsOneBlockPerDeviceAndOneWirePerTreeEdge) {
+  const Plan plan =
+      MakePlan({Dev('A', S), Dev('B', S), Dev('C', S), Dev('D', P)}, {"A1>B0", "A2>C0", "B1>D0", "C1>D1"});
+  CValmoPlanToSys builder;
+  builder.initParam(300, 400, VALMO_DEVTREE_MODE_UP, 0, 0, 0, 0, 0);
+  ASSERT_EQ(1, Draw(builder, plan.all(), AcGePoint3d(0, -50000, 0)));
+  EXPECT_EQ(4u, SystemBlocks().size());
+  EXPECT_EQ(3u, SystemWires().size());
+  EXPECT_EQ("1111", Records(SysOf(plan['D']), "port_0", WireAt(SysOf(plan['B']), 1), "port_1"));
+  EXPECT_TRUE(WireAt(SysOf(plan['D']), 1).isNull()) << "no second wire into the device reached again";
+}
+
 }  // namespace
