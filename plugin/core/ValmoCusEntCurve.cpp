@@ -10,7 +10,6 @@
 #include <dbcurve.h>
 #include <dbobjptr.h>
 #include <dbxutil.h>
-#include <gevec3d.h>
 
 #include "PaletteGlue.h"
 #include "TwValmoCusEntity.h"
@@ -25,9 +24,6 @@ bool parseNumber(const char* text, double& value) {
   return end != text && *end == '\0';
 }
 
-// At most this angle between the cursor's offset and the curve's side 1, the devices go to side 1.
-const double kSideAngle = 1.57079632729485;
-
 }  // namespace
 
 CValmoCusEntYxdb::CValmoCusEntYxdb() : m_dRotation(0) {}
@@ -41,10 +37,7 @@ bool CValmoCusEntYxdb::layout(bool bEven) {
   if (pCurve.openStatus() != Acad::eOk) return false;
   const int done = bEven ? m_pCusEnt->calEvenOnCurve(pCurve, m_ptPick) : m_pCusEnt->calSingleOnCurve(pCurve, m_ptPick);
   if (!done) return false;
-  // The side the cursor is on already.
-  AcGeVector3d v = m_ptCursor - pt3dLastBlkInsPos;
-  v.z = 0;
-  if (!v.isZeroLength()) m_pCusEnt->chooseSide(v.angleTo(m_pCusEnt->m_vecSide) <= kSideAngle ? 1 : 0);
+  chooseCursorSide();
   m_pCusEnt->refreshBlkRefs();
   return true;
 }
@@ -91,7 +84,7 @@ void CValmoCusEntYxdb::applyNumber(const char* text, bool bEven) {
   const bool number = parseNumber(text, value);
   if (isWallMode()) {
     if (!number) {
-      acutPrintf("\nInvalid input.");
+      acutPrintf(VALMO_CUSENT_BAD_INPUT);
       return;
     }
     const double dBefore = m_pCusEnt->m_dWallDis;

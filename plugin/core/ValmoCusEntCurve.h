@@ -10,6 +10,8 @@ class AcDbCurve;
 // acedEntSel's ERRNO for an empty reply: the pick is asked again.
 const int VALMO_CUSENT_ERRNO_EMPTY = 52;
 const char VALMO_CUSENT_PICK_PROMPT[] = "\n请拾取布置设备的直线、弧线、圆<退出>";
+// A wall distance that is no number is refused as the host refuses any input it cannot take.
+const char VALMO_CUSENT_BAD_INPUT[] = "\nInvalid input.";
 
 class KORVEL_API CValmoCusEntYxdb : public CValmoCusEntityJig {
  public:

@@ -56,14 +56,16 @@ bool CValmoCusEntityJig::isWallMode() { return g_iCmdSelect == VALMO_MODE_YQDB |
 
 AcEdJig::DragStatus CValmoCusEntityJig::doIt() {
   showDlgSelect();
+  // Each name is looked up once a pass, here or at a sample of the drag.
+  m_aryTriedNames.RemoveAll();
   if (m_strBlkName != g_strCurBlkName) {
+    m_aryTriedNames.Add(g_strCurBlkName);
     const AcDbObjectId id = CValmoBlk::loadBlk(m_strBlkName, g_strCurBlkName, 1);
     if (id.isValid()) m_idBlk = id;
   }
   // Nothing to place: the dialog stays open for another try.
   if (!m_idBlk.isValid()) return kCancel;
   CValmoBlk::adjustBlkInsBasePt(m_idBlk);
-  m_aryTriedNames.RemoveAll();
   if (layBlk() == 0) {
     destroyDlgSelect();
     return kCancel;
@@ -105,20 +107,37 @@ void CValmoCusEntityJig::followPaletteBlock() {
   for (int i = 0; i < m_pCusEnt->getBlkRefNum(); ++i) m_pCusEnt->getBlkRef(i)->setBlockTableRecord(m_idBlk);
 }
 
+void CValmoCusEntityJig::relayoutRect() {
+  CTwValmoCusEntity* pEnt = m_pCusEnt;
+  if (pEnt->m_bKuaXian == 0) {
+    pEnt->setBlkId(m_idBlk);
+    if (pEnt->calRectLayout(m_ptCursor) && pEnt->calRectPositions()) pEnt->refreshBlkRefs();
+    return;
+  }
+  AcArray<AcGePoint3d> pts;
+  if (pEnt->calJumperPoints(m_ptCursor, pts, 0) && pts.length() == 2) {
+    pEnt->setStartPoint(pts[0]);
+    pEnt->setBaseLineEnd(pts[1]);
+  }
+}
+
+void CValmoCusEntityJig::chooseCursorSide() {
+  AcGeVector3d v = m_ptCursor - pt3dLastBlkInsPos;
+  v.z = 0;
+  if (!v.isZeroLength()) m_pCusEnt->chooseSide(v.angleTo(m_pCusEnt->m_vecSide) <= kSideAngle ? 1 : 0);
+}
+
 void CValmoCusEntityJig::relayout() {
   CTwValmoCusEntity* pEnt = m_pCusEnt;
+  if (isCurveMode()) {
+    pEnt->setBlkId(m_idBlk);
+    chooseCursorSide();
+    pEnt->refreshBlkRefs();
+    return;
+  }
   switch (g_iCmdSelect) {
     case VALMO_MODE_JXBZ:
-      if (pEnt->m_bKuaXian == 0) {
-        pEnt->setBlkId(m_idBlk);
-        if (pEnt->calRectLayout(m_ptCursor) && pEnt->calRectPositions()) pEnt->refreshBlkRefs();
-      } else {
-        AcArray<AcGePoint3d> pts;
-        if (pEnt->calJumperPoints(m_ptCursor, pts, 0) && pts.length() == 2) {
-          pEnt->setStartPoint(pts[0]);
-          pEnt->setBaseLineEnd(pts[1]);
-        }
-      }
+      relayoutRect();
       break;
     case VALMO_MODE_SXJB:
       pEnt->setBlkId(m_idBlk);
@@ -133,17 +152,6 @@ void CValmoCusEntityJig::relayout() {
       pEnt->setBlkId(m_idBlk);
       pEnt->calArcLayout(m_ptCursor);
       break;
-    case VALMO_MODE_YXDB:
-    case VALMO_MODE_YXJB:
-    case VALMO_MODE_YQDB:
-    case VALMO_MODE_YQJB: {
-      pEnt->setBlkId(m_idBlk);
-      AcGeVector3d v = m_ptCursor - pt3dLastBlkInsPos;
-      v.z = 0;
-      pEnt->chooseSide(v.angleTo(pEnt->m_vecSide) <= kSideAngle ? 1 : 0);
-      pEnt->refreshBlkRefs();
-      break;
-    }
     default:
       break;
   }

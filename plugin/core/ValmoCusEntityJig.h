@@ -70,12 +70,15 @@ class KORVEL_API CValmoCusEntityJig : public AcEdJig {
   AcArray<AcDbObjectId> placeDevices(const AcArray<AcGePoint3d>& aryPts, const AcArray<double>& aryRot) const;
   // The same, all turned alike.
   AcArray<AcDbObjectId> placeDevices(const AcArray<AcGePoint3d>& aryPts, double dRotation) const;
+  // A curve layout's devices go to the side of the curve the cursor is on, seen from the pick.
+  void chooseCursorSide();
 
  private:
   // The palette's block chosen during a drag, looked up once per name and drag.
   void followPaletteBlock();
   // The preview recomputed for the cursor by the current mode.
   void relayout();
+  void relayoutRect();
   CStringArray m_aryTriedNames;
 };
 
