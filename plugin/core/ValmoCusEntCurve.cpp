@@ -111,14 +111,13 @@ void CValmoCusEntYxdb::capture() {
 }
 
 int CValmoCusEntYxdb::placeLoop() {
-  for (;;) {
-    if (doIt() == kCancel) break;
-    if (m_pCusEnt == NULL) continue;
-    capture();
-    placeDevices(m_aryPts, m_aryRot);
-  }
-  dropPreview();
-  return 1;
+  // The curve modes have no dialog: every accepted drag places its devices, unwired.
+  return runPasses(
+      [this] {
+        capture();
+        return true;
+      },
+      [this] { placeDevices(m_aryPts, m_aryRot); });
 }
 
 int CValmoCusEntYxdb::layBlkYxdb() { return placeLoop(); }

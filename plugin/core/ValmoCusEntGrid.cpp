@@ -47,18 +47,7 @@ void CValmoCusEntJxbz::wire(const AcArray<AcDbObjectId>& aryIds) const {
 }
 
 int CValmoCusEntJxbz::layBlkjxbz() {
-  for (;;) {
-    if (doIt() == kCancel) break;
-    if (m_pCusEnt == NULL) continue;
-    // The dialog closed during the drag: nothing says how to wire, and the layout ends.
-    if (!capture()) {
-      destroyDlgSelect();
-      break;
-    }
-    wire(placeDevices(m_aryInsPts, m_dRotation));
-  }
-  dropPreview();
-  return 1;
+  return runPasses([this] { return capture(); }, [this] { wire(placeDevices(m_aryInsPts, m_dRotation)); });
 }
 
 CValmoCusEntSxbz::CValmoCusEntSxbz()
@@ -95,17 +84,10 @@ bool CValmoCusEntSxbz::capture() {
 }
 
 int CValmoCusEntSxbz::layBlkSxbz() {
-  for (;;) {
-    if (doIt() == kCancel) break;
-    if (m_pCusEnt == NULL) continue;
-    if (!capture()) {
-      destroyDlgSelect();
-      break;
-    }
-    const AcArray<AcDbObjectId> ids = placeDevices(m_aryInsPts, m_dRotation);
-    if (m_bNoLinkLine == 0)
-      CValmoBlockPub::batBlkAndBlkLink(ids, m_nRowNum, m_nBlkNumPerRow, m_nMinsPerRow, m_strLineName);
-  }
-  dropPreview();
-  return 1;
+  return runPasses([this] { return capture(); },
+                   [this] {
+                     const AcArray<AcDbObjectId> ids = placeDevices(m_aryInsPts, m_dRotation);
+                     if (m_bNoLinkLine == 0)
+                       CValmoBlockPub::batBlkAndBlkLink(ids, m_nRowNum, m_nBlkNumPerRow, m_nMinsPerRow, m_strLineName);
+                   });
 }

@@ -33,19 +33,11 @@ bool CValmoCusEntLdjb::capture() {
 }
 
 int CValmoCusEntLdjb::layBlkLdjb() {
-  for (;;) {
-    if (doIt() == kCancel) break;
-    if (m_pCusEnt == NULL) continue;
-    // The dialog closed during the drag: nothing says how to wire, and the layout ends.
-    if (!capture()) {
-      destroyDlgSelect();
-      break;
-    }
-    const AcArray<AcDbObjectId> ids = placeDevices(m_aryPts, m_dRotation);
-    if (m_bLinkLine) CValmoBlockPub::batBlkAndBlkLink(ids, 0, m_strLineName);
-  }
-  dropPreview();
-  return 1;
+  return runPasses([this] { return capture(); },
+                   [this] {
+                     const AcArray<AcDbObjectId> ids = placeDevices(m_aryPts, m_dRotation);
+                     if (m_bLinkLine) CValmoBlockPub::batBlkAndBlkLink(ids, 0, m_strLineName);
+                   });
 }
 
 CValmoCusEntHxbz::CValmoCusEntHxbz() : m_nBlkNum(0), m_dRotation(0), m_bLinkLine(0) {}
@@ -76,16 +68,9 @@ bool CValmoCusEntHxbz::capture() {
 }
 
 int CValmoCusEntHxbz::layBlkHxbz() {
-  for (;;) {
-    if (doIt() == kCancel) break;
-    if (m_pCusEnt == NULL) continue;
-    if (!capture()) {
-      destroyDlgSelect();
-      break;
-    }
-    const AcArray<AcDbObjectId> ids = placeDevices(m_aryPts, m_dRotation);
-    if (m_bLinkLine) CValmoBlockPub::batBlkAndBlkLink(ids, 0, m_strLineName);
-  }
-  dropPreview();
-  return 1;
+  return runPasses([this] { return capture(); },
+                   [this] {
+                     const AcArray<AcDbObjectId> ids = placeDevices(m_aryPts, m_dRotation);
+                     if (m_bLinkLine) CValmoBlockPub::batBlkAndBlkLink(ids, 0, m_strLineName);
+                   });
 }

@@ -243,3 +243,17 @@ void g_BlkCusEnt() {
       break;
   }
 }
+
+int CValmoCusEntityJig::runPasses(const std::function<bool()>& capture, const std::function<void()>& place) {
+  for (;;) {
+    if (doIt() == kCancel) break;
+    if (m_pCusEnt == NULL) continue;
+    if (!capture()) {
+      destroyDlgSelect();
+      break;
+    }
+    place();
+  }
+  dropPreview();
+  return 1;
+}

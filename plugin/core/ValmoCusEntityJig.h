@@ -3,6 +3,8 @@
 // is accepted, inserts one device per previewed position and wires them as the mode's dialog says.
 #pragma once
 
+#include <functional>
+
 #include <afx.h>
 #include <afxcoll.h>
 #include <acarray.h>
@@ -72,6 +74,9 @@ class KORVEL_API CValmoCusEntityJig : public AcEdJig {
   AcArray<AcDbObjectId> placeDevices(const AcArray<AcGePoint3d>& aryPts, double dRotation) const;
   // A curve layout's devices go to the side of the curve the cursor is on, seen from the pick.
   void chooseCursorSide();
+  // The passes of a layout until the designer cancels: the values of each accepted drag captured (false when the
+  // layout's dialog is gone: nothing says how to wire, and the layout ends), then its devices placed and wired.
+  int runPasses(const std::function<bool()>& capture, const std::function<void()>& place);
 
  private:
   // The palette's block chosen during a drag, looked up once per name and drag.
