@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "acuiTabChildDialog.h"
 #include "adui.h"
 #include "pfapi.h"
 
