@@ -64,8 +64,8 @@ const PfResourceTable kOptionsTabResources = {
           {"STATIC", "#225", IDC_OPTIONS_PICBIAS0, SS_BITMAP, 0, 292, 12, 86, 38},
           {"STATIC", "#226", IDC_OPTIONS_PICBIAS1, SS_BITMAP, 0, 292, 12, 86, 38},
           {"STATIC", "字高", -1, 0, 0, 206, 62, 20, 8},
-          {"COMBOBOX", "", IDC_OPTIONS_TXTHIGHT, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 228, 60, 46, 90},
-          {"STATIC", "宽高比", -1, 0, 0, 292, 62, 28, 8},
+          {"COMBOBOX", "", IDC_OPTIONS_TXTHIGHT, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 228, 60, 58, 90},
+          {"STATIC", "宽高比", -1, 0, 0, 294, 62, 26, 8},
           {"EDIT", "", IDC_OPTIONS_TXTWIDHSCALE, kBox, 0, 322, 60, 46, 12},
           {"BUTTON", "标导线数", -1, BS_GROUPBOX, 0, 200, 2, 190, 78},
           // 弱电导线沿线文字

@@ -72,14 +72,14 @@ bool sameText(const std::string& a, const std::string& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ::tolower(x) == ::tolower(y); });
 }
 
-// The host's own page: the folders the host searches for support files, one a line, not editable here.
+// The host's own page: the folders the host searches for support files, as the ACAD path lists them, not
+// editable here.
 class FilesPage : public CAdUiTabChildDialog {
  public:
   BOOL OnInitDialog() override {
     CAdUiTabChildDialog::OnInitDialog();
     std::string text;
-    for (const std::string& folder : acdbHostApplicationServices()->pfSupportPath())
-      text += (text.empty() ? "" : "\r\n") + folder;
+    for (const std::string& folder : acdbHostApplicationServices()->pfSupportPath()) text += folder + ";";
     SetDlgItemText(IDC_OPTIONS_SUPPORTPATH, text.c_str());
     return TRUE;
   }
