@@ -45,6 +45,7 @@ class KORVEL_API CDlgDevProp : public CDialog {
   afx_msg void OnApply();
   DECLARE_MESSAGE_MAP()
 
+ protected:
   AcDbObjectId m_devId;
   CComboBox m_cmbState;
   CComboBox m_cmbModel;

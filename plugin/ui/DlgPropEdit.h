@@ -10,6 +10,7 @@
 #include "FontMod.h"
 #include "KorvelExport.h"
 
+class AcDbEntity;
 class AcDbText;
 class AcDbMText;
 
@@ -68,19 +69,16 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   afx_msg void OnChangeWidth();
   afx_msg void OnChangeWidFactor();
   afx_msg void OnChangeRotation();
-  afx_msg void OnSelchangeStyle();
-  afx_msg void OnSelchangeLayer();
-  afx_msg void OnSelchangeColor();
   afx_msg void OnSelchangeHor();
   afx_msg void OnSelchangeVer();
   afx_msg void OnClickedShow();
-  afx_msg void OnClickedAttrib();
   afx_msg void OnClickedSingle();
   afx_msg void OnClickedMulti();
   afx_msg void OnClickedViewAll();
   afx_msg void OnClickedGroup();
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // A click into the preview at that drawing point: adds a label there or removes the one under it.
   void clickAt(const AcGePoint3d& pt);
 
@@ -122,6 +120,9 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   void removeLabel(const AcGePoint3d& pt);
   void appendLabel(AcDbEntity* pLabel, struFontMod* pMod, const CString& strProp);
   void dropLabels();
+  void dropLabelsOf(const CString& strProp);
+  void eraseText(int i);
+  void eraseMText(int i);
   bool readFields(struFontMod& mod);
   bool finishGroup();
   bool writeLabels();
