@@ -29,7 +29,7 @@ const PfResourceTable kBjdxResources = {
           {"BUTTON", "Zelvan线型库 ---- TV ----", IDC_BJDX_LINETYPEBTN, kPush, 0, 12, 18, 119, 14},
           {"EDIT", "", IDC_BJDX_LINETYPE, kEdit, 0, 12, 35, 119, 13},
           {"BUTTON", "更改图层", IDC_BJDX_CHKLAYER, kCheck, 0, 7, 62, 48, 10},
-          {"COMBOBOX", "", IDC_BJDX_LAYER, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 60, 60, 76, 100},
+          {"COMBOBOX", "", IDC_BJDX_LAYER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 60, 60, 76, 100},
           {"BUTTON", "更改颜色", IDC_BJDX_CHKCOLOR, kCheck, 0, 7, 80, 48, 10},
           {"BUTTON", "", IDC_BJDX_COLOR, BS_OWNERDRAW | WS_TABSTOP, 0, 60, 78, 30, 13},
           {"BUTTON", "更改线宽", IDC_BJDX_CHKWIDTH, kCheck, 0, 7, 98, 48, 10},

@@ -40,6 +40,7 @@ class BjdxDlg : public DevPropDialogTest {
  protected:
   void SetUp() override {
     DevPropDialogTest::SetUp();
+    AddLayer("TW-光缆备用");  // listed first: a search by beginning would choose it for TW-光缆
     AddLayer("TW-光缆");
     first = PlaceWire({{0, 0, 0}, {3000, 0, 0}});
     second = PlaceWire({{0, 1000, 0}, {3000, 1000, 0}});
@@ -217,7 +218,7 @@ TEST_F(BjdxDlg, APickedWireIsShownWithItsListsRefilled) {
   });
   EXPECT_EQ(layersBefore, layersAfter);
   EXPECT_EQ(specsBefore, specsAfter);
-  EXPECT_EQ("TW-光缆", layer);
+  EXPECT_EQ("TW-光缆", layer) << "the whole name";
 }
 
 TEST_F(BjdxDlg, PickingAnEntityWithoutTheSystemsDataChangesNothingShown) {
