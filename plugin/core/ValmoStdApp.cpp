@@ -5,6 +5,7 @@
 #include <afxwin.h>
 #include <objbase.h>
 
+#include <accmd.h>
 #include <aced.h>
 #include <acutads.h>
 #include <rxregsvc.h>
@@ -95,6 +96,50 @@ void registerGridCtrlClassOrLog(HINSTANCE hInstance) {
   }
 }
 
+// The extensions of AcDbPolyline and AcDbBlockReference, owned here from start-up to unload.
+CAcDbDoubleClickEdit* dblClkEdits[2] = {NULL, NULL};
+
+AcRxClass* dblClkEditClass(int i) { return i == 0 ? AcDbPolyline::desc() : AcDbBlockReference::desc(); }
+
+void addDoubleClickEditing() {
+  AcDbDoubleClickEdit::rxInit();
+  for (int i = 0; i < 2; ++i) {
+    if (dblClkEdits[i] == NULL) dblClkEdits[i] = new CAcDbDoubleClickEdit;
+    dblClkEditClass(i)->addX(AcDbDoubleClickEdit::desc(), dblClkEdits[i]);
+  }
+}
+
+// Only our own extension is taken back: another application's stays.
+void removeDoubleClickEditing() {
+  AcRxClass* protocol = AcDbDoubleClickEdit::desc();
+  for (int i = 0; i < 2; ++i) {
+    if (protocol != NULL && dblClkEdits[i] != NULL && dblClkEditClass(i)->getX(protocol) == dblClkEdits[i])
+      dblClkEditClass(i)->delX(protocol);
+    delete dblClkEdits[i];
+    dblClkEdits[i] = NULL;
+  }
+}
+
+void addWireMenu(void* appId) {
+  if (g_pWireContextMenu == NULL) g_pWireContextMenu = new CAcEdContextMenu;
+  // Typed after gripping wires, the command takes them: the pickfirst set is kept for it.
+  if (AcEdCommandStack* pStack = acedRegCmds)
+    pStack->addCommand(VALMO_BJDX_GROUP, VALMO_BJDX_COMMAND, VALMO_BJDX_COMMAND, ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET,
+                       valmoBjdx, g_pWireContextMenu);
+  acedAddDefaultContextMenu(g_pWireContextMenu, appId);
+  if (!acedAddObjectContextMenu(AcDbPolyline::desc(), g_pWireContextMenu, appId)) acutPrintf(VALMO_WIRE_MENU_FAILED);
+}
+
+// The host keeps nothing that calls into an unloaded Korvel.
+void removeWireMenu() {
+  if (AcEdCommandStack* pStack = acedRegCmds) pStack->removeGroup(VALMO_BJDX_GROUP);
+  if (g_pWireContextMenu == NULL) return;
+  acedRemoveObjectContextMenu(AcDbPolyline::desc(), g_pWireContextMenu);
+  acedRemoveDefaultContextMenu(g_pWireContextMenu);
+  delete g_pWireContextMenu;
+  g_pWireContextMenu = NULL;
+}
+
 }  // namespace
 
 AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
@@ -123,6 +168,8 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
   acedRegisterWatchWinMsg(watchWinMsgHook);
   // Without the host's double-click editing module there is neither double-click editing nor the wire menu.
   if (!acrxDynamicLinker->loadModule(VALMO_DBLCLKEDIT_MODULE, false, false)) return result;
+  addDoubleClickEditing();
+  addWireMenu(pkt);
   return result;
 }
 
@@ -136,6 +183,8 @@ AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   saveLeaderSetMap();
   acedRemoveFilterWinMsg(filterWinMsgHook);
   acedRemoveWatchWinMsg(watchWinMsgHook);
+  removeDoubleClickEditing();
+  removeWireMenu();
   ::UnregisterClass(TW_GRIDCTRL_CLASSNAME, m_hdllInstance);
   // The wire types are saved through COM: it is released only now.
   if (comInitialized) CoUninitialize();
