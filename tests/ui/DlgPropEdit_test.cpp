@@ -314,3 +314,35 @@ TEST_F(PropEditDlg, TheSameKindBoxDecidesWhetherTheBlockDefinitionTakesTheStyle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditDlg, AClickOnThePreviewPlacesTheLabelOnThePointShownThere) {
+  AcDbExtents extents;
+  {
+    AcDbEntityPointer ent(device, AcDb::kForRead);
+    ASSERT_EQ(Acad::eOk, ent->getGeomExtents(extents));
+  }
+  const AcGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
+  const double width = extents.maxPoint().x - extents.minPoint().x;
+  Run(device, [&](HWND hDlg, ProbedPropEdit&) {
+    ChooseProp(hDlg, "型号");
+    PfAutoCheck(Item(hDlg, IDC_PROPEDIT_SHOW), TRUE);
+    PfAutoSetText(Item(hDlg, IDC_PROPEDIT_SAMPLE), "型号标注");
+    // The middle of the preview shows the device's middle.
+    HWND preview = Item(hDlg, IDC_PROPEDIT_PREVIEW);
+    RECT rc;
+    ::GetClientRect(preview, &rc);
+    PfAutoMouse(preview, WM_LBUTTONDOWN, rc.right / 2, rc.bottom / 2, MK_LBUTTON);
+    PfAutoMouse(preview, WM_LBUTTONUP, rc.right / 2, rc.bottom / 2, 0);
+    SavePng(hDlg, "DlgPropEditLabel.png");
+    PfAutoClick(Item(hDlg, IDOK));
+  });
+  struFontMod style;
+  ASSERT_TRUE(Style(device, "型号", style));
+  EXPECT_NEAR(middle.x, style.pt.x, width * 0.02);
+  EXPECT_NEAR(middle.y, style.pt.y, width * 0.02);
+  EXPECT_EQ(1, Count(Texts(), "TEXT:S48C"));
+}
+
+}  // namespace
