@@ -18,6 +18,7 @@
 
 #include "DevPropDialogTestSupport.h"
 #include "DlgBjdx.h"
+#include "DlgLeaderDimSet.h"
 
 namespace {
 
@@ -241,6 +242,29 @@ TEST_F(BjdxDlg, PickingAnEntityWithoutTheSystemsDataChangesNothingShown) {
     EXPECT_EQ(first, dlg.m_idLine);
   });
   EXPECT_EQ(before, after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BjdxDlg, TheAnnotationButtonShowsTheTextItsDialogComposed) {
+  std::string shown, kept;
+  Run([&](HWND hDlg, CDlgBjdx&) {
+    PfAutoOnNextDialog("#208", [](HWND hDim) {
+      PfAutoSetText(PfAutoFindControl(hDim, IDC_LEADERDIM_TEXT), "UTP5e-SC20");
+      ::SetDlgItemText(hDim, IDC_LEADERDIM_MODEL, "UTP5e");
+      PfAutoClick(PfAutoFindControl(hDim, IDOK));
+    });
+    Click(hDlg, IDC_BJDX_DIMBTN);
+    shown = PfAutoGetText(Item(hDlg, IDC_BJDX_DIM));
+    PfAutoOnNextDialog("#208", [](HWND hDim) { PfAutoClick(PfAutoFindControl(hDim, IDCANCEL)); });
+    Click(hDlg, IDC_BJDX_DIMBTN);
+    kept = PfAutoGetText(Item(hDlg, IDC_BJDX_DIM));
+  });
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NE(std::string::npos, shown.find("UTP5e"));
+  EXPECT_EQ(shown, kept) << "a cancelled annotation changes nothing";
 }
 
 }  // namespace

@@ -346,3 +346,54 @@ TEST_F(PropEditDlg, AClickOnThePreviewPlacesTheLabelOnThePointShownThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditDlg, AFieldThatIsNoValueIsNamedAndItsClickPlacesNothing) {
+  struct Row {
+    int id;
+    const char* text;
+    bool named;
+  };
+  const Row rows[] = {{IDC_PROPEDIT_HEIGHT, "abc", true},
+                      {IDC_PROPEDIT_WIDFACTOR, "1,5", true},
+                      {IDC_PROPEDIT_ROTATION, "45x", true},
+                      {IDC_PROPEDIT_HEIGHT, "", false},
+                      {IDC_PROPEDIT_ROTATION, "45d30'", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string said;
+    Run(device, [&](HWND hDlg, ProbedPropEdit& dlg) {
+      ChooseProp(hDlg, "状态");
+      CommandLine();
+      PfAutoSetText(Item(hDlg, row.id), row.text);
+      said = CommandLine();
+      dlg.clickAt(AcGePoint3d(6100, 4000, 0));
+      PfAutoClick(Item(hDlg, IDOK));
+    });
+    EXPECT_EQ(row.named, said.find("值设置错误！") != std::string::npos) << said;
+    struFontMod style;
+    ASSERT_TRUE(Style(device, "状态", style));
+    const bool placed = style.pt.x == 6100;
+    EXPECT_EQ(row.id == IDC_PROPEDIT_ROTATION && !row.named, placed) << "only a click with good fields places";
+  }
+}
+
+TEST_F(PropEditDlg, ViewingEveryLabelAndConfirmingDrawsOnlyTheShownOnes) {
+  Run(device, [](HWND hDlg, ProbedPropEdit&) {
+    PfAutoCheck(Item(hDlg, IDC_PROPEDIT_VIEWALL), TRUE);
+    PfAutoClick(Item(hDlg, IDOK));
+  });
+  const std::vector<std::string> texts = Texts();
+  EXPECT_EQ(1, Count(texts, "TEXT:48")) << "端口数 is shown";
+  EXPECT_EQ(1, Count(texts, "TEXT:交换机")) << "类型 is shown";
+  EXPECT_EQ(1, Count(texts, "TEXT:S48C")) << "型号 is shown";
+  EXPECT_EQ(0, Count(texts, "TEXT:地下一层")) << "楼层 is not";
+  EXPECT_EQ(0, Count(texts, "TEXT:网络中心机房")) << "安装位置 is not";
+  struFontMod style;
+  ASSERT_TRUE(Style(device, "楼层", style));
+  EXPECT_FALSE(style.bIsShow);
+  EXPECT_STREQ("地下一层", style.strValue);
+}
+
+}  // namespace
