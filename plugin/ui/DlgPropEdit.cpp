@@ -126,6 +126,11 @@ bool contains(AcDbEntity* pEnt, const AcGePoint3d& pt) {
   return pEnt != NULL && pEnt->getGeomExtents(ext) == Acad::eOk && CGeo::PointInRect(pt, ext, kPickTolerance);
 }
 
+// A box being emptied to type anew is not yet in error.
+void checkValue(CWnd& edit, BOOL bValid) {
+  if (!bValid && !windowText(edit).IsEmpty()) acedAlert(VALMO_PROPEDIT_VALUE_ERROR);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPropEdit, CDialog)
@@ -141,8 +146,6 @@ ON_EN_CHANGE(IDC_PROPEDIT_ROTATION, OnChangeRotation)
 ON_CBN_SELCHANGE(IDC_PROPEDIT_HOR, OnSelchangeHor)
 ON_CBN_SELCHANGE(IDC_PROPEDIT_VER, OnSelchangeVer)
 ON_BN_CLICKED(IDC_PROPEDIT_SHOW, OnClickedShow)
-ON_BN_CLICKED(IDC_PROPEDIT_SINGLE, OnClickedSingle)
-ON_BN_CLICKED(IDC_PROPEDIT_MULTI, OnClickedMulti)
 ON_BN_CLICKED(IDC_PROPEDIT_VIEWALL, OnClickedViewAll)
 ON_BN_CLICKED(IDC_PROPEDIT_GROUP, OnClickedGroup)
 END_MESSAGE_MAP()
@@ -472,15 +475,6 @@ void CDlgPropEdit::OnClickedGroup() {
   m_edtSuffix.EnableWindow(bGroup);
   m_chkShow.EnableWindow(!bGroup);
   if (bGroup) m_chkShow.SetCheck(BST_UNCHECKED);
-}
-
-void CDlgPropEdit::OnClickedSingle() { m_rdoMulti.SetCheck(BST_UNCHECKED); }
-
-void CDlgPropEdit::OnClickedMulti() { m_rdoSingle.SetCheck(BST_UNCHECKED); }
-
-// A box being emptied to type anew is not yet in error.
-static void checkValue(CWnd& edit, BOOL bValid) {
-  if (!bValid && !windowText(edit).IsEmpty()) acedAlert(VALMO_PROPEDIT_VALUE_ERROR);
 }
 
 void CDlgPropEdit::OnChangeHeight() { checkValue(m_edtHeight, m_edtHeight.Validate()); }

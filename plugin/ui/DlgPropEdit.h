@@ -74,8 +74,6 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   afx_msg void OnSelchangeHor();
   afx_msg void OnSelchangeVer();
   afx_msg void OnClickedShow();
-  afx_msg void OnClickedSingle();
-  afx_msg void OnClickedMulti();
   afx_msg void OnClickedViewAll();
   afx_msg void OnClickedGroup();
   DECLARE_MESSAGE_MAP()
