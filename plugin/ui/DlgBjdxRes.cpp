@@ -23,11 +23,12 @@ const PfResourceTable kBjdxResources = {
       "MS Shell Dlg",
       8,
       {
-          // The check box stands over the caption of the group box, whose caption is blanks: it comes after it.
-          {"BUTTON", "         ", -1, BS_GROUPBOX, 0, 7, 5, 129, 49},
+          // The check box stands over the caption of the group box, whose caption is blanks; the group box follows
+          // it, below it, and does not paint over it.
           {"BUTTON", "更改线型", IDC_BJDX_CHKLINETYPE, kCheck, 0, 12, 5, 48, 10},
           {"BUTTON", "Zelvan线型库 ---- TV ----", IDC_BJDX_LINETYPEBTN, kPush, 0, 12, 18, 119, 14},
           {"EDIT", "", IDC_BJDX_LINETYPE, kEdit, 0, 12, 35, 119, 13},
+          {"BUTTON", "         ", -1, BS_GROUPBOX, 0, 7, 5, 129, 49},
           {"BUTTON", "更改图层", IDC_BJDX_CHKLAYER, kCheck, 0, 7, 62, 48, 10},
           {"COMBOBOX", "", IDC_BJDX_LAYER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 60, 60, 76, 100},
           {"BUTTON", "更改颜色", IDC_BJDX_CHKCOLOR, kCheck, 0, 7, 80, 48, 10},
