@@ -244,10 +244,6 @@ TEST_F(BjdxDlg, PickingAnEntityWithoutTheSystemsDataChangesNothingShown) {
   EXPECT_EQ(before, after);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BjdxDlg, TheAnnotationButtonShowsTheTextItsDialogComposed) {
   std::string shown, kept;
   Run([&](HWND hDlg, CDlgBjdx&) {

@@ -158,10 +158,6 @@ TEST_F(DevPropDlg, EditOpensTheAttributeDialogOnTheSameDevice) {
   EXPECT_EQ("属性编辑", title);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(DevPropDlg, ChangingTheClassAddsItsTypesAfterThoseShown) {
   std::vector<std::string> types;
   Run([&](HWND hDlg) {

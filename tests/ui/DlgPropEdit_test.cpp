@@ -25,7 +25,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kLabelPi = 3.14159265358979323846;
 
 class ProbedPropEdit : public CDlgPropEdit {
  public:
@@ -148,13 +148,13 @@ TEST_F(PropEditDlg, TheRotationBoxShowsAndReadsTheDrawingsAngularUnits) {
   const Row rows[] = {{0, "90.00", "30", 30},
                       {1, "90d0'", "45d30'", 45.5},
                       {2, "100.00g", "50", 45},
-                      {3, "1.57r", "0.5", 0.5 * 180 / kPi}};
+                      {3, "1.57r", "0.5", 0.5 * 180 / kLabelPi}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.aunits);
     SetAngles(row.aunits, 2);
     struFontMod style;
     ASSERT_TRUE(Style(device, "楼层", style));
-    style.dRotation = kPi / 2;
+    style.dRotation = kLabelPi / 2;
     ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(device, "楼层", style));
     std::string shown;
     Run(device, [&](HWND hDlg, ProbedPropEdit& dlg) {
@@ -166,7 +166,7 @@ TEST_F(PropEditDlg, TheRotationBoxShowsAndReadsTheDrawingsAngularUnits) {
     });
     EXPECT_EQ(row.shown, shown);
     ASSERT_TRUE(Style(device, "楼层", style));
-    EXPECT_NEAR(row.degrees * kPi / 180, style.dRotation, 1e-9) << "stored in radians";
+    EXPECT_NEAR(row.degrees * kLabelPi / 180, style.dRotation, 1e-9) << "stored in radians";
   }
 }
 
@@ -313,10 +313,6 @@ TEST_F(PropEditDlg, TheSameKindBoxDecidesWhetherTheBlockDefinitionTakesTheStyle)
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PropEditDlg, AClickOnThePreviewPlacesTheLabelOnThePointShownThere) {
   AcDbExtents extents;
   {
@@ -344,10 +340,6 @@ TEST_F(PropEditDlg, AClickOnThePreviewPlacesTheLabelOnThePointShownThere) {
   EXPECT_NEAR(middle.y, style.pt.y, width * 0.02);
   EXPECT_EQ(1, Count(Texts(), "TEXT:S48C"));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PropEditDlg, AFieldThatIsNoValueIsNamedAndItsClickPlacesNothing) {
   struct Row {
