@@ -222,9 +222,9 @@ TEST_F(PropEditDlg, AnAttributeLabelReplacesTheReferencesAttributeOfItsProperty)
 TEST_F(PropEditDlg, WireLabelsAreStoredRelativeToTheWireAndDrawnWhereItPutsThem) {
   const AcDbObjectId wire = PlaceWire({{0, 0, 0}, {3000, 0, 0}});
   ASSERT_FALSE(wire.isNull());
-  struFontMod spec;
-  spec.strValue = "4x2.5";
-  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(wire, "规格", spec));
+  struFontMod size;
+  size.strValue = "4x2.5";
+  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(wire, "规格", size));
   const AcGePoint3d at(1500, 300, 0);
   Run(wire, [&](HWND hDlg, ProbedPropEdit& dlg) {
     PfAutoSetText(Item(hDlg, IDC_PROPEDIT_PROP), "规格");
