@@ -231,6 +231,35 @@ TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions) {
   EXPECT_EQ((std::set<AcDbObjectId>{reference, pline}), select("W", wide1, wide2));
 }
 
+// A block definition's own changes re-place its references only where they move them: its extended data leaves
+// them, its origin and its list of entities do not, also while the definition stays open for write.
+TEST_F(SelectionTest, IndexFollowsABlocksOriginAndEntitiesThroughItsExtendedData) {
+  const AcDbObjectId blockId = addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+  const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
+  const ads_point a = {190, -10, 0}, b = {210, 10, 0}, c = {90, -10, 0}, d = {110, 10, 0};
+  ASSERT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b));
+  regApp("POINTS");
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  resbuf* xdata = acutBuildList(1001, "POINTS", 1000, "1", 1000, "2", 0);
+  EXPECT_EQ(Acad::eOk, block->setXData(xdata));
+  acutRelRb(xdata);
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b)) << "the data moves nothing";
+  block->setOrigin(AcGePoint3d(100, 0, 0));  // still open: the reference now lies 100 units to the left
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", c, d));
+  block->close();
+  EXPECT_TRUE(select("W", a, b).empty());
+
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  auto* longer = new AcDbLine(AcGePoint3d(100, 0, 0), AcGePoint3d(230, 0, 0));  // 200 to 330 in the drawing
+  ASSERT_EQ(Acad::eOk, block->appendAcDbEntity(longer));
+  longer->close();
+  block->close();
+  EXPECT_TRUE(select("W", c, d).empty()) << "the new line reaches past the window";
+  const ads_point wide1 = {90, -10, 0}, wide2 = {340, 10, 0};
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", wide1, wide2));
+}
+
 TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase) {
   const ads_point a = {-1, -2, 0}, b = {20, 20, 0};
   EXPECT_EQ(2u, select("W", a, b).size());
