@@ -144,7 +144,9 @@ void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
   pAtt->setVerticalMode((AcDb::TextVertMode)m_iVerMode);
   pAtt->setPosition(m_ptPos);
   pAtt->setAlignmentPoint(m_ptPos);
-  if (!m_idTextStyle.isNull()) pAtt->setTextStyle(m_idTextStyle);
+  AcDbObjectId idStyle = m_idTextStyle;
+  if (idStyle.isNull()) CValmoTxtStyle::getTextStyle(kAttribTextStyle, idStyle);
+  if (!idStyle.isNull()) pAtt->setTextStyle(idStyle);
   pAtt->setColorIndex(m_uColor);
   pAtt->setLayer(m_strLayer);
 }

@@ -18,7 +18,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
  public:
   // The layer label texts go to unless a style says otherwise.
   static const char* const kDefTextLayer;
-  // The text style under which attribute labels are defined in the device's block.
+  // The text style of an attribute label whose value names none.
   static const char* const kAttribTextStyle;
   // The font of a label text style that the drawing lacks and that is therefore created.
   static const char* const kNewStyleFont;

@@ -23,8 +23,8 @@ namespace {
 
 const int kSpinMax = 100;
 const char* const kPickPrompt = "请拾取要编辑的线：";
-// The counts x sections the spec list offers before the descriptions of the code table.
-const char* const kFixedSpecs[] = {"2x2.5", "3x2.5", "4x2.5", "4x1.5", "4x16", "5x1.5", "4x2.5+2x1.5"};
+// The counts x sections the list of counts x sections offers before the descriptions of the code table.
+const char* const kFixedSizes[] = {"2x2.5", "3x2.5", "4x2.5", "4x1.5", "4x16", "5x1.5", "4x2.5+2x1.5"};
 
 // The entity's text property, freed as the host asks.
 CString takeHostString(char* psz) {
@@ -47,12 +47,12 @@ ON_BN_CLICKED(IDC_BJDX_CHKLAYER, OnChecks)
 ON_BN_CLICKED(IDC_BJDX_CHKCOLOR, OnChecks)
 ON_BN_CLICKED(IDC_BJDX_CHKWIDTH, OnChecks)
 ON_BN_CLICKED(IDC_BJDX_CHKLOOP, OnChecks)
-ON_BN_CLICKED(IDC_BJDX_CHKSPEC, OnChecks)
+ON_BN_CLICKED(IDC_BJDX_CHKSIZE, OnChecks)
 ON_BN_CLICKED(IDC_BJDX_CHKDIM, OnChecks)
 ON_EN_CHANGE(IDC_BJDX_LINETYPE, OnChangeLineType)
 ON_CBN_SELCHANGE(IDC_BJDX_LAYER, OnSelchangeLayer)
 ON_EN_CHANGE(IDC_BJDX_WIDTH, OnChangeWidth)
-ON_CBN_SELCHANGE(IDC_BJDX_SPEC, OnSelchangeSpec)
+ON_CBN_SELCHANGE(IDC_BJDX_SIZE, OnSelchangeSize)
 ON_BN_CLICKED(IDC_BJDX_OK, OnOK)
 ON_BN_CLICKED(IDC_BJDX_CANCEL, OnCancel)
 END_MESSAGE_MAP()
@@ -82,18 +82,18 @@ void CDlgBjdx::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_BJDX_CHKCOLOR, m_chkColor);
   DDX_Control(pDX, IDC_BJDX_CHKWIDTH, m_chkWidth);
   DDX_Control(pDX, IDC_BJDX_CHKLOOP, m_chkLoop);
-  DDX_Control(pDX, IDC_BJDX_CHKSPEC, m_chkSpec);
+  DDX_Control(pDX, IDC_BJDX_CHKSIZE, m_chkSpec);
   DDX_Control(pDX, IDC_BJDX_CHKDIM, m_chkDim);
   DDX_Control(pDX, IDC_BJDX_WIDTH, m_editWidth);
   DDX_Control(pDX, IDC_BJDX_DIM, m_editDim);
-  DDX_Control(pDX, IDC_BJDX_SPEC, m_cmbSpec);
+  DDX_Control(pDX, IDC_BJDX_SIZE, m_cmbSpec);
   DDX_Control(pDX, IDC_BJDX_PICK, m_btnPick);
   DDX_Check(pDX, IDC_BJDX_CHKLINETYPE, m_bLineType);
   DDX_Check(pDX, IDC_BJDX_CHKLAYER, m_bLayer);
   DDX_Check(pDX, IDC_BJDX_CHKCOLOR, m_bColor);
   DDX_Check(pDX, IDC_BJDX_CHKWIDTH, m_bWidth);
   DDX_Check(pDX, IDC_BJDX_CHKLOOP, m_bLoop);
-  DDX_Check(pDX, IDC_BJDX_CHKSPEC, m_bSpec);
+  DDX_Check(pDX, IDC_BJDX_CHKSIZE, m_bSpec);
   DDX_Check(pDX, IDC_BJDX_CHKDIM, m_bDim);
 }
 
@@ -137,7 +137,7 @@ void CDlgBjdx::fillLists() {
   for (int i = 0; i < layers.GetSize(); ++i) m_cmbLayer.AddString(layers[i]);
   m_cmbLayer.SetCurSel(m_cmbLayer.FindStringExact(-1, m_strLayer));
   m_cmbSpec.ResetContent();
-  for (const char* spec : kFixedSpecs) m_cmbSpec.AddString(spec);
+  for (const char* spec : kFixedSizes) m_cmbSpec.AddString(spec);
   for (POSITION pos = g_LeaderSpecMap.GetStartPosition(); pos;) {
     CString strCode;
     tagTwDevSpec* pRow = NULL;
@@ -163,7 +163,7 @@ void CDlgBjdx::OnChangeWidth() {
   m_dLineWeight = atof(strWidth);
 }
 
-void CDlgBjdx::OnSelchangeSpec() {
+void CDlgBjdx::OnSelchangeSize() {
   const int sel = m_cmbSpec.GetCurSel();
   if (sel >= 0) m_cmbSpec.GetLBText(sel, m_strSpec);
 }
@@ -205,16 +205,16 @@ void CDlgBjdx::OnPick() {
 }
 
 bool CDlgBjdx::storeWireProps(AcDbObjectId id) {
-  CString strLoop, strSpec, strDim;
+  CString strLoop, strSize, strDim;
   GetDlgItemText(IDC_BJDX_LOOP, strLoop);
-  m_cmbSpec.GetWindowText(strSpec);
+  m_cmbSpec.GetWindowText(strSize);
   m_editDim.GetWindowText(strDim);
   const struct {
     int bChange;
     const char* name;
     CString value;
   } props[] = {{m_bLoop, VALMO_BJDX_LOOP_PROP, strLoop},
-               {m_bSpec, VALMO_BJDX_SPEC_PROP, strSpec},
+               {m_bSpec, VALMO_BJDX_SIZE_PROP, strSize},
                {m_bDim, VALMO_BJDX_DIM_PROP, strDim}};
   bool bAll = true;
   for (const auto& prop : props) {

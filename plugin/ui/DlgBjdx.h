@@ -25,8 +25,8 @@ const int IDC_BJDX_CHKLOOP = 6015;
 const int IDC_BJDX_LOOPBTN = 6023;
 const int IDC_BJDX_LOOP = 6009;
 const int IDC_BJDX_LOOPSPIN = 6168;
-const int IDC_BJDX_CHKSPEC = 6017;
-const int IDC_BJDX_SPEC = 6341;
+const int IDC_BJDX_CHKSIZE = 6017;
+const int IDC_BJDX_SIZE = 6341;
 const int IDC_BJDX_CHKDIM = 6016;
 const int IDC_BJDX_DIMBTN = 6018;  // "导线标注>>"
 const int IDC_BJDX_DIM = 32873;
@@ -39,7 +39,7 @@ const int IDC_BJDX_CANCEL = 4;  // "取消"
 
 // The wire properties that "更改回路", "更改规格" and "更改标注" store.
 #define VALMO_BJDX_LOOP_PROP "回路"
-#define VALMO_BJDX_SPEC_PROP "规格"
+#define VALMO_BJDX_SIZE_PROP "规格"
 #define VALMO_BJDX_DIM_PROP "标注"
 
 class KORVEL_API CDlgBjdx : public CAcUiDialog {
@@ -82,7 +82,7 @@ class KORVEL_API CDlgBjdx : public CAcUiDialog {
   afx_msg void OnChangeLineType();
   afx_msg void OnSelchangeLayer();
   afx_msg void OnChangeWidth();
-  afx_msg void OnSelchangeSpec();
+  afx_msg void OnSelchangeSize();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -23,11 +23,12 @@ const PfResourceTable kBjdxResources = {
       "MS Shell Dlg",
       8,
       {
-          // The check box stands over the caption of the group box, whose caption is blanks: it comes after it.
-          {"BUTTON", "         ", -1, BS_GROUPBOX, 0, 7, 5, 129, 49},
+          // The check box stands over the caption of the group box, whose caption is blanks; the group box follows
+          // it, below it, and does not paint over it.
           {"BUTTON", "更改线型", IDC_BJDX_CHKLINETYPE, kCheck, 0, 12, 5, 48, 10},
           {"BUTTON", "Zelvan线型库 ---- TV ----", IDC_BJDX_LINETYPEBTN, kPush, 0, 12, 18, 119, 14},
           {"EDIT", "", IDC_BJDX_LINETYPE, kEdit, 0, 12, 35, 119, 13},
+          {"BUTTON", "         ", -1, BS_GROUPBOX, 0, 7, 5, 129, 49},
           {"BUTTON", "更改图层", IDC_BJDX_CHKLAYER, kCheck, 0, 7, 62, 48, 10},
           {"COMBOBOX", "", IDC_BJDX_LAYER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 60, 60, 76, 100},
           {"BUTTON", "更改颜色", IDC_BJDX_CHKCOLOR, kCheck, 0, 7, 80, 48, 10},
@@ -39,8 +40,8 @@ const PfResourceTable kBjdxResources = {
           {"BUTTON", ">>", IDC_BJDX_LOOPBTN, kPush, 0, 60, 114, 16, 13},
           {"EDIT", "", IDC_BJDX_LOOP, kEdit, 0, 79, 114, 47, 13},
           {"msctls_updown32", "", IDC_BJDX_LOOPSPIN, kSpin, 0, 126, 114, 10, 13},
-          {"BUTTON", "更改规格", IDC_BJDX_CHKSPEC, kCheck, 0, 7, 134, 48, 10},
-          {"COMBOBOX", "", IDC_BJDX_SPEC, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, 60, 132, 76,
+          {"BUTTON", "更改规格", IDC_BJDX_CHKSIZE, kCheck, 0, 7, 134, 48, 10},
+          {"COMBOBOX", "", IDC_BJDX_SIZE, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, 60, 132, 76,
            100},
           {"BUTTON", "更改标注", IDC_BJDX_CHKDIM, kCheck, 0, 7, 152, 48, 10},
           {"BUTTON", "导线标注>>", IDC_BJDX_DIMBTN, kPush, 0, 60, 150, 76, 14},

@@ -126,6 +126,11 @@ bool contains(AcDbEntity* pEnt, const AcGePoint3d& pt) {
   return pEnt != NULL && pEnt->getGeomExtents(ext) == Acad::eOk && CGeo::PointInRect(pt, ext, kPickTolerance);
 }
 
+// A box being emptied to type anew is not yet in error.
+void checkValue(CWnd& edit, BOOL bValid) {
+  if (!bValid && !windowText(edit).IsEmpty()) acedAlert(VALMO_PROPEDIT_VALUE_ERROR);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPropEdit, CDialog)
@@ -133,6 +138,7 @@ IMPLEMENT_DYNAMIC(CDlgPropEdit, CDialog)
 BEGIN_MESSAGE_MAP(CDlgPropEdit, CDialog)
 ON_CBN_SELCHANGE(IDC_PROPEDIT_PROP, OnSelchangeProp)
 ON_REGISTERED_MESSAGE(BtnBlkView, OnBtnBlkView)
+ON_WM_DESTROY()
 ON_EN_CHANGE(IDC_PROPEDIT_HEIGHT, OnChangeHeight)
 ON_EN_CHANGE(IDC_PROPEDIT_WIDTH, OnChangeWidth)
 ON_EN_CHANGE(IDC_PROPEDIT_WIDFACTOR, OnChangeWidFactor)
@@ -140,8 +146,6 @@ ON_EN_CHANGE(IDC_PROPEDIT_ROTATION, OnChangeRotation)
 ON_CBN_SELCHANGE(IDC_PROPEDIT_HOR, OnSelchangeHor)
 ON_CBN_SELCHANGE(IDC_PROPEDIT_VER, OnSelchangeVer)
 ON_BN_CLICKED(IDC_PROPEDIT_SHOW, OnClickedShow)
-ON_BN_CLICKED(IDC_PROPEDIT_SINGLE, OnClickedSingle)
-ON_BN_CLICKED(IDC_PROPEDIT_MULTI, OnClickedMulti)
 ON_BN_CLICKED(IDC_PROPEDIT_VIEWALL, OnClickedViewAll)
 ON_BN_CLICKED(IDC_PROPEDIT_GROUP, OnClickedGroup)
 END_MESSAGE_MAP()
@@ -184,11 +188,12 @@ void CDlgPropEdit::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PROPEDIT_GROUP, m_chkGroup);
   DDX_Control(pDX, IDC_PROPEDIT_PREFIX, m_edtPrefix);
   DDX_Control(pDX, IDC_PROPEDIT_SUFFIX, m_edtSuffix);
-  DDX_Control(pDX, IDC_PROPEDIT_PREVIEW, m_preview);
 }
 
 BOOL CDlgPropEdit::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_preview.SubclassDlgItem(IDC_PROPEDIT_PREVIEW, this);
+  showDevice();
   AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
   CStringArray names;
   CValmoTxtStyle::GetAllTextStyleName(names, pDb);
@@ -275,9 +280,42 @@ bool CDlgPropEdit::finishGroup() {
   return true;
 }
 
+// The preview's graphics made anew, showing the device alone.
+void CDlgPropEdit::showDevice() {
+  m_preview.init();
+  m_preview.SetEnableDrag(0);
+  m_preview.SetEnableOrbit(1);
+  m_preview.SetEnablePan(1);
+  m_preview.SetEnableSel(1);
+  m_preview.SetEnableTooltip(1);
+  m_preview.SetEnableZoom(1);
+  m_preview.SetBlockViewId(m_devId, 0);
+}
+
+void CDlgPropEdit::OnDestroy() {
+  dropLabels();
+  m_preview.clearAll();
+  CDialog::OnDestroy();
+}
+
+void CDlgPropEdit::redrawPreview() {
+  if (m_preview.view() != NULL) m_preview.view()->invalidate();
+  if (m_preview.m_hWnd != NULL) m_preview.Invalidate();
+}
+
+AcGePoint3d CDlgPropEdit::clickedPoint() const {
+  AcGePoint3d pt(m_preview.m_ptLast.x, m_preview.m_ptLast.y, 0.0);
+  const AcGsView* view = m_preview.view();
+  if (view == NULL) return pt;
+  pt.transformBy(view->worldToDeviceMatrix().inverse());
+  // The window counts rows from the top, the device from the bottom.
+  pt.y = 2.0 * view->target().y - pt.y;
+  return pt;
+}
+
 LRESULT CDlgPropEdit::OnBtnBlkView(WPARAM, LPARAM) {
-  // The preview's click is mapped to the drawing once the preview control is in place.
-  return 0;
+  clickAt(clickedPoint());
+  return 1;
 }
 
 void CDlgPropEdit::clickAt(const AcGePoint3d& pt) {
@@ -334,6 +372,8 @@ void CDlgPropEdit::dropLabelsOf(const CString& strProp) {
 }
 
 void CDlgPropEdit::appendLabel(AcDbEntity* pLabel, struFontMod* pMod, const CString& strProp) {
+  if (m_preview.view() != NULL) m_preview.view()->add(pLabel, m_preview.model());
+  redrawPreview();
   if (AcDbText* pText = AcDbText::cast(pLabel)) {
     m_texts.append(pText);
     m_textMods.append(pMod);
@@ -358,6 +398,7 @@ void CDlgPropEdit::removeLabel(const AcGePoint3d& pt) {
 }
 
 void CDlgPropEdit::eraseText(int i) {
+  unshow(m_texts[i]);
   delete m_texts[i];
   delete m_textMods[i];
   m_texts.removeAt(i);
@@ -366,6 +407,7 @@ void CDlgPropEdit::eraseText(int i) {
 }
 
 void CDlgPropEdit::eraseMText(int i) {
+  unshow(m_mtexts[i]);
   delete m_mtexts[i];
   delete m_mtextMods[i];
   m_mtexts.removeAt(i);
@@ -374,8 +416,14 @@ void CDlgPropEdit::eraseMText(int i) {
 }
 
 void CDlgPropEdit::dropLabels() {
-  for (int i = 0; i < m_texts.length(); ++i) delete m_texts[i];
-  for (int i = 0; i < m_mtexts.length(); ++i) delete m_mtexts[i];
+  for (int i = 0; i < m_texts.length(); ++i) {
+    unshow(m_texts[i]);
+    delete m_texts[i];
+  }
+  for (int i = 0; i < m_mtexts.length(); ++i) {
+    unshow(m_mtexts[i]);
+    delete m_mtexts[i];
+  }
   for (int i = 0; i < m_textMods.length(); ++i) delete m_textMods[i];
   for (int i = 0; i < m_mtextMods.length(); ++i) delete m_mtextMods[i];
   m_texts.setLogicalLength(0);
@@ -405,8 +453,15 @@ void CDlgPropEdit::showStoredLabel(const CString& strApp, bool bAll) {
   if (pLabel != NULL) appendLabel(pLabel, new struFontMod(mod), strProp);
 }
 
+void CDlgPropEdit::unshow(AcDbEntity* pLabel) {
+  if (m_preview.view() != NULL) m_preview.view()->erase(pLabel);
+  redrawPreview();
+}
+
 void CDlgPropEdit::OnClickedViewAll() {
   dropLabels();
+  m_preview.clearAll();
+  showDevice();
   showStoredLabels(m_chkViewAll.GetCheck() == BST_CHECKED);
 }
 
@@ -420,15 +475,6 @@ void CDlgPropEdit::OnClickedGroup() {
   m_edtSuffix.EnableWindow(bGroup);
   m_chkShow.EnableWindow(!bGroup);
   if (bGroup) m_chkShow.SetCheck(BST_UNCHECKED);
-}
-
-void CDlgPropEdit::OnClickedSingle() { m_rdoMulti.SetCheck(BST_UNCHECKED); }
-
-void CDlgPropEdit::OnClickedMulti() { m_rdoSingle.SetCheck(BST_UNCHECKED); }
-
-// A box being emptied to type anew is not yet in error.
-static void checkValue(CWnd& edit, BOOL bValid) {
-  if (!bValid && !windowText(edit).IsEmpty()) acedAlert(VALMO_PROPEDIT_VALUE_ERROR);
 }
 
 void CDlgPropEdit::OnChangeHeight() { checkValue(m_edtHeight, m_edtHeight.Validate()); }

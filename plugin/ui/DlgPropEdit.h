@@ -8,6 +8,7 @@
 #include <dbid.h>
 
 #include "FontMod.h"
+#include "ValmoBtnBlkView.h"
 #include "KorvelExport.h"
 
 class AcDbEntity;
@@ -65,6 +66,7 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   void OnOK() override;
   afx_msg void OnSelchangeProp();
   afx_msg LRESULT OnBtnBlkView(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
   afx_msg void OnChangeHeight();
   afx_msg void OnChangeWidth();
   afx_msg void OnChangeWidFactor();
@@ -72,8 +74,6 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   afx_msg void OnSelchangeHor();
   afx_msg void OnSelchangeVer();
   afx_msg void OnClickedShow();
-  afx_msg void OnClickedSingle();
-  afx_msg void OnClickedMulti();
   afx_msg void OnClickedViewAll();
   afx_msg void OnClickedGroup();
   DECLARE_MESSAGE_MAP()
@@ -95,7 +95,7 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   CButton m_chkShow, m_chkAttrib, m_rdoSingle, m_rdoMulti, m_rdoAdd, m_rdoDelete, m_chkViewAll, m_chkSameKind,
       m_chkGroup;
   CEdit m_edtSample, m_edtPrefix, m_edtSuffix;
-  CButton m_preview;
+  CValmoBtnBlkView m_preview;
 
   CStringArray m_groupMembers;
   CString m_groupText;
@@ -113,6 +113,9 @@ class KORVEL_API CDlgPropEdit : public CDialog {
 
  private:
   bool isWire() const;
+  void showDevice();
+  AcGePoint3d clickedPoint() const;
+  void redrawPreview();
   void showStyle(const CString& strName);
   void showStoredLabels(bool bAll);
   void showStoredLabel(const CString& strApp, bool bAll);
@@ -122,6 +125,7 @@ class KORVEL_API CDlgPropEdit : public CDialog {
   void dropLabels();
   void dropLabelsOf(const CString& strProp);
   void eraseText(int i);
+  void unshow(AcDbEntity* pLabel);
   void eraseMText(int i);
   bool readFields(struFontMod& mod);
   bool finishGroup();

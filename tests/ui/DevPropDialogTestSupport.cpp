@@ -21,9 +21,9 @@ const char* const DevPropDialogTest::kWireType = "六类双绞线";
 namespace {
 
 // Devices at the installation's scales: device scale 10, block scale 0.1, drawing scale 100.
-const double kDeviceScale = 100.0;
+const double kDevPropDeviceScale = 100.0;
 
-void clearDeviceMaps() {
+void clearDevPropDeviceMaps() {
   g_DevPortInfoTblMap.RemoveAll();
   g_CommonDevPropMap.RemoveAll();
   g_DevPropTblMap.RemoveAll();
@@ -35,7 +35,7 @@ void clearDeviceMaps() {
   g_FloorMap.RemoveAll();
 }
 
-int writeDevice(const AcDbObjectId& id, const char* name) {
+int writeDevPropDevice(const AcDbObjectId& id, const char* name) {
   CValmoDevPub dev;
   dev.m_strDevName = name;
   CString handle;
@@ -65,7 +65,7 @@ void DevPropDialogTest::SetUp() {
 }
 
 void DevPropDialogTest::TearDown() {
-  clearDeviceMaps();
+  clearDevPropDeviceMaps();
   g_CGloableVar = saved_;
   WireDialogTest::TearDown();
 }
@@ -74,9 +74,9 @@ AcDbObjectId DevPropDialogTest::PlaceDevice(const char* name, const AcGePoint3d&
   CString current;
   const AcDbObjectId symbol = CValmoBlk::loadBlk(current, name, 1);
   if (symbol.isNull()) return AcDbObjectId::kNull;
-  const AcDbObjectId id =
-      CValmoBlk::InsertBlockReference(symbol, pt, 0.0, AcGeScale3d(kDeviceScale, kDeviceScale, kDeviceScale), 0, 0);
-  if (id.isNull() || writeDevice(id, name) != 1) return AcDbObjectId::kNull;
+  const AcDbObjectId id = CValmoBlk::InsertBlockReference(
+      symbol, pt, 0.0, AcGeScale3d(kDevPropDeviceScale, kDevPropDeviceScale, kDevPropDeviceScale), 0, 0);
+  if (id.isNull() || writeDevPropDevice(id, name) != 1) return AcDbObjectId::kNull;
   return id;
 }
 
@@ -93,7 +93,7 @@ AcDbObjectId DevPropDialogTest::PlaceWire(const std::vector<AcGePoint3d>& pts) {
     }
     pLine->close();
   }
-  return writeDevice(id, kWireType) == 1 ? id : AcDbObjectId::kNull;
+  return writeDevPropDevice(id, kWireType) == 1 ? id : AcDbObjectId::kNull;
 }
 
 bool DevPropDialogTest::Style(const AcDbObjectId& id, const char* name, struFontMod& style) {

@@ -1,6 +1,6 @@
 // The edit-wire dialog on wires written as the core writes them: one wire shown, the ticked attributes applied to
-// every collected wire and nothing else, circuit, spec and annotation stored as the wires' properties, the host's
-// line type dialog filling the line type box, and a picked wire shown with its lists refilled.
+// every collected wire and nothing else, circuit, count x section and annotation stored as the wires' properties, the
+// host's line type dialog filling the line type box, and a picked wire shown with its lists refilled.
 #include <gtest/gtest.h>
 
 #include <pfautomation.h>
@@ -18,6 +18,7 @@
 
 #include "DevPropDialogTestSupport.h"
 #include "DlgBjdx.h"
+#include "DlgLeaderDimSet.h"
 
 namespace {
 
@@ -81,14 +82,14 @@ class BjdxDlg : public DevPropDialogTest {
 TEST_F(BjdxDlg, ShowsTheWireAndTheCountsAndSectionsToChooseFrom) {
   const WireLook look = Look(first);
   std::string title, linetype, layer, width;
-  std::vector<std::string> specs;
+  std::vector<std::string> sizes;
   int color = -1;
   Run([&](HWND hDlg, CDlgBjdx& dlg) {
     title = PfAutoGetText(hDlg);
     linetype = PfAutoGetText(Item(hDlg, IDC_BJDX_LINETYPE));
     layer = PfAutoGetText(Item(hDlg, IDC_BJDX_LAYER));
     width = PfAutoGetText(Item(hDlg, IDC_BJDX_WIDTH));
-    specs = ListItems(Item(hDlg, IDC_BJDX_SPEC));
+    sizes = ListItems(Item(hDlg, IDC_BJDX_SIZE));
     color = dlg.m_btnColor.GetColor();
     SavePng(hDlg, "DlgBjdx.png");
   });
@@ -97,10 +98,10 @@ TEST_F(BjdxDlg, ShowsTheWireAndTheCountsAndSectionsToChooseFrom) {
   EXPECT_EQ(look.layer, layer);
   EXPECT_EQ(look.color, color);
   EXPECT_EQ("0.60", width) << "a wire of the default weight shows 0.6 mm";
-  ASSERT_GE(specs.size(), 8u);
+  ASSERT_GE(sizes.size(), 8u);
   EXPECT_EQ((std::vector<std::string>{"2x2.5", "3x2.5", "4x2.5", "4x1.5", "4x16", "5x1.5", "4x2.5+2x1.5"}),
-            std::vector<std::string>(specs.begin(), specs.begin() + 7));
-  EXPECT_EQ(7 + 5u, specs.size()) << "then the five descriptions of table DevSpec";
+            std::vector<std::string>(sizes.begin(), sizes.begin() + 7));
+  EXPECT_EQ(7 + 5u, sizes.size()) << "then the five descriptions of table DevSpec";
 }
 
 TEST_F(BjdxDlg, OnlyTheTickedAttributesChangeAndOnEveryCollectedWire) {
@@ -159,14 +160,14 @@ TEST_F(BjdxDlg, OnlyTheTickedAttributesChangeAndOnEveryCollectedWire) {
   }
 }
 
-TEST_F(BjdxDlg, CircuitSpecAndAnnotationAreStoredAsTheWiresProperties) {
+TEST_F(BjdxDlg, CircuitSizeAndAnnotationAreStoredAsTheWiresProperties) {
   Run([](HWND hDlg, CDlgBjdx&) {
     PfAutoSetText(Item(hDlg, IDC_BJDX_LOOP), "2");
     PfAutoSetText(Item(hDlg, IDC_BJDX_DIM), "UTP5e-4×2×0.51-SC20-WC");
-    HWND specs = Item(hDlg, IDC_BJDX_SPEC);
-    PfAutoSelectItem(specs, (int)::SendMessage(specs, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "4x2.5"));
+    HWND sizes = Item(hDlg, IDC_BJDX_SIZE);
+    PfAutoSelectItem(sizes, (int)::SendMessage(sizes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "4x2.5"));
     PfAutoCheck(Item(hDlg, IDC_BJDX_CHKLOOP), TRUE);
-    PfAutoCheck(Item(hDlg, IDC_BJDX_CHKSPEC), TRUE);
+    PfAutoCheck(Item(hDlg, IDC_BJDX_CHKSIZE), TRUE);
     Click(hDlg, IDC_BJDX_OK);
   });
   for (const AcDbObjectId& wire : {first, second}) {
@@ -204,20 +205,20 @@ TEST_F(BjdxDlg, APickedWireIsShownWithItsListsRefilled) {
     AcDbEntityPointer ent(second, AcDb::kForWrite);
     ent->setLayer("TW-光缆");
   }
-  size_t layersBefore = 0, layersAfter = 0, specsBefore = 0, specsAfter = 0;
+  size_t layersBefore = 0, layersAfter = 0, sizesBefore = 0, sizesAfter = 0;
   std::string layer;
   Run([&](HWND hDlg, CDlgBjdx& dlg) {
     layersBefore = ListItems(Item(hDlg, IDC_BJDX_LAYER)).size();
-    specsBefore = ListItems(Item(hDlg, IDC_BJDX_SPEC)).size();
+    sizesBefore = ListItems(Item(hDlg, IDC_BJDX_SIZE)).size();
     PfEditorPushPick(second, AcGePoint3d(1500, 1000, 0));
     Click(hDlg, IDC_BJDX_PICK);
     layersAfter = ListItems(Item(hDlg, IDC_BJDX_LAYER)).size();
-    specsAfter = ListItems(Item(hDlg, IDC_BJDX_SPEC)).size();
+    sizesAfter = ListItems(Item(hDlg, IDC_BJDX_SIZE)).size();
     layer = PfAutoGetText(Item(hDlg, IDC_BJDX_LAYER));
     EXPECT_EQ(second, dlg.m_idLine);
   });
   EXPECT_EQ(layersBefore, layersAfter);
-  EXPECT_EQ(specsBefore, specsAfter);
+  EXPECT_EQ(sizesBefore, sizesAfter);
   EXPECT_EQ("TW-光缆", layer) << "the whole name";
 }
 
@@ -241,6 +242,25 @@ TEST_F(BjdxDlg, PickingAnEntityWithoutTheSystemsDataChangesNothingShown) {
     EXPECT_EQ(first, dlg.m_idLine);
   });
   EXPECT_EQ(before, after);
+}
+
+TEST_F(BjdxDlg, TheAnnotationButtonShowsTheTextItsDialogComposed) {
+  std::string shown, kept;
+  Run([&](HWND hDlg, CDlgBjdx&) {
+    PfAutoOnNextDialog("#208", [](HWND hDim) {
+      PfAutoSetText(PfAutoFindControl(hDim, IDC_LEADERDIM_TEXT), "UTP5e-SC20");
+      ::SetDlgItemText(hDim, IDC_LEADERDIM_MODEL, "UTP5e");
+      PfAutoClick(PfAutoFindControl(hDim, IDOK));
+    });
+    Click(hDlg, IDC_BJDX_DIMBTN);
+    shown = PfAutoGetText(Item(hDlg, IDC_BJDX_DIM));
+    PfAutoOnNextDialog("#208", [](HWND hDim) { PfAutoClick(PfAutoFindControl(hDim, IDCANCEL)); });
+    Click(hDlg, IDC_BJDX_DIMBTN);
+    kept = PfAutoGetText(Item(hDlg, IDC_BJDX_DIM));
+  });
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NE(std::string::npos, shown.find("UTP5e"));
+  EXPECT_EQ(shown, kept) << "a cancelled annotation changes nothing";
 }
 
 }  // namespace

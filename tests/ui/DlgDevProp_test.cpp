@@ -158,4 +158,15 @@ TEST_F(DevPropDlg, EditOpensTheAttributeDialogOnTheSameDevice) {
   EXPECT_EQ("属性编辑", title);
 }
 
+TEST_F(DevPropDlg, ChangingTheClassAddsItsTypesAfterThoseShown) {
+  std::vector<std::string> types;
+  Run([&](HWND hDlg) {
+    HWND classes = Item(hDlg, IDC_DEVPROP_CLASS);
+    for (const char* name : {"终端设备", "配线设备"})
+      PfAutoSelectItem(classes, (int)::SendMessage(classes, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name));
+    types = ListItems(Item(hDlg, IDC_DEVPROP_TYPE));
+  });
+  EXPECT_EQ((std::vector<std::string>{"交换机", "信息插座", "配线架"}), types);
+}
+
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kLabelPi = 3.14159265358979323846;
 
 class ProbedPropEdit : public CDlgPropEdit {
  public:
@@ -148,13 +148,13 @@ TEST_F(PropEditDlg, TheRotationBoxShowsAndReadsTheDrawingsAngularUnits) {
   const Row rows[] = {{0, "90.00", "30", 30},
                       {1, "90d0'", "45d30'", 45.5},
                       {2, "100.00g", "50", 45},
-                      {3, "1.57r", "0.5", 0.5 * 180 / kPi}};
+                      {3, "1.57r", "0.5", 0.5 * 180 / kLabelPi}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.aunits);
     SetAngles(row.aunits, 2);
     struFontMod style;
     ASSERT_TRUE(Style(device, "楼层", style));
-    style.dRotation = kPi / 2;
+    style.dRotation = kLabelPi / 2;
     ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(device, "楼层", style));
     std::string shown;
     Run(device, [&](HWND hDlg, ProbedPropEdit& dlg) {
@@ -166,7 +166,7 @@ TEST_F(PropEditDlg, TheRotationBoxShowsAndReadsTheDrawingsAngularUnits) {
     });
     EXPECT_EQ(row.shown, shown);
     ASSERT_TRUE(Style(device, "楼层", style));
-    EXPECT_NEAR(row.degrees * kPi / 180, style.dRotation, 1e-9) << "stored in radians";
+    EXPECT_NEAR(row.degrees * kLabelPi / 180, style.dRotation, 1e-9) << "stored in radians";
   }
 }
 
@@ -222,9 +222,9 @@ TEST_F(PropEditDlg, AnAttributeLabelReplacesTheReferencesAttributeOfItsProperty)
 TEST_F(PropEditDlg, WireLabelsAreStoredRelativeToTheWireAndDrawnWhereItPutsThem) {
   const AcDbObjectId wire = PlaceWire({{0, 0, 0}, {3000, 0, 0}});
   ASSERT_FALSE(wire.isNull());
-  struFontMod spec;
-  spec.strValue = "4x2.5";
-  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(wire, "规格", spec));
+  struFontMod size;
+  size.strValue = "4x2.5";
+  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(wire, "规格", size));
   const AcGePoint3d at(1500, 300, 0);
   Run(wire, [&](HWND hDlg, ProbedPropEdit& dlg) {
     PfAutoSetText(Item(hDlg, IDC_PROPEDIT_PROP), "规格");
@@ -311,6 +311,81 @@ TEST_F(PropEditDlg, TheSameKindBoxDecidesWhetherTheBlockDefinitionTakesTheStyle)
     const bool stored = Style(block, "楼层", onBlock);
     EXPECT_EQ(sameKind != FALSE, stored && onBlock.pt.x == x);
   }
+}
+
+TEST_F(PropEditDlg, AClickOnThePreviewPlacesTheLabelOnThePointShownThere) {
+  AcDbExtents extents;
+  {
+    AcDbEntityPointer ent(device, AcDb::kForRead);
+    ASSERT_EQ(Acad::eOk, ent->getGeomExtents(extents));
+  }
+  const AcGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) / 2.0;
+  const double width = extents.maxPoint().x - extents.minPoint().x;
+  Run(device, [&](HWND hDlg, ProbedPropEdit&) {
+    ChooseProp(hDlg, "型号");
+    PfAutoCheck(Item(hDlg, IDC_PROPEDIT_SHOW), TRUE);
+    PfAutoSetText(Item(hDlg, IDC_PROPEDIT_SAMPLE), "型号标注");
+    // The middle of the preview shows the device's middle.
+    HWND preview = Item(hDlg, IDC_PROPEDIT_PREVIEW);
+    RECT rc;
+    ::GetClientRect(preview, &rc);
+    PfAutoMouse(preview, WM_LBUTTONDOWN, rc.right / 2, rc.bottom / 2, MK_LBUTTON);
+    PfAutoMouse(preview, WM_LBUTTONUP, rc.right / 2, rc.bottom / 2, 0);
+    SavePng(hDlg, "DlgPropEditLabel.png");
+    PfAutoClick(Item(hDlg, IDOK));
+  });
+  struFontMod style;
+  ASSERT_TRUE(Style(device, "型号", style));
+  EXPECT_NEAR(middle.x, style.pt.x, width * 0.02);
+  EXPECT_NEAR(middle.y, style.pt.y, width * 0.02);
+  EXPECT_EQ(1, Count(Texts(), "TEXT:S48C"));
+}
+
+TEST_F(PropEditDlg, AFieldThatIsNoValueIsNamedAndItsClickPlacesNothing) {
+  struct Row {
+    int id;
+    const char* text;
+    bool named;
+  };
+  const Row rows[] = {{IDC_PROPEDIT_HEIGHT, "abc", true},
+                      {IDC_PROPEDIT_WIDFACTOR, "1,5", true},
+                      {IDC_PROPEDIT_ROTATION, "45x", true},
+                      {IDC_PROPEDIT_HEIGHT, "", false},
+                      {IDC_PROPEDIT_ROTATION, "45d30'", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string said;
+    Run(device, [&](HWND hDlg, ProbedPropEdit& dlg) {
+      ChooseProp(hDlg, "状态");
+      CommandLine();
+      PfAutoSetText(Item(hDlg, row.id), row.text);
+      said = CommandLine();
+      dlg.clickAt(AcGePoint3d(6100, 4000, 0));
+      PfAutoClick(Item(hDlg, IDOK));
+    });
+    EXPECT_EQ(row.named, said.find("值设置错误！") != std::string::npos) << said;
+    struFontMod style;
+    ASSERT_TRUE(Style(device, "状态", style));
+    const bool placed = style.pt.x == 6100;
+    EXPECT_EQ(row.id == IDC_PROPEDIT_ROTATION && !row.named, placed) << "only a click with good fields places";
+  }
+}
+
+TEST_F(PropEditDlg, ViewingEveryLabelAndConfirmingDrawsOnlyTheShownOnes) {
+  Run(device, [](HWND hDlg, ProbedPropEdit&) {
+    PfAutoCheck(Item(hDlg, IDC_PROPEDIT_VIEWALL), TRUE);
+    PfAutoClick(Item(hDlg, IDOK));
+  });
+  const std::vector<std::string> texts = Texts();
+  EXPECT_EQ(1, Count(texts, "TEXT:48")) << "端口数 is shown";
+  EXPECT_EQ(1, Count(texts, "TEXT:交换机")) << "类型 is shown";
+  EXPECT_EQ(1, Count(texts, "TEXT:S48C")) << "型号 is shown";
+  EXPECT_EQ(0, Count(texts, "TEXT:地下一层")) << "楼层 is not";
+  EXPECT_EQ(0, Count(texts, "TEXT:网络中心机房")) << "安装位置 is not";
+  struFontMod style;
+  ASSERT_TRUE(Style(device, "楼层", style));
+  EXPECT_FALSE(style.bIsShow);
+  EXPECT_STREQ("地下一层", style.strValue);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kAnglePi = 3.14159265358979323846;
 
 std::string AngToS(double radians, int unit, int prec) {
   char text[128] = "untouched";
@@ -62,7 +62,7 @@ const AngleShown kAnglesShown[] = {
 
 TEST(AngleText, WritesAnglesAsTheHostShowsThem) {
   for (const AngleShown& row : kAnglesShown)
-    EXPECT_EQ(row.text, AngToS(row.degrees * kPi / 180.0, row.unit, row.prec))
+    EXPECT_EQ(row.text, AngToS(row.degrees * kAnglePi / 180.0, row.unit, row.prec))
         << "unit " << row.unit << ", precision " << row.prec << ", " << row.degrees << " degrees";
 }
 
@@ -97,7 +97,7 @@ TEST(AngleText, ReadsAnglesIntoRadiansOfAWholeTurn) {
   for (const AngleRead& row : kAnglesRead) {
     double radians = -1;
     ASSERT_EQ(RTNORM, acdbAngToF(row.text, row.unit, &radians)) << row.text << " in unit " << row.unit;
-    EXPECT_NEAR(row.degrees * kPi / 180.0, radians, 1e-6) << row.text << " in unit " << row.unit;
+    EXPECT_NEAR(row.degrees * kAnglePi / 180.0, radians, 1e-6) << row.text << " in unit " << row.unit;
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(AngleUnitsTest, EveryUnitAndPrecisionReadsBackWhatItWrites) {
   for (int unit = 0; unit <= 4; ++unit) {
     for (int prec = 0; prec <= 8; ++prec) {
       for (double d : degrees) {
-        const std::string text = AngToS(d * kPi / 180.0, unit, prec);
+        const std::string text = AngToS(d * kAnglePi / 180.0, unit, prec);
         double back = -1;
         ASSERT_EQ(RTNORM, acdbAngToF(text.c_str(), unit, &back)) << text << " in unit " << unit;
         EXPECT_EQ(text, AngToS(back, unit, prec)) << "the text read back is written the same";
@@ -120,10 +120,10 @@ TEST_F(AngleUnitsTest, EveryUnitAndPrecisionReadsBackWhatItWrites) {
 TEST_F(AngleUnitsTest, MinusOneTakesTheDrawingsAngularUnitsAndPrecision) {
   ASSERT_EQ(RTNORM, pfSetShortVar("AUNITS", 2));
   ASSERT_EQ(RTNORM, pfSetShortVar("AUPREC", 1));
-  EXPECT_EQ("50.0g", AngToS(kPi / 4, -1, -1));
+  EXPECT_EQ("50.0g", AngToS(kAnglePi / 4, -1, -1));
   double radians = 0;
   ASSERT_EQ(RTNORM, acdbAngToF("100", -1, &radians));
-  EXPECT_NEAR(kPi / 2, radians, 1e-12) << "grads";
+  EXPECT_NEAR(kAnglePi / 2, radians, 1e-12) << "grads";
 }
 
 // --- The controls ---
@@ -234,7 +234,7 @@ TEST_F(AcUiLabelControls, TheAngleBoxValidatesAndRewritesInTheDrawingsAngularUni
       if (valid != row.valid || shown != row.converted) wrong.push_back(std::string(row.text) + " -> " + shown);
     }
     pfSetShortVar("AUNITS", 0);
-    dlg.m_angle.SetRange(0.0, kPi / 2);
+    dlg.m_angle.SetRange(0.0, kAnglePi / 2);
     ::SetDlgItemText(hDlg, IDC_ACUI_ANGLE, "91");
     if (dlg.m_angle.Validate()) wrong.push_back("91 beyond the range");
     ::SetDlgItemText(hDlg, IDC_ACUI_ANGLE, "90");
