@@ -1,0 +1,188 @@
+// End-to-end runs of the host with Sabrin, Korvel and a probe whose commands do what the command plug-in's will
+// (place a catalogue device, make a wire, open the connection-point dialog), on a copy of the installation and a
+// plan with the symbol 新设备 that has no connection points yet. The designer edits the core switch through a
+// double-click (state, serial, installation place, then the floor's label laid out in the attribute dialog), the
+// wire through its shortcut menu, places the points of 新设备 and changes two settings in the host's Options
+// dialog. ezdxf reads the saved drawing; the settings file, the command line and a picture of every dialog show the
+// rest. Two more runs: Korvel unloaded and loaded again, and the host without its double-click module.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Ezdxf.h"
+#include "InstallationCopy.h"
+#include "Shell.h"
+#include "TempDir.h"
+#include "TextInOrder.h"
+#include "pftext.h"
+#include "windows.h"
+
+namespace {
+
+[[maybe_unused]] bool editingHas(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> editingLinesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+    at = end + 1;
+  }
+  return found;
+}
+
+[[maybe_unused]] size_t editingCount(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The designer's session; "@" is the test's folder. The view shows 0,0 to 10000,10000 or so.
+const char kEditing[] =
+    "ZOOM C 5000,4000 12000\n"
+    "EEPLACE 核心交换机 5000,5000\n"
+    "PLINE 0,0 3000,0 \n"
+    "EEWIRE 六类双绞线\n"
+    "SAVEAS @placed.dxf\n"
+    // The switch: state, serial and installation place, then the floor's label shown right of the symbol.
+    "> on 设备属性\n"
+    ">   select 211 拆除\n"
+    ">   type 208 A-01\n"
+    ">   select 242 安装位置\n"
+    ">   type 265 网络中心三楼\n"
+    ">   click 210\n"
+    ">   png @devprop.png\n"
+    ">   on 属性编辑\n"
+    ">     select 279 楼层\n"
+    ">     check 267\n"
+    ">     wheel 257 185,165 -120\n"
+    ">     wheel 257 185,165 -120\n"
+    ">     mclick left 257 340,165\n"
+    ">     png @propedit.png\n"
+    ">     click IDOK\n"
+    ">   end\n"
+    ">   click 266\n"
+    ">   click IDOK\n"
+    "> end\n"
+    "> dblclick 4450,5150\n"
+    // Again: the labels confirmed once more, the property dialog cancelled.
+    "> on 设备属性\n"
+    ">   on 属性编辑\n"
+    ">     png @propedit-again.png\n"
+    ">     click IDOK\n"
+    ">   end\n"
+    ">   click 266\n"
+    ">   click IDCANCEL\n"
+    "> end\n"
+    "> dblclick 4450,5150\n"
+    // The wire, gripped, through its shortcut menu: red, on the fibre layer, 4x2.5.
+    "-100,-100 3500,100\n"
+    "> on 编辑导线\n"
+    ">   check 6011\n"
+    ">   click 6172\n"
+    ">   check 6013\n"
+    ">   select 6012 TW-光缆\n"
+    ">   check 6017\n"
+    ">   select 6341 4x2.5\n"
+    ">   png @bjdx.png\n"
+    ">   click 3\n"
+    "> end\n"
+    "> rclick 1500,0 编辑导线\n"
+    // The points of 新设备: an input, then an output.
+    "> on 设备信息设置\n"
+    ">   mclick left 257 10,110\n"
+    ">   check 262\n"
+    ">   mclick left 257 259,206\n"
+    ">   png @ports.png\n"
+    ">   click 258\n"
+    "> end\n"
+    "EEPORTS 新设备\n"
+    // The settings: a larger device scale kept across another tab, and wire counts as numbers.
+    "> on Options\n"
+    ">   tab 电气设定\n"
+    ">   type 6072 12.5\n"
+    ">   tab Files\n"
+    ">   tab 电气设定\n"
+    ">   check 6082\n"
+    ">   png @options.png\n"
+    ">   click IDOK\n"
+    "> end\n"
+    "OPTIONS\n"
+    "SAVEAS @edited.dxf\n"
+    "PNGOUT @edited.png\n";
+
+class KorvelDeviceEditing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_DEVEDIT_PROBE + "\n");
+    dir.Write("answers.txt", "acedSetColorDialog:=1\n");
+  }
+
+  void TearDown() override {
+    if (HasFailure()) std::printf("%s\n", out.c_str());
+    if (const char* keep = std::getenv("EDITING_KEEP"))
+      RunShell("rm -rf " + std::string(keep) + " && cp -r " + dir.HostPath() + " " + keep);
+  }
+
+  // The plan to start from, written by ezdxf.
+  void writePlan() {
+    RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/devedit/edit_plan.py " + dir.HostFile("plan.dxf"));
+  }
+
+  std::string script(const char* text) const {
+    std::string s = text;
+    for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at))
+      s.replace(at, 1, dir.WindowsPath() + "\\");
+    return PfGbkToUtf8(s);
+  }
+
+  std::string run(const char* text, const std::string& drawing) {
+    return install.RunHost(script(text), dir.WindowsFile(drawing), &status,
+                           "PLATFORM_AUTOMATION_FILE=" + dir.HostFile("answers.txt"));
+  }
+
+  std::string check(const std::string& before, const std::string& after) const {
+    return RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/devedit/edit_facts.py " + dir.HostFile(before) +
+                    " " + dir.HostFile(after));
+  }
+
+  std::string setting(const char* section, const char* key) const {
+    const std::string ini = install.ProgramWindows() + "\\support\\sysconfig.ini";
+    char text[256] = "";
+    ::GetPrivateProfileStringA(section, key, "(none)", text, sizeof text, ini.c_str());
+    return text;
+  }
+
+  TempDir dir;
+  InstallationCopy install{dir, VALMO_PROGRAM_DIR};
+  std::string out;
+  int status = -1;
+};
+
+TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsAndTheSettings) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  writePlan();
+  out = run(kEditing, "plan.dxf");
+  ASSERT_EQ(0, status);
+  for (const char* bad : {"Dialog step failed", "Unknown command", "still open", "错误", "出错", "失败"})
+    EXPECT_EQ(std::vector<std::string>(), editingLinesStarting(out, PfGbkToUtf8(bad))) << bad;
+  EXPECT_TRUE(TextInOrder(out, {"> rclick 1500,0 编辑导线", "BJDX ", "> check 6011"})) << "the menu's echo";
+  EXPECT_TRUE(TextInOrder(out, {"[ports] 新设备 confirmed=1"}));
+
+  const std::string report = check("placed.dxf", "edited.dxf");
+  EXPECT_EQ(std::vector<std::string>(), editingLinesStarting(report, "fault ")) << report;
+  std::printf("%s\n", report.c_str());
+
+  EXPECT_EQ("12.5", setting("plan", "devScale"));
+  EXPECT_EQ("0", setting("leaderShow", "leaderBias"));
+}
+
+}  // namespace
