@@ -7,6 +7,8 @@
 // rest. Two more runs: Korvel unloaded and loaded again, and the host without its double-click module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,10 +22,6 @@
 #include "windows.h"
 
 namespace {
-
-[[maybe_unused]] bool editingHas(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 std::vector<std::string> editingLinesStarting(const std::string& text, const std::string& prefix) {
   std::vector<std::string> found;
@@ -39,10 +37,19 @@ std::vector<std::string> editingLinesStarting(const std::string& text, const std
   return found;
 }
 
-[[maybe_unused]] size_t editingCount(const std::string& text, const std::string& part) {
+size_t editingCount(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// The lines of the second text that the first does not hold, in order.
+std::vector<std::string> editingChangedLines(const std::string& before, const std::string& after) {
+  const std::vector<std::string> old = editingLinesStarting(before, "");
+  std::vector<std::string> changed;
+  for (const std::string& line : editingLinesStarting(after, ""))
+    if (std::find(old.begin(), old.end(), line) == old.end()) changed.push_back(line);
+  return changed;
 }
 
 // The designer's session; "@" is the test's folder. The view shows 0,0 to 10000,10000 or so.
@@ -93,15 +100,17 @@ const char kEditing[] =
     ">   check 6017\n"
     ">   select 6341 4x2.5\n"
     ">   png @bjdx.png\n"
+    ">   png @bjdx-colour.png 6172\n"
     ">   click 3\n"
     "> end\n"
     "> rclick 1500,0 编辑导线\n"
     // The points of 新设备: an input, then an output.
     "> on 设备信息设置\n"
-    ">   mclick left 257 10,110\n"
+    ">   mclick left 257 30,110\n"
     ">   check 262\n"
-    ">   mclick left 257 259,206\n"
+    ">   mclick left 257 240,206\n"
     ">   png @ports.png\n"
+    ">   png @ports-preview.png 257\n"
     ">   click 258\n"
     "> end\n"
     "EEPORTS 新设备\n"
@@ -154,6 +163,18 @@ class KorvelDeviceEditing : public ::testing::Test {
                     " " + dir.HostFile(after));
   }
 
+  std::string settingsText() const { return dir.Read("Program/support/sysconfig.ini"); }
+
+  // The pixels of a colour ("white", "red" or "other" lit ones) in a rectangle of a picture of the test's folder.
+  int pictureCount(const std::string& picture, const std::string& rect, const std::string& colour) const {
+    const std::string stats =
+        RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " + dir.HostFile(picture) + " " + rect);
+    int white = -1, red = -1, other = -1;
+    for (const std::string& line : editingLinesStarting(stats, rect + " "))
+      std::sscanf(line.c_str(), "white %d red %d other %d", &white, &red, &other);
+    return colour == "white" ? white : colour == "red" ? red : other;
+  }
+
   std::string setting(const char* section, const char* key) const {
     const std::string ini = install.ProgramWindows() + "\\support\\sysconfig.ini";
     char text[256] = "";
@@ -170,19 +191,60 @@ class KorvelDeviceEditing : public ::testing::Test {
 TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsAndTheSettings) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   writePlan();
+  const std::string settingsBefore = settingsText();
   out = run(kEditing, "plan.dxf");
   ASSERT_EQ(0, status);
+  // Every step found its dialog and control, and nothing was reported as an error.
   for (const char* bad : {"Dialog step failed", "Unknown command", "still open", "错误", "出错", "失败"})
-    EXPECT_EQ(std::vector<std::string>(), editingLinesStarting(out, PfGbkToUtf8(bad))) << bad;
+    EXPECT_EQ(0u, editingCount(out, PfGbkToUtf8(bad))) << bad;
   EXPECT_TRUE(TextInOrder(out, {"> rclick 1500,0 编辑导线", "BJDX ", "> check 6011"})) << "the menu's echo";
   EXPECT_TRUE(TextInOrder(out, {"[ports] 新设备 confirmed=1"}));
 
+  // The drawing: the switch's records and labels, the wire, the symbol's points, as the checker reads them.
   const std::string report = check("placed.dxf", "edited.dxf");
   EXPECT_EQ(std::vector<std::string>(), editingLinesStarting(report, "fault ")) << report;
-  std::printf("%s\n", report.c_str());
+  EXPECT_EQ(4u, editingLinesStarting(report, "text ").size()) << report;
 
+  // The settings file: the two settings changed, nothing else.
   EXPECT_EQ("12.5", setting("plan", "devScale"));
   EXPECT_EQ("0", setting("leaderShow", "leaderBias"));
+  EXPECT_EQ((std::vector<std::string>{"devScale=12.5", "leaderBias=0"}),
+            editingChangedLines(settingsBefore, settingsText()));
+
+  // The pictures: the wire red and the floor's label right of the switch in the view (20 units a pixel about
+  // 5000,4000); the colour button red; the input marker red and the output marker white where they were clicked.
+  EXPECT_GT(pictureCount("edited.png", "150,497,300,504", "red"), 100) << "the wire";
+  EXPECT_GT(pictureCount("edited.png", "445,236,512,254", "white"), 20) << "the floor's label";
+  EXPECT_EQ(0, pictureCount("edited.png", "445,236,512,254", "red")) << "the floor's label";
+  EXPECT_GT(pictureCount("bjdx-colour.png", "2,2,40,14", "red"), 200) << "the colour button";
+  EXPECT_GT(pictureCount("ports-preview.png", "24,104,37,117", "red"), 5) << "the input marker";
+  EXPECT_GT(pictureCount("ports-preview.png", "234,200,247,213", "white"), 5) << "the output marker";
+  EXPECT_EQ(0, pictureCount("ports-preview.png", "234,200,247,213", "red")) << "the output marker";
+  for (const char* picture :
+       {"devprop.png", "propedit.png", "propedit-again.png", "bjdx.png", "ports.png", "options.png"})
+    EXPECT_TRUE(dir.Exists(picture)) << picture;
+
+  // The checker finds a drawing gone wrong: the wire's colour back, a label drawn twice, the state's record named
+  // after its value, an output point lost.
+  pfRunPython(dir,
+              PfGbkToUtf8("import sys, ezdxf\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "space = doc.modelspace()\n"
+                          "wire = [e for e in space.query('LWPOLYLINE') if e.has_xdata('Valmo')][0]\n"
+                          "wire.dxf.color = 256\n"
+                          "label = [e for e in space.query('TEXT') if e.dxf.text == '地下一层'][0]\n"
+                          "space.add_text('地下一层', dxfattribs={'insert': label.dxf.insert})\n"
+                          "switch = [e for e in space.query('INSERT') if e.dxf.name == '核心交换机'][0]\n"
+                          "items = list(switch.get_xdata('DevProp-状态'))\n"
+                          "doc.appids.new('DevProp-拆除')\n"
+                          "switch.set_xdata('DevProp-拆除', [(1000, '拆除')] + items[1:])\n"
+                          "doc.blocks.get('新设备').block_record.discard_xdata('输出连接点')\n"
+                          "doc.saveas(sys.argv[2])\n"),
+              dir.HostFile("edited.dxf") + " " + dir.HostFile("broken.dxf"));
+  const std::string broken = check("placed.dxf", "broken.dxf");
+  for (const char* fault : {"fault the wire is colour 256", "fault the labels beside the switch",
+                            "fault a record is named after the value 拆除", "fault 新设备 holds 输出连接点 []"})
+    EXPECT_EQ(1u, editingCount(broken, PfGbkToUtf8(fault))) << fault << "\n" << broken;
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ BESIDE = 3000.0
 ASKED = {"状态": "拆除", "序号": "A-01", "安装位置": "网络中心三楼", "楼层": "地下一层"}
 LABELS = ["48", "S48C", "交换机", "地下一层"]
 INPUT_APP, OUTPUT_APP = "输入连接点", "输出连接点"
-# The preview frames the symbol's 12 units in 257 of its 270 x 316 pixels about its centre; the test clicks 10,110
-# and 259,206.
-CLICKED_INPUT, CLICKED_OUTPUT, CLICK_TOLERANCE = (-5.84, 2.24), (5.79, -2.24), 0.15
+# A circle and a cross, red for inputs, by block for outputs.
+MARKER = {INPUT_APP: [("CIRCLE", 10), ("LINE", 10), ("LINE", 10)], OUTPUT_APP: [("CIRCLE", 0), ("LINE", 0), ("LINE", 0)]}
+# The preview frames the symbol's 12 units in 257 of its 270 x 316 pixels about its centre; the test clicks 30,110
+# and 240,206.
+CLICKED_INPUT, CLICKED_OUTPUT, CLICK_TOLERANCE = (-4.90, 2.24), (4.90, -2.24), 0.15
 faults = []
 
 
@@ -156,6 +158,8 @@ def check_symbol(doc):
             fault("%s holds %s %s" % (SYMBOL, app, found))
         if app not in doc.blocks:
             fault("no marker block %s" % app)
+        elif sorted((e.dxftype(), e.dxf.color) for e in doc.blocks.get(app)) != MARKER[app]:
+            fault("the marker block %s holds %s" % (app, [(e.dxftype(), e.dxf.color) for e in doc.blocks.get(app)]))
 
 
 def main():
