@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +127,26 @@ const char kEditing[] =
     "SAVEAS @edited.dxf\n"
     "PNGOUT @edited.png\n";
 
+// A switch and a wire, as in the session above.
+const char kPlaced[] =
+    "ZOOM C 5000,4000 12000\n"
+    "EEPLACE 核心交换机 5000,5000\n"
+    "PLINE 0,0 3000,0 \n"
+    "EEWIRE 六类双绞线\n";
+
+// Each way into Korvel's dialogs: a double-click on the switch, "编辑导线" on the gripped wire, "bjdx", the tab of
+// the Options dialog. Where they are expected to open, each dialog writes its picture "TAG-WAY.png" and closes; where
+// not, none has steps (one opening anyway would be cancelled and logged). The Options dialog opens either way.
+std::string editingWaysIn(const std::string& tag, bool open) {
+  auto on = [&](const std::string& title, const std::string& way, const std::string& close) {
+    return open ? "> on " + title + "\n>   png @" + tag + "-" + way + ".png\n>   click " + close + "\n> end\n"
+                : std::string();
+  };
+  return on("设备属性", "dblclick", "IDCANCEL") + "> dblclick 4450,5150\n-100,-100 3500,100\n" +
+         on("编辑导线", "menu", "4") + "> rclick 1500,0 编辑导线\n" + on("编辑导线", "bjdx", "4") +
+         "bjdx\n> on Options\n>   tab 电气设定\n>   png @" + tag + "-options.png\n>   click IDCANCEL\n> end\nOPTIONS\n";
+}
+
 class KorvelDeviceEditing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,8 +156,6 @@ class KorvelDeviceEditing : public ::testing::Test {
 
   void TearDown() override {
     if (HasFailure()) std::printf("%s\n", out.c_str());
-    if (const char* keep = std::getenv("EDITING_KEEP"))
-      RunShell("rm -rf " + std::string(keep) + " && cp -r " + dir.HostPath() + " " + keep);
   }
 
   // The plan to start from, written by ezdxf.
@@ -146,14 +163,14 @@ class KorvelDeviceEditing : public ::testing::Test {
     RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/devedit/edit_plan.py " + dir.HostFile("plan.dxf"));
   }
 
-  std::string script(const char* text) const {
+  std::string script(const std::string& text) const {
     std::string s = text;
     for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at))
       s.replace(at, 1, dir.WindowsPath() + "\\");
     return PfGbkToUtf8(s);
   }
 
-  std::string run(const char* text, const std::string& drawing) {
+  std::string run(const std::string& text, const std::string& drawing) {
     return install.RunHost(script(text), dir.WindowsFile(drawing), &status,
                            "PLATFORM_AUTOMATION_FILE=" + dir.HostFile("answers.txt"));
   }
@@ -245,6 +262,48 @@ TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsA
   for (const char* fault : {"fault the wire is colour 256", "fault the labels beside the switch",
                             "fault a record is named after the value 拆除", "fault 新设备 holds 输出连接点 []"})
     EXPECT_EQ(1u, editingCount(broken, PfGbkToUtf8(fault))) << fault << "\n" << broken;
+}
+
+TEST_F(KorvelDeviceEditing, UnloadingKorvelTakesEveryWayInAwayAndLoadingItAgainBringsEachBackOnce) {
+  writePlan();
+  out = run(std::string(kPlaced) + "ARX Unload Korvel.arx\n" + editingWaysIn("unloaded", false) +
+                "ARX Load Korvel.arx\n" + editingWaysIn("loaded", true),
+            "plan.dxf");
+  ASSERT_EQ(0, status);
+  const std::string log = dir.Read("platform.log");
+  ASSERT_TRUE(TextInOrder(out, {"Korvel.arx successfully unloaded.", "Korvel.arx successfully loaded."}));
+  const std::string unloaded = out.substr(0, out.find("successfully loaded.")),
+                    loaded = out.substr(out.find("successfully loaded."));
+  // Unloaded: the switch has no double-click editing, the gripped wire no menu, "bjdx" is unknown and the Options
+  // dialog has no tab 电气设定.
+  EXPECT_TRUE(TextInOrder(log, {"double-click: the AcDbBlockReference has no double-click editing",
+                                "right-click: no application gives a shortcut menu here"}));
+  EXPECT_EQ(0u, editingCount(unloaded, "BJDX "));
+  EXPECT_EQ(1u, editingCount(unloaded, "Unknown command \"BJDX\""));
+  EXPECT_EQ(1u, editingCount(unloaded, PfGbkToUtf8("Dialog step failed: the dialog has no tab 电气设定")));
+  // Loaded again: each way opens its dialog once, the menu's item echoed once.
+  EXPECT_EQ(0u, editingCount(loaded, "Dialog step failed"));
+  EXPECT_EQ(1u, editingCount(loaded, "BJDX "));
+  for (const char* picture : {"loaded-dblclick.png", "loaded-menu.png", "loaded-bjdx.png", "loaded-options.png"})
+    EXPECT_TRUE(dir.Exists(picture)) << picture;
+  EXPECT_EQ(1u, editingCount(log, PfGbkToUtf8("[设备属性]"))) << log;
+  EXPECT_EQ(2u, editingCount(log, PfGbkToUtf8("[编辑导线]"))) << log;
+}
+
+TEST_F(KorvelDeviceEditing, WithoutTheHostsDoubleClickModuleOnlyTheOptionsTabIsThere) {
+  writePlan();
+  std::remove(install.HostFile("ACDBLCLKEDITPE.ARX").c_str());
+  out = run(std::string(kPlaced) + editingWaysIn("without", false), "plan.dxf");
+  ASSERT_EQ(0, status);
+  const std::string log = dir.Read("platform.log");
+  EXPECT_TRUE(TextInOrder(log, {"double-click: no double-click editing (ACDBLCLKEDITPE.ARX is not loaded)",
+                                "right-click: no application gives a shortcut menu here"}));
+  EXPECT_EQ(0u, editingCount(out, "BJDX "));
+  EXPECT_EQ(1u, editingCount(out, "Unknown command \"BJDX\""));
+  EXPECT_EQ(0u, editingCount(out, "Dialog step failed"));
+  EXPECT_TRUE(dir.Exists("without-options.png"));
+  EXPECT_EQ(0u, editingCount(log, PfGbkToUtf8("[设备属性]"))) << log;
+  EXPECT_EQ(0u, editingCount(log, PfGbkToUtf8("[编辑导线]"))) << log;
 }
 
 }  // namespace
