@@ -291,29 +291,52 @@ TEST_F(InfoSetPoints, MakeDevPortSucceedsOnlyWhenThePointsAreStored) {
 }
 
 TEST_F(InfoSetPoints, SwitchingBlocksAsksWhetherToSaveTheChanges) {
-  for (const char* answer : {"IDYES", "IDNO"}) {
-    SCOPED_TRACE(answer);
-    const std::string suffix = answer;
+  const struct {
+    const char* name;
+    const char* answer;
+    bool writeBlocked;
+    const char* shownAfter;  // A: the first block, B: the second
+    size_t storedOnFirst;
+    int markersAfter;
+  } cases[] = {
+      {"yes", "IDYES", false, "B", 1, 0},
+      {"no", "IDNO", false, "B", 0, 0},
+      {"yes, but the write fails: nothing is lost", "IDYES", true, "A", 0, 1},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string suffix = std::to_string(++round);
     const AcDbObjectId first = AddSymbol(("A" + suffix).c_str()), second = AddSymbol(("B" + suffix).c_str());
     AcArray<AcDbObjectId> ids;
     ids.append(first);
     ids.append(second);
     ProbedInfoSet dlg(ids, NULL);
-    PfAutomationPush(PF_ASK_MESSAGEBOX, "", answer);
-    std::string shownAfter;
+    PfAutomationPush(PF_ASK_MESSAGEBOX, "", c.answer);
+    std::string shownAfter, selectedAfter;
+    int markersAfter = -1;
     PfAutoOnDialog(IDD_INFOSET, [&](HWND hDlg) {
       ClickAt(hDlg, AcGePoint3d(4, 4, 0));
+      AcDbBlockTableRecord* held = nullptr;
+      if (c.writeBlocked) {
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(held, first, AcDb::kForWrite));
+      }
       PfAutoSelectItem(PfAutoFindControl(hDlg, IDC_INFOSET_NAME), 1);
+      if (held != nullptr) held->close();
       shownAfter = std::string(CValmoBlk::GetBlkRecName(Dialog(hDlg).m_preview.GetBlockViewId()));
-      EXPECT_EQ(0, Dialog(hDlg).m_markers.length());
+      selectedAfter = ItemText(hDlg, IDC_INFOSET_NAME);
+      markersAfter = Dialog(hDlg).m_markers.length();
       Click(hDlg, IDCANCEL);
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    EXPECT_EQ("B" + suffix, shownAfter);
+    EXPECT_EQ(c.shownAfter + suffix, shownAfter);
+    EXPECT_EQ(c.shownAfter + suffix, selectedAfter) << "the list names the block shown";
+    EXPECT_EQ(c.markersAfter, markersAfter);
     const std::vector<PfRequest> asked = PfAutomationRequests();
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(VALMO_INFOSET_ASK_SAVE, asked.back().text);
-    EXPECT_EQ(suffix == "IDYES" ? 1u : 0u, Stored(first, CValmoPortDef::kInputPointsApp).size());
+    EXPECT_EQ(VALMO_INFOSET_ASK_SAVE, asked.front().text);
+    EXPECT_EQ(c.storedOnFirst, Stored(first, CValmoPortDef::kInputPointsApp).size());
+    PfAutomationReset();
   }
 }
 
