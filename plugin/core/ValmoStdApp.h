@@ -14,9 +14,9 @@ class CAcEdContextMenu;
 // The one editor reactor while the plug-in is loaded; null before start-up and after unload.
 extern KORVEL_API CGlobleReac* g_pGlobleReac;
 // The tab of the host's Options dialog while that dialog is open; null otherwise.
-extern CDlgAcTabChildOptios* g_pOptionsTab;
+extern KORVEL_API CDlgAcTabChildOptios* g_pOptionsTab;
 // The wire menu of the default and polyline context menus.
-extern CAcEdContextMenu* g_pWireContextMenu;
+extern KORVEL_API CAcEdContextMenu* g_pWireContextMenu;
 
 // The window class of the grid control.
 const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";

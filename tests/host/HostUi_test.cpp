@@ -117,7 +117,8 @@ TEST_F(HostUi, DoubleClickAndRightClickReachTheHooksOfWhatIsUnderTheMouseOrSelec
           "> rclick 100,100\n"
           "ARX Unload HostUiProbe.arx\n"
           "> dblclick 120,100\n"
-          "> rclick 50,-150 默认的项\n");
+          "> rclick 50,-150 默认的项\n"
+          "> rclick 50,-150\n");
   EXPECT_TRUE(TextInOrder(
       out, {"[start edit AcDbCircle radius 20 at 120,100]", "[finish edit]", "[default menu for nothing, 0 objects]",
             "[default command 100]", "[circle menu for AcDbCircle, 1 objects]", "[circle command 101]",

@@ -3,6 +3,7 @@
 // which opens the edit-wire dialog as "bjdx" does, and unloading Korvel takes every hook away until it loads again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,6 +95,20 @@ TEST_F(KorvelEditHooks, UnloadTakesEveryHookAwayAndAReloadAddsEachOnce) {
   size_t echoes = 0;
   for (size_t at = out.find("BJDX "); at != std::string::npos; at = out.find("BJDX ", at + 1)) ++echoes;
   EXPECT_EQ(1u, echoes) << "the menu reaches Korvel once, and only while it is loaded\n" << out;
+}
+
+TEST_F(KorvelEditHooks, WithoutTheDoubleClickModuleOnlyTheOptionsTabIsAdded) {
+  ASSERT_EQ(0, std::remove(install.HostFile("ACDBLCLKEDITPE.ARX").c_str()));
+  const std::string out = run(onDevProp("device.png") + "> dblclick 5000,5000\n" + "-100,-100 3500,100\n" +
+                              "> rclick 1500,0 编辑导线\n" + "bjdx\n" + "> on Options\n>   tab 电气设定\n" +
+                              ">   png " + dir.WindowsFile("tab.png") + "\n>   click IDOK\n> end\nOPTIONS\n");
+  EXPECT_EQ(0, status) << out;
+  EXPECT_FALSE(dir.Exists("device.png")) << out;
+  EXPECT_TRUE(TextInOrder(
+      out, {"Dialog step failed: no shortcut menu showed for the choice 编辑导线", "Unknown command \"BJDX\""}))
+      << out;
+  EXPECT_TRUE(dir.Exists("tab.png")) << out;
+  EXPECT_EQ(std::string::npos, out.find("the dialog has no tab")) << out;
 }
 
 }  // namespace

@@ -558,11 +558,16 @@ bool doDoubleClick(const Step& step, StepContext& context, std::string& error) {
 bool doRightClick(const Step& step, StepContext& context, std::string& error) {
   POINT at{};
   if (!drawingPoint(step.words[1], at, error)) return false;
+  const size_t queued = PfAutomationPendingCount();
   if (step.words.size() > 2) PfAutomationPush("popupmenu", "", step.words[2]);
   HWND view = acedGetAcadDwgView()->GetSafeHwnd();
   press(view, kButtons[1], at);
   release(view, kButtons[1], at);
   pump(context);
+  // A choice no menu took must not answer a later one.
+  std::string unused;
+  if (PfAutomationPendingCount() > queued && PfAutomationTake("popupmenu", "", unused))
+    return fail(error, "no shortcut menu showed for the choice " + unused);
   return true;
 }
 

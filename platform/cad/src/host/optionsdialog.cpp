@@ -3,6 +3,7 @@
 #include <afxcmn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
