@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ezdxf.h"
@@ -216,6 +217,11 @@ TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsA
     EXPECT_EQ(0u, editingCount(out, PfGbkToUtf8(bad))) << bad;
   EXPECT_TRUE(TextInOrder(out, {"> rclick 1500,0 编辑导线", "BJDX ", "> check 6011"})) << "the menu's echo";
   EXPECT_TRUE(TextInOrder(out, {"[ports] 新设备 confirmed=1"}));
+  // Each dialog opened as often as the designer opened it.
+  const std::string log = dir.Read("platform.log");
+  for (const auto& opened : std::vector<std::pair<const char*, size_t>>{
+           {"[设备属性]", 2}, {"[属性编辑]", 2}, {"[编辑导线]", 1}, {"[设备信息设置]", 1}, {"[Options]", 1}})
+    EXPECT_EQ(opened.second, editingCount(log, PfGbkToUtf8(opened.first))) << opened.first << "\n" << log;
 
   // The drawing: the switch's records and labels, the wire, the symbol's points, as the checker reads them.
   const std::string report = check("placed.dxf", "edited.dxf");
@@ -281,6 +287,9 @@ TEST_F(KorvelDeviceEditing, UnloadingKorvelTakesEveryWayInAwayAndLoadingItAgainB
   EXPECT_EQ(0u, editingCount(unloaded, "BJDX "));
   EXPECT_EQ(1u, editingCount(unloaded, "Unknown command \"BJDX\""));
   EXPECT_EQ(1u, editingCount(unloaded, PfGbkToUtf8("Dialog step failed: the dialog has no tab 电气设定")));
+  EXPECT_EQ(1u,
+            editingCount(unloaded, PfGbkToUtf8("Dialog step failed: no shortcut menu showed for the choice 编辑导线")));
+  EXPECT_EQ(2u, editingCount(unloaded, "Dialog step failed"));
   // Loaded again: each way opens its dialog once, the menu's item echoed once.
   EXPECT_EQ(0u, editingCount(loaded, "Dialog step failed"));
   EXPECT_EQ(1u, editingCount(loaded, "BJDX "));
@@ -300,7 +309,8 @@ TEST_F(KorvelDeviceEditing, WithoutTheHostsDoubleClickModuleOnlyTheOptionsTabIsT
                                 "right-click: no application gives a shortcut menu here"}));
   EXPECT_EQ(0u, editingCount(out, "BJDX "));
   EXPECT_EQ(1u, editingCount(out, "Unknown command \"BJDX\""));
-  EXPECT_EQ(0u, editingCount(out, "Dialog step failed"));
+  EXPECT_EQ(1u, editingCount(out, PfGbkToUtf8("Dialog step failed: no shortcut menu showed for the choice 编辑导线")));
+  EXPECT_EQ(1u, editingCount(out, "Dialog step failed")) << "the tab is there";
   EXPECT_TRUE(dir.Exists("without-options.png"));
   EXPECT_EQ(0u, editingCount(log, PfGbkToUtf8("[设备属性]"))) << log;
   EXPECT_EQ(0u, editingCount(log, PfGbkToUtf8("[编辑导线]"))) << log;
