@@ -52,8 +52,9 @@ std::vector<std::string> editingChangedLines(const std::string& before, const st
   return changed;
 }
 
-// The designer's session; "@" is the test's folder. The view shows 0,0 to 10000,10000 or so.
-const char kEditing[] =
+// The designer's session; "@" is the test's folder. The view shows 20 drawing units a pixel about 5000,4000. The
+// switch is double-clicked inside its symbol, off the model's label drawn over it, which a pick there would take.
+const char kEditingSession[] =
     "ZOOM C 5000,4000 12000\n"
     "EEPLACE 核心交换机 5000,5000\n"
     "PLINE 0,0 3000,0 \n"
@@ -70,6 +71,7 @@ const char kEditing[] =
     ">   on 属性编辑\n"
     ">     select 279 楼层\n"
     ">     check 267\n"
+    // Two steps back, so that the preview shows room right of the symbol.
     ">     wheel 257 185,165 -120\n"
     ">     wheel 257 185,165 -120\n"
     ">     mclick left 257 340,165\n"
@@ -129,7 +131,7 @@ const char kEditing[] =
     "PNGOUT @edited.png\n";
 
 // A switch and a wire, as in the session above.
-const char kPlaced[] =
+const char kEditingPlaced[] =
     "ZOOM C 5000,4000 12000\n"
     "EEPLACE 核心交换机 5000,5000\n"
     "PLINE 0,0 3000,0 \n"
@@ -210,7 +212,7 @@ TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsA
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   writePlan();
   const std::string settingsBefore = settingsText();
-  out = run(kEditing, "plan.dxf");
+  out = run(kEditingSession, "plan.dxf");
   ASSERT_EQ(0, status);
   // Every step found its dialog and control, and nothing was reported as an error.
   for (const char* bad : {"Dialog step failed", "Unknown command", "still open", "错误", "出错", "失败"})
@@ -271,8 +273,9 @@ TEST_F(KorvelDeviceEditing, TheDesignerEditsADeviceItsLabelsAWireASymbolsPointsA
 }
 
 TEST_F(KorvelDeviceEditing, UnloadingKorvelTakesEveryWayInAwayAndLoadingItAgainBringsEachBackOnce) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   writePlan();
-  out = run(std::string(kPlaced) + "ARX Unload Korvel.arx\n" + editingWaysIn("unloaded", false) +
+  out = run(std::string(kEditingPlaced) + "ARX Unload Korvel.arx\n" + editingWaysIn("unloaded", false) +
                 "ARX Load Korvel.arx\n" + editingWaysIn("loaded", true),
             "plan.dxf");
   ASSERT_EQ(0, status);
@@ -300,9 +303,10 @@ TEST_F(KorvelDeviceEditing, UnloadingKorvelTakesEveryWayInAwayAndLoadingItAgainB
 }
 
 TEST_F(KorvelDeviceEditing, WithoutTheHostsDoubleClickModuleOnlyTheOptionsTabIsThere) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   writePlan();
   std::remove(install.HostFile("ACDBLCLKEDITPE.ARX").c_str());
-  out = run(std::string(kPlaced) + editingWaysIn("without", false), "plan.dxf");
+  out = run(std::string(kEditingPlaced) + editingWaysIn("without", false), "plan.dxf");
   ASSERT_EQ(0, status);
   const std::string log = dir.Read("platform.log");
   EXPECT_TRUE(TextInOrder(log, {"double-click: no double-click editing (ACDBLCLKEDITPE.ARX is not loaded)",
