@@ -18,7 +18,8 @@ ASKED = {"状态": "拆除", "序号": "A-01", "安装位置": "网络中心三�
 LABELS = ["48", "S48C", "交换机", "地下一层"]
 INPUT_APP, OUTPUT_APP = "输入连接点", "输出连接点"
 # A circle and a cross, red for inputs, by block for outputs.
-MARKER = {INPUT_APP: [("CIRCLE", 10), ("LINE", 10), ("LINE", 10)], OUTPUT_APP: [("CIRCLE", 0), ("LINE", 0), ("LINE", 0)]}
+MARKER = {INPUT_APP: [("CIRCLE", 10), ("LINE", 10), ("LINE", 10)],
+          OUTPUT_APP: [("CIRCLE", 0), ("LINE", 0), ("LINE", 0)]}
 # The preview frames the symbol's 12 units in 257 of its 270 x 316 pixels about its centre; the test clicks 30,110
 # and 240,206.
 CLICKED_INPUT, CLICKED_OUTPUT, CLICK_TOLERANCE = (-4.90, 2.24), (4.90, -2.24), 0.15
