@@ -144,7 +144,7 @@ AcGePoint3d AcDbText::pfLaidOutPosition() const {
   if (mHorz == AcDb::kTextCenter || mHorz == AcDb::kTextMid) shift = -width / 2;
   if (mHorz == AcDb::kTextRight) shift = -width;
   double rise = 0.0;                                     // of the baseline above the alignment point
-  if (mVert == AcDb::kTextBottom) rise = 0.3 * mHeight;  // above the descenders
+  // The estimated text has no descent (its extents start at the baseline): bottom and baseline coincide.
   if (mVert == AcDb::kTextVertMid || (mHorz == AcDb::kTextMid && mVert == AcDb::kTextBase)) rise = -mHeight / 2;
   if (mVert == AcDb::kTextTop) rise = -mHeight;
   return mAlignment + along * shift + up * rise;
