@@ -7,6 +7,34 @@
 #include "aced.h"
 #include "acui.h"
 
+namespace {
+
+// The number typed in the box, read by the parser of its units; blanks typed around it are no part of it.
+bool readTypedValue(const CWnd& box, int (*parse)(const char*, int, ads_real*), double& value) {
+  if (box.m_hWnd == NULL) return false;
+  CString text;
+  box.GetWindowText(text);
+  text.Trim(" \t");
+  if (text.IsEmpty()) return false;
+  ads_real read = 0.0;
+  if (parse(text, -1, &read) != RTNORM) return false;
+  value = read;
+  return true;
+}
+
+bool withinRange(bool bHasRange, double value, double dMin, double dMax) {
+  return !bHasRange || (value >= dMin && value <= dMax);
+}
+
+// Only a text that changes is set: the box's owner sees no change notice for nothing.
+void showConverted(CWnd& box, const char* converted) {
+  CString text;
+  box.GetWindowText(text);
+  if (text != converted) box.SetWindowText(converted);
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CAdUiComboBox, CComboBox)
 
 CAdUiComboBox::CAdUiComboBox() = default;
@@ -43,35 +71,17 @@ void CAcUiNumericEdit::SetRange(double vMin, double vMax) {
   m_dMaxValue = vMax;
 }
 
-// Blanks typed around the number are no part of it.
-bool CAcUiNumericEdit::ReadValue(double& value) const {
-  if (m_hWnd == NULL) return false;
-  CString text;
-  GetWindowText(text);
-  text.Trim(" \t");
-  if (text.IsEmpty()) return false;
-  ads_real read = 0.0;
-  if (acdbDisToF(text, -1, &read) != RTNORM) return false;
-  value = read;
-  return true;
-}
+bool CAcUiNumericEdit::ReadValue(double& value) const { return readTypedValue(*this, acdbDisToF, value); }
 
 BOOL CAcUiNumericEdit::Validate() {
   double value = 0.0;
-  if (!ReadValue(value)) return FALSE;
-  if (m_bHasRange && (value < m_dMinValue || value > m_dMaxValue)) return FALSE;
-  return TRUE;
+  return ReadValue(value) && withinRange(m_bHasRange, value, m_dMinValue, m_dMaxValue) ? TRUE : FALSE;
 }
 
 void CAcUiNumericEdit::Convert() {
   double value = 0.0;
-  if (!ReadValue(value)) return;
   char converted[64] = "";
-  if (acdbRToS(value, -1, -1, converted) != RTNORM) return;
-  CString text;
-  GetWindowText(text);
-  // Only a text that changes is set: the box's owner sees no change notice for nothing.
-  if (text != converted) SetWindowText(converted);
+  if (ReadValue(value) && acdbRToS(value, -1, -1, converted) == RTNORM) showConverted(*this, converted);
 }
 
 IMPLEMENT_DYNAMIC(CAcUiAngleEdit, CAcUiEdit)
@@ -86,33 +96,17 @@ void CAcUiAngleEdit::SetRange(double vMin, double vMax) {
   m_dMaxValue = vMax;
 }
 
-bool CAcUiAngleEdit::ReadValue(double& value) const {
-  if (m_hWnd == NULL) return false;
-  CString text;
-  GetWindowText(text);
-  text.Trim(" \t");
-  if (text.IsEmpty()) return false;
-  ads_real read = 0.0;
-  if (acdbAngToF(text, -1, &read) != RTNORM) return false;
-  value = read;
-  return true;
-}
+bool CAcUiAngleEdit::ReadValue(double& value) const { return readTypedValue(*this, acdbAngToF, value); }
 
 BOOL CAcUiAngleEdit::Validate() {
   double value = 0.0;
-  if (!ReadValue(value)) return FALSE;
-  if (m_bHasRange && (value < m_dMinValue || value > m_dMaxValue)) return FALSE;
-  return TRUE;
+  return ReadValue(value) && withinRange(m_bHasRange, value, m_dMinValue, m_dMaxValue) ? TRUE : FALSE;
 }
 
 void CAcUiAngleEdit::Convert() {
   double value = 0.0;
-  if (!ReadValue(value)) return;
   char converted[64] = "";
-  if (acdbAngToS(value, -1, -1, converted) != RTNORM) return;
-  CString text;
-  GetWindowText(text);
-  if (text != converted) SetWindowText(converted);
+  if (ReadValue(value) && acdbAngToS(value, -1, -1, converted) == RTNORM) showConverted(*this, converted);
 }
 
 IMPLEMENT_DYNAMIC(CAcUiStringComboBox, CAcUiComboBox)
