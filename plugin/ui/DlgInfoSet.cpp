@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "PreviewClicks.h"
 #include "ValmoBlk.h"
 #include "ValmoPortDef.h"
 #include "ValmoXData.h"
@@ -130,7 +131,7 @@ void CDlgInfoSet::addMarker(AcGePoint3d pt, bool input) {
   if (!input) marker->setRotation(kOutputRotation);
   m_markers.append(marker);
   if (m_preview.view() != NULL) m_preview.view()->add(marker, m_preview.model());
-  redrawPreview();
+  RedrawPreview(m_preview);
 }
 
 void CDlgInfoSet::removeMarker(AcGePoint3d pt) {
@@ -143,7 +144,7 @@ void CDlgInfoSet::removeMarker(AcGePoint3d pt) {
     delete marker;
     break;
   }
-  redrawPreview();
+  RedrawPreview(m_preview);
 }
 
 void CDlgInfoSet::dropMarkers() {
@@ -154,24 +155,9 @@ void CDlgInfoSet::dropMarkers() {
   m_markers.setLogicalLength(0);
 }
 
-void CDlgInfoSet::redrawPreview() {
-  if (m_preview.view() != NULL) m_preview.view()->invalidate();
-  if (m_preview.m_hWnd != NULL) m_preview.Invalidate();
-}
-
-AcGePoint3d CDlgInfoSet::clickedPoint() const {
-  AcGePoint3d pt(m_preview.m_ptLast.x, m_preview.m_ptLast.y, 0.0);
-  const AcGsView* view = m_preview.view();
-  if (view == NULL) return pt;
-  pt.transformBy(view->worldToDeviceMatrix().inverse());
-  // The window counts rows from the top, the device from the bottom.
-  pt.y = 2.0 * view->target().y - pt.y;
-  return pt;
-}
-
 LRESULT CDlgInfoSet::OnBtnBlkView(WPARAM, LPARAM) {
   if (m_chkEdit.GetCheck() != BST_CHECKED) return 1;
-  const AcGePoint3d pt = clickedPoint();
+  const AcGePoint3d pt = PreviewClickedPoint(m_preview);
   if (m_rdoAdd.GetCheck() == BST_CHECKED)
     addMarker(pt, m_rdoInput.GetCheck() == BST_CHECKED);
   else

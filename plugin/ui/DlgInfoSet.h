@@ -76,10 +76,7 @@ class KORVEL_API CDlgInfoSet : public CDialog {
   void addMarker(AcGePoint3d pt, bool input);
   void removeMarker(AcGePoint3d pt);
   void dropMarkers();
-  void redrawPreview();
   // Writes the markers to the block definition as input and output points; 0, reported, when a write fails.
   int savePoints(AcDbObjectId blockId);
-  // The preview point under the last click, in block coordinates.
-  AcGePoint3d clickedPoint() const;
   CString m_strShownName;
 };

@@ -11,6 +11,7 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 
+#include "PreviewClicks.h"
 #include "CodeTables.h"
 #include "Geo.h"
 #include "ValmoBtnBlkView.h"
@@ -298,23 +299,8 @@ void CDlgPropEdit::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-void CDlgPropEdit::redrawPreview() {
-  if (m_preview.view() != NULL) m_preview.view()->invalidate();
-  if (m_preview.m_hWnd != NULL) m_preview.Invalidate();
-}
-
-AcGePoint3d CDlgPropEdit::clickedPoint() const {
-  AcGePoint3d pt(m_preview.m_ptLast.x, m_preview.m_ptLast.y, 0.0);
-  const AcGsView* view = m_preview.view();
-  if (view == NULL) return pt;
-  pt.transformBy(view->worldToDeviceMatrix().inverse());
-  // The window counts rows from the top, the device from the bottom.
-  pt.y = 2.0 * view->target().y - pt.y;
-  return pt;
-}
-
 LRESULT CDlgPropEdit::OnBtnBlkView(WPARAM, LPARAM) {
-  clickAt(clickedPoint());
+  clickAt(PreviewClickedPoint(m_preview));
   return 1;
 }
 
@@ -373,7 +359,7 @@ void CDlgPropEdit::dropLabelsOf(const CString& strProp) {
 
 void CDlgPropEdit::appendLabel(AcDbEntity* pLabel, struFontMod* pMod, const CString& strProp) {
   if (m_preview.view() != NULL) m_preview.view()->add(pLabel, m_preview.model());
-  redrawPreview();
+  RedrawPreview(m_preview);
   if (AcDbText* pText = AcDbText::cast(pLabel)) {
     m_texts.append(pText);
     m_textMods.append(pMod);
@@ -455,7 +441,7 @@ void CDlgPropEdit::showStoredLabel(const CString& strApp, bool bAll) {
 
 void CDlgPropEdit::unshow(AcDbEntity* pLabel) {
   if (m_preview.view() != NULL) m_preview.view()->erase(pLabel);
-  redrawPreview();
+  RedrawPreview(m_preview);
 }
 
 void CDlgPropEdit::OnClickedViewAll() {

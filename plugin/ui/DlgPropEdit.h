@@ -114,8 +114,6 @@ class KORVEL_API CDlgPropEdit : public CDialog {
  private:
   bool isWire() const;
   void showDevice();
-  AcGePoint3d clickedPoint() const;
-  void redrawPreview();
   void showStyle(const CString& strName);
   void showStoredLabels(bool bAll);
   void showStoredLabel(const CString& strApp, bool bAll);
