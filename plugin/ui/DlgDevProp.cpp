@@ -58,7 +58,11 @@ void addChildNames(CComboBox& combo, MAP& map, char (ROW::*pName)[N], int ROW::*
     int key = 0;
     ROW* pRow = NULL;
     map.GetNextAssoc(pos, key, pRow);
-    if (pRow != NULL && pRow->*pParent == parentId) combo.AddString(pRow->*pName);
+    if (pRow == NULL) continue;
+    // The rows are packed as the tables lay them out: the parent column is read byte by byte.
+    int parent = 0;
+    std::memcpy(&parent, &(pRow->*pParent), sizeof parent);
+    if (parent == parentId) combo.AddString(pRow->*pName);
   }
 }
 

@@ -148,7 +148,11 @@ class InfoSetPoints : public InfoSet {
   }
   // Clicks the preview where the point of the block shows.
   static void ClickAt(HWND hDlg, const AcGePoint3d& world) {
-    CValmoBtnBlkView& preview = Dialog(hDlg).m_preview;
+    // Through the control itself: the dialog may be the core's own, not the probed kind.
+    CValmoBtnBlkView* pPreview =
+        DYNAMIC_DOWNCAST(CValmoBtnBlkView, CWnd::FromHandlePermanent(::GetDlgItem(hDlg, IDC_INFOSET_PREVIEW)));
+    ASSERT_NE(nullptr, pPreview);
+    CValmoBtnBlkView& preview = *pPreview;
     ASSERT_NE(nullptr, preview.view());
     AcGePoint3d p = world;
     p.transformBy(preview.view()->worldToDeviceMatrix());
