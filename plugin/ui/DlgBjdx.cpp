@@ -137,7 +137,7 @@ void CDlgBjdx::fillLists() {
   for (int i = 0; i < layers.GetSize(); ++i) m_cmbLayer.AddString(layers[i]);
   m_cmbLayer.SetCurSel(m_cmbLayer.FindStringExact(-1, m_strLayer));
   m_cmbSpec.ResetContent();
-  for (const char* spec : kFixedSizes) m_cmbSpec.AddString(spec);
+  for (const char* size : kFixedSizes) m_cmbSpec.AddString(size);
   for (POSITION pos = g_LeaderSpecMap.GetStartPosition(); pos;) {
     CString strCode;
     tagTwDevSpec* pRow = NULL;

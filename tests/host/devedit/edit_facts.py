@@ -134,9 +134,9 @@ def check_wire(before, after):
         if before.dxf.get(attribute) != after.dxf.get(attribute):
             fault("the wire's %s changed from %s to %s" % (attribute, before.dxf.get(attribute),
                                                             after.dxf.get(attribute)))
-    spec = records(after).get("规格", [])
-    if value_of(spec) != "4x2.5":
-        fault("the wire's 规格 holds %s" % value_of(spec))
+    cable_size = records(after).get("规格", [])
+    if value_of(cable_size) != "4x2.5":
+        fault("the wire's 规格 holds %s" % value_of(cable_size))
 
 
 def points(record, app):
