@@ -189,15 +189,23 @@ int codeTableKind(const tagTwDevPortInfoTbl& row) {
   return kWindowOther;
 }
 
+// A device of the system diagram by its mark; a device being written carries no mark yet and gets the one of the
+// settings' mode, so that its ports are laid out as they will be read back.
+bool isSystemDevice(const AcDbObjectId& idEnt) {
+  CString strSystem, strPlan;
+  CValmoXData::GetXdataByPos(idEnt, CValmoDevKeys::kSysDev, strSystem, 1);
+  if (!strSystem.IsEmpty()) return true;
+  CValmoXData::GetXdataByPos(idEnt, CValmoDevKeys::kPlanDev, strPlan, 1);
+  return strPlan.IsEmpty() && g_CGloableVar.planMode == 0;
+}
+
 int codeTablePorts(const CString& strHandle, AcDbObjectId idEnt, const CString& strPortInfoId,
                    AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut,
                    double& dSize1, double& dSize2) {
   tagTwDevPortInfoTbl* pRow = NULL;
   if (!g_DevPortInfoTblMap.Lookup(strPortInfoId, pRow) || pRow == NULL) return 0;
   SideCounts sides[4];
-  CString strSystem;
-  CValmoXData::GetXdataByPos(idEnt, CValmoDevKeys::kSysDev, strSystem, 1);
-  if (!strSystem.IsEmpty())
+  if (isSystemDevice(idEnt))
     systemSides(*pRow, sides);
   else
     for (int k = 1; k <= 4; ++k) sides[k - 1] = sideCounts(*pRow, k);

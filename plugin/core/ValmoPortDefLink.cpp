@@ -246,8 +246,10 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
   if (iChosen != 1) return iChosen;
   // A candidate on which no free port of another kind was chosen is left before anything moves.
   if (sel.iLinked >= sel.iCanLink || !KindsMayLink(search.iKind, sel.iKind) || sel.iKind == search.iKind) return 0;
-  // The wire end of the link is the one that moves: this port's own end, or the candidate wire's chosen end.
-  if (!search.bDevBlock && !IsOwnEnd(search.strDev, search.ptPort, sel.pt)) return 0;
+  // The wire end of the link is the one that moves: this port's own end, or the candidate wire's chosen end. A port
+  // nearer the other end is that end's to link, unless that end is linked already (a wire drawn from one device's
+  // port to the next device's centre still takes the next device's input).
+  if (!search.bDevBlock && search.aryExcluded.isEmpty() && !IsOwnEnd(search.strDev, search.ptPort, sel.pt)) return 0;
   return 1;
 }
 

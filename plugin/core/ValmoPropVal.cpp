@@ -2,11 +2,11 @@
 // attribute of the device block.
 #include "ValmoPropVal.h"
 
+#include <memory>
+
 #include <dbents.h>
 #include <dbmtext.h>
 #include <dbobjptr.h>
-#include "BlkAttDef.h"
-#include "ValmoBlk.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
 #include "ValmoTxtStyle.h"
@@ -76,6 +76,7 @@ CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
   m_idTextStyle = other.m_idTextStyle;
   m_iAttachment = other.m_iAttachment;
   m_bIsSingleText = other.m_bIsSingleText;
+  m_strAttribTag = other.m_strAttribTag;
   return *this;
 }
 
@@ -134,26 +135,48 @@ AcDbObjectId CValmoPropVal::drawFreeText() {
   return id;
 }
 
+void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
+  pAtt->setTextString(m_strValue);
+  pAtt->setHeight(m_dHeight);
+  pAtt->setRotation(m_dRotation);
+  pAtt->setWidthFactor(m_dWidFactor);
+  pAtt->setHorizontalMode((AcDb::TextHorzMode)m_iHorMode);
+  pAtt->setVerticalMode((AcDb::TextVertMode)m_iVerMode);
+  pAtt->setPosition(m_ptPos);
+  pAtt->setAlignmentPoint(m_ptPos);
+  AcDbObjectId idStyle = m_idTextStyle;
+  if (idStyle.isNull()) CValmoTxtStyle::getTextStyle(kAttribTextStyle, idStyle);
+  if (!idStyle.isNull()) pAtt->setTextStyle(idStyle);
+  pAtt->setColorIndex(m_uColor);
+  pAtt->setLayer(m_strLayer);
+}
+
+// The reference's attribute of the tag takes the value; a reference without one gets it. No definition is added
+// to the block, which every reference of the kind shares.
 AcDbObjectId CValmoPropVal::drawAttribText() {
   AcDbObjectId idRef;
   if (!CValmoPub::HandleStrToObjectId(m_strTextHandle, idRef) || idRef.isNull()) return AcDbObjectId::kNull;
-  // Adding an attribute changes the reference, so it is opened for write.
   AcDbObjectPointer<AcDbBlockReference> pRef(idRef, AcDb::kForWrite);
   if (pRef.openStatus() != Acad::eOk) return AcDbObjectId::kNull;
-  const AcDbObjectId idAttDef =
-      CValmoBlk::defineBlockAttributesDef(pRef->blockTableRecord(), m_strTextHandle, kAttribTextStyle);
-  if (idAttDef.isNull()) return AcDbObjectId::kNull;
-  blkAttDef att;
-  att.strTag = m_strValue;
-  att.strText = m_strValue;
-  att.ptPos = m_ptPos;
-  att.ptAlign = m_ptPos;
-  att.dHeight = m_dHeight;
-  att.iHorMode = m_iHorMode;
-  att.iVerMode = m_iVerMode;
-  att.bInvisible = false;
-  att.bUsePos = 1;
-  CValmoBlk::addBlockWithAttributes(att, pRef.object(), idAttDef);
+  const CString strTag = m_strAttribTag.IsEmpty() ? m_strValue : m_strAttribTag;
+  bool bFound = false;
+  std::unique_ptr<AcDbObjectIterator> pIter(pRef->attributeIterator());
+  for (; pIter && !pIter->done() && !bFound; pIter->step()) {
+    AcDbObjectPointer<AcDbAttribute> pAtt(pIter->objectId(), AcDb::kForWrite);
+    if (pAtt.openStatus() != Acad::eOk || strTag != pAtt->tagConst()) continue;
+    setLabelAttribute(pAtt.object());
+    bFound = true;
+  }
+  if (!bFound) {
+    AcDbAttribute* pAtt = new AcDbAttribute;
+    pAtt->setTag(strTag);
+    setLabelAttribute(pAtt);
+    if (pRef->appendAttribute(pAtt) != Acad::eOk) {
+      delete pAtt;
+      return AcDbObjectId::kNull;
+    }
+    pAtt->close();
+  }
   pRef.close();
   CValmoPub::ObjectIdToHandleStr(idRef, m_strTextHandle);
   return idRef;

@@ -9,6 +9,7 @@
 #include "KorvelExport.h"
 #include "ValmoRefPtr.h"
 
+class AcDbAttribute;
 class AcDbEntity;
 
 // Values are shared between lists (see CValmoPropDef), so they are reference counted: make one with new and hand
@@ -17,7 +18,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
  public:
   // The layer label texts go to unless a style says otherwise.
   static const char* const kDefTextLayer;
-  // The text style under which attribute labels are defined in the device's block.
+  // The text style of an attribute label whose value names none.
   static const char* const kAttribTextStyle;
   // The font of a label text style that the drawing lacks and that is therefore created.
   static const char* const kNewStyleFont;
@@ -31,6 +32,10 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   void setPropVal(CString strValue) { m_strValue = strValue; }
   CString getTextHandle() const { return m_strTextHandle; }
   void setTextHandle(CString strHandle) { m_strTextHandle = strHandle; }
+  // The tag of the attribute that shows the value on the device block: the property's name, so that drawing the
+  // label again replaces its attribute. Without one the value is the tag.
+  CString getAttribTag() const { return m_strAttribTag; }
+  void setAttribTag(CString strTag) { m_strAttribTag = strTag; }
 
   void setIsShow(int bShow) { m_bIsShow = bShow; }
   int getIsShow() const { return m_bIsShow; }
@@ -50,7 +55,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
 
   // Draws the value when it is shown: a single-line or multi-line text in model space, or an attribute of the
   // device block named by the text handle. A text the handle already names is updated in place (its handle kept),
-  // so drawing again never leaves a second label. The label's id, null when nothing was drawn.
+  // and so is the reference's attribute of the tag, so drawing again never leaves a second label. The label's id, null
+  // when nothing was drawn.
   AcDbObjectId drawPropValText();
   // 1 when the text handle names a single-line or multi-line text whose extents can be computed; moves nothing.
   int adjustTextPos();
@@ -59,6 +65,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   AcDbEntity* makeLabelText() const;
   AcDbObjectId drawFreeText();
   AcDbObjectId drawAttribText();
+  void setLabelAttribute(AcDbAttribute* pAtt) const;
 
   CString m_strValue;
   CString m_strTextHandle;
@@ -76,6 +83,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   AcDbObjectId m_idTextStyle;
   int m_iAttachment;
   int m_bIsSingleText;
+  CString m_strAttribTag;
 };
 
 typedef CValmoRefPtr<CValmoPropVal> CValmoPropValPtr;

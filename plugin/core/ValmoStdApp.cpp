@@ -5,10 +5,19 @@
 #include <afxwin.h>
 #include <objbase.h>
 
+#include <accmd.h>
 #include <aced.h>
+#include <acutads.h>
 #include <rxregsvc.h>
 
+#include <aduiTabExtension.h>
+#include <dbents.h>
+#include <dbpl.h>
+
+#include "AcDbDoubleClickEdit.h"
+#include "AcEdContextMenu.h"
 #include "CodeTables.h"
+#include "DlgAcTabChildOptios.h"
 #include "GloableVar.h"
 #include "GlobleReac.h"
 #include "PaletteGlue.h"
@@ -87,6 +96,50 @@ void registerGridCtrlClassOrLog(HINSTANCE hInstance) {
   }
 }
 
+// The extensions of AcDbPolyline and AcDbBlockReference, owned here from start-up to unload.
+CAcDbDoubleClickEdit* dblClkEdits[2] = {NULL, NULL};
+
+AcRxClass* dblClkEditClass(int i) { return i == 0 ? AcDbPolyline::desc() : AcDbBlockReference::desc(); }
+
+void addDoubleClickEditing() {
+  AcDbDoubleClickEdit::rxInit();
+  for (int i = 0; i < 2; ++i) {
+    if (dblClkEdits[i] == NULL) dblClkEdits[i] = new CAcDbDoubleClickEdit;
+    dblClkEditClass(i)->addX(AcDbDoubleClickEdit::desc(), dblClkEdits[i]);
+  }
+}
+
+// Only our own extension is taken back: another application's stays.
+void removeDoubleClickEditing() {
+  AcRxClass* protocol = AcDbDoubleClickEdit::desc();
+  for (int i = 0; i < 2; ++i) {
+    if (protocol != NULL && dblClkEdits[i] != NULL && dblClkEditClass(i)->getX(protocol) == dblClkEdits[i])
+      dblClkEditClass(i)->delX(protocol);
+    delete dblClkEdits[i];
+    dblClkEdits[i] = NULL;
+  }
+}
+
+void addWireMenu(void* appId) {
+  if (g_pWireContextMenu == NULL) g_pWireContextMenu = new CAcEdContextMenu;
+  // Typed after gripping wires, the command takes them: the pickfirst set is kept for it.
+  if (AcEdCommandStack* pStack = acedRegCmds)
+    pStack->addCommand(VALMO_BJDX_GROUP, VALMO_BJDX_COMMAND, VALMO_BJDX_COMMAND, ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET,
+                       valmoBjdx, g_pWireContextMenu);
+  acedAddDefaultContextMenu(g_pWireContextMenu, appId);
+  if (!acedAddObjectContextMenu(AcDbPolyline::desc(), g_pWireContextMenu, appId)) acutPrintf(VALMO_WIRE_MENU_FAILED);
+}
+
+// The host keeps nothing that calls into an unloaded Korvel.
+void removeWireMenu() {
+  if (AcEdCommandStack* pStack = acedRegCmds) pStack->removeGroup(VALMO_BJDX_GROUP);
+  if (g_pWireContextMenu == NULL) return;
+  acedRemoveObjectContextMenu(AcDbPolyline::desc(), g_pWireContextMenu);
+  acedRemoveDefaultContextMenu(g_pWireContextMenu);
+  delete g_pWireContextMenu;
+  g_pWireContextMenu = NULL;
+}
+
 }  // namespace
 
 AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
@@ -108,17 +161,15 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
   // The class of the layout preview entity, removed again at unload.
   CTwValmoCusEntity::rxInit();
   acrxBuildClassHierarchy();
-  // Here comes the Options tab, removed again at unload: acedRegisterExtendedTab("Korvel.arx", "OptionsDialog").
+  // The tab of the host's Options dialog, added when that dialog opens (kInitDialogMsg).
+  acedRegisterExtendedTab(VALMO_KORVEL_MODULE, VALMO_OPTIONS_DIALOG);
   // The keep-focus handshake of the modeless layout dialogs.
   acedRegisterFilterWinMsg(filterWinMsgHook);
   acedRegisterWatchWinMsg(watchWinMsgHook);
-  // Here come, in this order, each removed again at unload:
-  // - the double-click editing module "ACDBLCLKEDITPE.ARX" (loadModule, neither printed nor as a command); when it
-  //   cannot be loaded, start-up ends here;
-  // - double-click editing: a CAcDbDoubleClickEdit as the AcDbDoubleClickEdit extension of AcDbPolyline and of
-  //   AcDbBlockReference;
-  // - the wire menu g_pWireContextMenu, the command "bjdx" of the group "Valmo" with it, the menu as default
-  //   context menu and as AcDbPolyline's object context menu ("导线上下文菜单加载失败\n" when that fails).
+  // Without the host's double-click editing module there is neither double-click editing nor the wire menu.
+  if (!acrxDynamicLinker->loadModule(VALMO_DBLCLKEDIT_MODULE, false, false)) return result;
+  addDoubleClickEditing();
+  addWireMenu(pkt);
   return result;
 }
 
@@ -132,14 +183,27 @@ AcRx::AppRetCode CValmoStdApp::On_kUnloadAppMsg(void* pkt) {
   saveLeaderSetMap();
   acedRemoveFilterWinMsg(filterWinMsgHook);
   acedRemoveWatchWinMsg(watchWinMsgHook);
-  // Here the double-click extensions of AcDbPolyline and AcDbBlockReference are removed, the wire menu from the
-  // polyline and default context menus, the command group "Valmo", and the double-click and menu objects are
-  // deleted.
+  removeDoubleClickEditing();
+  removeWireMenu();
   ::UnregisterClass(TW_GRIDCTRL_CLASSNAME, m_hdllInstance);
   // The wire types are saved through COM: it is released only now.
   if (comInitialized) CoUninitialize();
   comInitialized = false;
   return result;
+}
+
+AcRx::AppRetCode CValmoStdApp::On_kInitDialogMsg(void* pkt) {
+  auto* pManager = static_cast<CAdUiTabExtensionManager*>(pkt);
+  if (pManager == NULL || pManager->GetDialogName().CompareNoCase(VALMO_OPTIONS_DIALOG) != 0) return AcRx::kRetOK;
+  if (g_pOptionsTab == NULL) g_pOptionsTab = new CDlgAcTabChildOptios;
+  pManager->AddTab(m_hdllInstance, IDD_ACTABCHILDOPTIOS, VALMO_OPTIONS_TAB_LABEL, g_pOptionsTab);
+  return AcRx::kRetOK;
+}
+
+AcRx::AppRetCode CValmoStdApp::On_kEndDialogMsg(void*) {
+  delete g_pOptionsTab;
+  g_pOptionsTab = NULL;
+  return AcRx::kRetOK;
 }
 
 IMPLEMENT_ARX_ENTRYPOINT(CValmoStdApp)

@@ -14,9 +14,9 @@ class CAcEdContextMenu;
 // The one editor reactor while the plug-in is loaded; null before start-up and after unload.
 extern KORVEL_API CGlobleReac* g_pGlobleReac;
 // The tab of the host's Options dialog while that dialog is open; null otherwise.
-extern CDlgAcTabChildOptios* g_pOptionsTab;
+extern KORVEL_API CDlgAcTabChildOptios* g_pOptionsTab;
 // The wire menu of the default and polyline context menus.
-extern CAcEdContextMenu* g_pWireContextMenu;
+extern KORVEL_API CAcEdContextMenu* g_pWireContextMenu;
 
 // The window class of the grid control.
 const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";
@@ -24,10 +24,15 @@ const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";
 // an installation folder.
 const char TW_DATABASE_FILE[] = "\\support\\TwDb.mdb";
 
-// The Options tab's messages (kInitDialogMsg adds the tab, kEndDialogMsg deletes it) are handled once the tab
-// exists.
+// The plug-in's module, by which the host sends it the Options dialog's messages, and that dialog's name.
+#define VALMO_KORVEL_MODULE "Korvel.arx"
+#define VALMO_OPTIONS_DIALOG "OptionsDialog"
+
+// kInitDialogMsg adds the Options tab to the host's Options dialog, kEndDialogMsg deletes it.
 class CValmoStdApp : public AcRxArxApp {
  public:
   AcRx::AppRetCode On_kInitAppMsg(void* pkt) override;
   AcRx::AppRetCode On_kUnloadAppMsg(void* pkt) override;
+  AcRx::AppRetCode On_kInitDialogMsg(void* pkt) override;
+  AcRx::AppRetCode On_kEndDialogMsg(void* pkt) override;
 };

@@ -19,7 +19,7 @@ const PfResourceTable kInfoSetResources = {
       {
           {"STATIC", "名称：", -1, SS_RIGHT, 0, 7, 9, 25, 8},
           {"COMBOBOX", "", IDC_INFOSET_NAME, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 35, 7, 150, 120},
-          {"BUTTON", "", IDC_INFOSET_PREVIEW, BS_PUSHBUTTON | BS_FLAT, 0, 7, 26, 180, 194},
+          {"BUTTON", "", IDC_INFOSET_PREVIEW, BS_PUSHBUTTON | BS_FLAT | WS_TABSTOP, 0, 7, 26, 180, 194},
           // The check box stands over the caption of the group box, which has none of its own.
           {"BUTTON", "", -1, BS_GROUPBOX, 0, 194, 7, 78, 60},
           {"BUTTON", "编辑连接点", IDC_INFOSET_EDIT, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP, 0, 200, 6, 56, 10},

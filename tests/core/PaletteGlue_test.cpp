@@ -92,7 +92,7 @@ TEST_F(MakeDevPort, ShowsTheDialogOverTheFrameWithTheDrawingLockedAndThePluginsR
   EXPECT_EQ(before, HostResources()) << "the resources restored";
   int mode = -1;
   CValmoSysVar::Get("PDMODE", mode);
-  EXPECT_EQ(0, mode) << "point display left plain";
+  EXPECT_EQ(3, mode) << "point display left as the user had it";
 }
 
 // The layout modes with a dialog: the mode, the dialog's template and the core's pointer to it.

@@ -20,6 +20,7 @@
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "ValmoBlk.h"
+#include "ValmoBtnBlkView.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -375,7 +376,23 @@ struct AskCase {
   int result;
 };
 
-class ConnectionPointDialog : public PortLayoutTest, public ::testing::WithParamInterface<AskCase> {};
+class ConnectionPointDialog : public PortLayoutTest, public ::testing::WithParamInterface<AskCase> {
+ protected:
+  // Clicks the open dialog's preview on the symbol's point (block coordinates), as the designer does once zoomed
+  // in on it: the view is centred on the point, so the click lands on it to well within the tolerance.
+  static void ClickSymbolPoint(const std::string& key, const AcGePoint3d& pt) {
+    ASSERT_EQ("#264", key);
+    CWnd* control = CWnd::FromHandlePermanent(PfAutoFindControl(PfAutoFindDialog(264), 257));
+    auto* preview = DYNAMIC_DOWNCAST(CValmoBtnBlkView, control);
+    ASSERT_NE(nullptr, preview);
+    ASSERT_NE(nullptr, preview->view());
+    preview->view()->setView(pt + AcGeVector3d::kZAxis, pt, AcGeVector3d::kYAxis, 1e-3, 1e-3);
+    CRect client;
+    preview->GetClientRect(&client);
+    PfAutoMouse(preview->m_hWnd, WM_LBUTTONDOWN, client.Width() / 2, client.Height() / 2, MK_LBUTTON);
+    PfAutoMouse(preview->m_hWnd, WM_LBUTTONUP, client.Width() / 2, client.Height() / 2, 0);
+  }
+};
 
 // A new device of a kind with neither connection points nor a layout asks for the points; only the points the
 // dialog leaves on the symbol give it ports.
@@ -386,15 +403,11 @@ TEST_P(ConnectionPointDialog, IsOfferedForANewDevice) {
       "(96, '未定义设备', 'T', '', '', '', '')");
   ASSERT_EQ(1, loadDevTblMap());
   const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(1000, 1000, 0));
-  const AcDbObjectId record = BlockRecordOf(outlet);
   PfAutomationSetHandler([&](const PfRequest& request, std::string& answer) {
     if (request.kind != PF_ASK_DIALOG) return false;
-    if (c.drawPoints) {
-      AcArray<AcGePoint3d> points;
-      points.append(AcGePoint3d(-3, 0, 0));
-      CValmoPortDef::addDevPortByHand(record, points, "输入连接点");
-    }
-    answer = c.answer;
+    if (c.drawPoints) ClickSymbolPoint(request.key, AcGePoint3d(-3, 0, 0));
+    // The dialog saves its points with 确定 (258); the command IDOK it ignores.
+    answer = std::string(c.answer) == "IDOK" ? "258" : c.answer;
     return true;
   });
   Ports ports;

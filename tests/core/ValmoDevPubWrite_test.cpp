@@ -254,6 +254,31 @@ TEST_F(DevWriteTest, CountsKindsAndMarkerFollowTheCatalogueAndThePlanSetting) {
   }
 }
 
+// A device with in-and-out ports is read back with the ports it was written with in the floor plan and in the
+// system diagram, where only its inputs (left) and outputs (right) are laid out.
+TEST_F(DevWriteTest, ADeviceWithInAndOutPortsIsReadBackInBothModes) {
+  const struct {
+    int planMode;
+    int ports;
+  } cases[] = {{1, 12}, {0, 10}};
+  double x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planMode);
+    g_CGloableVar.planMode = c.planMode;
+    const AcDbObjectId id = InsertDevice("核心交换机", AcGePoint3d(x += 5000, 0, 0));
+    CValmoDevPub dev;
+    ASSERT_EQ(1, WriteDevice(dev, id, "核心交换机"));
+    EXPECT_EQ("PortNum|1070:" + std::to_string(c.ports), AppText(id, "PortNum"));
+    g_CGloableVar.planMode = 1 - c.planMode;  // reading does not depend on the mode in force
+    CValmoDevPub read;
+    ASSERT_EQ(1, read.readData(id));
+    AcArray<AcGePoint3d> points;
+    AcArray<int> kinds, canLink, linked;
+    ASSERT_EQ(1, CValmoDevPub::getAllPortInfoFromXData(id, points, kinds, canLink, linked));
+    EXPECT_EQ(c.ports, points.length());
+  }
+}
+
 // A wire's "port_0" is its start and "port_1" its end in memory and in its data; the setting gives their kinds.
 TEST_F(DevWriteTest, WireEndsKeepTheirNamesUnderEverySetting) {
   const struct {

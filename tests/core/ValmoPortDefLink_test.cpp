@@ -203,6 +203,24 @@ TEST_F(PortLinkTest, AnInputIsNotJoinedToAnInputThroughOneWire) {
   EXPECT_EQ("0000", Records(b, "port_0", wire, "port_1"));
 }
 
+// A row wired centre to centre, as the array layouts draw it: the start goes onto the first switch's output, then the
+// end, nearer that start than its own place, still takes the next switch's input.
+TEST_F(PortLinkTest, AWireFromOneDeviceToTheNextCentreLinksBothEnds) {
+  for (int inWindow : {0, 1}) {
+    SCOPED_TRACE(inWindow);
+    const double y = 5000.0 * inWindow;
+    Place("接入交换机", AcGePoint3d(0, y, 0));
+    const AcDbObjectId next = Place("接入交换机", AcGePoint3d(1500, y, 0));
+    const AcDbObjectId wire = Wire({{0, y, 0}, {1500, y, 0}});
+    g_CGloableVar.linkInWindow = inWindow;
+    EXPECT_EQ(1, LinkAll(wire));
+    g_CGloableVar.linkInWindow = 1;
+    EXPECT_EQ(1, LinkedCount(wire, "port_0"));
+    EXPECT_EQ("1111", Records(next, "port_0", wire, "port_1"));
+    EXPECT_TRUE(Near(End(wire), PortAt(next, 0))) << "the end lies on the input";
+  }
+}
+
 // Records equal to one held are not written again; records of two ports of one entity both stay.
 TEST_F(PortLinkTest, LinkRecordsAndPortEntriesHoldEachLinkOnce) {
   const AcDbObjectId outlet = Place("双口信息插座", AcGePoint3d(0, 0, 0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <acutads.h>
 #include <dbmtext.h>
@@ -255,6 +256,47 @@ TEST_F(ValmoPropValTest, AttributeLabelsGoOnTheDeviceBlock) {
 
   value->setTextHandle("FFFFF");
   EXPECT_TRUE(value->drawPropValText().isNull()) << "a handle that names no block reference";
+}
+
+TEST_F(ValmoPropValTest, AnAttributeTaggedByItsPropertyIsReplacedWhenDrawnAgain) {
+  AcDbObjectId record;
+  {
+    AcDbBlockTablePointer table(db, AcDb::kForWrite);
+    auto* block = new AcDbBlockTableRecord;
+    block->setName("设备");
+    ASSERT_EQ(Acad::eOk, table->add(record, block));
+    block->close();
+  }
+  AcDbObjectId ref;
+  {
+    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForWrite);
+    auto* reference = new AcDbBlockReference(AcGePoint3d(50, 50, 0), record);
+    ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(ref, reference));
+    reference->close();
+  }
+  CString refHandle;
+  CValmoPub::ObjectIdToHandleStr(ref, refHandle);
+  for (const char* text : {"一层", "地下一层"}) {
+    CValmoPropValPtr value = Shown(text);
+    value->setIsAttribProp(1);
+    value->setTextHandle(refHandle);
+    value->setAttribTag("楼层");
+    value->setTextProp(AcGePoint3d(60, 40, 0), 0, 0, 4.0, 1.0, 0.0, 0.0, 256, "标注", AcDbObjectId::kNull, 1);
+    EXPECT_EQ(ref, value->drawPropValText());
+  }
+  std::vector<std::string> attributes;
+  {
+    AcDbObjectPointer<AcDbBlockReference> reference(ref, AcDb::kForRead);
+    AcDbObjectIterator* it = reference->attributeIterator();
+    for (; !it->done(); it->step()) {
+      AcDbObjectPointer<AcDbAttribute> attribute(it->objectId(), AcDb::kForRead);
+      attributes.push_back(std::string(attribute->tagConst()) + "=" + attribute->textStringConst());
+    }
+    delete it;
+  }
+  EXPECT_EQ(std::vector<std::string>{"楼层=地下一层"}, attributes);
+  AcDbBlockTableRecordPointer block(record, AcDb::kForRead);
+  EXPECT_FALSE(block->hasAttributeDefinitions()) << "the block every reference shares is left alone";
 }
 
 }  // namespace

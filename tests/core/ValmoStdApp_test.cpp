@@ -15,7 +15,10 @@
 #include <rxregsvc.h>
 #include <windows.h>
 
+#include <aduiTabExtension.h>
+
 #include "CodeTables.h"
+#include "DlgAcTabChildOptios.h"
 #include "DrawingTest.h"
 #include "GlobleReac.h"
 #include "PaletteGlue.h"
@@ -171,8 +174,6 @@ TEST_F(ValmoStdAppTest, TheEditorReactorIsAttachedFromStartUpToUnload) {
   }
 }
 
-}  // namespace
-
 // The layout preview's class is registered at start-up under its names and removed at unload.
 TEST_F(ValmoStdAppTest, ThePreviewEntityClassLivesFromStartUpToUnload) {
   for (int startUp = 1; startUp <= 2; ++startUp) {
@@ -189,3 +190,51 @@ TEST_F(ValmoStdAppTest, ThePreviewEntityClassLivesFromStartUpToUnload) {
     EXPECT_FALSE(acrxClassDictionary->has("CTwValmoCusEntity")) << startUp;
   }
 }
+
+// The host's tab extension manager as Korvel meets it: the dialog's name, and the tabs added.
+class OptionsTabManager : public CAdUiTabExtensionManager {
+ public:
+  explicit OptionsTabManager(const char* name) : name(name) {}
+  CString GetDialogName() const override { return name; }
+  int AddTab(HINSTANCE hInstResource, UINT resId, LPCSTR pszTabName, CAdUiTabChildDialog* pDialog) override {
+    resources = hInstResource;
+    template_ = resId;
+    label = pszTabName;
+    page = pDialog;
+    return ++tabs;
+  }
+  CTabCtrl* GetTabControl() const override { return nullptr; }
+  CWnd* GetParent() const override { return nullptr; }
+
+  const char* name;
+  HINSTANCE resources = nullptr;
+  UINT template_ = 0;
+  std::string label;
+  CAdUiTabChildDialog* page = nullptr;
+  int tabs = 0;
+};
+
+TEST_F(ValmoStdAppTest, TheOptionsTabJoinsOnlyTheOptionsDialogAndLivesWhileItIsOpen) {
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+  const struct {
+    const char* dialog;
+    int tabs;
+  } cases[] = {{"OptionsDialog", 1}, {"optionsdialog", 1}, {"OptionsDialogX", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    OptionsTabManager manager(c.dialog);
+    ASSERT_EQ(AcRx::kRetOK, acrxEntryPoint(AcRx::kInitDialogMsg, &manager));
+    EXPECT_EQ(c.tabs, manager.tabs) << c.dialog;
+    if (c.tabs > 0) {
+      EXPECT_EQ(korvel, manager.resources);
+      EXPECT_EQ(205u, manager.template_);
+      EXPECT_EQ("电气设定", manager.label);
+      EXPECT_NE(nullptr, dynamic_cast<CDlgAcTabChildOptios*>(manager.page)) << c.dialog;
+      EXPECT_EQ(manager.page, g_pOptionsTab);
+    }
+    ASSERT_EQ(AcRx::kRetOK, acrxEntryPoint(AcRx::kEndDialogMsg, &manager));
+    EXPECT_EQ(nullptr, g_pOptionsTab) << "deleted when the dialog ends";
+  }
+  ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+}
+
+}  // namespace

@@ -225,7 +225,10 @@ TEST_F(KorvelLoad, AloneItReadsTheDatabaseBesideItAndIsUnmappedAtUnload) {
   EXPECT_TRUE(contains(out, scalesLine())) << out;
   EXPECT_TRUE(contains(out, expectedMaps(database))) << out;
   EXPECT_TRUE(contains(out, "Korvel.arx successfully unloaded.\nCommand: ARX\n")) << out;
-  EXPECT_TRUE(contains(out, "Loaded ObjectARX applications:\nCommand:")) << out;
+  // The host's double-click editing module that Korvel loaded stays, as the host's own.
+  EXPECT_TRUE(
+      contains(out, "Loaded ObjectARX applications:\n" + install.ProgramWindows() + "\\ACDBLCLKEDITPE.ARX\nCommand:"))
+      << out;
   EXPECT_FALSE(contains(out, PfGbkToUtf8("连接数据库"))) << out;
   EXPECT_FALSE(contains(dir.Read("platform.log"), PfGbkToUtf8("连接数据库"))) << dir.Read("platform.log");
   EXPECT_EQ(before, wireTypes(database));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "acdocman.h"
+#include "aceduihooks.h"
 #include "pfreactorlist.h"
 #include "rxevent.h"
 #include "rxregsvc.h"

@@ -49,6 +49,16 @@ PF_API int acdbRToS(ads_real val, int unit, int prec, char* str);
 // "1'", "5.5\""), one foot being 12. RTNORM with *v set, or RTERROR (*v untouched) for a text that is no
 // distance in that unit or an unknown unit.
 PF_API int acdbDisToF(const char* str, int unit, ads_real* v);
+// Angles as text in the drawing's angular units, as the host writes them: unit 0 degrees ("45.00"), 1 degrees,
+// minutes and seconds ("45d30'15\""), 2 grads ("50.00g"), 3 radians ("0.79r"), 4 surveyor's units ("N 45d E");
+// prec is the number of decimals (for unit 1 and 4: 0 degrees only, 1-2 with minutes, 3-4 with seconds, more
+// gives decimals of the seconds). -1 takes the working drawing's AUNITS or AUPREC. The angle is turned into
+// [0, 2 pi) first. RTERROR for an unknown unit or precision or a value that is no finite number.
+PF_API int acdbAngToS(ads_real v, int unit, int prec, char* str);
+// Reads an angle written in the unit (-1: AUNITS) into radians in [0, 2 pi): a number in the unit, or in any unit
+// a number followed by "d" (degrees, with minutes "'" and seconds "\"" after it), "g" or "r"; in unit 4 also a
+// bearing ("N45d30'E", "N 45d E", "E"). RTNORM with *v set, or RTERROR (*v untouched).
+PF_API int acdbAngToF(const char* str, int unit, ads_real* v);
 
 // Control bits (RSG_*) and keywords (separated by spaces) for the next input request only.
 PF_API int acedInitGet(int val, const char* kwl);

@@ -244,6 +244,9 @@ class PF_API AcDbText : public AcDbEntity {
   AcDbObjectId textStyle() const { return mStyle; }
   Acad::ErrorStatus setTextStyle(AcDbObjectId style);
   Acad::ErrorStatus adjustAlignment(const AcDbDatabase* pDb = nullptr);
+  // Where the text's baseline starts as the host lays it out: a justified text is placed around its alignment point
+  // (fitted and aligned texts start at their position), with the estimated width of the extents.
+  AcGePoint3d pfLaidOutPosition() const;
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Estimated from the height, width factor and the number of characters (no font metrics here).

@@ -64,8 +64,9 @@ class PF_API AcEdJig {
   AcEdJig();
   virtual ~AcEdJig();
 
-  // Shows the prompt and runs the loop: kNormal when a point (or value) was taken, kKWn for the n-th keyword,
-  // kNull for Enter when accepted, kOther for other text when accepted, kCancel on Esc or at the end of input.
+  // Runs the loop, the prompt (as the sampler sets it) shown at the first acquire: kNormal when a point (or value) was
+  // taken, kKWn for the n-th keyword, kNull for Enter when accepted, kOther for other text when accepted, kCancel on
+  // Esc or at the end of input.
   DragStatus drag();
   virtual DragStatus sampler();
   virtual Adesk::Boolean update();
@@ -97,6 +98,8 @@ class PF_API AcEdJig {
 
  private:
   struct Input;
+  // Reads the round's item once, showing the prompt at the drag's first; false at the end of input.
+  bool readItem();
   DragStatus acquire(double* number, bool angle, const AcGePoint3d* base, AcGePoint3d* point, char* text);
 
   Input* mInput;

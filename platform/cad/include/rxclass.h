@@ -25,6 +25,14 @@ class PF_API AcRxClass : public AcRxObject {
   // A new object of this class; null for a class without a pseudo-constructor.
   AcRxObject* create() const;
 
+  // Protocol extensions: an object that serves a protocol class for this class and the classes derived from it.
+  // addX answers the extension it replaces, delX the one it removes (the caller owns both); getX asks this class
+  // only, queryX this class and then its parents. A class removed by deleteAcRxClass forgets its extensions.
+  AcRxObject* addX(AcRxClass* protocolClass, AcRxObject* protocolObject);
+  AcRxObject* delX(AcRxClass* protocolClass);
+  AcRxObject* getX(const AcRxClass* protocolClass) const;
+  AcRxObject* queryX(const AcRxClass* protocolClass) const;
+
   // For the host's class registry only.
   void pfSetParent(AcRxClass* parent) { mParent = parent; }
   void pfSetDescSlot(AcRxClass** slot) { mDescSlot = slot; }

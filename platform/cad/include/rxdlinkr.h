@@ -52,6 +52,8 @@ class PF_API AcRxDynamicLinker : public AcRxObject {
   std::vector<std::string> pfLoadedModules() const;
   // Sends a message to every initialised module in loading order (kLoadDwgMsg, kQuitMsg, ...).
   void pfBroadcast(AcRx::AppMsgCode msg, void* pkt = nullptr);
+  // Sends a message to the initialised module of that file name (its path is not compared); false when none is.
+  bool pfSendToModule(const char* fileName, AcRx::AppMsgCode msg, void* pkt);
   // Unloads every module, newest first, whether locked or not: the host ends.
   void pfUnloadAll();
 };

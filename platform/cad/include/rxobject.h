@@ -15,6 +15,8 @@ class PF_API AcRxObject {
   virtual AcRxClass* isA() const;
 
   bool isKindOf(const AcRxClass* aClass) const;
+  // The protocol extension of that protocol class for this object's class (AcRxClass::queryX); null when none.
+  AcRxObject* x(const AcRxClass* protocolClass) const;
   // A new object of the same class with the same contents; null when the class cannot copy itself.
   virtual AcRxObject* clone() const;
   virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);

@@ -33,7 +33,7 @@ void echo(const Step& step) {
 }
 
 void report(const Step& step, const std::string& error) {
-  PfEditorWrite("\nDialog step failed: " + error + ": " + step.text);
+  PfEditorWrite("\nDialog step failed: " + error + ": " + step.text + "\n");
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 #include "stepactions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "aced.h"
 #include "aduiPaletteSet.h"
+#include "commctrl.h"
+#include "pfautomation.h"
 #include "pfautowin.h"
 #include "pfcapture.h"
 #include "pfdialog.h"
 #include "pfeditorinput.h"
+#include "pfhostmouse.h"
 #include "pfpath.h"
 #include "pfwindow.h"
 
@@ -334,6 +338,239 @@ POINT middleOf(HWND hWnd) {
   return POINT{client.right / 2, client.bottom / 2};
 }
 
+// --- Mouse buttons at a point of a window, the wheel, a dialog's tabs ---
+
+struct MouseButton {
+  const char* name;
+  UINT down, up, doubleClick;
+  WPARAM flag;
+  int key;
+};
+
+const MouseButton kButtons[] = {
+    {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON, VK_LBUTTON},
+    {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON, VK_RBUTTON},
+    {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON, VK_MBUTTON},
+};
+
+// The buttons a "> mdown" holds until its "> mup": mouse moves carry them, as the mouse reports held buttons.
+WPARAM& heldButtons() {
+  static WPARAM held = 0;
+  return held;
+}
+
+const MouseButton* buttonNamed(const std::string& word, std::string& error) {
+  for (const MouseButton& button : kButtons)
+    if (word == button.name) return &button;
+  fail(error, "there is no mouse button " + word + " (left, right, middle)");
+  return nullptr;
+}
+
+// "x,y": two numbers separated by a comma.
+bool parsePair(const std::string& word, double& x, double& y) {
+  const size_t comma = word.find(',');
+  if (comma == std::string::npos) return false;
+  char* end = nullptr;
+  const std::string first = word.substr(0, comma), second = word.substr(comma + 1);
+  x = std::strtod(first.c_str(), &end);
+  if (first.empty() || *end != '\0') return false;
+  y = std::strtod(second.c_str(), &end);
+  return !second.empty() && *end == '\0';
+}
+
+bool clientPoint(const std::string& word, POINT& at, std::string& error) {
+  double x = 0, y = 0;
+  if (!parsePair(word, x, y)) return fail(error, "\"" + word + "\" is no client point x,y");
+  at = POINT{LONG(std::lround(x)), LONG(std::lround(y))};
+  return true;
+}
+
+// The window of a mouse step: its control word when it has one before the point, else the dialog.
+HWND mouseWindow(const Step& step, size_t pointWord, StepContext& context, std::string& error) {
+  if (pointWord > 2) return findControl(context, step.words[2], error);
+  return openDialog(context, error) ? context.dialog : nullptr;
+}
+
+void postMouse(HWND hWnd, UINT message, WPARAM buttons, POINT at) {
+  POINT screen = at;
+  ::ClientToScreen(hWnd, &screen);
+  PfSetCursorScreenPos(screen);
+  ::PostMessageA(hWnd, message, buttons, MAKELPARAM(at.x, at.y));
+}
+
+// "> mclick|mdown|mup BUTTON [CTL] X,Y": the point is the last word.
+bool mouseStep(const Step& step, StepContext& context, std::string& error, const MouseButton*& button, HWND& target,
+               POINT& at) {
+  button = buttonNamed(step.words[1], error);
+  if (button == nullptr) return false;
+  const size_t pointWord = step.words.size() - 1;
+  target = mouseWindow(step, pointWord, context, error);
+  return target != nullptr && clientPoint(step.words[pointWord], at, error);
+}
+
+void press(HWND target, const MouseButton& button, POINT at) {
+  heldButtons() |= button.flag;
+  PfSetKeyDown(button.key, true);
+  postMouse(target, WM_MOUSEMOVE, heldButtons() & ~button.flag, at);
+  postMouse(target, button.down, heldButtons(), at);
+}
+
+void release(HWND target, const MouseButton& button, POINT at) {
+  heldButtons() &= ~button.flag;
+  postMouse(target, button.up, heldButtons(), at);
+  PfSetKeyDown(button.key, false);
+}
+
+// A quick click: the release is queued before the press is handled, as a fast hand gives it.
+bool doMouseClick(const Step& step, StepContext& context, std::string& error) {
+  const MouseButton* button = nullptr;
+  HWND target = nullptr;
+  POINT at{};
+  if (!mouseStep(step, context, error, button, target, at)) return false;
+  press(target, *button, at);
+  release(target, *button, at);
+  pump(context);
+  return true;
+}
+
+bool doMouseDown(const Step& step, StepContext& context, std::string& error) {
+  const MouseButton* button = nullptr;
+  HWND target = nullptr;
+  POINT at{};
+  if (!mouseStep(step, context, error, button, target, at)) return false;
+  press(target, *button, at);
+  pump(context);
+  return true;
+}
+
+bool doMouseUp(const Step& step, StepContext& context, std::string& error) {
+  const MouseButton* button = nullptr;
+  HWND target = nullptr;
+  POINT at{};
+  if (!mouseStep(step, context, error, button, target, at)) return false;
+  postMouse(target, WM_MOUSEMOVE, heldButtons(), at);
+  release(target, *button, at);
+  pump(context);
+  return true;
+}
+
+// "> mdrag BUTTON [CTL] X1,Y1 X2,Y2": pressed at the first point, moved there in steps, released.
+bool doMouseDrag(const Step& step, StepContext& context, std::string& error) {
+  const MouseButton* button = buttonNamed(step.words[1], error);
+  if (button == nullptr) return false;
+  const size_t last = step.words.size() - 1;
+  HWND target = mouseWindow(step, last - 1, context, error);
+  POINT from{}, to{};
+  if (target == nullptr || !clientPoint(step.words[last - 1], from, error) || !clientPoint(step.words[last], to, error))
+    return false;
+  press(target, *button, from);
+  pump(context);
+  const int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i) {
+    const POINT at{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+    postMouse(target, WM_MOUSEMOVE, heldButtons(), at);
+    pump(context);
+  }
+  release(target, *button, to);
+  pump(context);
+  return true;
+}
+
+// "> wheel [CTL] X,Y DELTA": a turn of the wheel over that point (120 a notch, positive away from the user).
+bool doWheel(const Step& step, StepContext& context, std::string& error) {
+  const size_t last = step.words.size() - 1;
+  HWND target = last - 1 > 1 ? findControl(context, step.words[1], error)
+                             : (openDialog(context, error) ? context.dialog : nullptr);
+  POINT at{};
+  if (target == nullptr || !clientPoint(step.words[last - 1], at, error)) return false;
+  char* end = nullptr;
+  const long delta = std::strtol(step.words[last].c_str(), &end, 10);
+  if (step.words[last].empty() || *end != '\0' || delta < -32768 || delta > 32767)
+    return fail(error, "\"" + step.words[last] + "\" is no wheel turn");
+  POINT screen = at;
+  ::ClientToScreen(target, &screen);
+  PfSetCursorScreenPos(screen);
+  ::PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(heldButtons(), short(delta)), MAKELPARAM(screen.x, screen.y));
+  pump(context);
+  return true;
+}
+
+// A shown tab control of the dialog with a tab of that text.
+HWND findDialogTabs(HWND parent, const std::string& name, int& index) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    if (classOf(child) == "SYSTABCONTROL32") {
+      const int count = int(::SendMessageA(child, TCM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char text[256] = "";
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (::SendMessageA(child, TCM_GETITEMA, i, (LPARAM)&item) && name == text) {
+          index = i;
+          return child;
+        }
+      }
+    }
+    if (HWND found = findDialogTabs(child, name, index)) return found;
+  }
+  return nullptr;
+}
+
+bool pickDialogTab(const std::string& name, StepContext& context, std::string& error) {
+  if (!openDialog(context, error)) return false;
+  int index = -1;
+  HWND tabs = findDialogTabs(context.dialog, name, index);
+  if (tabs == nullptr) return fail(error, "the dialog has no tab " + name);
+  if (!::IsWindowEnabled(tabs)) return fail(error, "the tabs are disabled");
+  RECT rect{};
+  ::SendMessageA(tabs, TCM_GETITEMRECT, index, (LPARAM)&rect);
+  clickAt(tabs, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, context);
+  if (int(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) != index) return fail(error, "the tab was not chosen");
+  return true;
+}
+
+// --- The drawing: a double-click and a right-click at a drawing point ---
+
+bool drawingPoint(const std::string& word, POINT& at, std::string& error) {
+  double x = 0, y = 0;
+  if (!parsePair(word, x, y)) return fail(error, "\"" + word + "\" is no drawing point x,y");
+  at = PfViewWorldToClient(AcGePoint3d(x, y, 0.0));
+  return true;
+}
+
+bool doDoubleClick(const Step& step, StepContext& context, std::string& error) {
+  POINT at{};
+  if (!drawingPoint(step.words[1], at, error)) return false;
+  HWND view = acedGetAcadDwgView()->GetSafeHwnd();
+  const MouseButton& left = kButtons[0];
+  press(view, left, at);
+  release(view, left, at);
+  postMouse(view, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  postMouse(view, WM_LBUTTONUP, 0, at);
+  pump(context);
+  return true;
+}
+
+// "> rclick X,Y [ITEM]": the item is the choice the shortcut menu takes (as the menu shows it, or "a>b" through a
+// sub-menu); without one the menu closes without a choice.
+bool doRightClick(const Step& step, StepContext& context, std::string& error) {
+  POINT at{};
+  if (!drawingPoint(step.words[1], at, error)) return false;
+  const size_t queued = PfAutomationPendingCount();
+  if (step.words.size() > 2) PfAutomationPush("popupmenu", "", step.words[2]);
+  HWND view = acedGetAcadDwgView()->GetSafeHwnd();
+  press(view, kButtons[1], at);
+  release(view, kButtons[1], at);
+  pump(context);
+  // A choice no menu took must not answer a later one.
+  std::string unused;
+  if (PfAutomationPendingCount() > queued && PfAutomationTake("popupmenu", "", unused))
+    return fail(error, "no shortcut menu showed for the choice " + unused);
+  return true;
+}
+
 bool doPalette(const Step& step, StepContext& context, std::string& error) {
   HWND set = findPaletteSet(step.words[1]);
   if (set == nullptr) return fail(error, "no palette set " + step.words[1] + " exists");
@@ -343,6 +580,8 @@ bool doPalette(const Step& step, StepContext& context, std::string& error) {
 }
 
 bool doTab(const Step& step, StepContext& context, std::string& error) {
+  if (context.dialog != nullptr && ::IsWindow(context.dialog) && paletteSetOf(context.dialog) == nullptr)
+    return pickDialogTab(step.words[1], context, error);
   CAdUiPaletteSet* set = chosenPaletteSet(context, error);
   if (set == nullptr) return false;
   for (int i = 0; i < set->GetPaletteCount(); ++i) {
@@ -425,11 +664,30 @@ struct ActionDef {
 };
 
 const ActionDef kActions[] = {
-    {"dialog", 2, 2, doDialog},     {"type", 3, 3, doType},       {"key", 2, 2, doKey},     {"select", 3, 3, doSelect},
-    {"check", 2, 2, doCheck},       {"uncheck", 2, 2, doUncheck}, {"click", 2, 2, doClick}, {"close", 1, 1, doClose},
-    {"mouse", 1, 2, doMouse},       {"png", 2, 3, doPng},         {"on", 2, 2, doOn},       {"end", 1, 1, doEnd},
-    {"palette", 2, 2, doPalette},   {"tab", 2, 2, doTab},         {"thumb", 2, 2, doThumb}, {"hover", 2, 2, doHover},
+    {"dialog", 2, 2, doDialog},
+    {"type", 3, 3, doType},
+    {"key", 2, 2, doKey},
+    {"select", 3, 3, doSelect},
+    {"check", 2, 2, doCheck},
+    {"uncheck", 2, 2, doUncheck},
+    {"click", 2, 2, doClick},
+    {"close", 1, 1, doClose},
+    {"mouse", 1, 2, doMouse},
+    {"png", 2, 3, doPng},
+    {"on", 2, 2, doOn},
+    {"end", 1, 1, doEnd},
+    {"palette", 2, 2, doPalette},
+    {"tab", 2, 2, doTab},
+    {"thumb", 2, 2, doThumb},
+    {"hover", 2, 2, doHover},
     {"framepng", 2, 2, doFramePng},
+    {"mclick", 3, 4, doMouseClick},
+    {"mdown", 3, 4, doMouseDown},
+    {"mup", 3, 4, doMouseUp},
+    {"mdrag", 4, 5, doMouseDrag},
+    {"wheel", 3, 4, doWheel},
+    {"dblclick", 2, 2, doDoubleClick},
+    {"rclick", 2, 3, doRightClick},
 };
 
 }  // namespace

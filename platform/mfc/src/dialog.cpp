@@ -97,11 +97,15 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) 
   HINSTANCE hInst = AfxFindResourceHandleFrom(m_hCallerModule, m_lpszTemplateName, RT_DIALOG);
   CWnd* previousPending = pfmfc::PendingCreateWnd();
   pfmfc::PendingCreateWnd() = this;
-  HHOOK previousHook = tCreateHook;
-  tCreateHook = ::SetWindowsHookEx(WH_CBT, AttachDialogOnCreate, NULL, ::GetCurrentThreadId());
+  // A dialog made while another is being made (a page in its parent's WM_INITDIALOG) shares the hook already in
+  // place: a second one would pass each creation back to the first, and that one to itself.
+  const bool ownHook = tCreateHook == NULL;
+  if (ownHook) tCreateHook = ::SetWindowsHookEx(WH_CBT, AttachDialogOnCreate, NULL, ::GetCurrentThreadId());
   HWND hWnd = ::CreateDialogIndirectParam(hInst, lpDialogTemplate, PfSafeHwnd(pParentWnd), AfxDlgProc, 0);
-  ::UnhookWindowsHookEx(tCreateHook);
-  tCreateHook = previousHook;
+  if (ownHook) {
+    ::UnhookWindowsHookEx(tCreateHook);
+    tCreateHook = NULL;
+  }
   bool stillPending = pfmfc::PendingCreateWnd() == this;
   pfmfc::PendingCreateWnd() = previousPending;
   if (hWnd == NULL) return FALSE;

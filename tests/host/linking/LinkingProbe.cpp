@@ -13,6 +13,7 @@
 
 #include "PaletteGlue.h"
 #include "ValmoBlkRybzJig.h"
+#include "ProbePortListing.h"
 #include "ValmoDevPub.h"
 #include "ValmoLinePub.h"
 #include "ValmoLockDoc.h"
@@ -56,46 +57,6 @@ void drawWires() {
   destroyDlgSelect();
 }
 
-CString handleOf(const AcDbObjectId& id) {
-  CString handle;
-  CValmoPub::ObjectIdToHandleStr(id, handle);
-  return handle;
-}
-
-AcDbObjectIdArray devicesOfModelSpace() {
-  AcDbObjectIdArray devices;
-  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
-  AcDbBlockTableRecordIterator* it = nullptr;
-  if (space.openStatus() != Acad::eOk || space->newIterator(it) != Acad::eOk) return devices;
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    if (it->getEntityId(id) == Acad::eOk && !CValmoXData::GetXData(id, "Valmo").IsEmpty()) devices.append(id);
-  }
-  delete it;
-  return devices;
-}
-
-// "[ports TAG] HANDLE port_i x y" for every port of every device and wire, as the core reads it back.
-void printPorts() {
-  char tag[133] = "";
-  if (acedGetString(0, "\nTag: ", tag) != RTNORM) return;
-  const AcDbObjectIdArray devices = devicesOfModelSpace();
-  for (int i = 0; i < devices.length(); ++i) {
-    CValmoDevPub dev;
-    CStringArray names;
-    CValmoPortDefArray ports;
-    if (!dev.readData(devices[i]) || !dev.getAllPort(names, ports)) {
-      acutPrintf("\n[ports %s] %s unreadable", tag, (LPCSTR)handleOf(devices[i]));
-      continue;
-    }
-    for (int k = 0; k < names.GetSize(); ++k) {
-      AcGePoint3d at;
-      if (ports[k]->getPortPos(at))
-        acutPrintf("\n[ports %s] %s %s %.6f %.6f", tag, (LPCSTR)handleOf(devices[i]), (LPCSTR)names[k], at.x, at.y);
-    }
-  }
-}
-
 class CLinkingProbeApp : public AcRxArxApp {
  public:
   AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
@@ -103,7 +64,7 @@ class CLinkingProbeApp : public AcRxArxApp {
     acedRegCmds->addCommand("LINKINGPROBE", "rybz", "rybz", ACRX_CMD_MODAL, chooseFreePlacement);
     acedRegCmds->addCommand("LINKINGPROBE", "drawBlk", "drawBlk", ACRX_CMD_MODAL, drawBlock);
     acedRegCmds->addCommand("LINKINGPROBE", "pmbx", "pmbx", ACRX_CMD_MODAL, drawWires);
-    acedRegCmds->addCommand("LINKINGPROBE", "LINKPORTS", "LINKPORTS", ACRX_CMD_MODAL, printPorts);
+    acedRegCmds->addCommand("LINKINGPROBE", "LINKPORTS", "LINKPORTS", ACRX_CMD_MODAL, ProbePrintPorts);
     return result;
   }
   // The dialogs and the palette are Korvel's windows: they go before Korvel does.

@@ -75,6 +75,43 @@ TEST_F(InputTest, JigsFollowSamplesAndEndAtThePick) {
   EXPECT_EQ(AcEdJig::kCancel, jig.drag());  // the end of input is a cancel
 }
 
+// A jig that sets its prompt in the sampler, as most do; with bAcquire false it samples nothing.
+class PromptingJig : public AcEdJig {
+ public:
+  explicit PromptingJig(bool bAcquire) : mAcquire(bAcquire) {}
+  DragStatus sampler() override {
+    ++samples;
+    setDispPrompt("\nNext point: ");
+    if (!mAcquire) return kNoChange;
+    AcGePoint3d point;
+    return acquirePoint(point);
+  }
+  int samples = 0;
+
+ private:
+  bool mAcquire;
+};
+
+// The prompt the sampler sets shows once, when the drag starts, however many samples follow; a sampler that takes
+// no input still uses up one item per round, so the drag ends.
+TEST_F(InputTest, AJigsPromptShowsOncePerDragAsItsSamplerSetsIt) {
+  for (bool acquire : {true, false}) {
+    PromptingJig jig(acquire);
+    PfEditorTakeCapture();
+    PfEditorPushSample(AcGePoint3d(1, 1, 0));
+    PfEditorPushSample(AcGePoint3d(2, 1, 0));
+    PfEditorPushInput("3,4");
+    EXPECT_EQ(AcEdJig::kNormal, jig.drag()) << acquire;
+    EXPECT_EQ(3, jig.samples) << acquire;
+    const std::string said = PfEditorTakeCapture();
+    EXPECT_NE(std::string::npos, said.find("Next point: ")) << acquire;
+    EXPECT_EQ(said.find("Next point: "), said.rfind("Next point: ")) << said;
+    PfEditorPushInput("3,4");
+    EXPECT_EQ(AcEdJig::kNormal, jig.drag());
+    EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Next point: ")) << "a second drag prompts again";
+  }
+}
+
 std::vector<AcGePoint3d> gDragged;
 
 int RecordDrag(ads_point pt, ads_matrix mt) {

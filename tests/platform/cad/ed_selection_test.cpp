@@ -8,6 +8,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "dbidar.h"
+#include "dbents.h"
 #include "dbpl.h"
 #include "db_fixture.h"
 #include "pfeditorinput.h"
@@ -93,6 +94,42 @@ TEST_F(SelectionTest, CrossingWindowTakesPolylinesByTheirSegments) {
     object->erase();
     object->close();
   }
+}
+
+// A crossing polygon takes what its edges meet or what lies within it, by the geometry: a polyline passing the
+// slanted edge outside the triangle is left, though it lies within the triangle's extents.
+TEST_F(SelectionTest, CrossingPolygonTakesWhatItsEdgesMeet) {
+  struct Case {
+    const char* what;
+    std::vector<AcGePoint2d> vertices;  // a polyline; one vertex: a text there instead
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"through the triangle, no vertex inside", {{-50, 2}, {50, 2}}, true},
+      {"beside the slanted edge, outside", {{9, 9}, {9.9, 50}}, false},
+      {"touching a corner", {{10, 0}, {20, -5}}, true},
+      {"a text across the edge", {{5, -1}}, true},
+      {"a text beyond the slanted edge", {{8, 8}}, false},
+  };
+  const ads_point p0 = {0, 0, 0}, p1 = {10, 0, 0}, p2 = {0, 10, 0};
+  resbuf* triangle = acutBuildList(RTPOINT, p0, RTPOINT, p1, RTPOINT, p2, 0);
+  for (const Case& c : cases) {
+    AcDbEntity* entity = nullptr;
+    if (c.vertices.size() == 1) {
+      entity = new AcDbText(AcGePoint3d(c.vertices[0].x, c.vertices[0].y, 0), "T", AcDbObjectId::kNull, 1.0, 0.0);
+    } else {
+      auto* polyline = new AcDbPolyline;
+      for (const AcGePoint2d& v : c.vertices) polyline->addVertexAt(polyline->numVerts(), v);
+      entity = polyline;
+    }
+    const AcDbObjectId id = add(entity);
+    EXPECT_EQ(c.taken, select("CP", triangle, nullptr).count(id) == 1) << c.what;
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(object, id, AcDb::kForWrite));
+    object->erase();
+    object->close();
+  }
+  acutRelRb(triangle);
 }
 
 TEST_F(SelectionTest, PolygonAndFenceModesUseTheGeometry) {
@@ -192,6 +229,35 @@ TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions) {
   EXPECT_TRUE(select("W", c, d, nullptr, &status).empty());
   const ads_point wide1 = {190, -10, 0}, wide2 = {320, 10, 0};
   EXPECT_EQ((std::set<AcDbObjectId>{reference, pline}), select("W", wide1, wide2));
+}
+
+// A block definition's own changes re-place its references only where they move them: its extended data leaves
+// them, its origin and its list of entities do not, also while the definition stays open for write.
+TEST_F(SelectionTest, IndexFollowsABlocksOriginAndEntitiesThroughItsExtendedData) {
+  const AcDbObjectId blockId = addBlock("B", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+  const AcDbObjectId reference = add(new AcDbBlockReference(AcGePoint3d(200, 0, 0), blockId));
+  const ads_point a = {190, -10, 0}, b = {210, 10, 0}, c = {90, -10, 0}, d = {110, 10, 0};
+  ASSERT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b));
+  regApp("POINTS");
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  resbuf* xdata = acutBuildList(1001, "POINTS", 1000, "1", 1000, "2", 0);
+  EXPECT_EQ(Acad::eOk, block->setXData(xdata));
+  acutRelRb(xdata);
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", a, b)) << "the data moves nothing";
+  block->setOrigin(AcGePoint3d(100, 0, 0));  // still open: the reference now lies 100 units to the left
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", c, d));
+  block->close();
+  EXPECT_TRUE(select("W", a, b).empty());
+
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+  auto* longer = new AcDbLine(AcGePoint3d(100, 0, 0), AcGePoint3d(230, 0, 0));  // 200 to 330 in the drawing
+  ASSERT_EQ(Acad::eOk, block->appendAcDbEntity(longer));
+  longer->close();
+  block->close();
+  EXPECT_TRUE(select("W", c, d).empty()) << "the new line reaches past the window";
+  const ads_point wide1 = {90, -10, 0}, wide2 = {340, 10, 0};
+  EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", wide1, wide2));
 }
 
 TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase) {

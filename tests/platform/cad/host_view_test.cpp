@@ -140,6 +140,32 @@ TEST_F(HostView, ASolidHatchIsFilledAndATurnedTextStandsTurned) {
   EXPECT_EQ(0, picture.count(beside, RGB(255, 255, 255))) << "nothing runs level to the right";
 }
 
+// Justified texts stand around their alignment points: a centred one on both sides, a right-aligned one ending
+// at it, its baseline at the point; the extents say the same.
+TEST_F(HostView, JustifiedTextsStandAroundTheirAlignmentPoints) {
+  auto justified = [](const AcGePoint3d& at, AcDb::TextHorzMode mode) {
+    auto* text = new AcDbText(AcGePoint3d(0, 0, 0), "ABCDEF", AcDbObjectId::kNull, 3.0, 0.0);
+    text->setHorizontalMode(mode);
+    text->setAlignmentPoint(at);
+    return text;
+  };
+  add(justified(AcGePoint3d(0, 20, 0), AcDb::kTextCenter));
+  AcDbText* right = justified(AcGePoint3d(0, -20, 0), AcDb::kTextRight);
+  AcDbExtents extents;
+  ASSERT_EQ(Acad::eOk, right->getGeomExtents(extents));
+  EXPECT_NEAR(0.0, extents.maxPoint().x, 1e-9);
+  EXPECT_NEAR(-20.0, extents.minPoint().y, 1e-9);
+  add(right);
+  const Picture picture = capture();
+  const COLORREF white = RGB(255, 255, 255);
+  // 10 pixels to the unit, (0, 0) at (400, 300): the centred text's row is y 70 to 100.
+  EXPECT_GT(picture.count(RECT{330, 68, 398, 101}, white), 20) << "left of the centre";
+  EXPECT_GT(picture.count(RECT{402, 68, 470, 101}, white), 20) << "right of the centre";
+  EXPECT_EQ(0, picture.count(RECT{480, 60, 800, 110}, white)) << "nothing beyond its half width";
+  EXPECT_GT(picture.count(RECT{260, 468, 398, 501}, white), 20) << "the right-aligned text ends at its point";
+  EXPECT_EQ(0, picture.count(RECT{404, 460, 800, 510}, white)) << "and runs no further";
+}
+
 // A spline whose knots span 0 to 1e7 (as a bad input file holds): drawn with a bounded number of samples.
 TEST_F(HostView, ASplineOfAWideParameterRangeIsDrawn) {
   AcGePoint3dArray points;

@@ -127,10 +127,27 @@ Acad::ErrorStatus AcDbText::setTextString(const char* text) {
 }
 
 Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
-  // Without font metrics the alignment point stays where it was set; left-aligned text keeps its position.
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
-  if (isDefaultAlignment()) mAlignment = mPosition;
+  if (isDefaultAlignment())
+    mAlignment = mPosition;
+  else
+    mPosition = pfLaidOutPosition();
   return Acad::eOk;
+}
+
+AcGePoint3d AcDbText::pfLaidOutPosition() const {
+  if (isDefaultAlignment() || mHorz == AcDb::kTextAlign || mHorz == AcDb::kTextFit) return mPosition;
+  const double width = mHeight * mWidthFactor * double(mText.size()) * 0.8;
+  const AcGeVector3d along = pfOcsDirection(mNormal, mRotation);
+  const AcGeVector3d up = mNormal.crossProduct(along);
+  double shift = 0.0;  // along the baseline
+  if (mHorz == AcDb::kTextCenter || mHorz == AcDb::kTextMid) shift = -width / 2;
+  if (mHorz == AcDb::kTextRight) shift = -width;
+  double rise = 0.0;                                     // of the baseline above the alignment point
+  // The estimated text has no descent (its extents start at the baseline): bottom and baseline coincide.
+  if (mVert == AcDb::kTextVertMid || (mHorz == AcDb::kTextMid && mVert == AcDb::kTextBase)) rise = -mHeight / 2;
+  if (mVert == AcDb::kTextTop) rise = -mHeight;
+  return mAlignment + along * shift + up * rise;
 }
 
 Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
@@ -155,11 +172,12 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
   const double width = mHeight * mWidthFactor * double(mText.size()) * 0.8;
   const AcGeVector3d along = pfOcsDirection(mNormal, mRotation);
   const AcGeVector3d up = mNormal.crossProduct(along);
+  const AcGePoint3d start = pfLaidOutPosition();
   extents = AcDbExtents();
-  extents.addPoint(mPosition);
-  extents.addPoint(mPosition + along * width);
-  extents.addPoint(mPosition + up * mHeight);
-  extents.addPoint(mPosition + along * width + up * mHeight);
+  extents.addPoint(start);
+  extents.addPoint(start + along * width);
+  extents.addPoint(start + up * mHeight);
+  extents.addPoint(start + along * width + up * mHeight);
   return Acad::eOk;
 }
 

@@ -2,6 +2,7 @@
 #include "accmd.h"
 #include "aced.h"
 #include "acedinpt.h"
+#include "dbDoubleClickEdit.h"
 #include "dbdict.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -78,6 +79,8 @@ void pfRegisterAllBuiltinClasses() {
       &AcEditor::desc,
       &AcApDocManagerReactor::desc,
       &AcEdInputPointMonitor::desc,
+      &AcEdUIContext::desc,
+      &AcDbDoubleClickEdit::desc,
   };
   for (auto describe : descriptors) describe();
 }

@@ -32,6 +32,13 @@ AcRxClass* registerClass(AcRxClass* cls) {
   return cls;
 }
 
+// Each class's protocol extensions by protocol class; kept beside the classes so that a descriptor stays as small
+// as the classes plug-ins declare.
+std::map<const AcRxClass*, std::map<const AcRxClass*, AcRxObject*>>& protocolExtensions() {
+  static auto* table = new std::map<const AcRxClass*, std::map<const AcRxClass*, AcRxObject*>>;
+  return *table;
+}
+
 }  // namespace
 
 struct AcRxDictionary::Entries {
@@ -54,6 +61,11 @@ AcRxClass* AcRxObject::isA() const { return desc(); }
 bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
   const AcRxClass* own = isA();
   return own != nullptr && own->isDerivedFrom(aClass);
+}
+
+AcRxObject* AcRxObject::x(const AcRxClass* protocolClass) const {
+  const AcRxClass* own = isA();
+  return own != nullptr ? own->queryX(protocolClass) : nullptr;
 }
 
 AcRxObject* AcRxObject::clone() const { return nullptr; }
@@ -103,6 +115,39 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
 }
 
 AcRxObject* AcRxClass::create() const { return mConstructor != nullptr ? mConstructor() : nullptr; }
+
+AcRxObject* AcRxClass::addX(AcRxClass* protocolClass, AcRxObject* protocolObject) {
+  if (protocolClass == nullptr) return nullptr;
+  if (protocolObject == nullptr) return delX(protocolClass);
+  AcRxObject*& slot = protocolExtensions()[this][protocolClass];
+  AcRxObject* previous = slot;
+  slot = protocolObject;
+  return previous;
+}
+
+AcRxObject* AcRxClass::delX(AcRxClass* protocolClass) {
+  auto own = protocolExtensions().find(this);
+  if (own == protocolExtensions().end()) return nullptr;
+  auto it = own->second.find(protocolClass);
+  if (it == own->second.end()) return nullptr;
+  AcRxObject* removed = it->second;
+  own->second.erase(it);
+  if (own->second.empty()) protocolExtensions().erase(own);
+  return removed;
+}
+
+AcRxObject* AcRxClass::getX(const AcRxClass* protocolClass) const {
+  auto own = protocolExtensions().find(this);
+  if (own == protocolExtensions().end()) return nullptr;
+  auto it = own->second.find(protocolClass);
+  return it == own->second.end() ? nullptr : it->second;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const {
+  for (const AcRxClass* cls = this; cls != nullptr; cls = cls->mParent)
+    if (AcRxObject* extension = cls->getX(protocolClass)) return extension;
+  return nullptr;
+}
 
 AcRxClass* AcRxDictionary::desc() {
   static AcRxClass* own = nullptr;
@@ -230,6 +275,7 @@ bool deleteAcRxClass(AcRxClass* pClassObj) {
     it = it->second == pClassObj ? pendingParents().erase(it) : std::next(it);
   // The class's own descriptor pointer must not keep the freed object.
   if (AcRxClass** slot = pClassObj->pfDescSlot()) *slot = nullptr;
+  protocolExtensions().erase(pClassObj);
   delete pClassObj;
   return true;
 }

@@ -104,6 +104,18 @@ class PackedTree {
   std::vector<Node> mNodes;
 };
 
+// What of a block record itself places its references: its origin and its list of entities (the entities' own
+// changes are seen through them).
+struct BlockGeometry {
+  AcGePoint3d origin;
+  std::vector<AcDbObjectId> entities;
+  static BlockGeometry of(const AcDbBlockTableRecord& block) { return {block.origin(), block.pfEntities()}; }
+  bool operator==(const BlockGeometry& other) const {
+    return origin.x == other.origin.x && origin.y == other.origin.y && origin.z == other.origin.z &&
+           entities == other.entities;
+  }
+};
+
 class DrawingIndex {
  public:
   explicit DrawingIndex(AcDbDatabase* db) : mDb(db) {
@@ -113,7 +125,13 @@ class DrawingIndex {
     rebuild();
   }
 
-  void touch(AcDbStub* stub) { mDirty.insert(stub); }
+  // Called before the object changes (opened for write, added): a block record's geometry is noted then, so that
+  // what it was can be told from what it becomes.
+  void touch(AcDbStub* stub) {
+    mDirty.insert(stub);
+    const auto* block = AcDbBlockTableRecord::cast(stub->object);
+    if (block != nullptr && !block->isLayout()) mBlockBefore.emplace(stub, BlockGeometry::of(*block));
+  }
 
   std::vector<AcDbObjectId> query(const PfBox& box) {
     std::vector<AcDbObjectId> ids;
@@ -211,11 +229,23 @@ class DrawingIndex {
     const AcDbObjectId owner = object->ownerId();
     if (pfPeek<AcDbEntity>(owner) != nullptr) replace(owner, placed, depth + 1);
     const auto* block = AcDbBlockTableRecord::cast(object);
+    if (block != nullptr && !blockGeometryChanged(stub, *block)) return;
     if (block == nullptr) block = pfPeek<AcDbBlockTableRecord>(owner);
     if (block == nullptr || block->isLayout()) return;
     AcDbObjectIdArray references;
     block->getBlockReferenceIds(references);
     for (int i = 0; i < references.length(); ++i) replace(references[i], placed, depth + 1);
+  }
+
+  // Whether the record itself changed where its references lie since it was touched (its extended data, name or
+  // comments do not); the note is kept while the record stays open for write.
+  bool blockGeometryChanged(AcDbStub* stub, const AcDbBlockTableRecord& block) {
+    auto before = mBlockBefore.find(stub);
+    if (before == mBlockBefore.end()) return true;
+    const bool changed = !(before->second == BlockGeometry::of(block));
+    if (changed) before->second = BlockGeometry::of(block);
+    if (!block.pfWriter()) mBlockBefore.erase(before);
+    return changed;
   }
 
   void rebuild() {
@@ -237,6 +267,7 @@ class DrawingIndex {
   std::vector<Entry> mRecent;
   size_t mMovedEntries = 0;
   std::unordered_set<AcDbStub*> mDirty;
+  std::unordered_map<AcDbStub*, BlockGeometry> mBlockBefore;  // block records touched, as they were then
 };
 
 std::unordered_map<const AcDbDatabase*, std::unique_ptr<DrawingIndex>>& indexes() {

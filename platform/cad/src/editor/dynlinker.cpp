@@ -150,6 +150,14 @@ void AcRxDynamicLinker::pfBroadcast(AcRx::AppMsgCode msg, void* pkt) {
     if (byHandle(m.handle) != nullptr) m.entry(msg, pkt);
 }
 
+bool AcRxDynamicLinker::pfSendToModule(const char* fileName, AcRx::AppMsgCode msg, void* pkt) {
+  const Module* module = byName(fileName);
+  if (module == nullptr) return false;
+  const AcRxEntryPointFn entry = module->entry;
+  entry(msg, pkt);
+  return true;
+}
+
 void AcRxDynamicLinker::pfUnloadAll() {
   while (!modules().empty()) unload(modules().back());
 }

@@ -18,9 +18,14 @@
 #include "host/draggraphics.h"
 #include "db/rbvalue.h"
 
+// The item of the current round of the drag, read by the sampler's first acquire (which shows the prompt the
+// sampler has just set, once per drag) or, when the sampler acquires nothing, by the drag itself.
 struct AcEdJig::Input {
   PfInputItem item;
   bool sample = false;
+  bool read = false;
+  bool ended = false;
+  bool prompted = false;
 };
 
 namespace {
@@ -77,12 +82,11 @@ AcEdJig::DragStatus AcEdJig::drag() {
     ++mUpdates;
     graphics.show(entity());
   };
-  const char* prompt = dispPrompt();
-  for (bool first = true;; first = false) {
-    if (!pfEditorNext(first ? prompt : nullptr, mInput->item, true)) return kCancel;
-    AcGePoint3d ignored;
-    mInput->sample = pfIsSample(mInput->item, ignored);
+  mInput->prompted = false;
+  for (;;) {
+    mInput->read = false;
     const DragStatus status = sampler();
+    if (!readItem() || mInput->ended) return kCancel;
     if (mInput->sample) {
       if (status == kNormal) updateAndShow();
       continue;
@@ -102,12 +106,23 @@ AcEdJig::DragStatus AcEdJig::drag() {
       default:
         return status;  // a keyword or a cancel
     }
-    PfEditorWrite(prompt);
+    PfEditorWrite(dispPrompt());
   }
+}
+
+bool AcEdJig::readItem() {
+  if (mInput->read) return !mInput->ended;
+  mInput->read = true;
+  mInput->ended = !pfEditorNext(mInput->prompted ? nullptr : dispPrompt(), mInput->item, true);
+  mInput->prompted = true;
+  AcGePoint3d ignored;
+  mInput->sample = !mInput->ended && pfIsSample(mInput->item, ignored);
+  return !mInput->ended;
 }
 
 AcEdJig::DragStatus AcEdJig::acquire(double* number, bool angle, const AcGePoint3d* base, AcGePoint3d* point,
                                      char* text) {
+  if (!readItem()) return kCancel;
   const PfInputItem& item = mInput->item;
   if (item.kind == PfInputItem::Cancel) return kCancel;
   AcGePoint3d at;

@@ -51,6 +51,57 @@ bool insidePolygon(const AcGePoint3d& p, const std::vector<AcGePoint3d>& polygon
   return inside;
 }
 
+// The region's edges: its points (closed unless a fence), and the curve of them, made only for the curves that
+// have to be intersected exactly.
+class Boundary {
+ public:
+  Boundary(const std::vector<AcGePoint3d>& points, bool closed) : mPoints(points), mClosed(closed) {}
+  const std::vector<AcGePoint3d>& points() const { return mPoints; }
+  bool closed() const { return mClosed; }
+  const AcDbPolyline& curve() const {
+    if (!mCurve) mCurve = outline(mPoints, mClosed);
+    return *mCurve;
+  }
+
+ private:
+  std::vector<AcGePoint3d> mPoints;
+  bool mClosed;
+  mutable std::unique_ptr<AcDbPolyline> mCurve;
+};
+
+// The entity as straight pieces in the XY plane: the outline of a block, text or other non-curve's extents, a
+// line, a polyline without arcs in the XY plane; false for any other curve.
+bool straightOutline(const AcDbEntity* entity, const PfBox& box, std::vector<AcGePoint3d>& points, bool& closed) {
+  points.clear();
+  closed = false;
+  if (AcDbCurve::cast(entity) == nullptr) {
+    points = cornersOf(box);
+    closed = true;
+    return true;
+  }
+  if (const AcDbLine* line = AcDbLine::cast(entity)) {
+    points = {line->startPoint(), line->endPoint()};
+    return true;
+  }
+  const AcDbPolyline* polyline = AcDbPolyline::cast(entity);
+  if (polyline == nullptr || polyline->hasBulges() || !polyline->normal().isParallelTo(AcGeVector3d::kZAxis) ||
+      polyline->numVerts() == 0)
+    return false;
+  points.resize(polyline->numVerts());
+  for (unsigned int i = 0; i < polyline->numVerts(); ++i) polyline->getPointAt(i, points[i]);
+  closed = polyline->isClosed();
+  return true;
+}
+
+template <class VISIT>
+bool anySegment(const std::vector<AcGePoint3d>& points, bool closed, VISIT visit) {
+  if (points.size() == 1) return visit(points[0], points[0]);
+  const size_t segments = closed ? points.size() : points.size() - 1;
+  for (size_t i = 0; i < segments; ++i)
+    if (visit(points[i], points[(i + 1) % points.size()])) return true;
+  return false;
+}
+
 // The segment from a to b meets the box (closed): the segment clipped to the box's slabs keeps some length.
 bool segmentMeetsBox(const AcGePoint3d& a, const AcGePoint3d& b, const PfBox& box) {
   double t0 = 0.0, t1 = 1.0;
@@ -73,44 +124,44 @@ bool segmentMeetsBox(const AcGePoint3d& a, const AcGePoint3d& b, const PfBox& bo
   return true;
 }
 
-// A line, or a polyline of straight segments in the XY plane, meets the box: the answer of the exact test
-// without building curves; false in known when the entity is of another kind.
-bool straightCurveMeetsBox(const AcDbEntity* entity, const PfBox& box, bool& known) {
-  known = true;
-  if (const AcDbLine* line = AcDbLine::cast(entity)) return segmentMeetsBox(line->startPoint(), line->endPoint(), box);
-  const AcDbPolyline* polyline = AcDbPolyline::cast(entity);
-  if (polyline == nullptr || polyline->hasBulges() || !polyline->normal().isParallelTo(AcGeVector3d::kZAxis) ||
-      polyline->numVerts() < 2) {
-    known = false;
-    return false;
-  }
-  const unsigned int count = polyline->numVerts();
-  const unsigned int segments = polyline->isClosed() ? count : count - 1;
-  AcGePoint3d a, b;
-  polyline->getPointAt(0, a);
-  for (unsigned int i = 0; i < segments; ++i, a = b) {
-    polyline->getPointAt((i + 1) % count, b);
-    if (segmentMeetsBox(a, b, box)) return true;
-  }
-  return false;
+double turn(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+bool withinSpan(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p) {
+  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+         p.y <= std::max(a.y, b.y);
+}
+
+// The segments ab and cd share a point (touching counts), on the XY plane.
+bool segmentsMeet(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, const AcGePoint3d& d) {
+  const double d1 = turn(c, d, a), d2 = turn(c, d, b), d3 = turn(a, b, c), d4 = turn(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  return (d1 == 0 && withinSpan(c, d, a)) || (d2 == 0 && withinSpan(c, d, b)) || (d3 == 0 && withinSpan(a, b, c)) ||
+         (d4 == 0 && withinSpan(a, b, d));
 }
 
 // The entity's geometry (its extents' outline when it is not a curve) meets the boundary.
-bool crosses(const AcDbEntity* entity, const PfBox& box, const AcDbPolyline& boundary) {
+bool crosses(const AcDbEntity* entity, const PfBox& box, const Boundary& boundary) {
+  std::vector<AcGePoint3d> pieces;
+  bool closed = false;
+  if (straightOutline(entity, box, pieces, closed)) {
+    return anySegment(pieces, closed, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+      return anySegment(boundary.points(), boundary.closed(),
+                        [&](const AcGePoint3d& c, const AcGePoint3d& d) { return segmentsMeet(a, b, c, d); });
+    });
+  }
   AcGePoint3dArray points;
-  if (AcDbCurve::cast(entity) != nullptr &&
-      entity->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk)
-    return !points.isEmpty();
-  const auto frame = outline(cornersOf(box), true);
-  return frame->intersectWith(&boundary, AcDb::kOnBothOperands, points) == Acad::eOk && !points.isEmpty();
+  return entity->intersectWith(&boundary.curve(), AcDb::kOnBothOperands, points) == Acad::eOk && !points.isEmpty();
 }
 
-// A curve not inside the rectangle is taken when it meets the rectangle's edges, that is when some part of it
-// lies within the rectangle.
-bool crossesRectangle(const AcDbEntity* entity, const PfBox& box, const PfBox& region, const AcDbPolyline& boundary) {
-  bool known = false;
-  const bool meets = straightCurveMeetsBox(entity, region, known);
-  return known ? meets : crosses(entity, box, boundary);
+// A curve not inside the rectangle is taken when some part of it lies within the rectangle.
+bool crossesRectangle(const AcDbEntity* entity, const PfBox& box, const PfBox& region, const Boundary& boundary) {
+  std::vector<AcGePoint3d> pieces;
+  bool closed = false;
+  if (!straightOutline(entity, box, pieces, closed)) return crosses(entity, box, boundary);
+  return anySegment(pieces, closed,
+                    [&](const AcGePoint3d& a, const AcGePoint3d& b) { return segmentMeetsBox(a, b, region); });
 }
 
 // Some point of the entity: a curve's start, else its extents' first corner.
@@ -121,7 +172,7 @@ AcGePoint3d somePoint(const AcDbEntity* entity, const PfBox& box) {
 }
 
 bool insideBoundary(const AcDbEntity* entity, const PfBox& box, const std::vector<AcGePoint3d>& polygon,
-                    const AcDbPolyline& boundary) {
+                    const Boundary& boundary) {
   if (AcDbCurve::cast(entity) == nullptr) {
     for (const AcGePoint3d& corner : cornersOf(box))
       if (!insidePolygon(corner, polygon)) return false;
@@ -132,7 +183,7 @@ bool insideBoundary(const AcDbEntity* entity, const PfBox& box, const std::vecto
 
 // box: the entity's extents.
 bool takes(PfRegionMode mode, const AcDbEntity* entity, const PfBox& box, const PfBox& region,
-           const std::vector<AcGePoint3d>& polygon, const AcDbPolyline& boundary) {
+           const std::vector<AcGePoint3d>& polygon, const Boundary& boundary) {
   switch (mode) {
     case PfRegionMode::Window:
       return box.inside(region);
@@ -184,12 +235,12 @@ std::vector<AcDbObjectId> pfSelectRegion(AcDbDatabase* db, PfRegionMode mode, co
   const bool rectangle = mode == PfRegionMode::Window || mode == PfRegionMode::Crossing;
   if (rectangle) polygon = cornersOf(boxOf(points));
   const PfBox region = boxOf(polygon);
-  const auto boundary = outline(polygon, mode != PfRegionMode::Fence);
+  const Boundary boundary(polygon, mode != PfRegionMode::Fence);
   // The index holds each entity's present extents: they are not worked out again.
   for (const auto& [id, box] : pfSpatialQueryExtents(db, region)) {
     const auto* entity = pfPeek<AcDbEntity>(id);
     if (entity != nullptr && pfIsOnVisibleLayer(id) && (!accepts || accepts(id)) &&
-        takes(mode, entity, box, region, polygon, *boundary))
+        takes(mode, entity, box, region, polygon, boundary))
       taken.push_back(id);
   }
   return taken;

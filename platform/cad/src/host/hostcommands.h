@@ -16,6 +16,7 @@ extern const std::vector<HostCommand> kDrawCommands;
 extern const std::vector<HostCommand> kEditCommands;
 extern const std::vector<HostCommand> kFileCommands;
 extern const std::vector<HostCommand> kModifyCommands;
+extern const std::vector<HostCommand> kOptionsCommands;
 
 // A point typed at the "Command: " prompt: a grip of a gripped object starts GRIP_STRETCH, any other point an
 // implied window. False when the item is no point.

@@ -7,7 +7,9 @@
 #include "actrans.h"
 #include "afxwin.h"
 #include "host/keepfocus.h"
+#include "host/mouseedit.h"
 #include "pfcommandline.h"
+#include "pfhostmouse.h"
 #include "pfhostview.h"
 #include "pfwindow.h"
 
@@ -82,6 +84,9 @@ class DrawingView : public CView {
     }
     if (message == WM_ERASEBKGND) return TRUE;  // painting covers the whole client area
     if (message == WM_MOUSEMOVE) pfHostReturnFocus("the mouse moved over the drawing view");
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (message == WM_LBUTTONDBLCLK) pfDrawingDoubleClick(PfViewClientToWorld(at));
+    if (message == WM_RBUTTONUP) pfDrawingRightClick(m_hWnd, at);
     return CView::WindowProc(message, wParam, lParam);
   }
 };

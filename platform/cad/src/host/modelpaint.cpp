@@ -448,6 +448,18 @@ void PfPaintModelSpace(HDC dc, const RECT& client) {
   painter.paint(dragShapes(), map, rgbOfIndex(7), 0);
 }
 
+namespace pfview {
+
+void paintShapes(HDC dc, const RECT& area, const std::vector<Shape>& shapes, const double map[2][4]) {
+  Affine affine{};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 4; ++j) affine.m[i][j] = map[i][j];
+  Painter painter(dc, area);
+  painter.paint(shapes, affine, rgbOfIndex(7), 0);
+}
+
+}  // namespace pfview
+
 void PfShowDragGraphics(AcGiDrawable* drawable) {
   std::vector<pfview::Shape>& shapes = dragShapes();
   shapes.clear();

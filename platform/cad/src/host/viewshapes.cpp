@@ -355,7 +355,7 @@ void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& 
   } else if (const auto* text = AcDbText::cast(&entity)) {
     const AcGeVector3d along = pfOcsDirection(text->normal(), text->rotation());
     const AcGeVector3d up = text->normal().normal().crossProduct(along) * text->height();
-    describeText(text->textStringConst(), text->position(), along, up, colour, out);
+    describeText(text->textStringConst(), text->pfLaidOutPosition(), along, up, colour, out);
   } else if (const auto* mtext = AcDbMText::cast(&entity)) {
     char* contents = mtext->contents();
     std::string string = contents != nullptr ? contents : "";

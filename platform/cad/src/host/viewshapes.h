@@ -116,4 +116,8 @@ struct BlockShapes {
 // AcDbBlockTableRecord::pfPaintCache); null when the block cannot be opened.
 std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& block);
 
+// Paints shapes as the drawing window does, mapping drawing coordinates to pixels of the device context through
+// the rows x and y of an affine map (y down), cut to the area; colour 7 and by-block colours are white.
+void paintShapes(HDC dc, const RECT& area, const std::vector<Shape>& shapes, const double map[2][4]);
+
 }  // namespace pfview

@@ -1,0 +1,274 @@
+// The system diagram of a plan of N linked devices (N = 100, 1,000 and 10,000), on a copy of the design database:
+// chains of four switches 接入交换机, or stacked diamonds (a switch feeding two switches that both feed a patch
+// panel 数据配线架), each link a wire of 六类双绞线 linked at both ends. Timed: the builder's whole conversion of the
+// selected plan (tree, system blocks with their cross references and device data, wires linked at both ends). Beside
+// it, in the same run and drawing size, the reference: a plain loop inserting the same number of block references
+// and four-vertex wires, each given the extended data a system block or wire ends up with. The counters give the
+// cost per device of both and their ratio; the lines printed at the end give the per-device cost at 10,000 over
+// that at 100 (flat: about 1).
+#include <benchmark/benchmark.h>
+
+#include <objbase.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "acdocman.h"
+#include "dbapserv.h"
+#include "dbents.h"
+#include "dbobjptr.h"
+#include "dbpl.h"
+#include "gescl3d.h"
+
+#include "BenchDesign.h"
+#include "DevPropTables.h"
+#include "GloableVar.h"
+#include "TempDir.h"
+#include "ValmoBlk.h"
+#include "ValmoBlockPub.h"
+#include "ValmoDevPub.h"
+#include "ValmoLinePub.h"
+#include "ValmoPlanToSys.h"
+#include "ValmoPortDef.h"
+#include "ValmoRbList.h"
+#include "ValmoXData.h"
+
+namespace {
+
+const char* const kDrawingName = "Z:\\tmp\\bench-sysdiagram.dwg";
+const char* const kSwitch = "接入交换机";
+const char* const kPanel = "数据配线架";
+const char* const kWire = "六类双绞线";
+const double kScale = 100.0;  // device scale 10 x block scale 0.1 x drawing scale 100
+const AcGePoint3d kBase(100000, 0, 0);
+
+typedef std::chrono::steady_clock Clock;
+enum Layout { kChains, kDiamonds };
+
+AcDbObjectId symbol(const char* name) {
+  CString current;
+  return CValmoBlk::loadBlk(current, name, 1);
+}
+
+AcGePoint3d portAt(const AcDbObjectId& id, int port) {
+  AcArray<AcGePoint3d> pts;
+  AcArray<int> kinds, canLink, linked;
+  CValmoDevPub::getAllPortInfoFromXData(id, pts, kinds, canLink, linked);
+  return port < pts.length() ? pts[port] : AcGePoint3d::kOrigin;
+}
+
+CString portName(int port) {
+  CString name;
+  name.Format("port_%d", port);
+  return name;
+}
+
+// A wire from an output port to an input port, linked at both ends (each port free before).
+bool join(const AcDbObjectId& from, int out, const AcDbObjectId& to, int in) {
+  AcArray<AcGePoint3d> pts;
+  pts.append(portAt(from, out));
+  pts.append(portAt(to, in));
+  CValmoLinePub line;
+  const AcDbObjectId wire = line.drawDevLine(kWire, pts, 0);
+  return !wire.isNull() && CValmoPortDef::linkDev(from, portName(out), 1, 1, wire, "port_0", 2, 1) &&
+         CValmoPortDef::linkDev(to, portName(in), 0, 1, wire, "port_1", 2, 1);
+}
+
+struct PlanOf {
+  AcArray<AcDbObjectId> devices;
+  int links = 0;
+};
+
+// The plan of count devices (a multiple of four): groups of four, one group per row.
+bool makePlan(Layout layout, int count, PlanOf& plan) {
+  const AcDbObjectId switchRecord = symbol(kSwitch), panelRecord = symbol(kPanel);
+  CValmoDevPropTblScope placement;
+  for (int g = 0; g < count / 4; ++g) {
+    AcDbObjectId ids[4];
+    for (int i = 0; i < 4; ++i) {
+      const bool panel = layout == kDiamonds && i == 3;
+      CValmoBlockPub pub;
+      pub.setDevName(panel ? kPanel : kSwitch);
+      const AcGePoint3d pt(4000.0 * i, 3000.0 * g, 0);
+      ids[i] =
+          pub.insertDevBlkByHand(panel ? panelRecord : switchRecord, pt, 0.0, AcGeScale3d(kScale, kScale, kScale), 0);
+      if (ids[i].isNull()) return false;
+      plan.devices.append(ids[i]);
+    }
+    const bool linked = layout == kChains
+                            ? join(ids[0], 1, ids[1], 0) && join(ids[1], 1, ids[2], 0) && join(ids[2], 1, ids[3], 0)
+                            : join(ids[0], 1, ids[1], 0) && join(ids[0], 2, ids[2], 0) && join(ids[1], 1, ids[3], 0) &&
+                                  join(ids[2], 1, ids[3], 1);
+    if (!linked) return false;
+    plan.links += layout == kChains ? 3 : 4;
+  }
+  return true;
+}
+
+// The conversion as "ps" runs it after its selection and base point; the number of nodes and of wires drawn.
+void convert(const PlanOf& plan, int& nodes, int& wires) {
+  CValmoPlanToSys builder;
+  builder.initParam(300, 400, VALMO_DEVTREE_MODE_UP, 0, 0, 0, 0, 0);
+  builder.m_ptBase = kBase;
+  if (!builder.initDevTree(plan.devices) || !builder.insertSysBlk() || !builder.initSysBlk() || !builder.linkSysBlk())
+    return;
+  AcArray<CValmoDevNode*> all = builder.m_devTree.getAllDevNod();
+  nodes = all.length();
+  for (int i = 0; i < all.length(); ++i) {
+    AcArray<CValmoDevNode*> children;
+    all[i]->getAllChildNode(children);
+    for (int k = 0; k < children.length(); ++k)
+      wires += CValmoPortDef::getDevPortLinkDev(all[i]->m_idSysBlk, 1 + k).length() > 0 ? 1 : 0;
+  }
+}
+
+// The extended data of a system block and of a system wire in a small diagram.
+struct EndData {
+  CValmoRbList block;
+  CValmoRbList wire;
+};
+
+bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+  if (pEnt.openStatus() != Acad::eOk) return false;
+  data.SetListData(pEnt->xData(NULL));
+  return !data.IsEmpty();
+}
+
+bool endData(EndData& data) {
+  BenchDrawing drawing(kDrawingName);
+  PlanOf plan;
+  int nodes = 0, wires = 0;
+  if (!makePlan(kChains, 4, plan)) return false;
+  convert(plan, nodes, wires);
+  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  space->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) continue;
+    CValmoRbList marker(pEnt->xData("系统设备"));
+    if (marker.IsEmpty()) continue;
+    if (AcDbBlockReference::cast(pEnt.object()) != nullptr && data.block.IsEmpty()) xDataOf(id, data.block);
+    if (AcDbPolyline::cast(pEnt.object()) != nullptr && data.wire.IsEmpty()) xDataOf(id, data.wire);
+  }
+  delete it;
+  return !data.block.IsEmpty() && !data.wire.IsEmpty();
+}
+
+void registerApps(const CValmoRbList& data) {
+  for (const resbuf* rb = data.GetData(); rb != nullptr; rb = rb->rbnext)
+    if (rb->restype == 1001) CValmoXData::RegApp(rb->resval.rstring, acdbHostApplicationServices()->workingDatabase());
+}
+
+AcDbObjectId append(AcDbBlockTableRecord* pSpace, AcDbEntity* pEnt, const CValmoRbList& data) {
+  AcDbObjectId id;
+  pSpace->appendAcDbEntity(id, pEnt);
+  pEnt->setXData(data.GetData());
+  pEnt->close();
+  return id;
+}
+
+// The reference: as many block references and four-vertex wires, with the same extended data, in a plain loop.
+void plainLoop(int count, int links, const EndData& data) {
+  const AcDbObjectId record = symbol(kSwitch);
+  registerApps(data.block);
+  registerApps(data.wire);
+  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
+                                    AcDb::kForWrite);
+  for (int i = 0; i < count; ++i) {
+    const AcGePoint3d pt = kBase + AcGeVector3d(1800.0 * (i % 4), 1600.0 * (i / 4), 0);
+    AcDbBlockReference* pRef = new AcDbBlockReference(pt, record);
+    pRef->setScaleFactors(AcGeScale3d(kScale, kScale, kScale));
+    append(space.object(), pRef, data.block);
+  }
+  for (int i = 0; i < links; ++i) {
+    const AcGePoint3d pt = kBase + AcGeVector3d(1800.0 * (i % 3) + 600, 1600.0 * (i / 3), 0);
+    AcDbPolyline* pWire = new AcDbPolyline;
+    pWire->addVertexAt(0, AcGePoint2d(pt.x, pt.y));
+    pWire->addVertexAt(1, AcGePoint2d(pt.x, pt.y));
+    pWire->addVertexAt(2, AcGePoint2d(pt.x, pt.y + 100));
+    pWire->addVertexAt(3, AcGePoint2d(pt.x + 600, pt.y + 100));
+    append(space.object(), pWire, data.wire);
+  }
+}
+
+double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Per-device cost of the conversion by layout and N, for the flatness lines.
+std::map<std::string, std::map<int, double>> gPerDevice;
+
+void BM_SystemDiagram(benchmark::State& state, Layout layout) {
+  const int count = int(state.range(0));
+  EndData data;
+  if (!endData(data)) {
+    state.SkipWithError("a small diagram was not drawn");
+    return;
+  }
+  double conversion = 0.0, reference = 0.0;
+  for (auto _ : state) {
+    PlanOf plan;
+    {
+      BenchDrawing drawing(kDrawingName);
+      if (!makePlan(layout, count, plan)) {
+        state.SkipWithError("the plan was not made");
+        return;
+      }
+      const Clock::time_point start = Clock::now();
+      plainLoop(count, plan.links, data);
+      reference += seconds(start);
+    }
+    BenchDrawing drawing(kDrawingName);
+    plan = PlanOf();
+    if (!makePlan(layout, count, plan)) {
+      state.SkipWithError("the plan was not made");
+      return;
+    }
+    int nodes = 0, wires = 0;
+    const Clock::time_point start = Clock::now();
+    convert(plan, nodes, wires);
+    const double elapsed = seconds(start);
+    conversion += elapsed;
+    state.SetIterationTime(elapsed);
+    if (nodes != count) state.SkipWithError("not one node per device");
+    if (wires != plan.links - (layout == kDiamonds ? count / 4 : 0)) state.SkipWithError("a wire is missing");
+    state.counters["nodes"] = nodes;
+    state.counters["wires"] = wires;
+  }
+  const double devices = double(count) * double(state.iterations());
+  state.counters["us_per_device"] = 1e6 * conversion / devices;
+  state.counters["ref_us_per_device"] = 1e6 * reference / devices;
+  state.counters["ratio"] = conversion / reference;
+  gPerDevice[layout == kChains ? "chains" : "diamonds"][count] = 1e6 * conversion / devices;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  CoInitialize(NULL);
+  TempDir dir;
+  if (!LoadBenchDesign(dir, "bench_sysdiagram")) return 1;
+  for (Layout layout : {kChains, kDiamonds})
+    for (int count : {100, 1000, 10000})
+      benchmark::RegisterBenchmark(layout == kChains ? "BM_SystemDiagram/chains" : "BM_SystemDiagram/diamonds",
+                                   BM_SystemDiagram, layout)
+          ->Arg(count)
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  for (const auto& layout : gPerDevice)
+    if (layout.second.count(100) && layout.second.count(10000))
+      std::printf("%s: per-device cost at 10,000 / at 100 = %.2f\n", layout.first.c_str(),
+                  layout.second.at(10000) / layout.second.at(100));
+  benchmark::Shutdown();
+  CoUninitialize();
+  return 0;
+}
