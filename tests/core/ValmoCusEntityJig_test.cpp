@@ -38,6 +38,8 @@
 #include "ValmoCusEntityJig.h"
 #include "WiringTestSupport.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace cus_entity_jig_test {
 namespace {
 
 const char kDevice[] = "接入交换机";
@@ -576,3 +578,4 @@ TEST_F(LayoutJigTest, WiresUnderTheDevicesAreCutWhenTheSettingsAsk) {
 }
 
 }  // namespace
+}  // namespace cus_entity_jig_test

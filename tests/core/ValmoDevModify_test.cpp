@@ -29,6 +29,8 @@
 #include "ValmoLinePub.h"
 #include "ValmoXData.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace dev_modify_test {
 namespace {
 
 const char kDevice[] = "接入交换机";
@@ -392,3 +394,4 @@ TEST_F(DevModifyTest, WithoutAWireTypeNothingIsAsked) {
 }
 
 }  // namespace
+}  // namespace dev_modify_test

@@ -31,6 +31,8 @@
 #include "ValmoPub.h"
 #include "ValmoXData.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace plan_to_sys_test {
 namespace {
 
 const char* const S = "接入交换机";  // port_0 in, port_1 to port_8 out on the right
@@ -368,3 +370,4 @@ TEST_F(PlanToSysTest, ADiamondDrawsOneBlockPerDeviceAndOneWirePerTreeEdge) {
 }
 
 }  // namespace
+}  // namespace plan_to_sys_test

@@ -217,7 +217,7 @@ TEST_F(PortLinkTest, AWireFromOneDeviceToTheNextCentreLinksBothEnds) {
     g_CGloableVar.linkInWindow = 1;
     EXPECT_EQ(1, LinkedCount(wire, "port_0"));
     EXPECT_EQ("1111", Records(next, "port_0", wire, "port_1"));
-    EXPECT_TRUE(Near(End(wire), PortAt(next, 0))) << "the end lies on the input";
+    EXPECT_TRUE(NearPort(End(wire), PortAt(next, 0))) << "the end lies on the input";
   }
 }
 

@@ -31,6 +31,8 @@
 #include "ValmoRoom.h"
 #include "ValmoXData.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace room_test {
 namespace {
 
 // The room block is 10 by 10 at the scale product 100: 1000 by 1000 about its insertion point.
@@ -373,3 +375,4 @@ TEST_F(RoomTest, ABlockInAGroupIsRegroupedWithItsBoundary) {
 }
 
 }  // namespace
+}  // namespace room_test

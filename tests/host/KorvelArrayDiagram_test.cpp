@@ -25,7 +25,7 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> diagramLines(const std::string& text) {
   std::vector<std::string> all;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -35,16 +35,16 @@ std::vector<std::string> lines(const std::string& text) {
   return all;
 }
 
-std::vector<std::string> linesWith(const std::string& out, const std::string& part) {
+std::vector<std::string> diagramLinesWith(const std::string& out, const std::string& part) {
   std::vector<std::string> found;
-  for (const std::string& line : lines(out))
+  for (const std::string& line : diagramLines(out))
     if (contains(line, part)) found.push_back(line);
   return found;
 }
 
 std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
   std::vector<std::string> found;
-  for (const std::string& line : lines(out))
+  for (const std::string& line : diagramLines(out))
     if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
   return found;
 }
@@ -105,7 +105,7 @@ class Picture {
     std::string rects;
     for (const std::string& b : boxes) rects += " " + b;
     std::vector<std::pair<int, int>> counts;
-    for (const std::string& line : lines(stats(rects))) {
+    for (const std::string& line : diagramLines(stats(rects))) {
       char rect[64] = "";
       int white = 0, red = 0, other = 0;
       if (std::sscanf(line.c_str(), "%63s white %d red %d other %d", rect, &white, &red, &other) == 4)
@@ -200,8 +200,8 @@ TEST_F(KorvelArrayDiagram, TheDesignerDragsARectangleArrayAndDerivesItsSystemDia
   ASSERT_EQ(0, status);
   // Nothing the system reports as an error, no alert, and every step found its dialog or palette.
   for (const char* bad : {"Dialog step failed", "Unknown command", "still open", "错误", "出错", "没找到", "失败"})
-    EXPECT_EQ(std::vector<std::string>(), linesWith(out, PfGbkToUtf8(bad))) << bad;
-  EXPECT_EQ(std::vector<std::string>(), linesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
+    EXPECT_EQ(std::vector<std::string>(), diagramLinesWith(out, PfGbkToUtf8(bad))) << bad;
+  EXPECT_EQ(std::vector<std::string>(), diagramLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
 
   // The drawing: 12 switches on the grid, 9 wires along the rows, 12 system blocks on the diagram's grid, 9 system
   // wires; every link recorded at both ends; no preview left behind.
@@ -246,8 +246,8 @@ TEST_F(KorvelArrayDiagram, TheDesignerDragsARectangleArrayAndDerivesItsSystemDia
                           "doc.saveas(sys.argv[2])\n"),
               dir.HostFile("diagram.dxf") + " " + dir.HostFile("broken.dxf"));
   const std::string broken = check("broken.dxf", "diagram");
-  EXPECT_EQ(1u, linesWith(broken, "fault plan device ").size()) << broken;
-  EXPECT_EQ(1u, linesWith(broken, " records of ").size()) << broken;
+  EXPECT_EQ(1u, diagramLinesWith(broken, "fault plan device ").size()) << broken;
+  EXPECT_EQ(1u, diagramLinesWith(broken, " records of ").size()) << broken;
 }
 
 }  // namespace

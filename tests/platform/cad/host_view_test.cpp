@@ -156,7 +156,7 @@ TEST_F(HostView, JustifiedTextsStandAroundTheirAlignmentPoints) {
   EXPECT_NEAR(0.0, extents.maxPoint().x, 1e-9);
   EXPECT_NEAR(-20.0, extents.minPoint().y, 1e-9);
   add(right);
-  const Picture picture = capture();
+  const ViewPicture picture = capture();
   const COLORREF white = RGB(255, 255, 255);
   // 10 pixels to the unit, (0, 0) at (400, 300): the centred text's row is y 70 to 100.
   EXPECT_GT(picture.count(RECT{330, 68, 398, 101}, white), 20) << "left of the centre";
