@@ -2,6 +2,8 @@
 // adds them as toolbars to the host's menu group through the host's automation objects.
 #include "ToolBars.h"
 
+#include <cstring>
+
 #include <acad16.h>
 #include <aced.h>
 #include <afxwin.h>

@@ -210,6 +210,16 @@ TEST_F(ToolBarsTest, AnotherApplicationsToolbarOfTheSameNameStopsTheBuildingAndS
   EXPECT_EQ(std::string::npos, afterUnload.find("toolbar C")) << afterUnload;
 }
 
+TEST_F(ToolBarsTest, ALoadAfterALoadWithoutUnloadShowsTheDatabaseAsItIsNow) {
+  Commands("(1, 'A'), (2, 'B')", "(1, 'a', 1, 1, 1, 'a1', 'rybz'), (2, 'b', 2, 1, 1, 'b1', 'rybz')");
+  const std::string listing =
+      Run("make sql \"INSERT INTO S_Command (ID, Name, CmdTypeID, PowerID, GroupNo, "
+          "Description, IconFileName) VALUES (3, 'a2', 1, 1, 2, 'a2', 'jxbz')\" make list");
+  EXPECT_EQ("toolbar B: right\n" + ToolBarsButton("b1", "b", "rybz.ico") + "toolbar A: right\n" +
+                ToolBarsButton("a1", "a", "rybz.ico") + ToolBarsButton("a2", "a2", "jxbz.ico") + "end\n",
+            listing);
+}
+
 TEST_F(ToolBarsTest, UnloadRemovesExactlyTheBuiltToolbarsAndAReloadBuildsThemOnce) {
   Commands("(1, 'A'), (2, 'B')", "(1, 'a', 1, 1, 1, 'a1', 'rybz'), (2, 'b', 2, 1, 1, 'b1', 'rybz')");
   const std::string built = "toolbar B: right\n" + ToolBarsButton("b1", "b", "rybz.ico") + "toolbar A: right\n" +

@@ -3,6 +3,7 @@
 //   make          a builder builds the toolbars (as the command plug-in's load does)
 //   clean         a new builder removes them (as its unload does)
 //   add NAME      another application adds an empty toolbar NAME to the menu group
+//   sql TEXT      runs the statement on the database beside the program (the database changes between loads)
 //   list          prints the menu group's toolbars: name, place and items (kind, name, macro, icon file)
 //   png FOLDER    writes the frame, and each floating toolbar, as PNG files into FOLDER (host path)
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <pfhosttoolbars.h>
 
 #include "ToolBars.h"
+#include "ValmoDataBase.h"
 
 namespace {
 
@@ -72,6 +74,17 @@ bool toolBarsRunAdd(const char* name) {
   return added;
 }
 
+bool toolBarsRunSql(const char* sql) {
+  char program[MAX_PATH] = "";
+  GetModuleFileName(NULL, program, MAX_PATH);
+  CString path(program);
+  setDataBasePara(path.Left(path.ReverseFind('\\') + 1) + "support\\TwDb.mdb");
+  CValmoDataBase* db = CValmoDataBase::GetDatabaseAccessor();
+  const bool done = db && SUCCEEDED(db->m_db.ExecuteCommand(sql));
+  delete db;
+  return done;
+}
+
 bool toolBarsRunPng(const std::string& folder) {
   bool written = PfSaveWindowPng(acedGetAcadFrame()->GetSafeHwnd(), (folder + "/frame.png").c_str());
   int floating = 0;
@@ -97,6 +110,8 @@ int main(int argc, char** argv) {
       builder.CleanToolbars();
     } else if (std::strcmp(argv[i], "add") == 0 && i + 1 < argc) {
       if (!toolBarsRunAdd(argv[++i])) status = 2;
+    } else if (std::strcmp(argv[i], "sql") == 0 && i + 1 < argc) {
+      if (!toolBarsRunSql(argv[++i])) status = 4;
     } else if (std::strcmp(argv[i], "list") == 0) {
       toolBarsRunList();
     } else if (std::strcmp(argv[i], "png") == 0 && i + 1 < argc) {
