@@ -1,6 +1,6 @@
 // Data protection for the current user (CryptProtectData): authenticated encryption under a random key of the user,
 // made on first use and kept in a file only that user can read (PLATFORM_USER_KEY_FILE names it; by default
-// "userkey" beside the registry file in the user's configuration folder).
+// "userkey" in the platform's configuration folder, beside the default registry file).
 #pragma once
 
 #include "windef.h"
