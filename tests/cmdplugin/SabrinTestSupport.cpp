@@ -7,7 +7,14 @@
 #include <dbobjptr.h>
 #include <dbsymtb.h>
 #include <pfhostview.h>
+#include <objbase.h>
+#include <pfautomation.h>
 #include <pftext.h>
+
+#include "CodeTables.h"
+#include "GloableVar.h"
+#include "SqlFile.h"
+#include "ValmoDataBase.h"
 
 void SabrinDrawingTest::SetUp() {
   CommandLineDrawingTest::SetUp();
@@ -160,4 +167,70 @@ std::string SabrinDrawingTest::Said() { return PfUtf8ToGbk(PfEditorTakeCapture()
 void SabrinDrawingTest::SavePicture(const char* name) const {
   PfViewZoomExtents(db);
   PfViewSavePng((std::string(VALMO_PROGRAM_DIR) + "/../../tests/" + name + ".png").c_str());
+}
+
+namespace {
+
+CGloableVar savedSettings;
+
+void clearPlacementTables() {
+  g_LeaderSetMap.RemoveAll();
+  g_DevPortInfoTblMap.RemoveAll();
+  g_DevTblMap.RemoveAll();
+  g_FacInfoTblMap.RemoveAll();
+  g_CommonDevPropMap.RemoveAll();
+  g_DevStateMap.RemoveAll();
+  g_FontMap.RemoveAll();
+  g_ClassMap.RemoveAll();
+  g_TypeMap.RemoveAll();
+  g_ModelMap.RemoveAll();
+  g_FloorMap.RemoveAll();
+  g_LayerMgrMap.RemoveAll();
+}
+
+}  // namespace
+
+void SabrinDatabaseTest::SetUp() {
+  SabrinDrawingTest::SetUp();
+  comStarted_ = SUCCEEDED(CoInitialize(NULL));
+  PfAutomationReset();
+  const std::string design = ReadWholeFile(VALMO_PROGRAM_DIR "/support/TwDb.mdb");
+  ASSERT_FALSE(design.empty()) << "the design database has not been built";
+  dbFile = dir.HostFile("TwDb.mdb");
+  dir.Write("TwDb.mdb", design);
+  setDataBasePara(CString(dir.WindowsFile("TwDb.mdb").c_str()));
+  savedSettings = g_CGloableVar;
+  g_CGloableVar.iniPath = dir.WindowsFile("sysconfig.ini").c_str();
+  g_CGloableVar.devScale = 10.0f;
+  g_CGloableVar.blkScale = 0.1;
+  g_CGloableVar.tuZiScale = 100.0;
+  g_CGloableVar.planMode = 1;
+  g_CGloableVar.portInOutProp = 2;
+  g_CGloableVar.linkInWindow = 1;
+  g_CGloableVar.breakLine = 0;
+}
+
+void SabrinDatabaseTest::TearDown() {
+  clearPlacementTables();
+  g_CGloableVar = savedSettings;
+  PfAutomationReset();
+  if (comStarted_) CoUninitialize();
+  SabrinDrawingTest::TearDown();
+}
+
+void SabrinDatabaseTest::Exec(const std::string& sql) { ASSERT_EQ("", SqlExec(dbFile, sql)); }
+
+void SabrinDatabaseTest::LoadPlacementTables() {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  ASSERT_EQ(1, loadDevPortInfoTblMap());
+  ASSERT_EQ(1, loadDevTblMap());
+  ASSERT_EQ(1, loadFacInfoTblMap());
+  ASSERT_EQ(1, loadCommonDevPropMap());
+  ASSERT_EQ(1, loadDevStateMap());
+  ASSERT_EQ(1, loadFontMap());
+  ASSERT_EQ(1, loadClassMap());
+  ASSERT_EQ(1, loadTypeMap());
+  ASSERT_EQ(1, loadModelMap());
+  ASSERT_EQ(1, loadFloorMap());
+  ASSERT_EQ(1, loadLayerMgrMap());
 }

@@ -9,6 +9,7 @@
 #include <gepnt3d.h>
 
 #include "DrawingTest.h"
+#include "TempDir.h"
 
 class SabrinDrawingTest : public CommandLineDrawingTest {
  protected:
@@ -42,4 +43,22 @@ class SabrinDrawingTest : public CommandLineDrawingTest {
 
  private:
   AcDbObjectId Append(AcDbEntity* pEnt, const char* layer, int color, const char* block = nullptr);
+};
+
+// The same with COM, the code tables of a copy of the design database that Hollis is pointed at, and the settings
+// of a placement at the scale product 100 (device scale 10, block scale 0.1, drawing scale 100), put back after.
+class SabrinDatabaseTest : public SabrinDrawingTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs SQL on the copy of the database; ADD_FAILURE on an error.
+  void Exec(const std::string& sql);
+  // The code tables a placement reads.
+  static void LoadPlacementTables();
+
+  TempDir dir;
+  std::string dbFile;
+
+ private:
+  bool comStarted_ = false;
 };
