@@ -22,6 +22,7 @@
 #include "DlgHxjb.h"
 #include "DlgJxbz.h"
 #include "DlgLdjb.h"
+#include "DlgPmbx.h"
 #include "DlgRybz.h"
 #include "DlgSxbz.h"
 #include "FixedCommands.h"
@@ -267,6 +268,52 @@ TEST_F(FixedCommandsTest, DrawBlkPlacesInEveryModeAfterThePalettesSecondBlank) {
     EXPECT_EQ(nullptr, g_pDlgHxjb) << c.what;
   }
   SavePicture("cmdplugin_drawblk");
+}
+
+// pmbx closes the dialog of the layout in force before the wiring dialog opens, and its own when wiring ends;
+// the layout's dialog would otherwise stay behind, read by nothing.
+TEST_F(FixedCommandsTest, WiringClosesTheLayoutDialogFirst) {
+  Type({{"jxbz ", nullptr}});
+  ASSERT_NE(nullptr, g_pDlgJxbz);
+  bool wiringDialogOpen = false;
+  Type({{"pmbx ", nullptr}, {"\x1b", [&] { wiringDialogOpen = g_pDlgPmbx != nullptr; }}});
+  EXPECT_TRUE(wiringDialogOpen);
+  EXPECT_EQ(nullptr, g_pDlgJxbz);
+  EXPECT_EQ(nullptr, g_pDlgPmbx);
+  EXPECT_EQ(VALMO_MODE_PMBX, g_iCmdSelect);
+}
+
+// The layer buttons act on the current layer or on all the others, as their names say.
+TEST_F(FixedCommandsTest, LayerCommandsActOnTheCurrentOrTheOtherLayers) {
+  MakeLayer("A");
+  MakeLayer("B");
+  MakeLayer("CUR");
+  SetCurrentLayer("CUR");
+  const struct {
+    const char* command;
+    bool curLocked, curFrozen, curOff, otherLocked, otherFrozen, otherOff;
+  } cases[] = {
+      {"closeOtherLayer ", false, false, false, false, false, true},
+      {"closeLayer ", false, false, true, false, false, false},
+      {"lockOtherLayer ", false, false, false, true, false, false},
+      {"lockLayer ", true, false, false, false, false, false},
+      {"freezeOtherLayer ", false, false, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"A", "B", "CUR"}) MakeLayer(name);
+    Type({{c.command, nullptr}});
+    bool locked, frozen, off;
+    ASSERT_TRUE(LayerStates("CUR", locked, frozen, off));
+    EXPECT_EQ(c.curLocked, locked) << c.command;
+    EXPECT_EQ(c.curFrozen, frozen) << c.command;
+    EXPECT_EQ(c.curOff, off) << c.command;
+    for (const char* name : {"A", "B"}) {
+      ASSERT_TRUE(LayerStates(name, locked, frozen, off));
+      EXPECT_EQ(c.otherLocked, locked) << c.command << name;
+      EXPECT_EQ(c.otherFrozen, frozen) << c.command << name;
+      EXPECT_EQ(c.otherOff, off) << c.command << name;
+    }
+  }
 }
 
 }  // namespace
