@@ -1,0 +1,250 @@
+// End-to-end run of the host with the command plug-in Sabrin and Korvel as installed, on a copy of the installation
+// and a floor plan (walls, two dimensions on "DIM"). The designer sets the scale 1:150, presses the toolbar button
+// "矩形布置" and lays out 2 rows of 4 switches wired along the rows, wires the end of row 1 to the start of row 2,
+// moves one switch and erases another, derives the system diagram, greys the drawing and gives its colours back,
+// hides the dimensions and shows them again, locks, freezes and turns off layers (one of them inside LINE), lists the
+// toolbars, unloads Sabrin and loads it again. The saved drawings are read by ezdxf, the pictures by their colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Ezdxf.h"
+#include "InstallationCopy.h"
+#include "Shell.h"
+#include "TempDir.h"
+#include "pftext.h"
+
+namespace {
+
+bool sabrinRunContains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> sabrinRunLines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    all.push_back(line);
+  }
+  return all;
+}
+
+std::vector<std::string> sabrinRunLinesWith(const std::string& text, const std::string& part) {
+  std::vector<std::string> found;
+  for (const std::string& line : sabrinRunLines(text))
+    if (sabrinRunContains(line, part)) found.push_back(line);
+  return found;
+}
+
+std::vector<std::string> sabrinRunStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+std::set<std::string> sabrinRunKeys(const std::map<std::string, int>& counts) {
+  std::set<std::string> keys;
+  for (const auto& item : counts) keys.insert(item.first);
+  return keys;
+}
+
+std::multiset<std::string> sabrinRunBag(const std::vector<std::string>& lines) {
+  return std::multiset<std::string>(lines.begin(), lines.end());
+}
+
+// "^" is the Esc key, "@" the test's folder. The 1:150 scale makes each switch 1800 x 900 (the product of the
+// device scale 10, the block scale 0.1 and the sheet scale 150); the rectangle 1000,1000 to 13000,7000 holds the
+// 2 x 4 array half a spacing from its edges: x 2500, 5500, 8500, 11500, y 2500, 5500. The wire leaves the last
+// switch of row 1 by its right side and enters the first of row 2 by its left. That switch then moves up 300, the
+// third of row 1 goes; the diagram is built from every device, based at 16000,1000.
+const char kSabrinRunScript[] =
+    "ZOOM W -1500,-1500 29500,9500\n"
+    "> on #251\n"
+    ">   select 1175 150\n"
+    ">   click IDOK\n"
+    "> end\n"
+    "setScale\n"
+    "@@PRESS 设备布置 矩形布置\n"
+    "> dialog #224\n"
+    "> type 1037 2\n"
+    "> key Tab\n"
+    "> type 1038 4\n"
+    "> key Tab\n"
+    "> select 1019 行向接线\n"
+    "> palette Wirefold\n"
+    "> tab 交换机\n"
+    "> thumb 接入交换机\n"
+    "1000,1000\n"
+    "~7000,4000\n"
+    "~13000,7000\n"
+    "13000,7000\n"
+    "^pmbx\n"
+    "12400,2500\n"
+    "1600,5500\n"
+    "\n"
+    "^MOVE W 1500,5000 3500,6000  2500,5500 2500,5800\n"
+    "ERASE W 7500,2000 9500,3000 \n"
+    "> on #257\n"
+    ">   click IDOK\n"
+    "> end\n"
+    "ps\n"
+    "W 500,500 13500,7500\n"
+    "\n"
+    "16000,1000\n"
+    "LINKPORTS placed\n"
+    "SAVEAS @placed.dxf\n"
+    "setMapCol\n"
+    "PNGOUT @grey.png\n"
+    "restoreMapCol\n"
+    "hideDim\n"
+    "showDim\n"
+    "SAVEAS @restored.dxf\n"
+    "PNGOUT @restored.png\n"
+    "LINE 0,-3000 'lockOtherLayer\n"
+    "'jxbz\n"
+    "3000,-3000\n"
+    "\n"
+    "lockLayer\n"
+    "freezeOtherLayer\n"
+    "closeOtherLayer\n"
+    "SAVEAS @layers.dxf\n"
+    "@@LIST loaded\n"
+    "ARX U Sabrin.arx\n"
+    "@@LIST unloaded\n"
+    "jxbz\n"
+    "ARX L Sabrin.arx\n"
+    "@@LIST reloaded\n";
+
+// The view of the pictures: the script's ZOOM W keeps its centre and height when docked bars narrow the window.
+const double kSabrinViewX = 14000, kSabrinViewY = 4000, kSabrinViewHeight = 23250;
+
+class SabrinRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_SABRIN_PROBE + "\n");
+    RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/sabrin/make_plan.py " + dir.HostFile("plan.dxf"));
+  }
+
+  void TearDown() override {
+    if (HasFailure()) std::printf("%s\n", out.c_str());
+  }
+
+  std::string script() const {
+    std::string s = kSabrinRunScript;
+    for (size_t at = s.find("@@"); at != std::string::npos; at = s.find("@@", at)) s.replace(at, 2, "");
+    for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at))
+      s.replace(at, 1, dir.WindowsPath() + "\\");
+    for (size_t at = s.find('^'); at != std::string::npos; at = s.find('^', at)) s.replace(at, 1, "\x1b");
+    return PfGbkToUtf8(s);
+  }
+
+  std::vector<std::string> facts(const std::string& arguments) const {
+    return sabrinRunLines(
+        RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/sabrin/sabrin_facts.py " + arguments));
+  }
+
+  // The plan's facts, with the port positions the probe printed for the drawing saved under the tag.
+  std::vector<std::string> planFacts(const std::string& tag) const {
+    std::string ports;
+    for (const std::string& line : sabrinRunStarting(sabrinRunLines(out), "[ports " + tag + "] ")) ports += line + "\n";
+    dir.Write(tag + ".ports", ports);
+    return facts("plan " + dir.HostFile(tag + ".dxf") + " " + dir.HostFile(tag + ".ports"));
+  }
+
+  // The colours of each named region ("NAME:x0,y0,x1,y1" in drawing units) of a picture: {name: {"r,g,b": count}}.
+  std::map<std::string, std::map<std::string, int>> colours(const std::string& png,
+                                                            const std::vector<std::string>& regions) const {
+    std::string command = "/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/sabrin/sabrin_png.py " + dir.HostFile(png) +
+                          " " + std::to_string(kSabrinViewX) + " " + std::to_string(kSabrinViewY) + " " +
+                          std::to_string(kSabrinViewHeight);
+    for (const std::string& region : regions) command += " " + region;
+    std::map<std::string, std::map<std::string, int>> found;
+    for (const std::string& line : sabrinRunLines(RunShell(command))) {
+      std::istringstream words(line);
+      std::string name, item;
+      words >> name;
+      while (words >> item) {
+        const size_t colon = item.rfind(':');
+        if (colon != std::string::npos) found[name][item.substr(0, colon)] = std::atoi(item.c_str() + colon + 1);
+      }
+    }
+    return found;
+  }
+
+  TempDir dir;
+  InstallationCopy install{dir, VALMO_PROGRAM_DIR};
+  std::string out;
+  int status = -1;
+};
+
+TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLoadToReload) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(script(), dir.WindowsFile("plan.dxf"), &status);
+  ASSERT_EQ(0, status);
+
+  // The command line: every step found its dialog or palette; nothing failed to reach the database; the only
+  // unknown command is the one typed while Sabrin was unloaded.
+  for (const char* bad : {"Dialog step failed", "still open", "错误", "出错", "失败", "没找到"})
+    EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(out, PfGbkToUtf8(bad))) << bad;
+  EXPECT_EQ(1u, sabrinRunLinesWith(out, "Unknown command").size()) << "only jxbz after the unload";
+  EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
+
+  // The plan: 7 switches on their places (one moved up 300, one erased), each with its data; the wires along the
+  // rows and the one from row 1 to row 2 linked at both ends, on the ports where the switches now stand; the wires
+  // that ran to the erased switch keep their other end only; the diagram names each plan device and back.
+  const std::vector<std::string> placed = planFacts("placed");
+  EXPECT_EQ(std::vector<std::string>(), sabrinRunStarting(placed, "fault "));
+  EXPECT_EQ(sabrinRunBag({"2500,2500", "5500,2500", "11500,2500", "2500,5800", "5500,5500", "8500,5500", "11500,5500"}),
+            sabrinRunBag(sabrinRunStarting(placed, "device ")));
+  EXPECT_EQ(sabrinRunBag({"2500,2500 5500,2500", "5500,2500 -", "- 11500,2500", "2500,5800 5500,5500",
+                          "5500,5500 8500,5500", "8500,5500 11500,5500", "11500,2500 2500,5800"}),
+            sabrinRunBag(sabrinRunStarting(placed, "wire ")));
+  EXPECT_EQ(std::vector<std::string>{"7"}, sabrinRunStarting(placed, "system-blocks "));
+
+  // Greyed and given back, hidden and shown: every entity has its colour and layer again and keeps no record of
+  // them; the dimensions are back on "DIM"; the hidden layer stays, off.
+  const std::vector<std::string> restored =
+      facts("restored " + dir.HostFile("placed.dxf") + " " + dir.HostFile("restored.dxf"));
+  EXPECT_EQ(std::vector<std::string>(), sabrinRunStarting(restored, "fault "));
+  EXPECT_EQ(std::vector<std::string>({"DIM", "DIM"}), sabrinRunStarting(restored, "dimension "));
+  EXPECT_EQ(std::vector<std::string>{"- - off"}, sabrinRunStarting(restored, "layer hideEnt "));
+  ASSERT_EQ(1u, sabrinRunStarting(restored, "compared ").size());
+  EXPECT_GT(std::atoi(sabrinRunStarting(restored, "compared ")[0].c_str()), 30);
+
+  // The layers: the current one locked only; every other locked, frozen and off. The line drawn while the other
+  // layers were locked inside LINE is on the current layer.
+  const std::vector<std::string> layers = facts("layers " + dir.HostFile("layers.dxf"));
+  ASSERT_EQ(1u, sabrinRunStarting(layers, "current ").size());
+  const std::string current = sabrinRunStarting(layers, "current ")[0];
+  const std::vector<std::string> states = sabrinRunStarting(layers, "layer ");
+  EXPECT_GT(states.size(), 4u);
+  for (const std::string& state : states) {
+    const std::string name = state.substr(0, state.find(' ')), flags = state.substr(name.size() + 1);
+    EXPECT_EQ(name == current ? "locked - -" : "locked frozen off", flags) << name;
+  }
+  EXPECT_EQ(std::vector<std::string>{current + " 0,-3000 3000,-3000"}, sabrinRunStarting(layers, "line "));
+  EXPECT_EQ(1u, sabrinRunLinesWith(out, "Resuming LINE command.").size());
+
+  // The pictures: first everything in the grey 253; then the walls yellow by their layer, one red of its own, the
+  // room name and the switches white again.
+  const std::vector<std::string> regions = {"wall:-200,-200,14200,200", "red:-200,7800,14200,8200",
+                                            "name:10000,3800,11500,4500", "switches:1500,2000,12500,6000"};
+  auto grey = colours("grey.png", regions), coloured = colours("restored.png", regions);
+  for (const char* region : {"wall", "red", "name", "switches"}) {
+    EXPECT_EQ(std::set<std::string>{"130,130,130"}, sabrinRunKeys(grey[region])) << region;
+  }
+  EXPECT_EQ(std::set<std::string>{"255,255,0"}, sabrinRunKeys(coloured["wall"]));
+  EXPECT_GT(coloured["red"]["255,0,0"], 300);
+  EXPECT_GT(coloured["name"]["255,255,255"], 20);
+  EXPECT_GT(coloured["switches"]["255,255,255"], 500);
+}
+
+}  // namespace
