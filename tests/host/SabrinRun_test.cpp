@@ -64,15 +64,15 @@ std::multiset<std::string> sabrinRunBag(const std::vector<std::string>& lines) {
 // device scale 10, the block scale 0.1 and the sheet scale 150); the rectangle 1000,1000 to 13000,7000 holds the
 // 2 x 4 array half a spacing from its edges: x 2500, 5500, 8500, 11500, y 2500, 5500. The wire leaves the last
 // switch of row 1 by its right side and enters the first of row 2 by its left. That switch then moves up 300, the
-// third of row 1 goes; the diagram is built from every device, based at 16000,1000.
+// last of row 2 goes; the diagram is built from every device, based at 16000,1000.
 const char kSabrinRunScript[] =
-    "ZOOM W -1500,-1500 29500,9500\n"
+    "ZOOM W -1500,-1500 36000,9500\n"
     "> on #251\n"
     ">   select 1175 150\n"
     ">   click IDOK\n"
     "> end\n"
     "setScale\n"
-    "@@PRESS 设备布置 矩形布置\n"
+    "> toolbutton 设备布置 矩形布置\n"
     "> dialog #224\n"
     "> type 1037 2\n"
     "> key Tab\n"
@@ -91,7 +91,7 @@ const char kSabrinRunScript[] =
     "1600,5500\n"
     "\n"
     "^MOVE W 1500,5000 3500,6000  2500,5500 2500,5800\n"
-    "ERASE W 7500,2000 9500,3000 \n"
+    "ERASE W 10500,5000 12500,6000 \n"
     "> on #257\n"
     ">   click IDOK\n"
     "> end\n"
@@ -116,15 +116,99 @@ const char kSabrinRunScript[] =
     "freezeOtherLayer\n"
     "closeOtherLayer\n"
     "SAVEAS @layers.dxf\n"
-    "@@LIST loaded\n"
+    "> toolbars\n"
     "ARX U Sabrin.arx\n"
-    "@@LIST unloaded\n"
+    "> toolbars\n"
     "jxbz\n"
     "ARX L Sabrin.arx\n"
-    "@@LIST reloaded\n";
+    "> toolbars\n";
+
+// The toolbars the sample database makes for the user "管理员" (power 3): one per command type, visited 4, 3, 2, 1
+// (IDs below 16 come newest first); the first two dock at the right, the others float 55 apart. Their buttons in
+// GroupNo order, "--" a separator; a command of GroupNo 1000 or more has none.
+struct SabrinRunToolbar {
+  const char* name;
+  const char* place;
+  std::vector<std::pair<const char*, const char*>> buttons;  // {Description, command}
+};
+
+const std::vector<SabrinRunToolbar> kSabrinRunToolbars = {
+    {"设备图块",
+     "docked right",
+     {{"单口信息插座", "xxcz1"}, {"双口信息插座", "xxcz2"}, {"无线接入点", "wxap"}, {"网络摄像机", "wlsxj"}}},
+    {"图层",
+     "docked right",
+     {{"关闭当前图层", "closeLayer"},
+      {"关闭其他图层", "closeOtherLayer"},
+      {"冻结当前图层", "freezeLayer"},
+      {"冻结其他图层", "freezeOtherLayer"},
+      {"锁定当前图层", "lockLayer"},
+      {"锁定其他图层", "lockOtherLayer"},
+      {"", "--"},
+      {"打开全部图层", "kqbc"},
+      {"打开所选实体的图层", "zkxc"},
+      {"合并图层", "hbtc"},
+      {"删除所选实体的图层", "scxc"}}},
+    {"布线",
+     "floating 125,120",
+     {{"平面布线", "pmbx"},
+      {"替换导线", "devLineDisplace"},
+      {"", "--"},
+      {"创建房间", "createroom"},
+      {"设置当前比例", "setScale"},
+      {"平面图生成系统图", "ps"},
+      {"定义设备连接点", "port"}}},
+    {"设备布置",
+     "floating 180,120",
+     {{"图块面板", "BlkPalette"},
+      {"自由布置", "rybz"},
+      {"矩形布置", "jxbz"},
+      {"扇形布置", "sxjb"},
+      {"两点间均布", "ldjb"},
+      {"沿弧线均布", "hxjb"},
+      {"", "--"},
+      {"替换设备", "devBlkDisplace"},
+      {"缩放设备", "devBlkScale"},
+      {"旋转设备", "devBlkRorate"}}},
+};
+
+// The host's listing of those toolbars (GBK), their icons in the installation's folder.
+std::vector<std::string> sabrinRunToolbarListing(const std::string& programWindows) {
+  std::vector<std::string> listing = {"Toolbars of the menu group ACAD: " + std::to_string(kSabrinRunToolbars.size())};
+  for (const SabrinRunToolbar& toolbar : kSabrinRunToolbars) {
+    listing.push_back(std::string("Toolbar \"") + toolbar.name + "\": " + toolbar.place + ", " +
+                      std::to_string(toolbar.buttons.size()) + " items");
+    for (size_t i = 0; i < toolbar.buttons.size(); ++i) {
+      const std::string command = toolbar.buttons[i].second,
+                        icon = "\"" + programWindows + "\\support\\ToolBarBmp\\" + command + ".ico\"";
+      listing.push_back("  " + std::to_string(i) +
+                        (command == "--" ? std::string(" separator")
+                                         : std::string(" button \"") + toolbar.buttons[i].first + "\" macro \"" +
+                                               command + " \" bitmaps " + icon + " " + icon));
+    }
+  }
+  return listing;
+}
+
+// Each listing of the toolbars on the command line (UTF-8): its heading line and the lines of its toolbars.
+std::vector<std::vector<std::string>> sabrinRunListings(const std::string& out) {
+  std::vector<std::vector<std::string>> listings;
+  bool inside = false;
+  for (const std::string& line : sabrinRunLines(out)) {
+    if (line.rfind("Toolbars of the menu group ACAD: ", 0) == 0) {
+      listings.push_back({line});
+      inside = true;
+    } else if (inside && (line.rfind("Toolbar \"", 0) == 0 || line.rfind("  ", 0) == 0)) {
+      listings.back().push_back(line);
+    } else {
+      inside = false;
+    }
+  }
+  return listings;
+}
 
 // The view of the pictures: the script's ZOOM W keeps its centre and height when docked bars narrow the window.
-const double kSabrinViewX = 14000, kSabrinViewY = 4000, kSabrinViewHeight = 23250;
+const double kSabrinViewX = 17250, kSabrinViewY = 4000, kSabrinViewHeight = 28125;
 
 class SabrinRun : public ::testing::Test {
  protected:
@@ -139,7 +223,6 @@ class SabrinRun : public ::testing::Test {
 
   std::string script() const {
     std::string s = kSabrinRunScript;
-    for (size_t at = s.find("@@"); at != std::string::npos; at = s.find("@@", at)) s.replace(at, 2, "");
     for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at))
       s.replace(at, 1, dir.WindowsPath() + "\\");
     for (size_t at = s.find('^'); at != std::string::npos; at = s.find('^', at)) s.replace(at, 1, "\x1b");
@@ -198,14 +281,14 @@ TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPale
   EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
 
   // The plan: 7 switches on their places (one moved up 300, one erased), each with its data; the wires along the
-  // rows and the one from row 1 to row 2 linked at both ends, on the ports where the switches now stand; the wires
-  // that ran to the erased switch keep their other end only; the diagram names each plan device and back.
+  // rows and the one from row 1 to row 2 linked at both ends, on the ports where the switches now stand; the wire
+  // that ran to the erased switch keeps its other end only; the diagram names each plan device and back, 7 of them.
   const std::vector<std::string> placed = planFacts("placed");
   EXPECT_EQ(std::vector<std::string>(), sabrinRunStarting(placed, "fault "));
   EXPECT_EQ(sabrinRunBag({"2500,2500", "5500,2500", "11500,2500", "2500,5800", "5500,5500", "8500,5500", "11500,5500"}),
             sabrinRunBag(sabrinRunStarting(placed, "device ")));
-  EXPECT_EQ(sabrinRunBag({"2500,2500 5500,2500", "5500,2500 -", "- 11500,2500", "2500,5800 5500,5500",
-                          "5500,5500 8500,5500", "8500,5500 11500,5500", "11500,2500 2500,5800"}),
+  EXPECT_EQ(sabrinRunBag({"2500,2500 5500,2500", "5500,2500 8500,2500", "8500,2500 11500,2500", "11500,2500 2500,5800",
+                          "2500,5800 5500,5500", "5500,5500 8500,5500", "8500,5500 -"}),
             sabrinRunBag(sabrinRunStarting(placed, "wire ")));
   EXPECT_EQ(std::vector<std::string>{"7"}, sabrinRunStarting(placed, "system-blocks "));
 
@@ -231,20 +314,36 @@ TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPale
     EXPECT_EQ(name == current ? "locked - -" : "locked frozen off", flags) << name;
   }
   EXPECT_EQ(std::vector<std::string>{current + " 0,-3000 3000,-3000"}, sabrinRunStarting(layers, "line "));
+  // Inside LINE the transparent lockOtherLayer ran and LINE went on; the placement jxbz was refused there.
   EXPECT_EQ(1u, sabrinRunLinesWith(out, "Resuming LINE command.").size());
+  EXPECT_EQ(1u, sabrinRunLinesWith(out, "** That command may not be invoked transparently **").size());
+  EXPECT_TRUE(sabrinRunContains(out, "'jxbz\n** That command may not be invoked transparently **"));
 
-  // The pictures: first everything in the grey 253; then the walls yellow by their layer, one red of its own, the
-  // room name and the switches white again.
-  const std::vector<std::string> regions = {"wall:-200,-200,14200,200", "red:-200,7800,14200,8200",
-                                            "name:10000,3800,11500,4500", "switches:1500,2000,12500,6000"};
+  // The pictures: first the whole drawing in the grey 253 alone; then the walls yellow by their layer, one red of its
+  // own, the room name and a switch white, a wire between two switches blue again.
+  const std::vector<std::string> regions = {"all:-1500,-6000,36000,14000", "wall:-200,-200,14200,200",
+                                            "red:-200,7800,14200,8200",    "name:10000,3800,11500,4500",
+                                            "switch:4700,2100,6300,2900",  "wire:3500,2300,4500,2700"};
   auto grey = colours("grey.png", regions), coloured = colours("restored.png", regions);
-  for (const char* region : {"wall", "red", "name", "switches"}) {
+  for (const char* region : {"all", "wall", "red", "name", "switch", "wire"})
     EXPECT_EQ(std::set<std::string>{"130,130,130"}, sabrinRunKeys(grey[region])) << region;
-  }
+  EXPECT_GT(grey["all"]["130,130,130"], 3000);
   EXPECT_EQ(std::set<std::string>{"255,255,0"}, sabrinRunKeys(coloured["wall"]));
-  EXPECT_GT(coloured["red"]["255,0,0"], 300);
+  EXPECT_GT(coloured["red"]["255,0,0"], 200);
   EXPECT_GT(coloured["name"]["255,255,255"], 20);
-  EXPECT_GT(coloured["switches"]["255,255,255"], 500);
+  EXPECT_EQ(std::set<std::string>{"0,0,255"}, sabrinRunKeys(coloured["wire"]));
+  EXPECT_GT(coloured["switch"]["255,255,255"], 30);
+
+  // The toolbars: the four of the database in their order, places and buttons; none after the unload, and the
+  // four once each after the reload (the unload deleted what the load had added).
+  const std::vector<std::vector<std::string>> listings = sabrinRunListings(out);
+  ASSERT_EQ(3u, listings.size());
+  std::vector<std::string> expected;
+  for (const std::string& line : sabrinRunToolbarListing(install.ProgramWindows()))
+    expected.push_back(PfGbkToUtf8(line));
+  EXPECT_EQ(expected, listings[0]);
+  EXPECT_EQ(std::vector<std::string>{"Toolbars of the menu group ACAD: 0"}, listings[1]);
+  EXPECT_EQ(expected, listings[2]);
 }
 
 }  // namespace
