@@ -11,8 +11,11 @@
 
 // The kind of request a modal dialog makes of the automation queue (pfautomation.h) when no handler answers it:
 // keyed by its template id ("#131") or, for a dialog without an integer id, its caption. The answer names the
-// command that ends it: "IDOK", "IDCANCEL", "IDYES", "IDNO" or a control id as a number.
+// command that ends it: "IDOK", "IDCANCEL", "IDYES", "IDNO" or a control id as a number; or "RUN" (in any case),
+// which leaves the dialog running until its own program ends it (EndDialog, DestroyWindow), as a splash screen
+// closed by a timer of its loop is.
 #define PF_ASK_DIALOG "Dialog"
+#define PF_DIALOG_RUN "RUN"
 
 // --- Finding windows (this process's window table) ---
 // The first window, top-level windows first and then their descendants in z-order, whose class and title match

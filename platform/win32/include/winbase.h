@@ -6,6 +6,8 @@
 
 #include "windef.h"
 #include "winerror.h"
+#include "synchapi.h"
+#include "processthreadsapi.h"
 
 // --- Errors (lasterror.cpp) ---
 PF_API DWORD GetLastError();

@@ -13,3 +13,4 @@
 #include "commdlg.h"
 #include "shellapi.h"
 #include "crtms.h"
+#include "wincrypt.h"

@@ -97,6 +97,9 @@ int ParseCommand(const std::string& answer) {
   return 0;
 }
 
+// The answer that leaves the dialog to its own program (a timer of its modal loop, say) to end.
+bool LetsRun(const std::string& answer) { return pfstore::GbkFoldCase(pfstore::TrimBlanks(answer)) == PF_DIALOG_RUN; }
+
 // As the user would end it: the command's button is clicked, or the command is sent when there is no such button.
 void SendCommand(HWND hDlg, int id) {
   HWND hButton = GetDlgItem(hDlg, id);
@@ -324,6 +327,10 @@ void PfDialogModalIdle(HWND hDlg) {
   request.key = key;
   request.text = title;
   if (PfAutomationAsk(request)) {
+    if (LetsRun(request.answer)) {
+      PfLog("dialog %s [%s]: runs until its program ends it", key.c_str(), title.c_str());
+      return;
+    }
     int id = ParseCommand(request.answer);
     PfLog("dialog %s [%s] -> %s", key.c_str(), title.c_str(), request.answer.c_str());
     if (id != 0) SendCommand(hDlg, id);

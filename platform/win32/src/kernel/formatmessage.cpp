@@ -32,6 +32,7 @@ const SystemMessage kSystemMessages[] = {
     {ERROR_NOT_SAME_DEVICE, "系统无法将文件移到不同的驱动器。"},
     {ERROR_NO_MORE_FILES, "没有更多文件。"},
     {ERROR_WRITE_PROTECT, "介质受写入保护。"},
+    {ERROR_BAD_LENGTH, "程序发出命令，但命令长度不正确。"},
     {ERROR_WRITE_FAULT, "系统无法写入指定的设备。"},
     {ERROR_READ_FAULT, "系统无法从指定的设备上读取。"},
     {ERROR_GEN_FAILURE, "连到系统上的设备没有发挥作用。"},
@@ -59,6 +60,7 @@ const SystemMessage kSystemMessages[] = {
     {ERROR_BAD_PATHNAME, "指定的路径无效。"},
     {ERROR_BUSY, "请求的资源在使用中。"},
     {ERROR_ALREADY_EXISTS, "当文件已存在时，无法创建该文件。"},
+    {ERROR_BAD_EXE_FORMAT, "%1 不是有效的 Win32 应用程序。"},
     {ERROR_FILENAME_EXCED_RANGE, "文件名或扩展名太长。"},
     {ERROR_MORE_DATA, "有更多数据可用。"},
     {ERROR_NO_MORE_ITEMS, "没有可用的数据了。"},
@@ -78,6 +80,8 @@ const SystemMessage kSystemMessages[] = {
     {static_cast<DWORD>(E_POINTER), "无效指针"},
     {static_cast<DWORD>(E_ABORT), "操作已中止"},
     {static_cast<DWORD>(E_FAIL), "未指定的错误"},
+    {static_cast<DWORD>(NTE_BAD_DATA), "不正确的数据。"},
+    {static_cast<DWORD>(NTE_BAD_KEY_STATE), "项不适于在指定状态下使用。"},
 };
 
 // The text of a system message; an HRESULT of the Win32 facility has its Win32 code's text.
