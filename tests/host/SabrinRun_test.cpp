@@ -121,7 +121,8 @@ const char kSabrinRunScript[] =
     "> toolbars\n"
     "jxbz\n"
     "ARX L Sabrin.arx\n"
-    "> toolbars\n";
+    "> toolbars\n"
+    "> framepng @frame.png\n";
 
 // The toolbars the sample database makes for the user "管理员" (power 3): one per command type, visited 4, 3, 2, 1
 // (IDs below 16 come newest first); the first two dock at the right, the others float 55 apart. Their buttons in
@@ -268,7 +269,7 @@ class SabrinRun : public ::testing::Test {
   int status = -1;
 };
 
-TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLoadToReload) {
+TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLoadToReload) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   out = install.RunHost(script(), dir.WindowsFile("plan.dxf"), &status);
   ASSERT_EQ(0, status);
@@ -277,7 +278,9 @@ TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPale
   // unknown command is the one typed while Sabrin was unloaded.
   for (const char* bad : {"Dialog step failed", "still open", "错误", "出错", "失败", "没找到"})
     EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(out, PfGbkToUtf8(bad))) << bad;
-  EXPECT_EQ(1u, sabrinRunLinesWith(out, "Unknown command").size()) << "only jxbz after the unload";
+  EXPECT_EQ(std::vector<std::string>{"Unknown command \"JXBZ\".  Press F1 for help."},
+            sabrinRunLinesWith(out, "Unknown command"))
+      << "only jxbz after the unload";
   EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
 
   // The plan: 7 switches on their places (one moved up 300, one erased), each with its data; the wires along the
@@ -285,7 +288,7 @@ TEST_F(SabrinRun, DISABLED_TheDesignerWorksThroughSabrinsCommandsToolbarsAndPale
   // that ran to the erased switch keeps its other end only; the diagram names each plan device and back, 7 of them.
   const std::vector<std::string> placed = planFacts("placed");
   EXPECT_EQ(std::vector<std::string>(), sabrinRunStarting(placed, "fault "));
-  EXPECT_EQ(sabrinRunBag({"2500,2500", "5500,2500", "11500,2500", "2500,5800", "5500,5500", "8500,5500", "11500,5500"}),
+  EXPECT_EQ(sabrinRunBag({"2500,2500", "5500,2500", "8500,2500", "11500,2500", "2500,5800", "5500,5500", "8500,5500"}),
             sabrinRunBag(sabrinRunStarting(placed, "device ")));
   EXPECT_EQ(sabrinRunBag({"2500,2500 5500,2500", "5500,2500 8500,2500", "8500,2500 11500,2500", "11500,2500 2500,5800",
                           "2500,5800 5500,5500", "5500,5500 8500,5500", "8500,5500 -"}),
