@@ -114,7 +114,7 @@ class SabrinSignals : public ::testing::Test {
   std::string runtime;
 };
 
-TEST_F(SabrinSignals, DISABLED_ALauncherSeesTheStartTheFrameAndTheRunningMarkerUntilTheHostDies) {
+TEST_F(SabrinSignals, ALauncherSeesTheStartTheFrameAndTheRunningMarkerUntilTheHostDies) {
   HANDLE start = CreateEventA(NULL, TRUE, FALSE, kSabrinStartEvent);
   ASSERT_NE(HANDLE(NULL), start);
   EXPECT_EQ(DWORD(WAIT_TIMEOUT), WaitForSingleObject(start, 0));
