@@ -295,6 +295,21 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
             sabrinRunBag(sabrinRunStarting(placed, "wire ")));
   EXPECT_EQ(std::vector<std::string>{"7"}, sabrinRunStarting(placed, "system-blocks "));
 
+  // The checker itself finds a plan gone wrong: a link record taken from a wire, a switch off its place.
+  pfRunPython(dir,
+              "import sys, ezdxf\n"
+              "doc = ezdxf.readfile(sys.argv[1])\n"
+              "wire = [e for e in doc.modelspace().query('LWPOLYLINE') if e.has_xdata('PortLinkDevices')][0]\n"
+              "wire.set_xdata('PortLinkDevices', list(wire.get_xdata('PortLinkDevices'))[3:])\n"
+              "device = [e for e in doc.modelspace().query('INSERT') if e.has_xdata('DevId')][0]\n"
+              "device.dxf.insert = (device.dxf.insert.x + 10, device.dxf.insert.y)\n"
+              "doc.saveas(sys.argv[2])\n",
+              dir.HostFile("placed.dxf") + " " + dir.HostFile("broken.dxf"));
+  const std::vector<std::string> broken =
+      facts("plan " + dir.HostFile("broken.dxf") + " " + dir.HostFile("placed.ports"));
+  EXPECT_EQ(1u, sabrinRunStarting(broken, "fault ").size()) << "the link record";
+  EXPECT_NE(sabrinRunStarting(placed, "device "), sabrinRunStarting(broken, "device ")) << "the switch";
+
   // Greyed and given back, hidden and shown: every entity has its colour and layer again and keeps no record of
   // them; the dimensions are back on "DIM"; the hidden layer stays, off.
   const std::vector<std::string> restored =
