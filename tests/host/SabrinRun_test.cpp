@@ -3,7 +3,8 @@
 // "矩形布置" and lays out 2 rows of 4 switches wired along the rows, wires the end of row 1 to the start of row 2,
 // moves one switch and erases another, derives the system diagram, greys the drawing and gives its colours back,
 // hides the dimensions and shows them again, locks, freezes and turns off layers (one of them inside LINE), lists the
-// toolbars, unloads Sabrin and loads it again. The saved drawings are read by ezdxf, the pictures by their colours.
+// toolbars, unloads Sabrin (the free placement's dialog open) and loads it again. The saved drawings are read by ezdxf,
+// the pictures by their colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +118,9 @@ const char kSabrinRunScript[] =
     "closeOtherLayer\n"
     "SAVEAS @layers.dxf\n"
     "> toolbars\n"
+    "rybz\n"
     "ARX U Sabrin.arx\n"
+    "> dialog #232\n"
     "> toolbars\n"
     "jxbz\n"
     "ARX L Sabrin.arx\n"
@@ -276,7 +279,10 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
 
   // The command line: every step found its dialog or palette; nothing failed to reach the database; the only
   // unknown command is the one typed while Sabrin was unloaded.
-  for (const char* bad : {"Dialog step failed", "still open", "错误", "出错", "失败", "没找到"})
+  // The free placement's dialog, left open for the palette, went with Sabrin.
+  EXPECT_EQ(std::vector<std::string>{"Dialog step failed: no dialog #232 is open: > dialog #232"},
+            sabrinRunLinesWith(out, "Dialog step failed"));
+  for (const char* bad : {"still open", "错误", "出错", "失败", "没找到"})
     EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(out, PfGbkToUtf8(bad))) << bad;
   EXPECT_EQ(std::vector<std::string>{"Unknown command \"JXBZ\".  Press F1 for help."},
             sabrinRunLinesWith(out, "Unknown command"))
