@@ -230,4 +230,28 @@ TEST_F(MapCommandsTest, DeletingLayersTakesTheirEntitiesAndKeepsTheCurrentOne) {
   SavePicture("cmdplugin_scxc");
 }
 
+// A layer whose entities cannot all be erased, or that a block definition still uses, is kept and named; its other
+// entities are erased all the same.
+TEST_F(MapCommandsTest, DeletingKeepsALayerStillInUse) {
+  MakeLayer("LOCKED", true);
+  MakeLayer("INBLOCK");
+  const AcDbObjectId locked = AddLine(0, "LOCKED");
+  const AcDbObjectId outside = AddLine(100, "INBLOCK");
+  const AcDbObjectId inside = AddEntityInBlock("INBLOCK");
+  PfEditorPushPick(locked, AcGePoint3d(0, 0, 0));
+  PfEditorPushPick(outside, AcGePoint3d(100, 0, 0));
+  PfEditorPushInput("");
+  Said();
+  scxc();
+  const std::string said = Said();
+  EXPECT_FALSE(Erased(locked));
+  EXPECT_TRUE(Erased(outside));
+  EXPECT_FALSE(Erased(inside));
+  EXPECT_TRUE(HasLayer("LOCKED"));
+  EXPECT_TRUE(HasLayer("INBLOCK"));
+  EXPECT_EQ(1, mapCountOf(said, "图层 LOCKED")) << said;
+  EXPECT_EQ(1, mapCountOf(said, "图层 INBLOCK")) << said;
+  EXPECT_EQ("INBLOCK", LayerOf(inside));
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "pftext.h"
 
@@ -212,6 +213,8 @@ class KorvelLinking : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_LINKING_PROBE + "\n");
+    // No toolbars: the pictures are of the drawing view as it stands with no bar docked at the frame's edges.
+    ASSERT_EQ("", SqlExec(dir.HostFile("Program/support/TwDb.mdb"), "DELETE FROM S_CmdType;"));
   }
 
   void TearDown() override {
