@@ -68,6 +68,7 @@ std::multiset<std::string> sabrinRunBag(const std::vector<std::string>& lines) {
 // last of row 2 goes; the diagram is built from every device, based at 16000,1000.
 const char kSabrinRunScript[] =
     "ZOOM W -1500,-1500 36000,9500\n"
+    "PLANDIMS\n"
     "> on #251\n"
     ">   select 1175 150\n"
     ">   click IDOK\n"
@@ -104,8 +105,10 @@ const char kSabrinRunScript[] =
     "SAVEAS @placed.dxf\n"
     "setMapCol\n"
     "PNGOUT @grey.png\n"
+    "SAVEAS @grey.dxf\n"
     "restoreMapCol\n"
     "hideDim\n"
+    "SAVEAS @hidden.dxf\n"
     "showDim\n"
     "SAVEAS @restored.dxf\n"
     "PNGOUT @restored.png\n"
@@ -316,6 +319,16 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   EXPECT_EQ(1u, sabrinRunStarting(broken, "fault ").size()) << "the link record";
   EXPECT_NE(sabrinRunStarting(placed, "device "), sabrinRunStarting(broken, "device ")) << "the switch";
 
+  // Greyed: every entity in the grey 253, its colour recorded. Hidden: both dimensions on the frozen, locked and
+  // turned off layer "hideEnt", their layer recorded.
+  const std::vector<std::string> grey = facts("greyed " + dir.HostFile("placed.dxf") + " " + dir.HostFile("grey.dxf"));
+  EXPECT_EQ(std::vector<std::string>(), sabrinRunStarting(grey, "fault "));
+  ASSERT_EQ(1u, sabrinRunStarting(grey, "greyed ").size());
+  EXPECT_GT(std::atoi(sabrinRunStarting(grey, "greyed ")[0].c_str()), 30);
+  const std::vector<std::string> hidden = facts("hidden " + dir.HostFile("hidden.dxf"));
+  EXPECT_EQ(std::vector<std::string>({"hideEnt DIM", "hideEnt DIM"}), sabrinRunStarting(hidden, "dimension "));
+  EXPECT_EQ(std::vector<std::string>{"locked frozen off"}, sabrinRunStarting(hidden, "layer hideEnt "));
+
   // Greyed and given back, hidden and shown: every entity has its colour and layer again and keeps no record of
   // them; the dimensions are back on "DIM"; the hidden layer stays, off.
   const std::vector<std::string> restored =
@@ -348,10 +361,10 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   const std::vector<std::string> regions = {"all:-1500,-6000,36000,14000", "wall:-200,-200,14200,200",
                                             "red:-200,7800,14200,8200",    "name:10000,3800,11500,4500",
                                             "switch:4700,2100,6300,2900",  "wire:3500,2300,4500,2700"};
-  auto grey = colours("grey.png", regions), coloured = colours("restored.png", regions);
+  auto greyPicture = colours("grey.png", regions), coloured = colours("restored.png", regions);
   for (const char* region : {"all", "wall", "red", "name", "switch", "wire"})
-    EXPECT_EQ(std::set<std::string>{"130,130,130"}, sabrinRunKeys(grey[region])) << region;
-  EXPECT_GT(grey["all"]["130,130,130"], 3000);
+    EXPECT_EQ(std::set<std::string>{"130,130,130"}, sabrinRunKeys(greyPicture[region])) << region;
+  EXPECT_GT(greyPicture["all"]["130,130,130"], 3000);
   EXPECT_EQ(std::set<std::string>{"255,255,0"}, sabrinRunKeys(coloured["wall"]));
   EXPECT_GT(coloured["red"]["255,0,0"], 200);
   EXPECT_GT(coloured["name"]["255,255,255"], 20);

@@ -1,6 +1,7 @@
 # Writes the floor plan of the command plug-in's end-to-end run: the outer walls of a 14000 x 8000 floor and a
-# partition on layer "WALL" (yellow by layer, one wall red of its own), two dimensions of the floor on layer "DIM"
-# (cyan by layer), and a room name in white on layer "0".
+# partition on layer "WALL" (yellow by layer, one wall red of its own), layer "DIM" (cyan) for the floor's two
+# dimensions, which the test's probe adds in the host (it reads a DIMENSION of a file as an entity of unknown kind),
+# and a room name in white on layer "0".
 # Usage: make_plan.py DRAWING
 import sys
 
@@ -14,7 +15,5 @@ for start, end in (((0, 0), (14000, 0)), ((14000, 0), (14000, 8000)), ((0, 8000)
     space.add_line(start, end, dxfattribs={"layer": "WALL"})
 space.add_line((14000, 8000), (0, 8000), dxfattribs={"layer": "WALL", "color": 1})
 space.add_line((0, 4000), (6000, 4000), dxfattribs={"layer": "WALL"})
-space.add_linear_dim(base=(0, -1000), p1=(0, 0), p2=(14000, 0), dxfattribs={"layer": "DIM"}).render()
-space.add_linear_dim(base=(-1000, 0), p1=(0, 0), p2=(0, 8000), angle=90, dxfattribs={"layer": "DIM"}).render()
 space.add_text("机房", dxfattribs={"layer": "0", "height": 300, "insert": (10500, 4000)})
 doc.saveas(sys.argv[1])

@@ -5,6 +5,10 @@
 #                          "system-wires N"); port positions come from a file of "HANDLE port_i x y" lines
 #   restored BEFORE AFTER  every entity of BEFORE with the same colour and layer in AFTER ("compared N"), none with
 #                          "oldCor" or "oldLayer", the dimensions' layers ("dimension LAYER") and layer "hideEnt"
+#   greyed BEFORE AFTER   every entity of BEFORE grey (253) in AFTER, its colour before recorded under "oldCor"
+#                          ("greyed N"); "fault" for each that is not
+#   hidden DRAWING         each dimension's layer and the layer recorded under "oldLayer" ("dimension LAYER OLD"),
+#                          and layer "hideEnt"
 #   layers DRAWING         the current layer ("current NAME"), each layer's state ("layer NAME locked frozen off", a
 #                          word "-" when not) and the lines drawn below the floor ("line LAYER x0,y0 x1,y1")
 import math
@@ -167,6 +171,29 @@ def restored(before_path, after_path):
         print("layer hideEnt " + state(hidden))
 
 
+def greyed(before_path, after_path):
+    before, after = ezdxf.readfile(before_path), ezdxf.readfile(after_path)
+    now = {e.dxf.handle: e for e in after.modelspace()}
+    count = 0
+    for entity in before.modelspace():
+        other = now.get(entity.dxf.handle)
+        recorded = [v for c, v in items(other, "oldCor") if c == 1070] if other is not None else []
+        if other is None or other.dxf.get("color", 256) != 253 or recorded != [entity.dxf.get("color", 256)]:
+            print("fault %s %s not greyed over its colour %d: %s" % (entity.dxftype(), entity.dxf.handle,
+                                                                    entity.dxf.get("color", 256), recorded))
+            continue
+        count += 1
+    print("greyed %d" % count)
+
+
+def hidden(path):
+    doc = ezdxf.readfile(path)
+    for dimension in doc.modelspace().query("DIMENSION"):
+        print("dimension %s %s" % (dimension.dxf.layer, text_of(dimension, "oldLayer")))
+    if doc.layers.has_entry("hideEnt"):
+        print("layer hideEnt " + state(doc.layers.get("hideEnt")))
+
+
 def state(layer):
     return "%s %s %s" % ("locked" if layer.is_locked() else "-", "frozen" if layer.is_frozen() else "-",
                          "off" if layer.is_off() else "-")
@@ -189,6 +216,10 @@ def main():
         plan(sys.argv[2], sys.argv[3])
     elif mode == "restored":
         restored(sys.argv[2], sys.argv[3])
+    elif mode == "greyed":
+        greyed(sys.argv[2], sys.argv[3])
+    elif mode == "hidden":
+        hidden(sys.argv[2])
     elif mode == "layers":
         layers(sys.argv[2])
 
