@@ -73,6 +73,9 @@ void registerCommands() {
 void releaseWorkEnv() {
   CToolBars bars;
   bars.CleanToolbars();
+  // A layout command leaves its parameter dialog open for the palette; without the commands it serves no one, and
+  // it must not outlive Korvel's code.
+  destroyDlgSelect();
   delPalette();
   CValmoEnt::uninitReac();
 }
