@@ -21,6 +21,8 @@
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace db_commands_test {
 namespace {
 
 const char kDevice[] = "接入交换机";
@@ -196,3 +198,4 @@ TEST_F(DbCommandsTest, TheHandlerPlacesTheRowsBlockWhateverTheCase) {
 }
 
 }  // namespace
+}  // namespace db_commands_test

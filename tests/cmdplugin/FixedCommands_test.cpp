@@ -31,6 +31,8 @@
 #include "SabrinTestSupport.h"
 #include "ValmoSysVar.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace fixed_commands_test {
 namespace {
 
 const char kDevice[] = "接入交换机";
@@ -317,3 +319,4 @@ TEST_F(FixedCommandsTest, LayerCommandsActOnTheCurrentOrTheOtherLayers) {
 }
 
 }  // namespace
+}  // namespace fixed_commands_test

@@ -15,6 +15,8 @@
 #include "SabrinTestSupport.h"
 #include "ValmoXData.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace map_commands_test {
 namespace {
 
 const char kAlreadyGrey[] = "图纸已经变灰!";
@@ -271,3 +273,4 @@ TEST_F(MapCommandsTest, XdPrintsThePickedEntitysData) {
 }
 
 }  // namespace
+}  // namespace map_commands_test

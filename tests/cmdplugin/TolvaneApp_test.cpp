@@ -18,6 +18,8 @@
 #include "SabrinTestSupport.h"
 #include "TolvaneApp.h"
 
+// Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
+namespace tolvane_app_test {
 namespace {
 
 class TolvaneAppTest : public SabrinDrawingTest {
@@ -103,3 +105,4 @@ TEST_F(TolvaneAppTest, StartUpSignalsTheLauncherAndLeavesTheRunningMarker) {
 }
 
 }  // namespace
+}  // namespace tolvane_app_test
