@@ -1,11 +1,13 @@
 // The host program's start-up: command line, registry entries, support path and the plug-ins of acad.rx.
 #include "hoststartup.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "acutads.h"
 #include "dbapserv.h"
+#include "pfargs.h"
 #include "pfpath.h"
 #include "pftext.h"
 #include "rxdlinkr.h"
@@ -19,6 +21,8 @@ const char kRelease[] = "R16.0";
 const char kProductKey[] = "ACAD-201:804";
 const char kProductName[] = "AutoCAD 2004";
 const char kProfile[] = "<<Unnamed Profile>>";
+const char kRegisterSwitch[] = "/REGISTER";
+const char kArgumentsVariable[] = "PLATFORM_HOST_ARGS";
 
 std::vector<std::string> splitFolders(const std::string& text) {
   std::vector<std::string> folders;
@@ -61,6 +65,8 @@ HostOptions parseHostOptions(const std::vector<std::string>& arguments) {
       for (const std::string& folder : splitFolders(arguments[++i])) options.supportFolders.push_back(folder);
     } else if ((arg == "/b" || arg == "/B") && hasValue) {
       options.script = arguments[++i];
+    } else if (_stricmp(arg.c_str(), kRegisterSwitch) == 0) {
+      options.registerOnly = true;
     } else if (!arg.empty() && arg[0] == '/' && arg.size() <= 2) {
       options.errors.push_back("Unknown switch " + arg + ".");
     } else if (options.drawing.empty()) {
@@ -70,6 +76,11 @@ HostOptions parseHostOptions(const std::vector<std::string>& arguments) {
     }
   }
   return options;
+}
+
+std::vector<std::string> environmentArguments() {
+  const char* text = std::getenv(kArgumentsVariable);
+  return text != nullptr ? PfParseArguments(PfUtf8ToGbk(text)) : std::vector<std::string>();
 }
 
 std::string hostFolder() {

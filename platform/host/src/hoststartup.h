@@ -9,11 +9,15 @@ struct HostOptions {
   std::vector<std::string> supportFolders;  // from /s, in order (Windows paths, GBK)
   std::string script;                       // from /b
   std::string drawing;                      // the drawing to open
+  bool registerOnly = false;                // /register: record the host in the registry and end
   std::vector<std::string> errors;          // what could not be understood
 };
 
-// Reads the arguments as the launcher builds them: /s "folder";"folder";... , /b script, a drawing.
+// Reads the arguments as the launcher builds them: /s "folder";"folder";... , /b script, a drawing; /register.
 HostOptions parseHostOptions(const std::vector<std::string>& argumentsGbk);
+// The start-up arguments that PLATFORM_HOST_ARGS holds (a command line's text, UTF-8), which follow those of the
+// command line: a launcher's line names no script or drawing, and its environment passes on to the host.
+std::vector<std::string> environmentArguments();
 // The folder of acad.exe (Windows path, no trailing separator).
 std::string hostFolder();
 // Records this host as an installed CAD host version, where a launcher looks for one.

@@ -58,11 +58,13 @@ int main(int argc, char** argv) {
   const GdiplusSession gdiplus;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(PfUtf8ToGbk(argv[i]));
+  for (const std::string& argument : environmentArguments()) arguments.push_back(argument);
   const HostOptions options = parseHostOptions(arguments);
   for (const std::string& error : options.errors) PfEditorWrite(error + "\n");
 
   const std::string folder = hostFolder();
   registerHost(folder);
+  if (options.registerOnly) return 0;
   setSupportPath(options, folder);
   acedGetAcadFrame();
   PfHostRegisterCommands();  // before the plug-ins, whose command groups are then searched first
