@@ -1,4 +1,8 @@
-// Entry of the launcher program.
-#include <windows.h>
+// Entry of the launcher program: its application object, run as MFC's WinMain runs it.
+#include <afxwin.h>
 
-int main() { return 0; }
+#include "LauncherApp.h"
+
+CLauncherApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMainFromArgs(argc, argv); }

@@ -205,9 +205,10 @@ CREATE TABLE S_UserPower (
   Description VARCHAR(63) COLLATE NOCASE
 );
 
--- The launcher's login memory: rows 'Login' (user name, password) and 'cadVer' (save flag, version).
+-- The launcher's login memory: rows 'Login' (user name, password protected for the user as hexadecimal text, hence
+-- the wide Value) and 'cadVer' (save flag, version).
 CREATE TABLE startApp (
   ID VARCHAR(49) COLLATE NOCASE NOT NULL PRIMARY KEY,
   Name VARCHAR(49) COLLATE NOCASE,
-  Value VARCHAR(49) COLLATE NOCASE
+  Value VARCHAR(254) COLLATE NOCASE
 );

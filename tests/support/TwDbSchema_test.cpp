@@ -90,7 +90,8 @@ std::vector<TableDesc> FixedTables() {
        {Int("ID"), Text("Name", 32), Text("Password", 32), Int("PowerID"), Text("Description", 64),
         Text("ErrorListTable", 64)}},
       {"S_UserPower", {Int("ID"), Text("PowerName", 32), Text("Description", 64)}},
-      {"startApp", {Text("ID", 50), Text("Name", 50), Text("Value", 50)}},
+      // Value holds the protected password as hexadecimal text.
+      {"startApp", {Text("ID", 50), Text("Name", 50), Text("Value", 255)}},
   };
 }
 

@@ -10,6 +10,7 @@
 #include "windows.h"
 
 class CMDIFrameWnd;
+class CWinApp;
 class CView;
 class CWnd;
 
@@ -58,6 +59,9 @@ class PF_API AcEditor : public AcRxEvent {
 PF_API AcEditor* pfEditor();
 #define acedEditor AcEditor::cast(acrxSysRegistry()->at(ACED_EDITOR_OBJ))
 
+// The host's application object; its GetIDispatch gives the automation object that answers IAcadApplication
+// (acad16.h).
+PF_API CWinApp* acedGetAcadWinApp();
 // The host's main frame window; WM_COPYDATA with dwData 1 sent to it is typed on the command line.
 PF_API CMDIFrameWnd* acedGetAcadFrame();
 PF_API HWND adsw_acadMainWnd();

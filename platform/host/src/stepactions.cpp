@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "acad16.h"
 #include "aced.h"
 #include "aduiPaletteSet.h"
 #include "commctrl.h"
@@ -17,6 +18,7 @@
 #include "pfdialog.h"
 #include "pfeditorinput.h"
 #include "pfhostmouse.h"
+#include "pfhosttoolbars.h"
 #include "pfpath.h"
 #include "pfwindow.h"
 
@@ -634,12 +636,91 @@ bool doHover(const Step& step, StepContext& context, std::string& error) {
   return true;
 }
 
+// The frame as the screen shows it: the floating toolbars (windows of their own over it) drawn on top.
+bool saveFramePng(const std::string& hostPath) {
+  HWND frame = adsw_acadMainWnd();
+  HBITMAP picture = PfCaptureWindow(frame);
+  if (picture == nullptr) return false;
+  RECT frameRect{};
+  ::GetWindowRect(frame, &frameRect);
+  HDC target = ::CreateCompatibleDC(nullptr), source = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ oldTarget = ::SelectObject(target, picture);
+  for (const PfToolbarInfo& toolbar : PfHostToolbars()) {
+    if (toolbar.side != acToolbarFloating || !::IsWindowVisible(toolbar.window)) continue;
+    HBITMAP shot = PfCaptureWindow(toolbar.window);
+    if (shot == nullptr) continue;
+    RECT rect{};
+    ::GetWindowRect(toolbar.window, &rect);
+    HGDIOBJ oldSource = ::SelectObject(source, shot);
+    ::BitBlt(target, rect.left - frameRect.left, rect.top - frameRect.top, rect.right - rect.left,
+             rect.bottom - rect.top, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, oldSource);
+    ::DeleteObject(shot);
+  }
+  ::SelectObject(target, oldTarget);
+  ::DeleteDC(source);
+  ::DeleteDC(target);
+  const BOOL saved = PfSaveBitmapPng(picture, hostPath.c_str());
+  ::DeleteObject(picture);
+  return saved != FALSE;
+}
+
 bool doFramePng(const Step& step, StepContext&, std::string& error) {
   std::string host;
   if (!PfHostPath(step.words[1].c_str(), host)) return fail(error, "invalid file name " + step.words[1]);
-  if (!PfSaveWindowPng(adsw_acadMainWnd(), host.c_str()))
-    return fail(error, "the picture cannot be written to " + step.words[1]);
+  if (!saveFramePng(host)) return fail(error, "the picture cannot be written to " + step.words[1]);
   return true;
+}
+
+// --- Toolbars of the menu group ACAD ---
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string placeOf(const PfToolbarInfo& toolbar) {
+  static const char* const kSides[] = {"docked top", "docked bottom", "docked left", "docked right"};
+  if (toolbar.side >= acToolbarDockTop && toolbar.side <= acToolbarDockRight) return kSides[toolbar.side];
+  return "floating " + std::to_string(toolbar.top) + "," + std::to_string(toolbar.left);
+}
+
+std::string itemLine(size_t index, const PfToolbarItemInfo& item) {
+  std::string line = "  " + std::to_string(index) + (item.separator ? " separator" : " button " + quoted(item.name));
+  if (item.separator) return line;
+  line += " macro " + quoted(item.macro) + " bitmaps ";
+  line += item.smallBitmap.empty() ? "none" : quoted(item.smallBitmap) + " " + quoted(item.largeBitmap);
+  return line;
+}
+
+bool doToolbars(const Step&, StepContext&, std::string&) {
+  const std::vector<PfToolbarInfo> toolbars = PfHostToolbars();
+  std::string text = "\nToolbars of the menu group ACAD: " + std::to_string(toolbars.size());
+  for (const PfToolbarInfo& toolbar : toolbars) {
+    text += "\nToolbar " + quoted(toolbar.name) + ": " + placeOf(toolbar) + ", " +
+            std::to_string(toolbar.items.size()) + " items";
+    for (size_t i = 0; i < toolbar.items.size(); ++i) text += "\n" + itemLine(i, toolbar.items[i]);
+  }
+  PfEditorWrite(text + "\n");
+  return true;
+}
+
+// Presses a button of a toolbar (named ignoring case, as the menu group names them): the mouse goes down and up on
+// it through the message loop, and the button types its macro.
+bool doToolButton(const Step& step, StepContext& context, std::string& error) {
+  for (const PfToolbarInfo& toolbar : PfHostToolbars()) {
+    if (CString(toolbar.name.c_str()).CompareNoCase(step.words[1].c_str()) != 0) continue;
+    const std::string& word = step.words[2];
+    const bool byIndex = word.size() > 1 && word[0] == '#' && isNumber(word.substr(1));
+    for (size_t i = 0; i < toolbar.items.size(); ++i) {
+      const PfToolbarItemInfo& item = toolbar.items[i];
+      if (byIndex ? std::atoi(word.c_str() + 1) != int(i) : (item.separator || item.name != word)) continue;
+      if (item.separator) return fail(error, "the item " + word + " of the toolbar is a separator");
+      if (!::IsWindowVisible(toolbar.window)) return fail(error, "the toolbar " + step.words[1] + " is hidden");
+      const RECT& r = item.rect;
+      clickAt(toolbar.window, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, context);
+      return true;
+    }
+    return fail(error, "the toolbar " + step.words[1] + " has no button " + word);
+  }
+  return fail(error, "the menu group ACAD has no toolbar " + step.words[1]);
 }
 
 bool doOn(const Step& step, StepContext&, std::string&) {
@@ -681,6 +762,8 @@ const ActionDef kActions[] = {
     {"thumb", 2, 2, doThumb},
     {"hover", 2, 2, doHover},
     {"framepng", 2, 2, doFramePng},
+    {"toolbars", 1, 1, doToolbars},
+    {"toolbutton", 3, 3, doToolButton},
     {"mclick", 3, 4, doMouseClick},
     {"mdown", 3, 4, doMouseDown},
     {"mup", 3, 4, doMouseUp},

@@ -121,6 +121,9 @@ class PF_API CUserException : public CSimpleException {
 [[noreturn]] PF_API void AfxThrowUserException();
 
 // --- Command targets ---
+struct IDispatch;  // objbase.h declares it; a command target only hands it out
+typedef IDispatch* LPDISPATCH;
+
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
   AFX_PMSGCALL pmf;
@@ -141,9 +144,19 @@ class PF_API CCmdTarget : public CObject {
   void EndWaitCursor();
   void RestoreWaitCursor();
 
+  // The target's automation interface, NULL unless automation was enabled; bAddRef adds a reference for the
+  // caller (who then releases it).
+  LPDISPATCH GetIDispatch(BOOL bAddRef);
+
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  // Makes pDispatch the target's automation interface, as a class with a dispatch map enables automation; the
+  // target holds a reference to it until it is destroyed or another replaces it.
+  void EnableAutomation(LPDISPATCH pDispatch);
+
+ private:
+  LPDISPATCH m_pDispatch = NULL;
 };
 
 // Enables, checks or renames a command's user-interface item (a menu item here).

@@ -1,12 +1,28 @@
-// Message-map look-up and command routing: CCmdTarget, the root of every map, and CCmdUI.
+// Message-map look-up and command routing: CCmdTarget, the root of every map (and the holder of an automation
+// interface), and CCmdUI.
 #include <afxwin.h>
+#include <oaidl.h>
 
 #include "wndstate.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 CCmdTarget::CCmdTarget() = default;
-CCmdTarget::~CCmdTarget() = default;
+
+CCmdTarget::~CCmdTarget() {
+  if (m_pDispatch != NULL) m_pDispatch->Release();
+}
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
+  if (m_pDispatch != NULL && bAddRef) m_pDispatch->AddRef();
+  return m_pDispatch;
+}
+
+void CCmdTarget::EnableAutomation(LPDISPATCH pDispatch) {
+  if (pDispatch != NULL) pDispatch->AddRef();
+  if (m_pDispatch != NULL) m_pDispatch->Release();
+  m_pDispatch = pDispatch;
+}
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
   static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, NULL, NULL}};

@@ -10,6 +10,7 @@
 #include "host/mouseedit.h"
 #include "pfcommandline.h"
 #include "pfhostmouse.h"
+#include "pfhosttoolbars.h"
 #include "pfhostview.h"
 #include "pfwindow.h"
 
@@ -154,6 +155,7 @@ void acedUpdateDisplay() {
 }
 
 void PfDestroyHostWindows() {
+  PfDeleteHostToolbars();
   HostWindows& w = windows();
   w.commandLine.DestroyWindow();
   w.view.DestroyWindow();
