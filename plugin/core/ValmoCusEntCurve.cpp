@@ -48,7 +48,8 @@ int CValmoCusEntYxdb::layOnCurve(bool bEven) {
   acedInitGet(RSG_NONULL, NULL);
   const int rc = acedEntSel(VALMO_CUSENT_PICK_PROMPT, en, ucs);
   if (rc != RTNORM) {
-    if (bEven || rc == RTCAN) return 0;
+    // An empty answer asks again in both curve modes: the palette's "drawBlk  " brings one as the pick's first.
+    if (rc == RTCAN) return 0;
     int err = 0;
     CValmoSysVar::Get("ERRNO", err);
     return err == VALMO_CUSENT_ERRNO_EMPTY ? 1 : 0;

@@ -363,9 +363,9 @@ TEST_F(LayoutJigTest, TheCurveModesTakeTheCountTheWallDistanceAndRAtTheDragsProm
   }
 }
 
-// The single-device pick: Enter asks again, a pick that hits nothing or no curve, or Esc, ends the layout; along a
-// curve any failed pick ends it.
-TEST_F(LayoutJigTest, AnEmptyPickAsksAgainOnlyForTheSingleDevice) {
+// The curve pick: Enter asks again (the palette's second blank arrives as one), a pick that hits nothing or no
+// curve, or Esc, ends the layout.
+TEST_F(LayoutJigTest, AnEmptyPickAsksAgainInBothCurveModes) {
   DrawLine(AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0));
   {
     AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
@@ -384,7 +384,8 @@ TEST_F(LayoutJigTest, AnEmptyPickAsksAgainOnlyForTheSingleDevice) {
       {"Enter, then a pick", VALMO_MODE_YXDB, {{"", nullptr}, {"3000,0", nullptr}, {"3000,2000", nullptr}}, 1u, 3},
       {"a pick on nothing", VALMO_MODE_YXDB, {{"3000,9000", nullptr}, {"3000,0", nullptr}}, 0u, 1},
       {"Esc", VALMO_MODE_YXDB, {{"\x1b", nullptr}, {"3000,0", nullptr}}, 0u, 1},
-      {"Enter along a curve", VALMO_MODE_YXJB, {{"", nullptr}, {"3000,0", nullptr}}, 0u, 1},
+      {"Enter along a curve", VALMO_MODE_YXJB, {{"", nullptr}, {"3000,0", nullptr}, {"3000,2000", nullptr}}, 2u, 3},
+      {"a pick on nothing along a curve", VALMO_MODE_YXJB, {{"3000,9000", nullptr}, {"3000,0", nullptr}}, 0u, 1},
       {"a pick on a text", VALMO_MODE_YXDB, {{"-4900,100", nullptr}, {"3000,0", nullptr}}, 0u, 1},
   };
   for (const auto& c : cases) {

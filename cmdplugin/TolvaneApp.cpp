@@ -1,0 +1,59 @@
+// Sabrin's start-up and unload. The launcher's start-up event is set before anything that may take long, and the
+// database path Sabrin names last stays in force: Korvel, initialised after Sabrin, reads its tables through it.
+#include "TolvaneApp.h"
+
+#include <afxwin.h>
+#include <objbase.h>
+
+#include <aced.h>
+
+#include "DbCommands.h"
+#include "FixedCommands.h"
+#include "PaletteGlue.h"
+#include "SabrinResource.h"
+#include "ValmoEnt.h"
+
+namespace {
+
+// Whether start-up's CoInitialize succeeded: only then does unload release COM.
+bool comInitialized = false;
+
+}  // namespace
+
+AcRx::AppRetCode CTolvaneApp::On_kInitAppMsg(void* pkt) {
+  const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
+  comInitialized = SUCCEEDED(CoInitialize(NULL));
+  initWorkEnv();
+  registerCommands();
+  return result;
+}
+
+AcRx::AppRetCode CTolvaneApp::On_kUnloadAppMsg(void* pkt) {
+  const AcRx::AppRetCode result = AcRxArxApp::On_kUnloadAppMsg(pkt);
+  removeCommands();
+  releaseWorkEnv();
+  if (comInitialized) CoUninitialize();
+  comInitialized = false;
+  return result;
+}
+
+int initWorkEnv() {
+  CMDIFrameWnd* pFrame = acedGetAcadFrame();
+  if (pFrame == NULL) return 1;
+  pFrame->SetWindowText(VALMO_FRAME_TITLE);
+  const HICON hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_SABRIN));
+  pFrame->SendMessage(WM_SETICON, ICON_BIG, LPARAM(hIcon));
+  pFrame->UpdateWindow();
+  return 1;
+}
+
+void registerCommands() {
+  readDbCommands();
+  registerDbCommands();
+  registerFixedCommands();
+}
+
+void releaseWorkEnv() {
+  delPalette();
+  CValmoEnt::uninitReac();
+}

@@ -1,0 +1,88 @@
+// Sabrin's start-up and unload in-process, with no database beside the module (the test program's folder has
+// none): the frame is titled and given icon 220, the fixed group is registered all the same, and unload takes
+// every command away and releases COM only when start-up took it.
+#include <gtest/gtest.h>
+
+#include <afxwin.h>
+#include <objbase.h>
+
+#include <string>
+
+#include <accmd.h>
+#include <aced.h>
+#include <pfautomation.h>
+
+#include "DbCommands.h"
+#include "FixedCommands.h"
+#include "SabrinResource.h"
+#include "SabrinTestSupport.h"
+#include "TolvaneApp.h"
+
+namespace {
+
+class TolvaneAppTest : public SabrinDrawingTest {
+ protected:
+  void SetUp() override {
+    SabrinDrawingTest::SetUp();
+    PfAutomationReset();
+  }
+  void TearDown() override {
+    PfAutomationReset();
+    SabrinDrawingTest::TearDown();
+  }
+  static std::string FrameTitle() {
+    CString title;
+    acedGetAcadFrame()->GetWindowText(title);
+    return std::string(title);
+  }
+  // The width and height of the frame's big icon, 0 x 0 without one.
+  static std::pair<int, int> FrameIconSize() {
+    const HICON icon = acedGetAcadFrame()->GetIcon(TRUE);
+    ICONINFO info = {};
+    if (icon == NULL || !GetIconInfo(icon, &info)) return {0, 0};
+    BITMAP bm = {};
+    GetObject(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {int(bm.bmWidth), int(bm.bmHeight)};
+  }
+};
+
+TEST_F(TolvaneAppTest, WithoutADatabaseTheFrameIsTitledAndTheFixedGroupRegistered) {
+  acedGetAcadFrame()->SetWindowText("AutoCAD");
+  CTolvaneApp app;
+  EXPECT_EQ(AcRx::kRetOK, app.On_kInitAppMsg(PfThisModuleHandle()));
+  EXPECT_EQ(VALMO_FRAME_TITLE, FrameTitle());
+  EXPECT_EQ(std::make_pair(32, 32), FrameIconSize());
+  ASSERT_NE(nullptr, acedRegCmds->lookupGlobalCmd("drawBlk"));
+  EXPECT_STREQ(VALMO_FIXED_GROUP, acedRegCmds->lookupGlobalCmd("drawBlk")->groupName());
+  bool told = false;
+  for (const PfRequest& r : PfAutomationRequests()) told |= r.text == "读取命令，块名时，连接数据出错!";
+  EXPECT_TRUE(told);
+  EXPECT_EQ(AcRx::kRetOK, app.On_kUnloadAppMsg(PfThisModuleHandle()));
+  for (const FixedCmdEntry& entry : g_fixedCmdTable)
+    EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(entry.name)) << entry.name;
+  EXPECT_EQ(VALMO_FRAME_TITLE, FrameTitle()) << "the title stays after unload";
+}
+
+// Start-up's CoInitialize balanced by unload; refused (the thread chose the other model), nothing is released.
+TEST_F(TolvaneAppTest, UnloadReleasesComOnlyWhenStartUpTookIt) {
+  {
+    CTolvaneApp app;
+    app.On_kInitAppMsg(PfThisModuleHandle());
+    app.On_kUnloadAppMsg(PfThisModuleHandle());
+    EXPECT_EQ(S_OK, CoInitialize(NULL)) << "start-up's initialisation was released";
+    CoUninitialize();
+  }
+  ASSERT_EQ(S_OK, CoInitializeEx(NULL, COINIT_MULTITHREADED));
+  {
+    CTolvaneApp app;
+    app.On_kInitAppMsg(PfThisModuleHandle());
+    app.On_kUnloadAppMsg(PfThisModuleHandle());
+  }
+  EXPECT_EQ(S_FALSE, CoInitializeEx(NULL, COINIT_MULTITHREADED)) << "the test's own initialisation was released";
+  CoUninitialize();
+  CoUninitialize();
+}
+
+}  // namespace
