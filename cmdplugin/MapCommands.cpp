@@ -151,7 +151,9 @@ bool layerUnused(AcDbDatabase* pDb, const CString& name) {
   AcDbObjectId id;
   if (pTable.openStatus() != Acad::eOk || pTable->getAt(name, id) != Acad::eOk) return false;
   pTable.close();
-  return id != pDb->clayer();  // TODO(purge): ask the database once it can tell
+  AcDbObjectIdArray ids;
+  ids.append(id);
+  return pDb->purge(ids) == Acad::eOk && ids.contains(id);
 }
 
 void deleteLayerWithEntities(AcDbDatabase* pDb, const CString& name) {

@@ -11,18 +11,33 @@
 #include "FixedCommands.h"
 #include "PaletteGlue.h"
 #include "SabrinResource.h"
+#include "ToolBars.h"
 #include "ValmoEnt.h"
 
 namespace {
 
 // Whether start-up's CoInitialize succeeded: only then does unload release COM.
 bool comInitialized = false;
+// The running marker's handle: held until the process ends, across unloads, so that the marker lives exactly as
+// long as the host that loaded Sabrin.
+HANDLE hRunningMarker = NULL;
+
+// Tells a launcher waiting under its splash screen that Sabrin is loaded; without one the event goes with its
+// only handle.
+void signalStartUp() {
+  const HANDLE hStartUp = ::CreateEvent(NULL, TRUE, FALSE, VALMO_STARTUP_EVENT);
+  if (hStartUp == NULL) return;
+  ::SetEvent(hStartUp);
+  ::CloseHandle(hStartUp);
+}
 
 }  // namespace
 
 AcRx::AppRetCode CTolvaneApp::On_kInitAppMsg(void* pkt) {
   const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
   comInitialized = SUCCEEDED(CoInitialize(NULL));
+  hRunningMarker = ::CreateEvent(NULL, TRUE, FALSE, VALMO_RUNNING_EVENT);
+  signalStartUp();
   initWorkEnv();
   registerCommands();
   return result;
@@ -38,6 +53,8 @@ AcRx::AppRetCode CTolvaneApp::On_kUnloadAppMsg(void* pkt) {
 }
 
 int initWorkEnv() {
+  CToolBars bars;
+  bars.makeToolBars();
   CMDIFrameWnd* pFrame = acedGetAcadFrame();
   if (pFrame == NULL) return 1;
   pFrame->SetWindowText(VALMO_FRAME_TITLE);
@@ -54,6 +71,8 @@ void registerCommands() {
 }
 
 void releaseWorkEnv() {
+  CToolBars bars;
+  bars.CleanToolbars();
   delPalette();
   CValmoEnt::uninitReac();
 }

@@ -202,4 +202,56 @@ TEST_F(MapCommandsTest, LayersOfPickedEntitiesAreTurnedOn) {
   EXPECT_FALSE(off);
 }
 
+// scxc on entities of two layers (two picked on the second): both layers go with all their entities, once each,
+// and another layer stays; the current layer loses its entities but stays, and is named on the command line.
+TEST_F(MapCommandsTest, DeletingLayersTakesTheirEntitiesAndKeepsTheCurrentOne) {
+  MakeLayer("A");
+  MakeLayer("B");
+  MakeLayer("C");
+  MakeLayer("CUR");
+  SetCurrentLayer("CUR");
+  const AcDbObjectId a1 = AddLine(0, "A"), a2 = AddText(100, "A");
+  const AcDbObjectId b1 = AddLine(200, "B"), b2 = AddBlockWithAttribute(300, "B");
+  const AcDbObjectId c1 = AddLine(400, "C"), cur = AddLine(500, "CUR");
+  for (const AcDbObjectId& id : {a1, b1, b2, cur}) PfEditorPushPick(id, AcGePoint3d(0, 0, 0));
+  PfEditorPushInput("");
+  Said();
+  scxc();
+  const std::string said = Said();
+  EXPECT_NE(std::string::npos, said.find("删除")) << "its prompt says that layers are deleted: " << said;
+  for (const AcDbObjectId& id : {a1, a2, b1, b2, cur}) EXPECT_TRUE(Erased(id));
+  EXPECT_FALSE(Erased(c1));
+  EXPECT_FALSE(HasLayer("A"));
+  EXPECT_FALSE(HasLayer("B"));
+  EXPECT_TRUE(HasLayer("C"));
+  EXPECT_TRUE(HasLayer("CUR"));
+  EXPECT_EQ(1, mapCountOf(said, "CUR")) << said;
+  EXPECT_EQ(0, mapCountOf(said, "图层 A")) << said;
+  SavePicture("cmdplugin_scxc");
+}
+
+// A layer whose entities cannot all be erased, or that a block definition still uses, is kept and named; its other
+// entities are erased all the same.
+TEST_F(MapCommandsTest, DeletingKeepsALayerStillInUse) {
+  MakeLayer("LOCKED", true);
+  MakeLayer("INBLOCK");
+  const AcDbObjectId locked = AddLine(0, "LOCKED");
+  const AcDbObjectId outside = AddLine(100, "INBLOCK");
+  const AcDbObjectId inside = AddEntityInBlock("INBLOCK");
+  PfEditorPushPick(locked, AcGePoint3d(0, 0, 0));
+  PfEditorPushPick(outside, AcGePoint3d(100, 0, 0));
+  PfEditorPushInput("");
+  Said();
+  scxc();
+  const std::string said = Said();
+  EXPECT_FALSE(Erased(locked));
+  EXPECT_TRUE(Erased(outside));
+  EXPECT_FALSE(Erased(inside));
+  EXPECT_TRUE(HasLayer("LOCKED"));
+  EXPECT_TRUE(HasLayer("INBLOCK"));
+  EXPECT_EQ(1, mapCountOf(said, "图层 LOCKED")) << said;
+  EXPECT_EQ(1, mapCountOf(said, "图层 INBLOCK")) << said;
+  EXPECT_EQ("INBLOCK", LayerOf(inside));
+}
+
 }  // namespace

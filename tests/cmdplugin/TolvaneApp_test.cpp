@@ -85,4 +85,21 @@ TEST_F(TolvaneAppTest, UnloadReleasesComOnlyWhenStartUpTookIt) {
   CoUninitialize();
 }
 
+// A launcher holding the start-up event sees it set by start-up; the running marker exists from start-up on, also
+// after unload; started without a launcher, no start-up event remains.
+TEST_F(TolvaneAppTest, StartUpSignalsTheLauncherAndLeavesTheRunningMarker) {
+  const HANDLE launcher = CreateEvent(NULL, TRUE, FALSE, VALMO_STARTUP_EVENT);
+  ASSERT_NE(nullptr, launcher);
+  ASSERT_EQ(DWORD(WAIT_TIMEOUT), WaitForSingleObject(launcher, 0));
+  CTolvaneApp app;
+  app.On_kInitAppMsg(PfThisModuleHandle());
+  EXPECT_EQ(DWORD(WAIT_OBJECT_0), WaitForSingleObject(launcher, 0));
+  CloseHandle(launcher);
+  EXPECT_EQ(nullptr, OpenEvent(SYNCHRONIZE, FALSE, VALMO_STARTUP_EVENT)) << "the launcher's handle was the last";
+  app.On_kUnloadAppMsg(PfThisModuleHandle());
+  const HANDLE marker = OpenEvent(SYNCHRONIZE, FALSE, VALMO_RUNNING_EVENT);
+  EXPECT_NE(nullptr, marker) << "the running marker outlives the unload";
+  if (marker != nullptr) CloseHandle(marker);
+}
+
 }  // namespace

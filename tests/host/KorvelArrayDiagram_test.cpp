@@ -1,5 +1,5 @@
-// End-to-end run of the host with Sabrin, Korvel and a probe whose commands do what the command plug-in's will
-// (the rectangle layout from the palette, the system diagram), on a copy of the installation. The designer types
+// End-to-end run of the host with Sabrin, Korvel and a probe that lists the ports, on a copy of the installation:
+// Sabrin's commands run the rectangle layout from the palette and the system diagram. The designer types
 // 3 rows of 4 wired along rows into the rectangle dialog, picks the switch in the palette, drags the array from
 // 0,0 (pictured twice during the drag) and accepts it at 6000,3000; then builds the system diagram of the whole
 // plan, rows upward, spaced 300 and 400, based at 10000,0. The saved drawing is read by ezdxf (every device, wire,

@@ -16,6 +16,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "TextInOrder.h"
 #include "pftext.h"
@@ -154,6 +155,8 @@ class KorvelDeviceEditing : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_DEVEDIT_PROBE + "\n");
+    // No toolbars: the pictures are of the drawing view as it stands with no bar docked at the frame's edges.
+    ASSERT_EQ("", SqlExec(dir.HostFile("Program/support/TwDb.mdb"), "DELETE FROM S_CmdType;"));
     dir.Write("answers.txt", "acedSetColorDialog:=1\n");
   }
 

@@ -16,6 +16,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "pftext.h"
 #include "windows.h"
@@ -112,6 +113,8 @@ class KorvelDevices : public ::testing::Test {
     dir.Write("plan.dxf", bytes.str());
     dir.Write("answers.txt", "Dialog:#234=IDOK\n");
     dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_DEVICES_PROBE + "\n");
+    // No toolbars: the pictures are of the drawing view as it stands with no bar docked at the frame's edges.
+    ASSERT_EQ("", SqlExec(dir.HostFile("Program/support/TwDb.mdb"), "DELETE FROM S_CmdType;"));
   }
 
   // Runs the copy's host on the drawing with the script (GBK); the new-device dialog is answered with OK.

@@ -1,5 +1,5 @@
-// End-to-end runs of the host with Sabrin, Korvel and a probe whose commands do what the command plug-in's will
-// (free placement from the palette, wiring until a wire is not completed), on a copy of the installation. The
+// End-to-end runs of the host with Sabrin, Korvel and a probe that lists the ports, on a copy of the installation:
+// Sabrin's commands place freely from the palette and wire until a wire is not completed. The
 // designer places three switches A, B, C wired one to the next, edits them with the host's own commands (grips,
 // MOVE with a transparent ZOOM, ROTATE, STRETCH, grip stretching a wire's end off its port and back, ERASE), draws
 // a wire again by hand and places two more devices, the second across that wire; a second run moves A once more.
@@ -19,6 +19,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "pftext.h"
 
@@ -212,6 +213,8 @@ class KorvelLinking : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_LINKING_PROBE + "\n");
+    // No toolbars: the pictures are of the drawing view as it stands with no bar docked at the frame's edges.
+    ASSERT_EQ("", SqlExec(dir.HostFile("Program/support/TwDb.mdb"), "DELETE FROM S_CmdType;"));
   }
 
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "pftext.h"
 #include "windows.h"
@@ -131,6 +132,8 @@ class KorvelLoad : public ::testing::Test {
   // outside the copy, is loaded after the copy's Korvel, to which it then links by name.
   std::string run(const std::string& acadRx, const std::string& script) {
     dir.Write("Program/support/acad.rx", acadRx);
+    // No toolbars: the pictures are of the drawing view as it stands with no bar docked at the frame's edges.
+    EXPECT_EQ("", SqlExec(dir.HostFile("Program/support/TwDb.mdb"), "DELETE FROM S_CmdType;"));
     return install.RunHost(PfGbkToUtf8(script), dir.WindowsFile("plan.dxf"), &status);
   }
 

@@ -1,4 +1,4 @@
-// End-to-end run of the host with Sabrin, Korvel and a probe whose commands do what the layout commands will with
+// End-to-end run of the host with Korvel and a probe whose commands do what the layout commands will with
 // the core's glue, on a copy of the installation and the demo floor plan. The designer chooses the rectangle,
 // sets its dialog, picks the access switch in the block palette, moves into the drawing, switches to free
 // placement and changes the device size in the palette's strip. Checked: what the core reads, that the palette's
@@ -63,7 +63,9 @@ class KorvelPaletteGlue : public ::testing::Test {
     std::stringstream bytes;
     bytes << plan.rdbuf();
     dir.Write("floorplan.dxf", bytes.str());
-    dir.Write("Program/support/acad.rx", std::string("Sabrin.arx\nKorvel.arx\n") + VALMO_GLUE_PROBE + "\n");
+    // Korvel alone with the probe: the palette's "drawBlk" starts no placement here, the run checks what the glue
+    // hands on.
+    dir.Write("Program/support/acad.rx", std::string("Korvel.arx\n") + VALMO_GLUE_PROBE + "\n");
     settings = install.ProgramWindows() + "\\support\\sysconfig.ini";
   }
   void TearDown() override {

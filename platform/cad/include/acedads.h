@@ -62,7 +62,8 @@ PF_API int acdbAngToF(const char* str, int unit, ads_real* v);
 
 // Control bits (RSG_*) and keywords (separated by spaces) for the next input request only.
 PF_API int acedInitGet(int val, const char* kwl);
-// A text (up to 132 bytes and the terminator); with cronly 0 a space ends the text.
+// A text (up to 132 bytes and the terminator); with cronly 0 a space ends the text and a word typed with ' runs
+// transparently, with cronly nonzero the text is taken as it stands.
 PF_API int acedGetString(int cronly, const char* prompt, char* result);
 PF_API int acedGetInt(const char* prompt, int* result);
 PF_API int acedGetReal(const char* prompt, ads_real* result);

@@ -156,6 +156,13 @@ class PF_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus saveAs(const char* fileName);
   Acad::ErrorStatus dxfOut(const char* fileName, int precision = 16);
 
+  // Takes out of ids those that something in the drawing still references: layers of entities (in any block, their
+  // attributes too), "0" and the current layer; blocks that a block reference inserts and the layouts; linetypes of
+  // entities and layers, the current one, "ByLayer", "ByBlock" and "Continuous"; text styles of texts, attributes
+  // and multiline texts, the current one and "Standard"; applications named in entities' extended data. What is
+  // left may be erased. Ids of other objects are left as they are.
+  Acad::ErrorStatus purge(AcDbObjectIdArray& ids);
+
   // Side databases. Clones of objects of this database, appended to owner (a block record for entities, a
   // dictionary for objects); owned objects (attributes, vertices, dictionary entries, extension dictionaries)
   // come along as secondary pairs of the mapping.

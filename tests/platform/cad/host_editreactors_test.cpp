@@ -389,11 +389,11 @@ TEST_F(EditReactorTest, AcedCommandFeedsATransparentCommandAndThenItsOwn) {
             journal.events);
 }
 
-// A text prompt takes a leading apostrophe as text.
+// A prompt for text with blanks takes a leading apostrophe as text.
 TEST_F(EditReactorTest, ATextPromptTakesAnApostropheAsItStands) {
   char answer[64] = "";
   PfEditorPushInput("'ZOOM");
-  EXPECT_EQ(RTNORM, acedGetString(0, "\nName: ", answer));
+  EXPECT_EQ(RTNORM, acedGetString(1, "\nName: ", answer));
   EXPECT_STREQ("'ZOOM", answer);
   EXPECT_TRUE(journal.events.empty());
 }

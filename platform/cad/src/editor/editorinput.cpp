@@ -353,7 +353,8 @@ int acedGetString(int cronly, const char* prompt, char* result) {
   if (result == nullptr) return RTERROR;
   const Request request;
   Item item;
-  if (!pfEditorNext(prompt, item, false, true)) return RTCAN;
+  // A text that may hold blanks takes everything as it stands; a word may be a transparent command.
+  if (!pfEditorNext(prompt, item, false, cronly != 0)) return RTCAN;
   std::string text = item.kind == Item::Text ? item.text : std::string();
   if (!cronly) {
     const size_t space = text.find(' ');

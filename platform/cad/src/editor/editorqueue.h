@@ -16,7 +16,7 @@ struct PfInputItem {
 // Writes the prompt and takes the next item; false when the user cancels or the input has ended. Cursor samples
 // ("~x,y", the cursor moved there while a point is asked for) go to the input point monitors and are passed
 // over unless the caller drags (wantSamples). A command typed with ' ("'ZOOM") runs transparently, after which the
-// prompt is asked again; a text request (literal) takes such an item as it stands.
+// prompt is asked again; a request for text with blanks (literal) takes such an item as it stands.
 bool pfEditorNext(const char* prompt, PfInputItem& item, bool wantSamples = false, bool literal = false);
 // Runs the command typed with ' at a prompt of the running command, inside it: RTNORM when it ran, RTCAN when it
 // was cancelled (the running command is then cancelled too), RTREJ when it is refused (unknown, not transparent,
