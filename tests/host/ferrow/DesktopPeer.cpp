@@ -1,7 +1,8 @@
 // Another program on the launcher's desktop, for its end-to-end tests: run in the test's platform runtime folder and
 // registry, it looks at the host's frame and minimises it, holds or looks for the named events the launcher and the
-// command plug-in share, and reads and writes registry values, all through the Windows functions a program would call.
-// Output is one line of UTF-8 per question; the exit status is 0 when the question could be answered.
+// command plug-in share, reads and writes registry values and unprotects the launcher's remembered password, all
+// through the Windows functions a program would call. Output is one line of UTF-8 per question; the exit status is 0
+// when the question could be answered.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -126,6 +127,22 @@ int peerRegSet(const std::string& root, const std::string& key, const std::strin
   return result == ERROR_SUCCESS ? 0 : 1;
 }
 
+// The password the launcher remembered, from its hexadecimal text of the user's protected blob.
+int peerUnprotect(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+  DATA_BLOB in{DWORD(bytes.size()), (BYTE*)bytes.data()};
+  DATA_BLOB out{0, nullptr};
+  if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos ||
+      !CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out)) {
+    std::printf("fails\n");
+    return 1;
+  }
+  std::printf("password [%s]\n", PfGbkToUtf8(std::string((const char*)out.pbData, out.cbData)).c_str());
+  LocalFree(out.pbData);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,8 +154,9 @@ int main(int argc, char** argv) {
   if (question == "exists") return peerExists(arg(2));
   if (question == "regget") return peerRegGet(arg(2), arg(3), arg(4));
   if (question == "regset") return peerRegSet(arg(2), arg(3), arg(4), arg(5));
+  if (question == "unprotect") return peerUnprotect(arg(2));
   std::printf(
       "usage: DesktopPeer frame|minimize TITLE | hold NAME RELEASEFILE | exists NAME | regget ROOT KEY NAME |"
-      " regset ROOT KEY NAME VALUE\n");
+      " regset ROOT KEY NAME VALUE | unprotect HEX\n");
   return 2;
 }
