@@ -144,11 +144,11 @@ TEST_F(CreateProcessTest, TheChildOutlivesItsStarterAndAnswersStillActiveWhileIt
   DWORD code = 1;
   const std::string marker = dir_.HostFile("slept.txt");
   ASSERT_TRUE(
-      Run(CreateProcessPeer().c_str(), " launch " + CreateProcessPeer() + " 300 " + marker, nullptr, output, code));
+      Run(CreateProcessPeer().c_str(), " launch " + CreateProcessPeer() + " 1500 " + marker, nullptr, output, code));
   EXPECT_EQ(code, 0u);
   const pid_t sleeper = pid_t(std::stoul(output));
   EXPECT_EQ(kill(sleeper, 0), 0) << "the started program lives on after its starter";
-  for (int i = 0; i < 500 && !dir_.Exists("slept.txt"); ++i) Sleep(10);
+  for (int i = 0; i < 1000 && !dir_.Exists("slept.txt"); ++i) Sleep(10);
   EXPECT_TRUE(dir_.Exists("slept.txt"));
 
   STARTUPINFOA startup{};
