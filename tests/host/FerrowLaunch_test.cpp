@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -29,10 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kRunningMarker[] = "KP-VARDO-3AC01994-FD16-4F4F-9BA7-A5F27AE8CC76";
-const char kStartupEvent[] = "vmk_{62B6D001-7766-4f51-BBD8-58549A777A7A}";
-const char kFrameTitle[] = "ZelvanTessaly- 20100101";
-const char kAcadKey[] = "Software\\Autodesk\\AutoCAD\\R16.0\\ACAD-201:804";
+const char kFerrowRunningMarker[] = "KP-VARDO-3AC01994-FD16-4F4F-9BA7-A5F27AE8CC76";
+const char kFerrowStartupEvent[] = "vmk_{62B6D001-7766-4f51-BBD8-58549A777A7A}";
+const char kFerrowFrameTitle[] = "ZelvanTessaly- 20100101";
+const char kFerrowAcadKey[] = "Software\\Autodesk\\AutoCAD\\R16.0\\ACAD-201:804";
 
 bool ferrowContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -167,7 +166,7 @@ class FerrowLaunch : public ::testing::Test {
     dir.Write("release");
     // A host left running by a failed check is ended here; it is this test's own child's child.
     for (const FerrowHostProcess& host : hosts()) kill(host.pid, SIGKILL);
-    if (HasFailure()) std::printf("--- out\n%s\n--- log\n%s\n", output().c_str(), dir.Read("platform.log").c_str());
+    if (HasFailure()) std::printf("--- out\n%s\n--- log\n%s\n", output().c_str(), log("platform.log").c_str());
   }
 
   // The variables every program of the run sees: the test's runtime folder, registry, key file, answers, a log.
@@ -207,7 +206,7 @@ class FerrowLaunch : public ::testing::Test {
 
 TEST_F(FerrowLaunch, StartsOneHostThenShowsItAgainAndLeavesWhileAnotherLauncherWaits) {
   // The profile's support path, which follows the system's own folders.
-  const std::string profiles = std::string(kAcadKey) + "\\Profiles";
+  const std::string profiles = std::string(kFerrowAcadKey) + "\\Profiles";
   const std::string profile = peer("regget HKCU '" + profiles + "' ''");
   const std::string mine = dir.WindowsFile("mine");
   int status = -1;
@@ -235,15 +234,15 @@ TEST_F(FerrowLaunch, StartsOneHostThenShowsItAgainAndLeavesWhileAnotherLauncherW
       "", "/s", program + ";" + program + "\\fonts;" + program + "\\support;" + program + "\\support;" + mine + ";"};
   EXPECT_EQ(arguments, running[0].arguments);
   EXPECT_EQ(fs::canonical(install.ProgramHost()).string(), running[0].folder);
-  EXPECT_EQ("exists", peer("exists " + std::string(kRunningMarker)));
-  EXPECT_EQ("absent", peer("exists '" + std::string(kStartupEvent) + "'"));
+  EXPECT_EQ("exists", peer("exists " + std::string(kFerrowRunningMarker)));
+  EXPECT_EQ("absent", peer("exists '" + std::string(kFerrowStartupEvent) + "'"));
   const std::string firstLog = log("platform.log");
   EXPECT_EQ(1u, ferrowCount(firstLog, PfGbkToUtf8("dialog #131 [用户登录] -> IDOK"))) << firstLog;
   EXPECT_FALSE(ferrowContains(firstLog, "cancelled")) << firstLog;
   EXPECT_FALSE(ferrowContains(firstLog, "MessageBox")) << firstLog;
   EXPECT_EQ(program, peer("regget HKLM 'Software\\Valmo\\Tw\\ForAutoCAD\\V1.00' SYSPATH"));
   const std::string frame = peer("frame Tessaly");
-  EXPECT_EQ("pid " + std::to_string(running[0].pid) + " iconic 0 zoomed 0 title " + kFrameTitle, frame);
+  EXPECT_EQ("pid " + std::to_string(running[0].pid) + " iconic 0 zoomed 0 title " + kFerrowFrameTitle, frame);
   // What the dialog showed stays remembered; the plain password is gone.
   EXPECT_EQ("1|CAD2004", SqlDump(database, "SELECT Name, Value FROM startApp WHERE ID='cadVer'"));
   EXPECT_EQ("张三", SqlDump(database, "SELECT Name FROM startApp WHERE ID='Login'"));
@@ -289,7 +288,7 @@ TEST_F(FerrowLaunch, StartsOneHostThenShowsItAgainAndLeavesWhileAnotherLauncherW
   EXPECT_EQ(std::make_pair(0, 0), lit[3]);
 
   // 3. Ferrow started again while the host runs minimised: no dialog, no second host, the frame shown maximised.
-  EXPECT_EQ("pid " + std::to_string(running[0].pid) + " iconic 1 zoomed 0 title " + kFrameTitle,
+  EXPECT_EQ("pid " + std::to_string(running[0].pid) + " iconic 1 zoomed 0 title " + kFerrowFrameTitle,
             peer("minimize Tessaly"));
   runFerrow("second");
   EXPECT_EQ("0", ferrowTrimmed(dir.Read("second.rc")));
@@ -304,9 +303,9 @@ TEST_F(FerrowLaunch, StartsOneHostThenShowsItAgainAndLeavesWhileAnotherLauncherW
   // (the start-up event held) makes the next Ferrow leave silently.
   input.close();
   EXPECT_TRUE(ferrowAwait([&] { return hosts().empty(); }, 20000)) << "the host did not end";
-  EXPECT_EQ("absent", peer("exists " + std::string(kRunningMarker)));
-  RunShell("(" + environment() + VALMO_DESKTOP_PEER " hold '" + kStartupEvent + "' " + dir.HostFile("release") + " > " +
-           dir.HostFile("hold.out") + " 2>&1 &)");
+  EXPECT_EQ("absent", peer("exists " + std::string(kFerrowRunningMarker)));
+  RunShell("(" + environment() + VALMO_DESKTOP_PEER " hold '" + kFerrowStartupEvent + "' " + dir.HostFile("release") +
+           " > " + dir.HostFile("hold.out") + " 2>&1 &)");
   ASSERT_TRUE(ferrowAwait([&] { return ferrowContains(log("hold.out"), "created"); }, 10000)) << log("hold.out");
   runFerrow("third");
   EXPECT_EQ("0", ferrowTrimmed(dir.Read("third.rc")));
