@@ -254,4 +254,20 @@ TEST_F(MapCommandsTest, DeletingKeepsALayerStillInUse) {
   EXPECT_EQ("INBLOCK", LayerOf(inside));
 }
 
+// xd prints the extended data of the first entity picked; a cancelled pick prints nothing.
+TEST_F(MapCommandsTest, XdPrintsThePickedEntitysData) {
+  const AcDbObjectId line = AddLine(0, "0", 1);
+  setMapCol();
+  Said();
+  PfEditorPushCancel();
+  xd();
+  EXPECT_EQ(std::string::npos, Said().find("oldCor"));
+  PfEditorPushPick(line, AcGePoint3d(0, 0, 0));
+  PfEditorPushInput("");
+  xd();
+  const std::string said = Said();
+  EXPECT_NE(std::string::npos, said.find("oldCor")) << said;
+  EXPECT_NE(std::string::npos, said.find("1070")) << said;
+}
+
 }  // namespace
