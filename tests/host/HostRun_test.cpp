@@ -326,6 +326,23 @@ TEST_F(HostRun, TheFrameTakesTextFromOtherProcessesWhileTheHostWaits) {
   EXPECT_TRUE(dir.Exists("ended"));
 }
 
+// Lines that came through a pipe are run while the pipe stays open (a launcher's host reads the user's pipe), not
+// only when more input or its end comes.
+TEST_F(HostRun, PipedLinesRunWhileThePipeStaysOpen) {
+  dir.Write("acad.rx", "");
+  std::system(("( (printf 'CIRCLE 0,0 5\\nLINE 0,0 9,9 \\nSAVEAS %s\\n' '" + dir.WindowsFile("piped.dxf") +
+               "'; sleep 4) | env PLATFORM_RUNTIME_DIR=" + dir.HostFile("run") +
+               " PLATFORM_LOG_FILE=" + dir.HostFile("platform.log") + " PLATFORM_REGISTRY_FILE=" + dir.HostFile("reg") +
+               " " VALMO_PROGRAM_DIR "/acad.exe /s '" + dir.WindowsPath() + ";' > " + dir.HostFile("out.txt") +
+               " 2>&1; touch " + dir.HostFile("ended") + ") &")
+                  .c_str());
+  for (int i = 0; i < 150 && !dir.Exists("piped.dxf"); ++i) ::Sleep(20);
+  EXPECT_FALSE(dir.Exists("ended"));
+  EXPECT_EQ(2, entitiesInSavedDrawing("piped.dxf"));
+  for (int i = 0; i < 500 && !dir.Exists("ended"); ++i) ::Sleep(10);
+  EXPECT_TRUE(dir.Exists("ended"));
+}
+
 TEST_F(HostRun, BadInputIsReportedAndLeavesFilesAsTheyWere) {
   dir.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
   std::string out = run("CIRCLE 0,0 5\nQSAVE " + dir.WindowsFile("new.dxf") + "\n", dir.WindowsFile("broken.dxf"));

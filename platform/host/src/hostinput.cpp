@@ -1,10 +1,10 @@
 // What feeds the host's command line: a script file (UTF-8 on disk, read whole, given line by line with its dialog
 // steps run as they come) or the terminal, line by line.
+#include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "aced.h"
@@ -45,18 +45,52 @@ bool readScriptLine(std::string& chunk) {
   return true;
 }
 
+// What came from standard input and is not yet a whole line. Read by the descriptor, not through a stream: a
+// stream's buffer can hold lines that poll() no longer sees, which would then wait for the next input.
+std::string& pendingInput() {
+  static std::string* pending = new std::string;
+  return *pending;
+}
+
+// Takes the first whole line of the pending input (or, at the end of the input, what is left); false for none.
+bool takePendingLine(std::string& line, bool ended) {
+  std::string& pending = pendingInput();
+  const size_t end = pending.find('\n');
+  if (end == std::string::npos && (!ended || pending.empty())) return false;
+  const size_t stop = end == std::string::npos ? pending.size() : end + 1;
+  line = pending.substr(0, end == std::string::npos ? stop : end);
+  pending.erase(0, stop);
+  return true;
+}
+
+// Reads what standard input has now; false at its end (or on an error).
+bool readAvailableInput() {
+  char buffer[4096];
+  ssize_t count = 0;
+  do {
+    count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  } while (count < 0 && errno == EINTR);
+  if (count <= 0) return false;
+  pendingInput().append(buffer, static_cast<size_t>(count));
+  return true;
+}
+
 // A line of input; while none comes the host's windows answer posted messages and other processes (a launcher
 // raising the frame, text sent to it) as its message loop would, and an empty chunk lets the command line take
 // what they typed.
 bool readTerminalLine(std::string& chunk) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (std::cin.rdbuf()->in_avail() <= 0 && ::poll(&input, 1, 100) == 0) {
-    PfPumpHostMessages();
-    chunk.clear();
-    return true;
-  }
+  static bool ended = false;
   std::string line;
-  if (!std::getline(std::cin, line)) return false;
+  while (!takePendingLine(line, ended)) {
+    if (ended) return false;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 100) == 0) {
+      PfPumpHostMessages();
+      chunk.clear();
+      return true;
+    }
+    ended = !readAvailableInput();
+  }
   chunk = PfUtf8ToGbk(line) + "\n";
   return true;
 }
