@@ -249,7 +249,7 @@ TEST_F(HostToolbars, DockedRightTheyStackAtTheFrameEdgeAndFloatingTheyStandWhere
   EXPECT_EQ(one->Dock(acToolbarDockRight), S_OK);
   EXPECT_EQ(two->Dock(acToolbarDockRight), S_OK);
   EXPECT_EQ(three->Float(125, 120, 1), S_OK);
-  for (AcToolbarDockStatus refused : {acToolbarFloating, AcToolbarDockStatus(-1), AcToolbarDockStatus(7)})
+  for (AcToolbarDockStatus refused : {acToolbarFloating, AcToolbarDockStatus(5), AcToolbarDockStatus(7)})
     EXPECT_EQ(three->Dock(refused), E_INVALIDARG);
   EXPECT_EQ(three->Float(125, 120, 0), E_INVALIDARG);
 
