@@ -57,10 +57,20 @@ BOOL CDlgCadVerSel::OnInitDialog() {
   for (INT_PTR i = 0; i < m_arrCadVer.GetSize(); ++i) {
     SendDlgItemMessage(IDC_CADVER, CB_ADDSTRING, 0, (LPARAM)(LPCSTR)m_arrCadVer[i]);
   }
+  limitLoginTexts();
   if (m_pDataBase == NULL) return TRUE;
   readLogin();
   readCadVer();
   return TRUE;
+}
+
+// A user name or password longer than its column holds would come back cut at the next start; the password's room
+// is what its protected form, twice as long in hexadecimal, leaves.
+void CDlgCadVerSel::limitLoginTexts() {
+  SendDlgItemMessage(IDC_USERNAME, EM_LIMITTEXT, FERROW_STARTAPP_NAME_BYTES);
+  const int overhead = protectLoginPassword("").GetLength();
+  const int room = overhead > 0 ? (FERROW_STARTAPP_VALUE_BYTES - overhead) / 2 : 0;
+  if (room > 0) SendDlgItemMessage(IDC_PASSWORD, EM_LIMITTEXT, room);
 }
 
 void CDlgCadVerSel::readLogin() {

@@ -12,6 +12,9 @@ class CValmoDataBase;
 // save flag (Name, "1" or "0") and the version name (Value).
 #define FERROW_STARTAPP_LOGIN "Login"
 #define FERROW_STARTAPP_CADVER "cadVer"
+// The widths of startApp's Name and Value columns in bytes: the edits take no more than is stored whole.
+#define FERROW_STARTAPP_NAME_BYTES 49
+#define FERROW_STARTAPP_VALUE_BYTES 254
 
 class CDlgCadVerSel : public CDialog {
  public:
@@ -40,6 +43,7 @@ class CDlgCadVerSel : public CDialog {
   void OnOK() override;
 
  private:
+  void limitLoginTexts();
   void readLogin();
   void readCadVer();
   void writeCadVer(const CString& version);

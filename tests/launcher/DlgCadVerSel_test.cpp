@@ -232,6 +232,30 @@ TEST_F(LoginDialogTest, APasswordThatDoesNotUnprotectIsNotShownAndIsReplaced) {
   }
 }
 
+// Texts typed longer than the table holds stop at what comes back whole at the next start.
+TEST_F(LoginDialogTest, TypedTextsStopWhereTheTableStillHoldsThemWhole) {
+  const std::string longUser(80, 'u');
+  std::string longPassword;
+  for (int i = 0; i < 200; ++i) longPassword += static_cast<char>('a' + i % 26);
+  std::string heldUser, heldPassword;
+  LoginShown first;
+  ASSERT_EQ(IDOK, Run({"CAD2004"}, {0, nullptr, nullptr, nullptr, 1, IDOK}, &first, nullptr, [&](HWND hDlg) {
+              PfAutoSetText(::GetDlgItem(hDlg, IDC_USERNAME), "");
+              PfAutoSetText(::GetDlgItem(hDlg, IDC_PASSWORD), "");
+              PfAutoType(::GetDlgItem(hDlg, IDC_USERNAME), longUser.c_str());
+              PfAutoType(::GetDlgItem(hDlg, IDC_PASSWORD), longPassword.c_str());
+              heldUser = LoginText(hDlg, IDC_USERNAME);
+              heldPassword = LoginText(hDlg, IDC_PASSWORD);
+            }));
+  EXPECT_EQ(longUser.substr(0, FERROW_STARTAPP_NAME_BYTES), heldUser);
+  EXPECT_GE(heldPassword.size(), 32u) << "room for a real password";
+  EXPECT_EQ(0u, longPassword.find(heldPassword));
+  LoginShown again;
+  ASSERT_EQ(IDCANCEL, Run({"CAD2004"}, {-1, nullptr, nullptr, nullptr, -1, IDCANCEL}, &again));
+  EXPECT_EQ(heldUser, again.user);
+  EXPECT_EQ(heldPassword, again.password);
+}
+
 TEST_F(LoginDialogTest, WithoutADatabaseOnlyTheVersionsAreOffered) {
   std::filesystem::remove(Db());
   PfAutomationPush(PF_ASK_MESSAGEBOX, "", "IDOK");
