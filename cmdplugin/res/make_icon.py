@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 # Draws the command plug-in's icon, Sabrin.ico (one 32 x 32 image, 32-bit with an AND mask), once; the output is kept
 # beside this script: a green tile with a white floor plan whose three outlets are wired to an orange cabinet.
-import struct
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "iconfile"))
+from icofile import write_ico  # noqa: E402
 
 GREEN, WHITE, ORANGE, WIRE = (20, 110, 70), (255, 255, 255), (240, 130, 30), (250, 210, 60)
 
@@ -31,7 +34,8 @@ def colour_at(fx, fy):
     return colour
 
 
-def icon_image(size):
+def draw(size):
+    """Rows of (r, g, b, a) from the top."""
     scale = size / 32.0
     rows = []
     for y in range(size):
@@ -40,28 +44,11 @@ def icon_image(size):
             colour = colour_at((x + 0.5) / scale, (y + 0.5) / scale)
             row.append((0, 0, 0, 0) if colour is None else colour + (255,))
         rows.append(row)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b"".join(struct.pack("BBBB", b, g, r, a) for row in reversed(rows) for (r, g, b, a) in row)
-    mask_row = ((size + 31) // 32) * 4
-    mask = b""
-    for row in reversed(rows):
-        bits = 0
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits |= 1 << (mask_row * 8 - 1 - x)
-        mask += bits.to_bytes(mask_row, "big")
-    return header + pixels + mask
+    return rows
 
 
 def write_icon(path, sizes=(32,)):
-    images = [icon_image(size) for size in sizes]
-    offset = 6 + 16 * len(images)
-    out = struct.pack("<HHH", 0, 1, len(images))
-    for size, image in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    with open(path, "wb") as f:
-        f.write(out + b"".join(images))
+    write_ico(path, [draw(size) for size in sizes])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 # Draws the launcher's icon, Ferrow.ico (16 x 16 and 32 x 32, 32-bit with an AND mask), once; the output is kept
 # beside this script: a blue tile with an orange cabinet wired to two white outlets.
-import struct
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "iconfile"))
+from icofile import write_ico  # noqa: E402
 
 
 def draw(size):
@@ -32,30 +35,8 @@ def draw(size):
     return rows
 
 
-def icon_image(size):
-    rows = draw(size)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b"".join(struct.pack("BBBB", b, g, r, a) for row in reversed(rows) for (r, g, b, a) in row)
-    mask_row = ((size + 31) // 32) * 4
-    mask = b""
-    for row in reversed(rows):
-        bits = 0
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits |= 1 << (mask_row * 8 - 1 - x)
-        mask += bits.to_bytes(mask_row, "big")
-    return header + pixels + mask
-
-
 def write_icon(path, sizes=(16, 32)):
-    images = [icon_image(size) for size in sizes]
-    offset = 6 + 16 * len(images)
-    out = struct.pack("<HHH", 0, 1, len(images))
-    for size, image in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    with open(path, "wb") as f:
-        f.write(out + b"".join(images))
+    write_ico(path, [draw(size) for size in sizes])
 
 
 if __name__ == "__main__":

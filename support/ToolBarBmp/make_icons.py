@@ -4,8 +4,11 @@
 # a few shapes and sampled 4 x 4 times a pixel. Run: python3 make_icons.py <output folder>
 import math
 import os
-import struct
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "iconfile"))
+from icofile import write_ico  # noqa: E402
 
 BLUE, DARK, WHITE, GREY = (40, 100, 200), (30, 40, 60), (255, 255, 255), (150, 155, 165)
 ORANGE, RED, GREEN, YELLOW = (235, 120, 20), (210, 30, 30), (30, 150, 60), (250, 200, 40)
@@ -376,30 +379,8 @@ def render(layers_, size):
     return rows
 
 
-def icon_image(rows):
-    size = len(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b"".join(struct.pack("BBBB", b, g, r, a) for row in reversed(rows) for (r, g, b, a) in row)
-    mask_row = ((size + 31) // 32) * 4
-    mask = b""
-    for row in reversed(rows):
-        bits = 0
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits |= 1 << (mask_row * 8 - 1 - x)
-        mask += bits.to_bytes(mask_row, "big")
-    return header + pixels + mask
-
-
 def write_icon(path, picture, sizes=(16, 32)):
-    images = [icon_image(render(picture, size)) for size in sizes]
-    offset = 6 + 16 * len(images)
-    out = struct.pack("<HHH", 0, 1, len(images))
-    for size, image in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    with open(path, "wb") as f:
-        f.write(out + b"".join(images))
+    write_ico(path, [render(picture, size) for size in sizes])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,8 @@
 // the cursor, then the array and its diagram.
 #include <gtest/gtest.h>
 
+#include "TextSearch.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -23,28 +25,9 @@
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> diagramLines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    all.push_back(line);
-  }
-  return all;
-}
-
-std::vector<std::string> diagramLinesWith(const std::string& out, const std::string& part) {
-  std::vector<std::string> found;
-  for (const std::string& line : diagramLines(out))
-    if (contains(line, part)) found.push_back(line);
-  return found;
-}
-
 std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
   std::vector<std::string> found;
-  for (const std::string& line : diagramLines(out))
+  for (const std::string& line : outputLines(out))
     if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
   return found;
 }
@@ -105,7 +88,7 @@ class Picture {
     std::string rects;
     for (const std::string& b : boxes) rects += " " + b;
     std::vector<std::pair<int, int>> counts;
-    for (const std::string& line : diagramLines(stats(rects))) {
+    for (const std::string& line : outputLines(stats(rects))) {
       char rect[64] = "";
       int white = 0, red = 0, other = 0;
       if (std::sscanf(line.c_str(), "%63s white %d red %d other %d", rect, &white, &red, &other) == 4)
@@ -200,8 +183,8 @@ TEST_F(KorvelArrayDiagram, TheDesignerDragsARectangleArrayAndDerivesItsSystemDia
   ASSERT_EQ(0, status);
   // Nothing the system reports as an error, no alert, and every step found its dialog or palette.
   for (const char* bad : {"Dialog step failed", "Unknown command", "still open", "错误", "出错", "没找到", "失败"})
-    EXPECT_EQ(std::vector<std::string>(), diagramLinesWith(out, PfGbkToUtf8(bad))) << bad;
-  EXPECT_EQ(std::vector<std::string>(), diagramLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
+    EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, PfGbkToUtf8(bad))) << bad;
+  EXPECT_EQ(std::vector<std::string>(), outputLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
 
   // The drawing: 12 switches on the grid, 9 wires along the rows, 12 system blocks on the diagram's grid, 9 system
   // wires; every link recorded at both ends; no preview left behind.
@@ -246,8 +229,8 @@ TEST_F(KorvelArrayDiagram, TheDesignerDragsARectangleArrayAndDerivesItsSystemDia
                           "doc.saveas(sys.argv[2])\n"),
               dir.HostFile("diagram.dxf") + " " + dir.HostFile("broken.dxf"));
   const std::string broken = check("broken.dxf", "diagram");
-  EXPECT_EQ(1u, diagramLinesWith(broken, "fault plan device ").size()) << broken;
-  EXPECT_EQ(1u, diagramLinesWith(broken, " records of ").size()) << broken;
+  EXPECT_EQ(1u, outputLinesWith(broken, "fault plan device ").size()) << broken;
+  EXPECT_EQ(1u, outputLinesWith(broken, " records of ").size()) << broken;
 }
 
 }  // namespace

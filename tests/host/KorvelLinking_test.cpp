@@ -26,16 +26,6 @@
 
 namespace {
 
-std::vector<std::string> linkingLines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    all.push_back(line);
-  }
-  return all;
-}
-
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> all;
   std::istringstream in(line);
@@ -88,7 +78,7 @@ bool byHandle(const std::string& a, const std::string& b) {
 
 Drawing parseFacts(const std::string& facts) {
   Drawing d;
-  for (const std::string& line : linkingLines(facts)) {
+  for (const std::string& line : outputLines(facts)) {
     const std::vector<std::string> w = words(line);
     if (w.empty()) continue;
     if (w[0] == "device" && w.size() == 6) {
@@ -117,13 +107,6 @@ std::vector<std::string> newOnes(const std::vector<std::string>& now, const Draw
   for (const std::string& h : now)
     if (!before.has(h)) added.push_back(h);
   return added;
-}
-
-std::vector<std::string> linkingLinesWith(const std::string& out, const std::string& part) {
-  std::vector<std::string> found;
-  for (const std::string& line : linkingLines(out))
-    if (contains(line, part)) found.push_back(line);
-  return found;
 }
 
 // Ends a command's loop of drags or wires as the Esc key does, before the next command is typed.
@@ -232,7 +215,7 @@ class KorvelLinking : public ::testing::Test {
   Drawing facts(const std::string& tag) {
     std::string ports;
     const std::string prefix = "[ports " + tag + "] ";
-    for (const std::string& line : linkingLines(out))
+    for (const std::string& line : outputLines(out))
       if (line.rfind(prefix, 0) == 0) ports += line.substr(prefix.size()) + "\n";
     dir.Write(tag + ".ports", ports);
     return parseFacts(checker(tag + ".dxf", tag + ".ports"));
@@ -246,7 +229,7 @@ class KorvelLinking : public ::testing::Test {
   // Nothing the system reports as an error, and every step of the script found its dialog or palette.
   void expectCleanCommandLine() {
     for (const char* bad : {"Dialog step failed", "Unknown command", "错误", "出错", "已删除", "still open"})
-      EXPECT_EQ(std::vector<std::string>(), linkingLinesWith(out, PfGbkToUtf8(bad))) << bad;
+      EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, PfGbkToUtf8(bad))) << bad;
   }
 
   TempDir dir;
@@ -261,7 +244,7 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
   ASSERT_EQ(0, status);
   expectCleanCommandLine();
   // The zoom ran inside the move, which then took its second point.
-  EXPECT_EQ(1u, linkingLinesWith(out, "Resuming MOVE command.").size());
+  EXPECT_EQ(1u, outputLinesWith(out, "Resuming MOVE command.").size());
 
   // Placed: three switches, each wired to the one before; B's input and C's input take the wires' ends.
   const Drawing placed = facts("placed");
@@ -347,7 +330,7 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
     const size_t start = ends[1].find(".port_0") != std::string::npos ? 0 : 2;
     pixels += " " + pixelOf(line[start], line[start + 1]);
   }
-  const std::vector<std::string> seen = linkingLines(
+  const std::vector<std::string> seen = outputLines(
       RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/ends_png.py " + dir.HostFile("first.png") + pixels));
   ASSERT_EQ(first.links.size(), seen.size()) << pixels;
   for (const std::string& colours : seen) {

@@ -22,20 +22,10 @@
 
 namespace {
 
-std::vector<std::string> glueLines(const std::string& out) {
-  std::vector<std::string> all;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    all.push_back(line);
-  }
-  return all;
-}
-
 // The lines that start with the tag ("[glue]"), without the tag, in order.
 std::vector<std::string> tagged(const std::string& out, const std::string& tag) {
   std::vector<std::string> found;
-  for (const std::string& line : glueLines(out))
+  for (const std::string& line : outputLines(out))
     if (line.rfind(tag + " ", 0) == 0) found.push_back(line.substr(tag.size() + 1));
   return found;
 }
@@ -124,7 +114,7 @@ TEST_F(KorvelPaletteGlue, TheDesignerPicksASymbolInTheRectangleModeAndGoesOnInFr
 
   // The click on the thumbnail cancelled the waiting placement and entered "drawBlk", both before the command line
   // took the script's next line, the point.
-  const std::vector<std::string> all = glueLines(out);
+  const std::vector<std::string> all = outputLines(out);
   const size_t click = lineWith(all, PfGbkToUtf8("> thumb 接入交换机"), 0);
   ASSERT_NE(std::string::npos, click);
   const size_t cancelled = lineWith(all, "[place] cancelled", click);
