@@ -33,7 +33,7 @@
 
 namespace {
 
-const char kDevice[] = "接入交换机";
+const char kFixedCommandsDevice[] = "接入交换机";
 
 // The command line's input in chunks; each chunk's action runs just before it is read.
 struct FixedChunk {
@@ -237,7 +237,7 @@ TEST_F(FixedCommandsTest, DrawBlkPlacesInEveryModeAfterThePalettesSecondBlank) {
   }
   for (const Case& c : cases) {
     const size_t before = Devices();
-    g_strCurBlkName = kDevice;
+    g_strCurBlkName = kFixedCommandsDevice;
     g_iCmdSelect = c.mode;
     if (c.dialog) {
       showDlgSelect();
