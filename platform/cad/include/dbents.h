@@ -514,6 +514,8 @@ class PF_API AcDbDimension : public AcDbEntity {
   bool isUsingDefaultTextPosition() const { return (mFlags & kUserTextPosition) == 0; }
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Its block's extents; without a block, those of its points and the feet of the dimension line.
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
@@ -521,6 +523,8 @@ class PF_API AcDbDimension : public AcDbEntity {
   AcDbDimension() = default;
   // The kind a file gives in the low bits of group 70: 0 rotated, 1 aligned.
   virtual int pfDimensionKind() const = 0;
+  // The direction the linear kinds measure along, of unit length.
+  virtual AcGeVector3d pfMeasuredDirection() const = 0;
   // The linear kinds' shared points and their items in a file (the AcDbAlignedDimension subclass).
   Acad::ErrorStatus pfLinearOut(AcDbDxfFiler* filer, double rotation) const;
   Acad::ErrorStatus pfLinearIn(AcDbDxfFiler* filer, double* rotation);
@@ -557,6 +561,7 @@ class PF_API AcDbAlignedDimension : public AcDbDimension {
 
  protected:
   int pfDimensionKind() const override { return 1; }
+  AcGeVector3d pfMeasuredDirection() const override;
 };
 
 // A rotated linear dimension between two points: measured along the rotation's direction.
@@ -579,6 +584,7 @@ class PF_API AcDbRotatedDimension : public AcDbDimension {
 
  protected:
   int pfDimensionKind() const override { return 0; }
+  AcGeVector3d pfMeasuredDirection() const override;
 
  private:
   double mRotation = 0.0;

@@ -65,6 +65,24 @@ Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& xform) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& extents) const {
+  extents = AcDbExtents();
+  AcDbBlockTableRecord* block = nullptr;
+  if (!mBlock.isNull() && acdbOpenObject(block, mBlock, AcDb::kForRead) == Acad::eOk) {
+    const Acad::ErrorStatus es = extents.addBlockExt(block);
+    block->close();
+    if (es == Acad::eOk && !extents.pfIsEmpty()) return Acad::eOk;
+    extents = AcDbExtents();
+  }
+  const AcGeVector3d along = pfMeasuredDirection();
+  for (const AcGePoint3d& p : {mXLine1, mXLine2}) {
+    extents.addPoint(p);
+    extents.addPoint(mDimLine + along * (p - mDimLine).dotProduct(along));
+  }
+  if (!isUsingDefaultTextPosition()) extents.addPoint(mTextPosition);
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbDimension::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbEntity::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbDimension");
@@ -161,6 +179,11 @@ Acad::ErrorStatus AcDbAlignedDimension::transformBy(const AcGeMatrix3d& xform) {
   return es;
 }
 
+AcGeVector3d AcDbAlignedDimension::pfMeasuredDirection() const {
+  const AcGeVector3d span = mXLine2 - mXLine1;
+  return span.isZeroLength() ? pfOcsDirection(normal(), 0.0) : span.normal();
+}
+
 AcRxObject* AcDbAlignedDimension::clone() const { return pfNotifyCopied(new AcDbAlignedDimension(*this)); }
 
 Acad::ErrorStatus AcDbAlignedDimension::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -192,6 +215,8 @@ Acad::ErrorStatus AcDbRotatedDimension::transformBy(const AcGeMatrix3d& xform) {
   mRotation = pfOcsAngle(normal(), pfTransformVector(xform, along));
   return Acad::eOk;
 }
+
+AcGeVector3d AcDbRotatedDimension::pfMeasuredDirection() const { return pfOcsDirection(normal(), mRotation); }
 
 AcRxObject* AcDbRotatedDimension::clone() const { return pfNotifyCopied(new AcDbRotatedDimension(*this)); }
 

@@ -388,12 +388,14 @@ void addLine(const AcGePoint3d& from, const AcGePoint3d& to, const ColourRule& c
 }
 
 // The end of a dimension line at tip, the line running on towards inward: a closed filled arrowhead, or an
-// oblique tick when the style asks for ticks.
+// oblique tick when the style asks for ticks. side is square to the line; both ticks slant the same way, along
+// side plus the line's direction from its first end (`along`).
 void addDimensionEnd(const AcGePoint3d& tip, const AcGeVector3d& inward, const AcGeVector3d& side,
-                     const DimensionStyle& style, const ColourRule& colour, std::vector<Shape>& out) {
+                     const AcGeVector3d& along, const DimensionStyle& style, const ColourRule& colour,
+                     std::vector<Shape>& out) {
   if (style.tick > 0.0) {
-    const AcGeVector3d slant = (inward + side) * (style.tick / 2);
-    addLine(tip - slant, tip + slant, colour, out);
+    const AcGeVector3d slant = along + side;
+    addLine(tip - slant * (style.tick / 2), tip + slant * (style.tick / 2), colour, out);
     return;
   }
   if (!(style.arrow > 0.0)) return;
@@ -435,14 +437,15 @@ void describeLinearDimension(const AcDbDimension& dimension, const AcGePoint3d& 
   if (measurement > 0.0) {
     const AcGeVector3d inward = (foot2 - foot1) / measurement;
     const AcGeVector3d side = normal.crossProduct(inward);
-    addDimensionEnd(foot1, inward, side, style, colour, out);
-    addDimensionEnd(foot2, -inward, side, style, colour, out);
+    addDimensionEnd(foot1, inward, side, inward, style, colour, out);
+    addDimensionEnd(foot2, -inward, side, inward, style, colour, out);
   }
   const std::string text = dimensionText(dimension, measurement, style.decimals);
   if (text.empty() || !(style.text > 0.0)) return;
   if (along.x < -1e-9 || (std::fabs(along.x) <= 1e-9 && along.y < 0.0)) along = -along;
   const AcGeVector3d up = normal.crossProduct(along) * style.text;
-  const AcGeVector3d halfWidth = along * (style.text * 0.8 * double(text.size()) / 2);
+  // Centred by the width of the font's digits, about half the height each.
+  const AcGeVector3d halfWidth = along * (style.text * 0.55 * double(text.size()) / 2);
   const AcGePoint3d middle = dimension.isUsingDefaultTextPosition()
                                  ? foot1 + (foot2 - foot1) / 2 + up.normal() * style.gap + up / 2
                                  : dimension.textPosition();
