@@ -35,7 +35,7 @@
 namespace fixed_commands_test {
 namespace {
 
-const char kDevice[] = "接入交换机";
+const char kFixedCommandsDevice[] = "接入交换机";
 
 // The command line's input in chunks; each chunk's action runs just before it is read.
 struct FixedChunk {
@@ -239,7 +239,7 @@ TEST_F(FixedCommandsTest, DrawBlkPlacesInEveryModeAfterThePalettesSecondBlank) {
   }
   for (const Case& c : cases) {
     const size_t before = Devices();
-    g_strCurBlkName = kDevice;
+    g_strCurBlkName = kFixedCommandsDevice;
     g_iCmdSelect = c.mode;
     if (c.dialog) {
       showDlgSelect();

@@ -68,7 +68,6 @@ std::multiset<std::string> sabrinRunBag(const std::vector<std::string>& lines) {
 // last of row 2 goes; the diagram is built from every device, based at 16000,1000.
 const char kSabrinRunScript[] =
     "ZOOM W -1500,-1500 36000,9500\n"
-    "PLANDIMS\n"
     "> on #251\n"
     ">   select 1175 150\n"
     ">   click IDOK\n"
@@ -109,6 +108,7 @@ const char kSabrinRunScript[] =
     "restoreMapCol\n"
     "hideDim\n"
     "SAVEAS @hidden.dxf\n"
+    "PNGOUT @hidden.png\n"
     "showDim\n"
     "SAVEAS @restored.dxf\n"
     "PNGOUT @restored.png\n"
@@ -120,6 +120,7 @@ const char kSabrinRunScript[] =
     "freezeOtherLayer\n"
     "closeOtherLayer\n"
     "SAVEAS @layers.dxf\n"
+    "PNGOUT @layers.png\n"
     "> toolbars\n"
     "rybz\n"
     "ARX U Sabrin.arx\n"
@@ -356,20 +357,38 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   EXPECT_EQ(1u, sabrinRunLinesWith(out, "** That command may not be invoked transparently **").size());
   EXPECT_TRUE(sabrinRunContains(out, "'jxbz\n** That command may not be invoked transparently **"));
 
-  // The pictures: first the whole drawing in the grey 253 alone; then the walls yellow by their layer, one red of its
-  // own, the room name and a switch white, a wire between two switches blue again.
-  const std::vector<std::string> regions = {"all:-1500,-6000,36000,14000", "wall:-200,-200,14200,200",
-                                            "red:-200,7800,14200,8200",    "name:10000,3800,11500,4500",
-                                            "switch:4700,2100,6300,2900",  "wire:3500,2300,4500,2700"};
-  auto greyPicture = colours("grey.png", regions), coloured = colours("restored.png", regions);
-  for (const char* region : {"all", "wall", "red", "name", "switch", "wire"})
+  // The pictures: first the drawing in the grey 253, all but the white definition points of the dimensions (on
+  // "Defpoints", at three corners of the floor), while the arrowheads and texts their blocks hold on "DIM" stay
+  // cyan; then the walls yellow by their layer, one red of its own, the room name and a switch white, a wire
+  // between two switches blue again and the dimension lines cyan. With the dimensions hidden the walls stay and
+  // the dimensions are gone; with every layer but the current one frozen and off only the line drawn on it shows.
+  const std::vector<std::string> regions = {
+      "all:-500,-500,36000,14000",  "wall:200,-200,13800,200",    "red:200,7800,13800,8200",
+      "name:10000,3800,11500,4500", "switch:4700,2100,6300,2900", "wire:3500,2300,4500,2700",
+      "dimx:1000,-1300,13000,-700", "dimy:-1300,1000,-700,7000",  "below:200,-3200,2800,-2800"};
+  auto greyPicture = colours("grey.png", regions), coloured = colours("restored.png", regions),
+       hiddenPicture = colours("hidden.png", regions), layersPicture = colours("layers.png", regions);
+  for (const char* region : {"wall", "red", "name", "switch", "wire"})
     EXPECT_EQ(std::set<std::string>{"130,130,130"}, sabrinRunKeys(greyPicture[region])) << region;
   EXPECT_GT(greyPicture["all"]["130,130,130"], 3000);
+  EXPECT_LE(greyPicture["all"]["255,255,255"], 3) << "the definition points";
+  EXPECT_EQ((std::set<std::string>{"130,130,130", "255,255,255"}), sabrinRunKeys(greyPicture["all"]));
+  for (const char* region : {"dimx", "dimy"}) {
+    EXPECT_GT(greyPicture[region]["130,130,130"], 100) << region;
+    EXPECT_GT(coloured[region]["0,255,255"], 100) << region;
+    EXPECT_EQ(std::set<std::string>{"0,255,255"}, sabrinRunKeys(coloured[region])) << region;
+    EXPECT_EQ(std::set<std::string>(), sabrinRunKeys(hiddenPicture[region])) << region;
+  }
   EXPECT_EQ(std::set<std::string>{"255,255,0"}, sabrinRunKeys(coloured["wall"]));
   EXPECT_GT(coloured["red"]["255,0,0"], 200);
   EXPECT_GT(coloured["name"]["255,255,255"], 20);
   EXPECT_EQ(std::set<std::string>{"0,0,255"}, sabrinRunKeys(coloured["wire"]));
   EXPECT_GT(coloured["switch"]["255,255,255"], 30);
+  EXPECT_EQ(coloured["wall"], hiddenPicture["wall"]);
+  EXPECT_EQ(coloured["wire"], hiddenPicture["wire"]);
+  for (const char* region : {"wall", "red", "wire", "dimx", "dimy"})
+    EXPECT_EQ(std::set<std::string>(), sabrinRunKeys(layersPicture[region])) << region;
+  EXPECT_GT(layersPicture["below"]["255,255,255"], 50) << "the line on the current layer";
 
   // The toolbars: the four of the database in their order, places and buttons; none after the unload, and the
   // four once each after the reload (the unload deleted what the load had added).

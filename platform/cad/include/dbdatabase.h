@@ -44,6 +44,7 @@ class PF_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getViewTable(AcDbViewTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getUCSTable(AcDbUCSTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& p, AcDb::OpenMode m = AcDb::kForRead) {
     return getBlockTable(p, m);
   }
@@ -61,6 +62,9 @@ class PF_API AcDbDatabase : public AcRxObject {
   }
   Acad::ErrorStatus getSymbolTable(AcDbViewTable*& p, AcDb::OpenMode m = AcDb::kForRead) { return getViewTable(p, m); }
   Acad::ErrorStatus getSymbolTable(AcDbUCSTable*& p, AcDb::OpenMode m = AcDb::kForRead) { return getUCSTable(p, m); }
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& p, AcDb::OpenMode m = AcDb::kForRead) {
+    return getDimStyleTable(p, m);
+  }
   Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
 
@@ -71,6 +75,7 @@ class PF_API AcDbDatabase : public AcRxObject {
   AcDbObjectId regAppTableId() const { return mRegAppTableId; }
   AcDbObjectId viewTableId() const { return mViewTableId; }
   AcDbObjectId UCSTableId() const { return mUcsTableId; }
+  AcDbObjectId dimStyleTableId() const { return mDimStyleTableId; }
   AcDbObjectId namedObjectsDictionaryId() const { return mNamedObjectsDictId; }
   AcDbObjectId groupDictionaryId() const { return mGroupDictId; }
   AcDbObjectId currentSpaceId() const { return mModelSpaceId; }
@@ -96,6 +101,8 @@ class PF_API AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus setLtscale(double scale);
   AcDbObjectId textstyle() const { return mTextstyle; }
   Acad::ErrorStatus setTextstyle(AcDbObjectId objId);
+  AcDbObjectId dimstyle() const { return mDimstyle; }
+  Acad::ErrorStatus setDimstyle(AcDbObjectId objId);
   double textsize() const { return mTextsize; }
   Acad::ErrorStatus setTextsize(double size);
   double thickness() const { return mThickness; }
@@ -202,9 +209,9 @@ class PF_API AcDbDatabase : public AcRxObject {
 
   AcDbObjectId mBlockTableId, mLayerTableId, mLinetypeTableId, mTextStyleTableId, mRegAppTableId, mViewTableId,
       mUcsTableId, mNamedObjectsDictId, mGroupDictId, mModelSpaceId, mPaperSpaceId, mByLayerLinetypeId,
-      mByBlockLinetypeId, mContinuousLinetypeId;
+      mByBlockLinetypeId, mContinuousLinetypeId, mDimStyleTableId;
 
-  AcDbObjectId mClayer, mCeltype, mTextstyle;
+  AcDbObjectId mClayer, mCeltype, mTextstyle, mDimstyle;
   AcCmColor mCecolor;
   AcDb::LineWeight mCelweight = AcDb::kLnWtByLayer;
   double mCeltscale = 1.0, mLtscale = 1.0, mTextsize = 2.5, mThickness = 0.0, mElevation = 0.0, mPlinewid = 0.0,

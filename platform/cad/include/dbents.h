@@ -492,7 +492,9 @@ class PF_API AcDbShape : public AcDbEntity {
   AcDbObjectId mStyle;
 };
 
-// The base of the dimension classes: its block of graphics, text position and measurement text.
+// The base of the dimension classes: its block of graphics, text position, measurement text (an override: "<>"
+// stands for the measurement, " " for none, empty for the measurement alone) and dimension style. A dimension
+// with a block shows the block, as the host drew it; one without shows what its points and style give.
 class PF_API AcDbDimension : public AcDbEntity {
  public:
   ACRX_DECLARE_MEMBERS(AcDbDimension);
@@ -508,23 +510,61 @@ class PF_API AcDbDimension : public AcDbEntity {
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
   AcDbObjectId dimensionStyle() const { return mStyle; }
   Acad::ErrorStatus setDimensionStyle(AcDbObjectId id);
+  // Whether the text stands where textPosition() says (the user placed it) rather than where the style puts it.
+  bool isUsingDefaultTextPosition() const { return (mFlags & kUserTextPosition) == 0; }
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // Its block's extents; without a block, those of its points and the feet of the dimension line.
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  protected:
   AcDbDimension() = default;
+  // The kind a file gives in the low bits of group 70: 0 rotated, 1 aligned.
+  virtual int pfDimensionKind() const = 0;
+  // The direction the linear kinds measure along, of unit length.
+  virtual AcGeVector3d pfMeasuredDirection() const = 0;
+  // The linear kinds' shared points and their items in a file (the AcDbAlignedDimension subclass).
+  Acad::ErrorStatus pfLinearOut(AcDbDxfFiler* filer, double rotation) const;
+  Acad::ErrorStatus pfLinearIn(AcDbDxfFiler* filer, double* rotation);
+  void pfLinearTransform(const AcGeMatrix3d& xform);
+
+  AcGePoint3d mXLine1, mXLine2, mDimLine;
+  double mOblique = 0.0;
 
  private:
+  static const int kUserTextPosition = 128;
   AcGePoint3d mTextPosition;
   AcDbObjectId mBlock;
   std::string mText;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);
   AcDbObjectId mStyle;
+  int mFlags = 0;  // group 70 above the kind
 };
 
-// A rotated linear dimension between two points.
+// A linear dimension measured along the line between its two points.
+class PF_API AcDbAlignedDimension : public AcDbDimension {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbAlignedDimension);
+  AcDbAlignedDimension() = default;
+  AcDbAlignedDimension(const AcGePoint3d& xLine1Point, const AcGePoint3d& xLine2Point, const AcGePoint3d& dimLinePoint,
+                       const char* dimText = nullptr, AcDbObjectId dimStyle = AcDbObjectId::kNull);
+  AcGePoint3d xLine1Point() const { return mXLine1; }
+  AcGePoint3d xLine2Point() const { return mXLine2; }
+  AcGePoint3d dimLinePoint() const { return mDimLine; }
+  double oblique() const { return mOblique; }
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  AcRxObject* clone() const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  int pfDimensionKind() const override { return 1; }
+  AcGeVector3d pfMeasuredDirection() const override;
+};
+
+// A rotated linear dimension between two points: measured along the rotation's direction.
 class PF_API AcDbRotatedDimension : public AcDbDimension {
  public:
   ACRX_DECLARE_MEMBERS(AcDbRotatedDimension);
@@ -536,11 +576,17 @@ class PF_API AcDbRotatedDimension : public AcDbDimension {
   AcGePoint3d xLine2Point() const { return mXLine2; }
   AcGePoint3d dimLinePoint() const { return mDimLine; }
   double rotation() const { return mRotation; }
+  double oblique() const { return mOblique; }
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   AcRxObject* clone() const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  int pfDimensionKind() const override { return 0; }
+  AcGeVector3d pfMeasuredDirection() const override;
 
  private:
-  AcGePoint3d mXLine1, mXLine2, mDimLine;
   double mRotation = 0.0;
 };
 

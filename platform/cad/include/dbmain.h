@@ -25,6 +25,7 @@ class AcDbRegAppTable;
 class AcDbSymbolTable;
 class AcDbTextStyleTable;
 class AcDbUCSTable;
+class AcDbDimStyleTable;
 class AcDbViewTable;
 
 // A transient observer of objects; the object keeps a pointer to it, it is not filed.

@@ -1,4 +1,4 @@
-// The symbol tables (BLOCK, LAYER, LTYPE, STYLE, APPID, VIEW, UCS), their records and iterators.
+// The symbol tables (BLOCK, LAYER, LTYPE, STYLE, APPID, VIEW, UCS, DIMSTYLE), their records and iterators.
 // Names are unique within a table, compared without regard to case.
 #pragma once
 
@@ -149,6 +149,7 @@ PF_DECLARE_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextSt
 PF_DECLARE_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableIterator);
 PF_DECLARE_SYMBOL_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator);
 PF_DECLARE_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
+PF_DECLARE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator);
 
 class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
@@ -350,6 +351,42 @@ class PF_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
   bool mShapeFile = false;
   bool mVertical = false;
   Adesk::UInt8 mFlagBits = 0;
+};
+
+// A dimension style: the variables a dimension is drawn with (the others keep the host's defaults). The values
+// are those of the metric drawing's "Standard" style until set.
+class PF_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
+ public:
+  ACRX_DECLARE_MEMBERS(AcDbDimStyleTableRecord);
+  typedef AcDbDimStyleTable TableType;
+  AcDbDimStyleTableRecord() = default;
+  ~AcDbDimStyleTableRecord() override;
+
+  double dimscale() const { return mScale; }
+  double dimasz() const { return mArrowSize; }
+  double dimexo() const { return mExtensionOffset; }
+  double dimexe() const { return mExtensionBeyond; }
+  double dimtxt() const { return mTextHeight; }
+  double dimtsz() const { return mTickSize; }
+  double dimgap() const { return mGap; }
+  int dimdec() const { return mDecimals; }
+  // eInvalidInput for a negative size or scale, or more than 8 decimals.
+  Acad::ErrorStatus setDimscale(double value);
+  Acad::ErrorStatus setDimasz(double value);
+  Acad::ErrorStatus setDimexo(double value);
+  Acad::ErrorStatus setDimexe(double value);
+  Acad::ErrorStatus setDimtxt(double value);
+  Acad::ErrorStatus setDimtsz(double value);
+  Acad::ErrorStatus setDimgap(double value);
+  Acad::ErrorStatus setDimdec(int value);
+
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+
+ private:
+  double mScale = 1.0, mArrowSize = 2.5, mExtensionOffset = 0.625, mExtensionBeyond = 1.25, mTextHeight = 2.5,
+         mTickSize = 0.0, mGap = 0.625;
+  int mDecimals = 4;
 };
 
 class PF_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {

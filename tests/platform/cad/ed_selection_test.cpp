@@ -328,6 +328,30 @@ TEST_F(SelectionTest, LastEntityAndOwnPrompts) {
   EXPECT_NE(std::string::npos, shown.find("Drop devices: "));
 }
 
+// "ALL" takes what lies on thawed layers, one that is off too; "X" searches the whole drawing, frozen layers and
+// all; a window takes nothing from a layer that is off or frozen.
+TEST_F(SelectionTest, AllLeavesFrozenLayersOutAndXTakesEveryLayer) {
+  AcDbLayerTable* layers = nullptr;
+  AcDbObjectId wire;
+  ASSERT_EQ(Acad::eOk, db->getLayerTable(layers));
+  ASSERT_EQ(Acad::eOk, layers->getAt("WIRE", wire));
+  layers->close();
+  const ads_point a = {90, 90, 0}, b = {110, 110, 0};
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "off");
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, wire, AcDb::kForWrite));
+    layer->setIsOff(!frozen);
+    layer->setIsFrozen(frozen);
+    layer->close();
+    PfEditorPushInput("ALL");
+    PfEditorPushInput("");
+    EXPECT_EQ(frozen ? 0u : 1u, select(nullptr, nullptr, nullptr).count(far));
+    EXPECT_EQ(1u, select("X", nullptr, nullptr).count(far));
+    EXPECT_TRUE(select("W", a, b).empty());
+  }
+}
+
 TEST_F(SelectionTest, SetFunctionsAndPickfirst) {
   ads_name ss, ent, result;
   ASSERT_EQ(RTNORM, acedSSAdd(nullptr, nullptr, ss));

@@ -77,6 +77,7 @@ void AcDbDatabase::buildDefaultDrawing() {
   mViewTableId = addTable(new AcDbViewTable);
   mUcsTableId = addTable(new AcDbUCSTable);
   mRegAppTableId = addTable(new AcDbRegAppTable);
+  mDimStyleTableId = addTable(new AcDbDimStyleTable);
 
   auto named = [](const char* name, AcDbSymbolTableRecord* record) {
     record->setName(name);
@@ -100,6 +101,7 @@ void AcDbDatabase::buildDefaultDrawing() {
   mTextstyle = addRecord(mTextStyleTableId, standard);
 
   addRecord(mRegAppTableId, named("ACAD", new AcDbRegAppTableRecord));
+  mDimstyle = addRecord(mDimStyleTableId, named("Standard", new AcDbDimStyleTableRecord));
   mModelSpaceId = addRecord(mBlockTableId, named(ACDB_MODEL_SPACE, new AcDbBlockTableRecord));
   mPaperSpaceId = addRecord(mBlockTableId, named(ACDB_PAPER_SPACE, new AcDbBlockTableRecord));
   mCeltype = mByLayerLinetypeId;
@@ -154,6 +156,10 @@ Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& pTable, A
   return openAs(pTable, mTextStyleTableId, mode);
 }
 
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& pTable, AcDb::OpenMode mode) {
+  return openAs(pTable, mDimStyleTableId, mode);
+}
+
 Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& pTable, AcDb::OpenMode mode) {
   return openAs(pTable, mRegAppTableId, mode);
 }
@@ -199,6 +205,10 @@ Acad::ErrorStatus AcDbDatabase::setLtscale(double scale) { return keepValue(mLts
 
 Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId objId) {
   return keepValue(mTextstyle, objId, pfPeek<AcDbTextStyleTableRecord>(objId) == nullptr || objId.database() != this);
+}
+
+Acad::ErrorStatus AcDbDatabase::setDimstyle(AcDbObjectId objId) {
+  return keepValue(mDimstyle, objId, pfPeek<AcDbDimStyleTableRecord>(objId) == nullptr || objId.database() != this);
 }
 
 Acad::ErrorStatus AcDbDatabase::setTextsize(double size) { return keepValue(mTextsize, size, size <= 0.0); }

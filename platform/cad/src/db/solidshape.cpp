@@ -1,4 +1,4 @@
-// AcDbSolid, AcDbTrace, AcDbShape and the dimension base: planar entities kept in their OCS.
+// AcDbSolid, AcDbTrace and AcDbShape: planar entities kept in their OCS.
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
@@ -11,8 +11,6 @@
 PF_DEFINE_BUILTIN(AcDbSolid, AcDbEntity, "SOLID")
 PF_DEFINE_BUILTIN(AcDbTrace, AcDbSolid, "TRACE")
 PF_DEFINE_BUILTIN(AcDbShape, AcDbEntity, "SHAPE")
-PF_DEFINE_BUILTIN_NO_CONS(AcDbDimension, AcDbEntity)
-PF_DEFINE_BUILTIN(AcDbRotatedDimension, AcDbDimension, "DIMENSION")
 
 AcDbSolid::AcDbSolid() = default;
 
@@ -198,75 +196,3 @@ Acad::ErrorStatus AcDbShape::dxfInFields(AcDbDxfFiler* filer) {
     }
   });
 }
-
-AcDbDimension::~AcDbDimension() = default;
-
-Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mTextPosition, pt); }
-Acad::ErrorStatus AcDbDimension::setDimBlockId(const AcDbObjectId& id) { PF_SET_FIELD(mBlock, id); }
-Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId id) { PF_SET_FIELD(mStyle, id); }
-
-char* AcDbDimension::dimensionText() const { return pfNewHostString(mText.c_str()); }
-
-Acad::ErrorStatus AcDbDimension::setDimensionText(const char* text) {
-  PF_SET_FIELD(mText, text != nullptr ? text : "");
-}
-
-Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal) { PF_SET_NORMAL(mNormal, normal); }
-
-Acad::ErrorStatus AcDbDimension::transformBy(const AcGeMatrix3d& xform) {
-  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
-  mTextPosition.transformBy(xform);
-  mNormal = pfPlaneImage(xform, mNormal).normal;
-  xDataTransformBy(xform);
-  return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbDimension::dxfOutFields(AcDbDxfFiler* filer) const {
-  AcDbEntity::dxfOutFields(filer);
-  filer->writeString(AcDb::kDxfSubclass, "AcDbDimension");
-  if (auto* block = pfPeek<AcDbSymbolTableRecord>(mBlock))
-    filer->writeString(AcDb::kDxfBlockName, block->pfName().c_str());
-  filer->writePoint3d(AcDb::DxfCode(11), mTextPosition);
-  filer->writeString(AcDb::kDxfText, mText.c_str());
-  filer->writeVector3d(AcDb::kDxfNormalX, mNormal);
-  return filer->filerStatus();
-}
-
-Acad::ErrorStatus AcDbDimension::dxfInFields(AcDbDxfFiler* filer) {
-  Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
-  if (es != Acad::eOk) return es;
-  return pfReadSubclass(filer, "AcDbDimension", [&](const resbuf& item) {
-    switch (item.restype) {
-      case 11:
-        mTextPosition = pfItemPoint(item);
-        break;
-      case 1:
-        mText = pfItemText(item);
-        break;
-      case 210:
-        mNormal = pfItemVector(item).normal();
-        break;
-      default:
-        break;
-    }
-  });
-}
-
-AcDbRotatedDimension::AcDbRotatedDimension(double rotation, const AcGePoint3d& xLine1Point,
-                                           const AcGePoint3d& xLine2Point, const AcGePoint3d& dimLinePoint,
-                                           const char* dimText, AcDbObjectId dimStyle)
-    : mXLine1(xLine1Point), mXLine2(xLine2Point), mDimLine(dimLinePoint), mRotation(rotation) {
-  setDimensionText(dimText);
-  setDimensionStyle(dimStyle);
-}
-
-Acad::ErrorStatus AcDbRotatedDimension::transformBy(const AcGeMatrix3d& xform) {
-  const Acad::ErrorStatus es = AcDbDimension::transformBy(xform);
-  if (es != Acad::eOk) return es;
-  mXLine1.transformBy(xform);
-  mXLine2.transformBy(xform);
-  mDimLine.transformBy(xform);
-  return Acad::eOk;
-}
-
-AcRxObject* AcDbRotatedDimension::clone() const { return pfNotifyCopied(new AcDbRotatedDimension(*this)); }

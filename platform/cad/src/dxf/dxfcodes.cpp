@@ -33,9 +33,9 @@ void pfDxfNoteReplaced(const AcDbObject* obj, int code, long value, const char* 
 bool pfDxfIsDegrees(const std::string& type, int code) {
   if (code == 50)
     return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "INSERT" ||
-           type == "SHAPE" || type == "VERTEX" || type == "POINT" || type == "STYLE";
+           type == "SHAPE" || type == "VERTEX" || type == "POINT" || type == "STYLE" || type == "DIMENSION";
   if (code == 51) return type == "ARC" || type == "TEXT" || type == "ATTDEF" || type == "ATTRIB" || type == "SHAPE";
-  return code == 52 && type == "HATCH";
+  return code == 52 && (type == "HATCH" || type == "DIMENSION");
 }
 
 bool pfDxfIsPoint2d(const std::string& type, int code) {

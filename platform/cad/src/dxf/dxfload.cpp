@@ -447,6 +447,11 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const {
   const auto flagsText = rec.find(70);
   long long flags = 0;
   if (flagsText != nullptr) parseInt(flagsText->value(), flags);
+  // Linear dimensions only; the other kinds stay entities of unknown kind.
+  if (rec.type == "DIMENSION")
+    return (flags & 15) == 0   ? AcDbRotatedDimension::desc()
+           : (flags & 15) == 1 ? AcDbAlignedDimension::desc()
+                               : nullptr;
   if (rec.type == "POLYLINE")
     return (flags & 8) ? AcDb3dPolyline::desc() : (flags & (16 | 64)) ? nullptr : AcDb2dPolyline::desc();
   if (rec.type == "VERTEX") return (flags & 32) ? AcDb3dPolylineVertex::desc() : AcDb2dVertex::desc();
@@ -501,9 +506,9 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
           {"LTYPE", &AcDbLinetypeTable::desc},    {"LAYER", &AcDbLayerTable::desc},
           {"STYLE", &AcDbTextStyleTable::desc},   {"VIEW", &AcDbViewTable::desc},
           {"UCS", &AcDbUCSTable::desc},           {"APPID", &AcDbRegAppTable::desc},
-          {"BLOCK_RECORD", &AcDbBlockTable::desc}};
+          {"DIMSTYLE", &AcDbDimStyleTable::desc}, {"BLOCK_RECORD", &AcDbBlockTable::desc}};
       auto it = name != nullptr ? tables.find(std::string(name->value())) : tables.end();
-      if (it == tables.end()) return Acad::eOk;  // VPORT and DIMSTYLE are written afresh
+      if (it == tables.end()) return Acad::eOk;  // VPORT is written afresh
       auto slot = mTableSlots.find(std::string(name->value()));
       if (slot == mTableSlots.end() || !slot->second->isNull())
         return refuse("TABLES", name->data, "a second " + std::string(name->value()) + " table");
@@ -513,7 +518,7 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
       rec.made = obj;
       return Acad::eOk;
     }
-    if (rec.type == "ENDTAB" || rec.type == "VPORT" || rec.type == "DIMSTYLE") return Acad::eOk;
+    if (rec.type == "ENDTAB" || rec.type == "VPORT") return Acad::eOk;
     AcRxClass* recordClass = nullptr;
     const char* tableName = rec.type.data();
     auto slot = mTableSlots.find(tableName);
@@ -631,7 +636,7 @@ Acad::ErrorStatus PfDxfLoader::makeObjects() {
   mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
                  {"STYLE", &mDb->mTextStyleTableId},   {"VIEW", &mDb->mViewTableId},
                  {"UCS", &mDb->mUcsTableId},           {"APPID", &mDb->mRegAppTableId},
-                 {"BLOCK_RECORD", &mDb->mBlockTableId}};
+                 {"DIMSTYLE", &mDb->mDimStyleTableId}, {"BLOCK_RECORD", &mDb->mBlockTableId}};
   for (Record& rec : mRecords) {
     if (rec.type == "BLOCK" || rec.section == "ENTITIES")
       if (mDb->mModelSpaceId.isNull()) ensureDefaults();
@@ -827,6 +832,7 @@ void PfDxfLoader::ensureDefaults() {
   need(mDb->mViewTableId, AcDbViewTable::desc());
   need(mDb->mUcsTableId, AcDbUCSTable::desc());
   need(mDb->mRegAppTableId, AcDbRegAppTable::desc());
+  need(mDb->mDimStyleTableId, AcDbDimStyleTable::desc());
   auto record = [&](const AcDbObjectId& tableId, const char* name, AcRxClass* cls) {
     auto* tab = pfPeek<AcDbSymbolTable>(tableId);
     AcDbObjectId id = tab->pfFind(name);
@@ -846,8 +852,10 @@ void PfDxfLoader::ensureDefaults() {
   const AcDbObjectId layer0 = record(mDb->mLayerTableId, "0", AcDbLayerTableRecord::desc());
   const AcDbObjectId standard = record(mDb->mTextStyleTableId, "Standard", AcDbTextStyleTableRecord::desc());
   record(mDb->mRegAppTableId, "ACAD", AcDbRegAppTableRecord::desc());
+  const AcDbObjectId dimStandard = record(mDb->mDimStyleTableId, "Standard", AcDbDimStyleTableRecord::desc());
   if (mDb->mClayer.isNull()) mDb->mClayer = layer0;
   if (mDb->mTextstyle.isNull()) mDb->mTextstyle = standard;
+  if (mDb->mDimstyle.isNull()) mDb->mDimstyle = dimStandard;
   if (mDb->mCeltype.isNull()) mDb->mCeltype = mDb->mByLayerLinetypeId;
 }
 
@@ -936,6 +944,7 @@ Acad::ErrorStatus PfDxfLoader::readHeader() {
   named("$CLAYER", mDb->mLayerTableId, mDb->mClayer);
   named("$CELTYPE", mDb->mLinetypeTableId, mDb->mCeltype);
   named("$TEXTSTYLE", mDb->mTextStyleTableId, mDb->mTextstyle);
+  named("$DIMSTYLE", mDb->mDimStyleTableId, mDb->mDimstyle);
   return Acad::eOk;
 }
 
@@ -989,6 +998,8 @@ void PfDxfLoader::swapContents(AcDbDatabase& a, AcDbDatabase& b) {
   std::swap(a.mRegAppTableId, b.mRegAppTableId);
   std::swap(a.mViewTableId, b.mViewTableId);
   std::swap(a.mUcsTableId, b.mUcsTableId);
+  std::swap(a.mDimStyleTableId, b.mDimStyleTableId);
+  std::swap(a.mDimstyle, b.mDimstyle);
   std::swap(a.mNamedObjectsDictId, b.mNamedObjectsDictId);
   std::swap(a.mGroupDictId, b.mGroupDictId);
   std::swap(a.mModelSpaceId, b.mModelSpaceId);

@@ -102,12 +102,14 @@ void PfDxfTextFiler::beginRecord(const char* type) {
   mDegrees = known->second.degrees;
   mFlat = known->second.flat;
   mHatch = std::strcmp(type, "HATCH") == 0;
+  mDimStyle = std::strcmp(type, "DIMSTYLE") == 0;
   mPointCount = 0;
   group(0, type);
 }
 
 Acad::ErrorStatus PfDxfTextFiler::writeItem(const resbuf& item) {
-  const int code = item.restype;
+  // A dimension style's handle goes in group 105, as group 5 of its record is a dimension variable.
+  const int code = mDimStyle && item.restype == AcDb::kDxfHandle ? 105 : item.restype;
   if (code == AcDb::kDxfXDataStart) return Acad::eOk;  // a file has no -3 group; the 1001 groups mark extended data
   switch (pfDxfValueOf(code)) {
     case PfRbValue::String:
@@ -295,6 +297,8 @@ void DxfWriter::header(PfDxfTextFiler& out) {
   out.group(6, name(mDb->celtype(), "ByLayer"));
   out.group(9, "$TEXTSTYLE");
   out.group(7, name(mDb->textstyle(), "Standard"));
+  out.group(9, "$DIMSTYLE");
+  out.group(2, name(mDb->dimstyle(), "Standard"));
   const std::pair<const char*, double> reals[] = {{"$LTSCALE", mDb->ltscale()},     {"$CELTSCALE", mDb->celtscale()},
                                                   {"$TEXTSIZE", mDb->textsize()},   {"$THICKNESS", mDb->thickness()},
                                                   {"$ELEVATION", mDb->elevation()}, {"$PLINEWID", mDb->plinewid()},
@@ -352,6 +356,7 @@ void DxfWriter::table(const char* name, const AcDbObjectId& id) {
   mBody.beginRecord("TABLE");
   mBody.group(2, name);
   tab->dxfOut(&mBody);
+  if (std::strcmp(name, "DIMSTYLE") == 0) mBody.group(100, "AcDbDimStyleTable");
   for (const AcDbObjectId& rec : tab->pfRecords())
     if (auto* obj = pfPeek<AcDbObject>(rec); obj != nullptr && !rec.isErased()) object(obj);
   mBody.group(0, "ENDTAB");
@@ -364,7 +369,6 @@ void DxfWriter::emptyTable(const char* name, const std::string& handle) {
   mBody.group(330, "0");
   mBody.group(100, "AcDbSymbolTable");
   mBody.integer(70, 0);
-  if (std::string(name) == "DIMSTYLE") mBody.group(100, "AcDbDimStyleTable");
   mBody.group(0, "ENDTAB");
 }
 
@@ -378,7 +382,7 @@ void DxfWriter::tables() {
   table("VIEW", mDb->viewTableId());
   table("UCS", mDb->UCSTableId());
   table("APPID", mDb->regAppTableId());
-  emptyTable("DIMSTYLE", fresh());
+  table("DIMSTYLE", mDb->dimStyleTableId());
   table("BLOCK_RECORD", mDb->blockTableId());
   mBody.group(0, "ENDSEC");
 }

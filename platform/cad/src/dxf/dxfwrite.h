@@ -47,6 +47,7 @@ class PfDxfTextFiler : public AcDbDxfFiler {
   unsigned mDegrees = 0;                                     // bit n: group 50+n in degrees
   unsigned mFlat = 0;                                        // bit n: group 10+n a 2D point
   bool mHatch = false;
+  bool mDimStyle = false;
   int mPointCount = 0;
 };
 

@@ -64,6 +64,20 @@ std::vector<AcDbObjectId> allEntities(AcDbDatabase* db) {
   return ids;
 }
 
+// What "ALL" takes: every entity on a thawed layer (one on a layer that is off too).
+std::vector<AcDbObjectId> thawedEntities(AcDbDatabase* db) {
+  std::vector<AcDbObjectId> ids = allEntities(db);
+  ids.erase(std::remove_if(ids.begin(), ids.end(),
+                           [](const AcDbObjectId& id) {
+                             const auto* entity = pfPeek<AcDbEntity>(id);
+                             const auto* layer =
+                                 entity != nullptr ? pfPeek<AcDbLayerTableRecord>(entity->layerId()) : nullptr;
+                             return layer != nullptr && layer->isFrozen();
+                           }),
+            ids.end());
+  return ids;
+}
+
 void addUnique(std::vector<AcDbObjectId>& ids, const AcDbObjectId& id) {
   if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
@@ -134,7 +148,7 @@ class Picker {
     if (option == "CP") return region(PfRegionMode::CrossingPolygon, {}, 0);
     if (option == "F") return region(PfRegionMode::Fence, {}, 0);
     if (option == "ALL") {
-      take(allEntities(mDb));
+      take(thawedEntities(mDb));
     } else if (option == "L") {
       ads_name last;
       if (acdbEntLast(last) == RTNORM) {

@@ -164,12 +164,48 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  void paint(const std::vector<pfview::Shape>& shapes, const Affine& map, COLORREF byBlock, int depth) {
-    for (const pfview::Shape& shape : shapes)
-      if (shape.kind == pfview::Shape::kInsert || shows(shape, map)) paintShape(shape, map, byBlock, depth);
+  // host: the layer of the block reference the shapes are painted for (null at the top), which shapes on layer
+  // "0" inside it take.
+  void paint(const std::vector<pfview::Shape>& shapes, const Affine& map, COLORREF byBlock, int depth,
+             const AcDbObjectId& host = AcDbObjectId::kNull) {
+    for (const pfview::Shape& shape : shapes) {
+      const AcDbObjectId layer = layerOf(shape, depth, host);
+      const LayerState state = stateOf(layer);
+      // A reference on a layer that is off still shows what its block holds on other layers; frozen, nothing.
+      if (state.frozen || (state.off && shape.kind != pfview::Shape::kInsert)) continue;
+      if (shape.kind == pfview::Shape::kInsert || shows(shape, map)) paintShape(shape, map, byBlock, depth, layer);
+    }
   }
 
  private:
+  struct LayerState {
+    bool zero = false, frozen = false, off = false;
+  };
+
+  // The layer the shape shows on: its own, or inside a block, the reference's in place of layer "0".
+  AcDbObjectId layerOf(const pfview::Shape& shape, int depth, const AcDbObjectId& host) {
+    const AcDbObjectId& own = shape.colour.onLayer;
+    if (own.isNull() || (depth > 0 && !host.isNull() && stateOf(own).zero)) return host;
+    return own;
+  }
+
+  LayerState stateOf(const AcDbObjectId& layerId) {
+    if (layerId.isNull()) return LayerState();
+    AcDbStub* stub = layerId;
+    auto found = mLayerStates.find(stub);
+    if (found != mLayerStates.end()) return found->second;
+    LayerState state;
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, layerId, AcDb::kForRead) == Acad::eOk) {
+      state.zero = layer->pfName() == "0";
+      state.frozen = layer->isFrozen();
+      state.off = layer->isOff();
+      layer->close();
+    }
+    mLayerStates.emplace(stub, state);
+    return state;
+  }
+
   // Whether what the shape covers reaches the client area.
   bool shows(const pfview::Shape& shape, const Affine& map) const {
     const AcGePoint3d& lo = shape.low;
@@ -209,7 +245,8 @@ class Painter {
     return colour;
   }
 
-  void paintShape(const pfview::Shape& shape, const Affine& map, COLORREF byBlock, int depth) {
+  void paintShape(const pfview::Shape& shape, const Affine& map, COLORREF byBlock, int depth,
+                  const AcDbObjectId& layer) {
     const COLORREF colour = colourOf(shape.colour, byBlock);
     switch (shape.kind) {
       case pfview::Shape::kPath:
@@ -232,15 +269,16 @@ class Painter {
         dot(pixel(map(shape.point)), colour);
         break;
       case pfview::Shape::kInsert:
-        paintInsert(*shape.insert, map, colour, depth);
+        paintInsert(*shape.insert, map, colour, depth, layer);
         break;
     }
   }
 
-  void paintInsert(const pfview::Insert& insert, const Affine& map, COLORREF colour, int depth) {
+  void paintInsert(const pfview::Insert& insert, const Affine& map, COLORREF colour, int depth,
+                   const AcDbObjectId& layer) {
     if (depth >= kMaxBlockDepth) return;
     if (const pfview::BlockShapes* block = shapesOf(insert.block))
-      paint(block->shapes, map * insert.transform, colour, depth + 1);
+      paint(block->shapes, map * insert.transform, colour, depth + 1, layer);
   }
 
   // The block's shapes, looked up once per painting.
@@ -414,6 +452,7 @@ class Painter {
   POINT mLastDot{INT_MIN, INT_MIN};
   COLORREF mLastDotColour = kNoPen;
   std::unordered_map<AcDbStub*, COLORREF> mLayerColours;
+  std::unordered_map<AcDbStub*, LayerState> mLayerStates;
   std::unordered_map<AcDbStub*, std::shared_ptr<const pfview::BlockShapes>> mBlocks;
   std::vector<Pt> mPoints;
   std::vector<POINT> mRun;

@@ -263,6 +263,7 @@ class ShapeRecorder::Geometry : public AcGiWorldGeometry {
       rule.index = c.colorIndex();
       rule.own = rgbOfIndex(rule.index);
     }
+    rule.onLayer = mTraits.mLayer;
     return rule;
   }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -32,6 +33,7 @@ COLORREF rgbOfIndex(Adesk::UInt16 index) {
 ColourRule colourRule(const AcDbEntity& entity) {
   ColourRule rule;
   rule.layer = entity.layerId();
+  rule.onLayer = rule.layer;
   const AcCmColor color = entity.color();
   if (color.isByColor()) {
     rule.own = RGB(color.red(), color.green(), color.blue());
@@ -339,6 +341,129 @@ void describeReference(const AcDbBlockReference& ref, const ColourRule& colour, 
   out.push_back(std::move(shape));
 }
 
+// The style a dimension is drawn with: its own, else the drawing's current one, else the host's defaults.
+struct DimensionStyle {
+  double arrow, extensionOffset, extensionBeyond, text, tick, gap;
+  int decimals;
+};
+
+DimensionStyle dimensionStyleOf(const AcDbDimension& dimension) {
+  static const AcDbDimStyleTableRecord* const defaults = new AcDbDimStyleTableRecord;
+  AcDbObjectId id = dimension.dimensionStyle();
+  if (id.isNull() && dimension.database() != nullptr) id = dimension.database()->dimstyle();
+  AcDbDimStyleTableRecord* record = nullptr;
+  const bool opened = !id.isNull() && acdbOpenObject(record, id, AcDb::kForRead) == Acad::eOk;
+  const AcDbDimStyleTableRecord& style = opened ? *record : *defaults;
+  const double scale = style.dimscale() > 0.0 ? style.dimscale() : 1.0;
+  const DimensionStyle values{style.dimasz() * scale, style.dimexo() * scale, style.dimexe() * scale,
+                              style.dimtxt() * scale, style.dimtsz() * scale, style.dimgap() * scale,
+                              style.dimdec()};
+  if (opened) record->close();
+  return values;
+}
+
+// The text a dimension shows: the measurement at the style's precision, or the override ("<>" stands for the
+// measurement; a single blank shows none).
+std::string dimensionText(const AcDbDimension& dimension, double measurement, int decimals) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%.*f", decimals, measurement);
+  char* own = dimension.dimensionText();
+  std::string text = own != nullptr ? own : "";
+  delete[] own;
+  if (text.empty()) return number;
+  if (text == " ") return "";
+  const size_t at = text.find("<>");
+  if (at != std::string::npos) text.replace(at, 2, number);
+  return text;
+}
+
+void addLine(const AcGePoint3d& from, const AcGePoint3d& to, const ColourRule& colour, std::vector<Shape>& out) {
+  Shape shape = newShape(Shape::kPath, colour);
+  Path path;
+  path.from = from;
+  path.pieces.push_back(linePiece(to));
+  shape.paths.push_back(std::move(path));
+  coverPaths(shape);
+  out.push_back(std::move(shape));
+}
+
+// The end of a dimension line at tip, the line running on towards inward: a closed filled arrowhead, or an
+// oblique tick when the style asks for ticks. side is square to the line; both ticks slant the same way, along
+// side plus the line's direction from its first end (`along`).
+void addDimensionEnd(const AcGePoint3d& tip, const AcGeVector3d& inward, const AcGeVector3d& side,
+                     const AcGeVector3d& along, const DimensionStyle& style, const ColourRule& colour,
+                     std::vector<Shape>& out) {
+  if (style.tick > 0.0) {
+    const AcGeVector3d slant = along + side;
+    addLine(tip - slant * (style.tick / 2), tip + slant * (style.tick / 2), colour, out);
+    return;
+  }
+  if (!(style.arrow > 0.0)) return;
+  Shape shape = newShape(Shape::kFill, colour);
+  Path path;
+  path.from = tip;
+  const AcGePoint3d tail = tip + inward * style.arrow;
+  path.pieces.push_back(linePiece(tail + side * (style.arrow / 6)));
+  path.pieces.push_back(linePiece(tail - side * (style.arrow / 6)));
+  path.closed = true;
+  shape.paths.push_back(std::move(path));
+  coverPaths(shape);
+  out.push_back(std::move(shape));
+}
+
+// An extension line from the measured point towards the dimension line's foot, off the point by the style's
+// offset and on past the foot by its extension.
+void addExtensionLine(const AcGePoint3d& point, const AcGePoint3d& foot, const DimensionStyle& style,
+                      const ColourRule& colour, std::vector<Shape>& out) {
+  const AcGeVector3d reach = foot - point;
+  if (reach.length() <= style.extensionOffset) return;
+  const AcGeVector3d unit = reach.normal();
+  addLine(point + unit * style.extensionOffset, foot + unit * style.extensionBeyond, colour, out);
+}
+
+// A linear dimension drawn from its points: the extension lines, the dimension line through dimLine along
+// `along` with its ends, and the text above the line's middle (or where the user put it), reading from the left.
+void describeLinearDimension(const AcDbDimension& dimension, const AcGePoint3d& first, const AcGePoint3d& second,
+                             const AcGePoint3d& dimLine, AcGeVector3d along, const ColourRule& colour,
+                             std::vector<Shape>& out) {
+  const DimensionStyle style = dimensionStyleOf(dimension);
+  const AcGePoint3d foot1 = dimLine + along * (first - dimLine).dotProduct(along);
+  const AcGePoint3d foot2 = dimLine + along * (second - dimLine).dotProduct(along);
+  addExtensionLine(first, foot1, style, colour, out);
+  addExtensionLine(second, foot2, style, colour, out);
+  addLine(foot1, foot2, colour, out);
+  const AcGeVector3d normal = dimension.normal().normal();
+  const double measurement = foot1.distanceTo(foot2);
+  if (measurement > 0.0) {
+    const AcGeVector3d inward = (foot2 - foot1) / measurement;
+    const AcGeVector3d side = normal.crossProduct(inward);
+    addDimensionEnd(foot1, inward, side, inward, style, colour, out);
+    addDimensionEnd(foot2, -inward, side, inward, style, colour, out);
+  }
+  const std::string text = dimensionText(dimension, measurement, style.decimals);
+  if (text.empty() || !(style.text > 0.0)) return;
+  if (along.x < -1e-9 || (std::fabs(along.x) <= 1e-9 && along.y < 0.0)) along = -along;
+  const AcGeVector3d up = normal.crossProduct(along) * style.text;
+  // Centred by the width of the font's digits, about half the height each.
+  const AcGeVector3d halfWidth = along * (style.text * 0.55 * double(text.size()) / 2);
+  const AcGePoint3d middle = dimension.isUsingDefaultTextPosition()
+                                 ? foot1 + (foot2 - foot1) / 2 + up.normal() * style.gap + up / 2
+                                 : dimension.textPosition();
+  describeText(text, middle - halfWidth - up / 2, along, up, colour, out);
+}
+
+void describeDimension(const AcDbDimension& dimension, const ColourRule& colour, std::vector<Shape>& out) {
+  const AcGeVector3d normal = dimension.normal();
+  if (const auto* rotated = AcDbRotatedDimension::cast(&dimension)) {
+    describeLinearDimension(dimension, rotated->xLine1Point(), rotated->xLine2Point(), rotated->dimLinePoint(),
+                            pfOcsDirection(normal, rotated->rotation()), colour, out);
+  } else if (const auto* aligned = AcDbAlignedDimension::cast(&dimension)) {
+    const AcGeVector3d span = aligned->xLine2Point() - aligned->xLine1Point();
+    describeLinearDimension(dimension, aligned->xLine1Point(), aligned->xLine2Point(), aligned->dimLinePoint(),
+                            span.isZeroLength() ? pfOcsDirection(normal, 0.0) : span.normal(), colour, out);
+  }
+}
+
 }  // namespace
 
 void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& out) {
@@ -395,7 +520,10 @@ void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& 
     cover(shape, shape.point);
     out.push_back(std::move(shape));
   } else if (const auto* dimension = AcDbDimension::cast(&entity)) {
-    if (dimension->dimBlockId().isNull()) return;
+    if (dimension->dimBlockId().isNull()) {
+      describeDimension(*dimension, colour, out);
+      return;
+    }
     auto insert = std::make_shared<Insert>();
     insert->block = dimension->dimBlockId();
     Shape shape = newShape(Shape::kInsert, colour);

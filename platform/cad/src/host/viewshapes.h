@@ -26,6 +26,8 @@ struct ColourRule {
   COLORREF own = RGB(255, 255, 255);
   Adesk::UInt16 index = 0;  // kOwn: the colour index it came from, 0 for a true colour
   AcDbObjectId layer;
+  // The layer the shape lies on (null when the drawable named none): whether it shows depends on it.
+  AcDbObjectId onLayer;
 };
 
 // A straight piece ends at `to`. An arc runs through centre + u cos t + v sin t for t from start to start + sweep
