@@ -19,30 +19,10 @@
 #include "InstallationCopy.h"
 #include "Shell.h"
 #include "TempDir.h"
+#include "TextSearch.h"
 #include "pftext.h"
 
 namespace {
-
-bool sabrinRunContains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::vector<std::string> sabrinRunLines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    all.push_back(line);
-  }
-  return all;
-}
-
-std::vector<std::string> sabrinRunLinesWith(const std::string& text, const std::string& part) {
-  std::vector<std::string> found;
-  for (const std::string& line : sabrinRunLines(text))
-    if (sabrinRunContains(line, part)) found.push_back(line);
-  return found;
-}
 
 std::vector<std::string> sabrinRunStarting(const std::vector<std::string>& lines, const std::string& prefix) {
   std::vector<std::string> found;
@@ -202,7 +182,7 @@ std::vector<std::string> sabrinRunToolbarListing(const std::string& programWindo
 std::vector<std::vector<std::string>> sabrinRunListings(const std::string& out) {
   std::vector<std::vector<std::string>> listings;
   bool inside = false;
-  for (const std::string& line : sabrinRunLines(out)) {
+  for (const std::string& line : outputLines(out)) {
     if (line.rfind("Toolbars of the menu group ACAD: ", 0) == 0) {
       listings.push_back({line});
       inside = true;
@@ -238,14 +218,13 @@ class SabrinRun : public ::testing::Test {
   }
 
   std::vector<std::string> facts(const std::string& arguments) const {
-    return sabrinRunLines(
-        RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/sabrin/sabrin_facts.py " + arguments));
+    return outputLines(RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/sabrin/sabrin_facts.py " + arguments));
   }
 
   // The plan's facts, with the port positions the probe printed for the drawing saved under the tag.
   std::vector<std::string> planFacts(const std::string& tag) const {
     std::string ports;
-    for (const std::string& line : sabrinRunStarting(sabrinRunLines(out), "[ports " + tag + "] ")) ports += line + "\n";
+    for (const std::string& line : sabrinRunStarting(outputLines(out), "[ports " + tag + "] ")) ports += line + "\n";
     dir.Write(tag + ".ports", ports);
     return facts("plan " + dir.HostFile(tag + ".dxf") + " " + dir.HostFile(tag + ".ports"));
   }
@@ -258,7 +237,7 @@ class SabrinRun : public ::testing::Test {
                           std::to_string(kSabrinViewHeight);
     for (const std::string& region : regions) command += " " + region;
     std::map<std::string, std::map<std::string, int>> found;
-    for (const std::string& line : sabrinRunLines(RunShell(command))) {
+    for (const std::string& line : outputLines(RunShell(command))) {
       std::istringstream words(line);
       std::string name, item;
       words >> name;
@@ -285,13 +264,13 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   // unknown command is the one typed while Sabrin was unloaded.
   // The free placement's dialog, left open for the palette, went with Sabrin.
   EXPECT_EQ(std::vector<std::string>{"Dialog step failed: no dialog #232 is open: > dialog #232"},
-            sabrinRunLinesWith(out, "Dialog step failed"));
+            outputLinesWith(out, "Dialog step failed"));
   for (const char* bad : {"still open", "错误", "出错", "失败", "没找到"})
-    EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(out, PfGbkToUtf8(bad))) << bad;
+    EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, PfGbkToUtf8(bad))) << bad;
   EXPECT_EQ(std::vector<std::string>{"Unknown command \"JXBZ\".  Press F1 for help."},
-            sabrinRunLinesWith(out, "Unknown command"))
+            outputLinesWith(out, "Unknown command"))
       << "only jxbz after the unload";
-  EXPECT_EQ(std::vector<std::string>(), sabrinRunLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
+  EXPECT_EQ(std::vector<std::string>(), outputLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";
 
   // The plan: 7 switches on their places (one moved up 300, one erased), each with its data; the wires along the
   // rows and the one from row 1 to row 2 linked at both ends, on the ports where the switches now stand; the wire
@@ -353,9 +332,9 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   }
   EXPECT_EQ(std::vector<std::string>{current + " 0,-3000 3000,-3000"}, sabrinRunStarting(layers, "line "));
   // Inside LINE the transparent lockOtherLayer ran and LINE went on; the placement jxbz was refused there.
-  EXPECT_EQ(1u, sabrinRunLinesWith(out, "Resuming LINE command.").size());
-  EXPECT_EQ(1u, sabrinRunLinesWith(out, "** That command may not be invoked transparently **").size());
-  EXPECT_TRUE(sabrinRunContains(out, "'jxbz\n** That command may not be invoked transparently **"));
+  EXPECT_EQ(1u, outputLinesWith(out, "Resuming LINE command.").size());
+  EXPECT_EQ(1u, outputLinesWith(out, "** That command may not be invoked transparently **").size());
+  EXPECT_TRUE(contains(out, "'jxbz\n** That command may not be invoked transparently **"));
 
   // The pictures: first the drawing in the grey 253, all but the white definition points of the dimensions (on
   // "Defpoints", at three corners of the floor), while the arrowheads and texts their blocks hold on "DIM" stay
