@@ -47,7 +47,7 @@ class ToolBarsTest : public testing::Test {
     Exec("INSERT INTO S_Command (ID, Name, CmdTypeID, PowerID, GroupNo, Description, IconFileName) VALUES " + commands);
   }
 
-  // Runs the steps in the program (make, clean, add NAME, list, png FOLDER); its listing, GBK.
+  // Runs the steps in the program (make, clean, add NAME, unloadmenu, sql TEXT, list, png FOLDER); its listing, GBK.
   std::string Run(const std::string& steps) {
     int status = -1;
     const std::string output =
@@ -188,6 +188,11 @@ TEST_F(ToolBarsTest, WithoutTheDatabaseNothingIsBuilt) {
   fs::remove(Database());
   EXPECT_EQ("end\nend\n", Run("make list clean list"));
   EXPECT_NE(std::string::npos, Log().find(u8"连接数据库失败")) << Log();
+}
+
+// With the host's menu group unloaded there is nowhere to build: nothing is built, the unload finds nothing.
+TEST_F(ToolBarsTest, WithoutTheMenuGroupNothingIsBuilt) {
+  EXPECT_EQ("end\nend\n", Run("unloadmenu make list clean list"));
 }
 
 TEST_F(ToolBarsTest, ATableMissingLeavesNoToolbar) {

@@ -60,6 +60,8 @@ struct IAcadMenuGroups : public IDispatch {
 struct IAcadMenuGroup : public IDispatch {
   STDMETHOD(get_Name)(BSTR* pName) PURE;
   STDMETHOD(get_Toolbars)(IAcadToolbars** pToolbars) PURE;
+  // Takes the group out of the host's menu groups with its toolbars; E_FAIL when it is no longer loaded.
+  STDMETHOD(Unload)() PURE;
 
  protected:
   ~IAcadMenuGroup() = default;

@@ -3,6 +3,7 @@
 //   make          a builder builds the toolbars (as the command plug-in's load does)
 //   clean         a new builder removes them (as its unload does)
 //   add NAME      another application adds an empty toolbar NAME to the menu group
+//   unloadmenu    the host's menu group is unloaded (the user's MENUUNLOAD), so there is none to build in
 //   sql TEXT      runs the statement on the database beside the program (the database changes between loads)
 //   list          prints the menu group's toolbars: name, place and items (kind, name, macro, icon file)
 //   png FOLDER    writes the frame, and each floating toolbar, as PNG files into FOLDER (host path)
@@ -74,6 +75,23 @@ bool toolBarsRunAdd(const char* name) {
   return added;
 }
 
+bool toolBarsRunUnloadMenu() {
+  IAcadApplication* acad = NULL;
+  if (FAILED(acedGetAcadWinApp()->GetIDispatch(FALSE)->QueryInterface(IID_IAcadApplication, (void**)&acad)))
+    return false;
+  IAcadMenuGroups* groups = NULL;
+  IAcadMenuGroup* group = NULL;
+  VARIANT first;
+  VariantInit(&first);
+  first.vt = VT_I4;
+  first.lVal = 0;
+  const bool unloaded = SUCCEEDED(acad->get_MenuGroups(&groups)) && SUCCEEDED(groups->Item(first, &group)) &&
+                        SUCCEEDED(group->Unload()) && FAILED(group->Unload());
+  for (IUnknown* held : {(IUnknown*)group, (IUnknown*)groups, (IUnknown*)acad})
+    if (held) held->Release();
+  return unloaded;
+}
+
 bool toolBarsRunSql(const char* sql) {
   char program[MAX_PATH] = "";
   GetModuleFileName(NULL, program, MAX_PATH);
@@ -110,6 +128,8 @@ int main(int argc, char** argv) {
       builder.CleanToolbars();
     } else if (std::strcmp(argv[i], "add") == 0 && i + 1 < argc) {
       if (!toolBarsRunAdd(argv[++i])) status = 2;
+    } else if (std::strcmp(argv[i], "unloadmenu") == 0) {
+      if (!toolBarsRunUnloadMenu()) status = 8;
     } else if (std::strcmp(argv[i], "sql") == 0 && i + 1 < argc) {
       if (!toolBarsRunSql(argv[++i])) status = 4;
     } else if (std::strcmp(argv[i], "list") == 0) {

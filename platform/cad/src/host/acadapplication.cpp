@@ -1,5 +1,6 @@
 // The host's application object (acedGetAcadWinApp) and its automation: IAcadApplication with the menu groups, of
 // which the host's own group "ACAD" holds the toolbars.
+#include <algorithm>
 #include <string>
 
 #include "acad16.h"
@@ -15,27 +16,34 @@ namespace {
 
 const char kHostMenuGroup[] = "ACAD";
 
+class MenuGroups;
+
 class MenuGroup : public DispatchObject<IAcadMenuGroup, IID_IAcadMenuGroup> {
  public:
   MenuGroup(std::string name, Toolbars* toolbars) : mName(std::move(name)), mToolbars(toolbars) {}
   STDMETHODIMP get_Name(BSTR* pName) override { return putText(mName, pName); }
   STDMETHODIMP get_Toolbars(IAcadToolbars** pToolbars) override {
     if (pToolbars == nullptr) return E_POINTER;
+    *pToolbars = nullptr;
+    if (mOwner == nullptr) return E_FAIL;
     mToolbars->AddRef();
     *pToolbars = mToolbars;
     return S_OK;
   }
+  STDMETHODIMP Unload() override;
   const std::string& name() const { return mName; }
+  void loadInto(MenuGroups* owner) { mOwner = owner; }
 
  private:
   ~MenuGroup() override { mToolbars->Release(); }
   std::string mName;
-  Toolbars* mToolbars;  // one reference
+  Toolbars* mToolbars;           // one reference
+  MenuGroups* mOwner = nullptr;  // the groups that hold this one; none once unloaded
 };
 
 class MenuGroups : public DispatchObject<IAcadMenuGroups, IID_IAcadMenuGroups> {
  public:
-  explicit MenuGroups(MenuGroup* host) : mGroups{host} {}
+  explicit MenuGroups(MenuGroup* host) : mGroups{host} { host->loadInto(this); }
   STDMETHODIMP Item(VARIANT Index, IAcadMenuGroup** pItem) override {
     if (pItem == nullptr) return E_POINTER;
     *pItem = nullptr;
@@ -54,13 +62,31 @@ class MenuGroups : public DispatchObject<IAcadMenuGroups, IID_IAcadMenuGroups> {
     *pCount = LONG(mGroups.size());
     return S_OK;
   }
+  // The group leaves the list and lets go of its toolbars, which the frame no longer shows.
+  void unload(MenuGroup* group, Toolbars* toolbars) {
+    auto it = std::find(mGroups.begin(), mGroups.end(), group);
+    if (it == mGroups.end()) return;
+    mGroups.erase(it);
+    toolbars->removeAll();
+    group->loadInto(nullptr);
+    group->Release();
+  }
 
  private:
   ~MenuGroups() override {
-    for (MenuGroup* group : mGroups) group->Release();
+    for (MenuGroup* group : mGroups) {
+      group->loadInto(nullptr);
+      group->Release();
+    }
   }
   std::vector<MenuGroup*> mGroups;  // one reference each
 };
+
+STDMETHODIMP MenuGroup::Unload() {
+  if (mOwner == nullptr) return E_FAIL;
+  mOwner->unload(this, mToolbars);
+  return S_OK;
+}
 
 class Application : public DispatchObject<IAcadApplication, IID_IAcadApplication> {
  public:
