@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "CodeTables.h"
 #include "FixedCommands.h"
 #include "PaletteGlue.h"
 #include "ValmoDataBase.h"
 #include "ValmoPub.h"
-#include "ValmoStdApp.h"
 
 DbCmdEntry g_dbCmdTable[VALMO_DB_CMD_COUNT] = {};
 CMapStringToString g_cmdBlockMap;

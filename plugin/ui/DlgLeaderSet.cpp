@@ -12,7 +12,8 @@
 
 #include "CodeTables.h"
 #include "DlgLeaderDimSet.h"
-#include "PaletteGlue.h"
+#include "DesignerChoice.h"
+#include "LayoutDlgFrame.h"
 #include "TwFieldText.h"
 #include "ValmoDataBase.h"
 #include "ValmoEnt.h"
@@ -267,8 +268,8 @@ void CDlgLeaderSet::OnOK() {
 }
 
 void CDlgLeaderSet::OnMouseMove(UINT nFlags, CPoint point) {
-  g_bMouseOverDlg = 1;
+  CLayoutDlgFrame::NoteMouseOver();
   CAcUiDialog::OnMouseMove(nFlags, point);
 }
 
-LRESULT CDlgLeaderSet::OnAcadKeepFocus(WPARAM, LPARAM) { return g_bMouseOverDlg ? 1 : 0; }
+LRESULT CDlgLeaderSet::OnAcadKeepFocus(WPARAM, LPARAM) { return CLayoutDlgFrame::KeepFocusAnswer(); }

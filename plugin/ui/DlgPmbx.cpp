@@ -4,7 +4,7 @@
 #include "CodeTables.h"
 #include "DlgLeaderSet.h"
 #include "LayoutDlgFrame.h"
-#include "PaletteGlue.h"
+#include "DesignerChoice.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "ImageFileCtrl.h"
 
 #include "LayoutDlgFrame.h"
-#include "PaletteGlue.h"
+#include "DesignerChoice.h"
 #include "ValmoPub.h"
 
 CImageFileCtrl* g_pSelectedThumb = NULL;

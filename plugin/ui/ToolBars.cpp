@@ -10,8 +10,8 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "CodeTables.h"
 #include "ValmoPub.h"
-#include "ValmoStdApp.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void CToolBars::CleanToolbars() {
 }
 
 int CToolBars::ReadOprUserData() {
-  setDataBasePara(CValmoPub::GetModulePath(GetModuleHandle(VALMO_KORVEL_MODULE)) + "\\support\\TwDb.mdb");
+  setDataBasePara(CValmoPub::GetModulePath(GetModuleHandle(VALMO_KORVEL_MODULE)) + TW_DATABASE_FILE);
   CValmoDataBase* accessor = CValmoDataBase::GetDatabaseAccessor();
   if (!accessor) return 0;
   m_dataBase.m_db.TakeConnection(accessor->m_db);

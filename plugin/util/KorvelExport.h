@@ -8,3 +8,6 @@
 #else
 #define KORVEL_API __declspec(dllimport)
 #endif
+
+// The plug-in's module file, by which other modules and the host find it.
+#define VALMO_KORVEL_MODULE "Korvel.arx"

@@ -18,8 +18,6 @@
 #include "ValmoLockDoc.h"
 #include "ValmoModuleRes.h"
 
-int g_iCmdSelect = 0;
-CString g_strCurBlkName;
 int g_bMouseOverDlg = 0;
 CTwPaletteSet* g_pBlockPaletteSet = NULL;
 CDlgRybz* g_pDlgRybz = NULL;

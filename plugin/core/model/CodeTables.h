@@ -9,6 +9,10 @@
 
 #include "KorvelExport.h"
 
+// The design database a module reaches before anyone names one, relative to the current drive; also its place
+// under an installation folder.
+const char TW_DATABASE_FILE[] = "\\support\\TwDb.mdb";
+
 // --- Table descriptors ---
 // Every code table is read and created with all its columns (nFieldCount = nCreateCount). DevSet's Name and
 // DevDim's ID are their tables' keys, so that a row is updated or deleted by them.

@@ -13,8 +13,8 @@
 #include <dbpl.h>
 #include <gevec3d.h>
 #include "CodeTables.h"
+#include "DesignerChoice.h"
 #include "GloableVar.h"
-#include "PaletteGlue.h"
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"

@@ -13,8 +13,8 @@
 #include <gemat3d.h>
 
 #include "CodeTables.h"
+#include "DevQuestions.h"
 #include "GloableVar.h"
-#include "PaletteGlue.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -327,7 +327,7 @@ int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<A
   if (bAskPorts && !hasHandDrawnPorts(idRecord) && strPortInfoId.IsEmpty()) {
     AcArray<AcDbObjectId> ids;
     ids.append(idRecord);
-    if (!g_MakeDevPort(ids)) return 0;
+    if (!CValmoDevQuestions::askDevPorts(ids)) return 0;
   }
   if (hasHandDrawnPorts(idRecord)) return handDrawnPorts(idEnt, idRecord, aryIn, aryOut, dSize1, dSize2);
   return codeTablePorts(strHandle, idEnt, strPortInfoId, aryIn, aryOut, aryInOut, dSize1, dSize2);

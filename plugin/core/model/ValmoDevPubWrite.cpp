@@ -9,11 +9,10 @@
 #include <dbobjptr.h>
 
 #include "CodeTables.h"
-#include "DlgAddDev.h"
+#include "DevQuestions.h"
 #include "GloableVar.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
-#include "ValmoModuleRes.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
@@ -23,7 +22,6 @@ namespace {
 const char* const kPortWriteError = "\n写端口数据时有错误发生!";
 const char* const kDevXDataError = "\n写设备相关扩展数据有误！";
 const char* const kPortXDataError = "\n写端口相关扩展数据有误！";
-const char* const kNoSuchDevice = "数据库中无此设备信息";
 
 // Keeps an entity's extended data as they were and puts them back when it ends, unless the write was kept.
 class CXDataRollback {
@@ -136,20 +134,6 @@ int setCountProps(CValmoPropDef& props, const CPortLayout& layout) {
          props.setProp(pszMarker, CValmoDevKeys::kPlanSysMark, 0);
 }
 
-// The ID of a device kind the catalogue lacks, from the new-device dialog: only a row it added counts.
-int askNewDeviceId(const CString& strName, CString& strId) {
-  CValmoModuleRes resources;
-  CDlgAddDev dlg(NULL);
-  dlg.m_strName = strName;
-  tagTwDevTbl* pRow = NULL;
-  if (dlg.DoModal() != IDOK || !g_DevTblMap.Lookup(dlg.m_strName, pRow) || pRow == NULL) {
-    acedAlert(kNoSuchDevice);
-    return 0;
-  }
-  strId = dlg.m_strName;
-  return 1;
-}
-
 // Where labels are placed from: a block's insertion point, a wire's start.
 AcGePoint3d labelBase(const AcDbObjectId& id) {
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
@@ -246,7 +230,7 @@ int CValmoDevPub::writeMemoryData(CString strCoding) {
       !m_propDef.setProp(CValmoPropDef::kDevName, m_strDevName, 0))
     return 0;
   CString strId;
-  if (!findDevTblId(m_strDevName, strId) && !askNewDeviceId(m_strDevName, strId)) return 0;
+  if (!findDevTblId(m_strDevName, strId) && !CValmoDevQuestions::askNewDeviceId(m_strDevName, strId)) return 0;
   if (strId.IsEmpty()) return 0;
   return m_propDef.setProp(CValmoDevKeys::kDevId, strId, 0);
 }

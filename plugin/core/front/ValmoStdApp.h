@@ -20,12 +20,7 @@ extern KORVEL_API CAcEdContextMenu* g_pWireContextMenu;
 
 // The window class of the grid control.
 const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";
-// The database a module reaches before anyone names one, relative to the current drive; also its place under
-// an installation folder.
-const char TW_DATABASE_FILE[] = "\\support\\TwDb.mdb";
-
-// The plug-in's module, by which the host sends it the Options dialog's messages, and that dialog's name.
-#define VALMO_KORVEL_MODULE "Korvel.arx"
+// The name of the host's Options dialog, whose messages reach the plug-in's module (VALMO_KORVEL_MODULE).
 #define VALMO_OPTIONS_DIALOG "OptionsDialog"
 
 // kInitDialogMsg adds the Options tab to the host's Options dialog, kEndDialogMsg deletes it.
