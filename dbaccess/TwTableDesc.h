@@ -53,3 +53,25 @@ static_assert(offsetof(Tw_Field_Desc, wFlags) == 6 && offsetof(Tw_Field_Desc, sz
 static_assert(offsetof(Tw_Table_Desc, nFieldCount) == 24 && offsetof(Tw_Table_Desc, nCreateCount) == 28 &&
                   offsetof(Tw_Table_Desc, pFieldDesc) == 32,
               "Tw_Table_Desc is shared constant data");
+
+// Compile-time facts of a descriptor's field array, for the tables kept as constant data.
+template <size_t N>
+constexpr int TwFieldCount(const Tw_Field_Desc (&)[N]) {
+  return int(N);
+}
+
+// The bytes a record of the fields takes.
+template <size_t N>
+constexpr size_t TwRecordSize(const Tw_Field_Desc (&fields)[N]) {
+  size_t size = 0;
+  for (size_t i = 0; i < N; ++i) size += fields[i].wSize;
+  return size;
+}
+
+// The offset of field i in a record of the fields.
+template <size_t N>
+constexpr size_t TwFieldOffset(const Tw_Field_Desc (&fields)[N], size_t i) {
+  size_t offset = 0;
+  for (size_t k = 0; k < i; ++k) offset += fields[k].wSize;
+  return offset;
+}

@@ -29,8 +29,6 @@ namespace {
 
 const char* const kTemplateFolder = "\\support\\Template";
 
-AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
-
 // Visits the ids of the block table's records in table order; false without a block table.
 bool ForEachRecord(AcDbDatabase* pDb, const std::function<void(AcDbObjectId, const char*)>& visit) {
   AcDbBlockTable* pTable = NULL;
@@ -316,7 +314,7 @@ int CValmoBlk::IsBlkRef(AcDbObjectId id) {
 }
 
 AcDbObjectId CValmoBlk::makeABlock(CString strName, AcArray<AcDbEntity*> aryEnts) {
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   AcDbBlockTable* pTable = NULL;
   if (pDb == NULL || strName.IsEmpty() || pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk)
     return AcDbObjectId::kNull;
@@ -385,7 +383,7 @@ AcDbObjectId CValmoBlk::loadBlk(CString& strCurrent, CString strName, int bDelAt
 }
 
 void CValmoBlk::loadBlkFromTemplate(CString strName) {
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   if (pDb == NULL) return;
   CStringArray aryFiles, aryLayersBefore;
   CValmoPub::GetFilesInFolder(TemplateFolder(), "dwg", aryFiles);

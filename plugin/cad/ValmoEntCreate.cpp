@@ -29,8 +29,6 @@ const double kPi = 3.14159265358979323846;
 const double kHatchScaleFactor = 0.31496062992125984;  // 8 / 25.4: patterns are drawn in millimetres
 const unsigned kMaxDashes = 12;                        // a linetype record holds at most 12 dashes
 
-AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
-
 // Colour, lineweight, thickness where the entity has one, then the linetype and the layer when given.
 void ApplyDisplay(AcDbEntity* pEnt, Adesk::UInt16 uColor, double dLineWeight, const char* szLayer,
                   const char* szLineType) {
@@ -88,7 +86,7 @@ CValmoEnt::~CValmoEnt() {}
 
 AcDbObjectId CValmoEnt::AddEntityToModelSpace(AcDbEntity* pEnt, int bClose) {
   AcDbObjectId id;
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   if (pEnt == NULL || pDb == NULL) return id;
   AcDbBlockTable* pTable = NULL;
   if (pDb->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) return id;
@@ -324,7 +322,7 @@ AcDbObjectId CValmoEnt::CreateRingHatch(AcGePoint3d ptCenter, double dRadius1, d
 AcDbObjectId CValmoEnt::CreateLineType(const char* szName, unsigned uPatternLen, unsigned uDashCount, int iFirstDash,
                                        ...) {
   AcDbObjectId id;
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   if (szName == NULL || *szName == '\0' || pDb == NULL) return id;
   AcDbLinetypeTable* pTable = NULL;
   if (pDb->getLinetypeTable(pTable, AcDb::kForWrite) != Acad::eOk) return id;
@@ -358,7 +356,7 @@ AcDbObjectId CValmoEnt::CreateLineType(const char* szName, unsigned uPatternLen,
 }
 
 AcDbObjectId CValmoEnt::InsertBlock(CString strDwgPath, AcGePoint3d ptInsert, CString strLayer, int iColor) {
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   SideDatabase side;
   if (pDb == NULL || side.Read(strDwgPath) != Acad::eOk) {
     acutPrintf("\n图块文件找不到!");
@@ -376,7 +374,7 @@ AcDbObjectId CValmoEnt::InsertBlock(CString strDwgPath, AcGePoint3d ptInsert, CS
 }
 
 int CValmoEnt::copyDwgFromOtherDwg(CString strDwgPath) {
-  AcDbDatabase* pDb = WorkingDatabase();
+  AcDbDatabase* pDb = acdbCurDwg();
   SideDatabase side;
   if (pDb == NULL || side.Read(strDwgPath) != Acad::eOk) return 0;
   AcDbObjectId idBlock;

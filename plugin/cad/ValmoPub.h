@@ -359,3 +359,10 @@ class KORVEL_API CValmoPub {
   static void PtArray3dTo2d(AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint2d>& aryOut);
   static void PtArray2dTo3d(AcArray<AcGePoint2d>& aryIn, AcArray<AcGePoint3d>& aryOut);
 };
+
+// The handle string of the object, as the links between entities name it; empty when it cannot be opened.
+inline CString handleOf(AcDbObjectId id) {
+  CString strHandle;
+  CValmoPub::ObjectIdToHandleStr(id, strHandle);
+  return strHandle;
+}

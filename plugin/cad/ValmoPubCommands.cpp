@@ -24,8 +24,6 @@ constexpr double kDimTextLineSpacing = 3.5;
 constexpr double kDimTextWidthFactor = 0.8;
 constexpr int kDimTextColor = 6;
 
-AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
-
 // Closes the entity when the guard goes.
 struct EntityCloser {
   void operator()(AcDbEntity* pEnt) const { pEnt->close(); }
@@ -136,7 +134,7 @@ void CValmoPub::OpenDwg(CString strPath) {
 int CValmoPub::makeGroup(AcArray<AcDbObjectId> aryIds, CString strName, AcDbObjectId& idGroup, CString strDescription) {
   std::unique_ptr<AcDbGroup> pGroup(new AcDbGroup(strDescription, true));
   AcDbDictionary* pDict = nullptr;
-  if (WorkingDatabase()->getGroupDictionary(pDict, AcDb::kForWrite) != Acad::eOk) return 0;
+  if (acdbCurDwg()->getGroupDictionary(pDict, AcDb::kForWrite) != Acad::eOk) return 0;
   AcDbObjectId idNew;
   if (pDict->has(strName) || pDict->setAt(strName, pGroup.get(), idNew) != Acad::eOk) {
     pDict->close();
@@ -175,14 +173,14 @@ void CValmoPub::DimText(AcGePoint3d pt, CString strText, CString strLayer, doubl
   for (int i = 0; i < n; ++i) {
     const AcGePoint3d position(pt.x, pt.y + (n - 1 - i) * kDimTextLineSpacing, 0.0);
     auto* pText = new AcDbText(position, aryLines[i], AcDbObjectId::kNull, kDimTextHeight, 0.0);
-    pText->setDatabaseDefaults(WorkingDatabase());
+    pText->setDatabaseDefaults(acdbCurDwg());
     pText->setWidthFactor(kDimTextWidthFactor);
     pText->setHorizontalMode(AcDb::kTextCenter);
     pText->setAlignmentPoint(position);
     pText->setThickness(dThickness);
     pText->setColorIndex(kDimTextColor);
     pText->setLayer(strLayer);
-    if (AppendToModelSpace(WorkingDatabase(), pText))
+    if (AppendToModelSpace(acdbCurDwg(), pText))
       pText->close();
     else
       delete pText;

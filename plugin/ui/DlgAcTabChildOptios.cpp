@@ -15,18 +15,13 @@
 #include "DlgLeaderSet.h"
 #include "GloableVar.h"
 #include "ValmoModuleRes.h"
+#include "DlgItemText.h"
 
 namespace {
 
 const double kSameValue = 0.0001;
 const int kWidthMin = 0, kWidthMax = 100;
 const char* const kTextHeights[] = {"2.5", "3.0", "3.5", "5.0", "7.0", "10.0"};
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 // The whole text, blanks aside, is one real number.
 bool readReal(CString text, double& value) {

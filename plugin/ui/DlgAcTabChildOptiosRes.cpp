@@ -4,14 +4,13 @@
 #include <pfresource.h>
 
 #include "DlgAcTabChildOptios.h"
+#include "DlgResStyles.h"
 
 PF_DECLARE_EMBEDDED(kOptionsPictures);
 
 namespace {
 
-const DWORD kBox = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-const DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
-const DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+using namespace DlgResStyles;
 
 const PfResourceTable kOptionsTabResources = {
     {{IDD_ACTABCHILDOPTIOS,
@@ -22,24 +21,24 @@ const PfResourceTable kOptionsTabResources = {
       0,
       394,
       213,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           // 平面图设置
           {"STATIC", "设备块尺寸：", -1, SS_RIGHT, 0, 10, 16, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_DEVSCALE, kBox, 0, 74, 14, 44, 12},
+          {"EDIT", "", IDC_OPTIONS_DEVSCALE, kEdit, 0, 74, 14, 44, 12},
           {"STATIC", "设备至墙距离：", -1, SS_RIGHT, 0, 10, 32, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_DEVWALDIST, kBox, 0, 74, 30, 44, 12},
+          {"EDIT", "", IDC_OPTIONS_DEVWALDIST, kEdit, 0, 74, 30, 44, 12},
           {"STATIC", "导线打断间距：", -1, SS_RIGHT, 0, 10, 48, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_LEADERBRKSPACE, kBox, 0, 74, 46, 44, 12},
+          {"EDIT", "", IDC_OPTIONS_LEADERBRKSPACE, kEdit, 0, 74, 46, 44, 12},
           {"BUTTON", "旋转属性字", IDC_OPTIONS_ROTPROPTXT, kCheck, 0, 126, 15, 64, 10},
           {"BUTTON", "加粗图块", IDC_OPTIONS_OVERSTRIKBLK, kCheck, 0, 126, 31, 64, 10},
           {"BUTTON", "平面图设置", -1, BS_GROUPBOX, 0, 4, 2, 192, 62},
           // 系统图设置
           {"STATIC", "连接点直径：", -1, SS_RIGHT, 0, 10, 80, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_JOINTDIA, kBox, 0, 74, 78, 44, 12},
+          {"EDIT", "", IDC_OPTIONS_JOINTDIA, kEdit, 0, 74, 78, 44, 12},
           {"STATIC", "端子直径：", -1, SS_RIGHT, 0, 10, 96, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_TERMINALDIA, kBox, 0, 74, 94, 44, 12},
+          {"EDIT", "", IDC_OPTIONS_TERMINALDIA, kEdit, 0, 74, 94, 44, 12},
           {"BUTTON", "系统导线带分隔线", IDC_OPTIONS_SYSSEPARATOR, kCheck, 0, 10, 112, 86, 10},
           {"BUTTON", "关闭分隔线层", IDC_OPTIONS_CLOSESEPARATOR, kCheck, 0, 100, 112, 80, 10},
           {"BUTTON", "布置导线时输入导线信息", IDC_OPTIONS_ASKWIREINFO, kCheck, 0, 10, 124, 120, 10},
@@ -48,14 +47,14 @@ const PfResourceTable kOptionsTabResources = {
           {"STATIC", "线宽", -1, 0, 0, 78, 150, 30, 8},
           {"STATIC", "颜色", -1, 0, 0, 132, 150, 30, 8},
           {"STATIC", "系统母线 →", -1, SS_RIGHT, 0, 10, 164, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_MOTHERWID, kBox | ES_NUMBER, 0, 76, 162, 34, 12},
-          {"msctls_updown32", "", IDC_OPTIONS_MOTHERWIDSPIN, kSpin, 0, 110, 162, 10, 12},
+          {"EDIT", "", IDC_OPTIONS_MOTHERWID, kEdit | ES_NUMBER, 0, 76, 162, 34, 12},
+          {"msctls_updown32", "", IDC_OPTIONS_MOTHERWIDSPIN, kSpinRight, 0, 110, 162, 10, 12},
           {"BUTTON", "", IDC_OPTIONS_MOTHERCOL, BS_OWNERDRAW | WS_TABSTOP, 0, 132, 161, 40, 14},
           {"STATIC", "系统导线 →", -1, SS_RIGHT, 0, 10, 181, 62, 8},
-          {"EDIT", "", IDC_OPTIONS_LEADERWID, kBox | ES_NUMBER, 0, 76, 179, 34, 12},
-          {"msctls_updown32", "", IDC_OPTIONS_LEADERWIDSPIN, kSpin, 0, 110, 179, 10, 12},
+          {"EDIT", "", IDC_OPTIONS_LEADERWID, kEdit | ES_NUMBER, 0, 76, 179, 34, 12},
+          {"msctls_updown32", "", IDC_OPTIONS_LEADERWIDSPIN, kSpinRight, 0, 110, 179, 10, 12},
           {"BUTTON", "", IDC_OPTIONS_LEADERCOL, BS_OWNERDRAW | WS_TABSTOP, 0, 132, 178, 40, 14},
-          {"BUTTON", "平面导线设置", IDC_OPTIONS_LEADERSET, BS_PUSHBUTTON | WS_TABSTOP, 0, 10, 195, 64, 13},
+          {"BUTTON", "平面导线设置", IDC_OPTIONS_LEADERSET, kPush, 0, 10, 195, 64, 13},
           {"BUTTON", "布线时相邻2导线自动连接", IDC_OPTIONS_AUTOJOIN, kCheck, 0, 80, 197, 114, 10},
           {"BUTTON", "导线设置", -1, BS_GROUPBOX, 0, 4, 140, 192, 71},
           // 标导线数
@@ -66,7 +65,7 @@ const PfResourceTable kOptionsTabResources = {
           {"STATIC", "字高", -1, 0, 0, 206, 62, 20, 8},
           {"COMBOBOX", "", IDC_OPTIONS_TXTHIGHT, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 228, 60, 58, 90},
           {"STATIC", "宽高比", -1, 0, 0, 294, 62, 26, 8},
-          {"EDIT", "", IDC_OPTIONS_TXTWIDHSCALE, kBox, 0, 322, 60, 46, 12},
+          {"EDIT", "", IDC_OPTIONS_TXTWIDHSCALE, kEdit, 0, 322, 60, 46, 12},
           {"BUTTON", "标导线数", -1, BS_GROUPBOX, 0, 200, 2, 190, 78},
           // 弱电导线沿线文字
           {"BUTTON", "打断导线", IDC_OPTIONS_BREAK, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 206, 98, 70, 10},

@@ -6,17 +6,12 @@
 #include "TwFieldText.h"
 #include "ValmoBlk.h"
 #include "ValmoModuleRes.h"
+#include "DlgItemText.h"
 
 namespace {
 
 // Makes loadBlk look the block up whatever block it loaded before.
 const char kNoBlockLoaded[] = "dddddddddd";
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 // The code of the maker of that name; empty when no maker has it, DEFAULT when there are no makers.
 CString makerCode(const CString& makerName) {

@@ -2,22 +2,23 @@
 #include <pfresource.h>
 
 #include "DlgAddDev.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using namespace DlgResStyles;
 
 const PfResourceTable kAddDevResources = {
     {{IDD_ADDDEV,
       "新增设备",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       297,
       97,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "设备名称：", -1, SS_RIGHT, 0, 7, 12, 45, 8},
           {"EDIT", "", IDC_ADDDEV_NAME, kEdit | ES_READONLY, 0, 55, 10, 90, 12},
@@ -27,9 +28,9 @@ const PfResourceTable kAddDevResources = {
           {"EDIT", "", IDC_ADDDEV_MODEL, kEdit, 0, 55, 34, 90, 12},
           {"STATIC", "厂家：", -1, SS_RIGHT, 0, 152, 36, 35, 8},
           {"COMBOBOX", "", IDC_ADDDEV_MAKER, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 190, 34, 100, 80},
-          {"BUTTON", "连接点编辑", IDC_ADDDEV_POINTS, BS_PUSHBUTTON | WS_TABSTOP, 0, 7, 72, 60, 16},
+          {"BUTTON", "连接点编辑", IDC_ADDDEV_POINTS, kPush, 0, 7, 72, 60, 16},
           {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 176, 72, 50, 16},
-          {"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 240, 72, 50, 16},
+          {"BUTTON", "取消", IDCANCEL, kPush, 0, 240, 72, 50, 16},
       }}},
     {},
     {},

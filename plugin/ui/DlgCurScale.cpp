@@ -12,6 +12,7 @@
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "ValmoDlgPick.h"
+#include "DlgItemText.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ BOOL parseReal(CString text, double& value) {
   char* end = NULL;
   value = strtod(begin, &end);
   return *end == '\0' && std::isfinite(value);
-}
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
 }
 
 }  // namespace

@@ -2,35 +2,34 @@
 #include <pfresource.h>
 
 #include "DlgDevProp.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kCombo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-const DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+using namespace DlgResStyles;
 
 const PfResourceTable kDevPropResources = {
     {{IDD_DEVPROP,
       "设备属性",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       209,
       151,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "类别:", -1, SS_RIGHT, 0, 7, 12, 22, 8},
-          {"COMBOBOX", "", IDC_DEVPROP_CLASS, kCombo, 0, 32, 10, 68, 100},
+          {"COMBOBOX", "", IDC_DEVPROP_CLASS, kDropDown, 0, 32, 10, 68, 100},
           {"STATIC", "类型:", -1, SS_RIGHT, 0, 106, 12, 22, 8},
-          {"COMBOBOX", "", IDC_DEVPROP_TYPE, kCombo, 0, 131, 10, 71, 100},
+          {"COMBOBOX", "", IDC_DEVPROP_TYPE, kDropDown, 0, 131, 10, 71, 100},
           {"STATIC", "型号:", -1, SS_RIGHT, 0, 7, 30, 22, 8},
-          {"COMBOBOX", "", IDC_DEVPROP_MODEL, kCombo, 0, 32, 28, 68, 100},
+          {"COMBOBOX", "", IDC_DEVPROP_MODEL, kDropDown, 0, 32, 28, 68, 100},
           {"STATIC", "状态:", -1, SS_RIGHT, 0, 106, 30, 22, 8},
-          {"COMBOBOX", "", IDC_DEVPROP_STATE, kCombo | CBS_SORT, 0, 131, 28, 71, 100},
+          {"COMBOBOX", "", IDC_DEVPROP_STATE, kDropDown | CBS_SORT, 0, 131, 28, 71, 100},
           {"STATIC", "楼层:", -1, SS_RIGHT, 0, 7, 48, 22, 8},
-          {"COMBOBOX", "", IDC_DEVPROP_FLOOR, kCombo, 0, 32, 46, 68, 100},
+          {"COMBOBOX", "", IDC_DEVPROP_FLOOR, kDropDown, 0, 32, 46, 68, 100},
           {"STATIC", "序号:", -1, SS_RIGHT, 0, 106, 48, 22, 8},
           {"EDIT", "", IDC_DEVPROP_SERIAL, kEdit, 0, 131, 46, 71, 13},
           {"STATIC", "属性名称：", -1, SS_RIGHT, 0, 13, 82, 44, 8},

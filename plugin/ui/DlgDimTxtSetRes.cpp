@@ -2,24 +2,24 @@
 #include <pfresource.h>
 
 #include "DlgDimTxtSet.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-const DWORD kBox = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using namespace DlgResStyles;
 
 // One group: a text style, its font, width factor and height.
 std::vector<PfDialogItemTemplate> textGroup(const char* title, short y, int style, int font, int width, int height) {
   return {
       {"BUTTON", title, -1, BS_GROUPBOX, 0, 7, y, 236, 62},
       {"STATIC", "文字样式：", -1, SS_RIGHT, 0, 14, short(y + 14), 44, 8},
-      {"COMBOBOX", "", style, kCombo, 0, 60, short(y + 12), 64, 80},
+      {"COMBOBOX", "", style, kDropList, 0, 60, short(y + 12), 64, 80},
       {"STATIC", "字体：", -1, SS_RIGHT, 0, 128, short(y + 14), 40, 8},
-      {"COMBOBOX", "", font, kCombo, 0, 170, short(y + 12), 66, 80},
+      {"COMBOBOX", "", font, kDropList, 0, 170, short(y + 12), 66, 80},
       {"STATIC", "宽度因子：", -1, SS_RIGHT, 0, 14, short(y + 38), 44, 8},
-      {"EDIT", "", width, kBox, 0, 60, short(y + 36), 64, 13},
+      {"EDIT", "", width, kEdit, 0, 60, short(y + 36), 64, 13},
       {"STATIC", "字高：", -1, SS_RIGHT, 0, 128, short(y + 38), 40, 8},
-      {"EDIT", "", height, kBox, 0, 170, short(y + 36), 66, 13},
+      {"EDIT", "", height, kEdit, 0, 170, short(y + 36), 66, 13},
   };
 }
 
@@ -30,16 +30,12 @@ std::vector<PfDialogItemTemplate> items() {
                                                     IDC_DIMTXTSET_LTWIDTH, IDC_DIMTXTSET_LTHEIGHT))
     all.push_back(item);
   all.push_back({"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 133, 144, 50, 14});
-  all.push_back({"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 193, 144, 50, 14});
+  all.push_back({"BUTTON", "取消", IDCANCEL, kPush, 0, 193, 144, 50, 14});
   return all;
 }
 
 const PfResourceTable kDimTxtSetResources = {
-    {{IDD_DIMTXTSET, "标注文字设置", DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 250, 165,
-      "MS Shell Dlg", 8, items()}},
-    {},
-    {},
-    {}};
+    {{IDD_DIMTXTSET, "标注文字设置", kDialog, 0, 0, 0, 250, 165, kFontName, kFontSize, items()}}, {}, {}, {}};
 
 }  // namespace
 

@@ -2,20 +2,23 @@
 #include <pfresource.h>
 
 #include "DlgInfoSet.h"
+#include "DlgResStyles.h"
 
 namespace {
+
+using namespace DlgResStyles;
 
 const PfResourceTable kInfoSetResources = {
     {{IDD_INFOSET,
       "设备信息设置",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       279,
       227,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "名称：", -1, SS_RIGHT, 0, 7, 9, 25, 8},
           {"COMBOBOX", "", IDC_INFOSET_NAME, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 35, 7, 150, 120},
@@ -29,7 +32,7 @@ const PfResourceTable kInfoSetResources = {
           {"BUTTON", "输入点", IDC_INFOSET_INPUT, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 202, 88, 62, 10},
           {"BUTTON", "输出点", IDC_INFOSET_OUTPUT, BS_AUTORADIOBUTTON, 0, 202, 106, 62, 10},
           {"BUTTON", "确定", IDC_INFOSET_CONFIRM, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 208, 180, 56, 16},
-          {"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 208, 202, 56, 16},
+          {"BUTTON", "取消", IDCANCEL, kPush, 0, 208, 202, 56, 16},
       }}},
     {},
     {},

@@ -13,6 +13,7 @@
 #include "TwFieldText.h"
 #include "ValmoDataBase.h"
 #include "ValmoModuleRes.h"
+#include "DlgItemText.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ const char kNoModel[] = "导线类型为空!";
 const char kNoTubeDia[] = "穿管径不能为空!";
 const char kNoMethod[] = "配线方式不能为空!";
 const char kInsertFailed[] = "更新标注表失败!";
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 // The Desc of the code's row, empty when the table lacks the code.
 template <class RECORD>

@@ -3,26 +3,25 @@
 #include <pfresource.h>
 
 #include "DlgLeaderDimSet.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-const DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
-const DWORD kRadio = BS_AUTORADIOBUTTON;
+using namespace DlgResStyles;
+
 const DWORD kList = LBS_SORT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
-const DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
 
 const PfResourceTable kLeaderDimSetResources = {
     {{IDD_LEADERDIMSET,
       "导线标注",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       236,
       218,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"BUTTON", "导线型号", IDC_LEADERDIM_MODELBTN, kPush, 0, 11, 18, 46, 14},
           {"EDIT", "", IDC_LEADERDIM_MODEL, kEdit, 0, 60, 18, 36, 14},
@@ -40,7 +39,7 @@ const PfResourceTable kLeaderDimSetResources = {
           {"EDIT", "", IDC_LEADERDIM_SIZE, kEdit, 0, 60, 106, 52, 14},
           {"BUTTON", "编号", IDC_LEADERDIM_LOOPBTN, kPush, 0, 11, 124, 46, 14},
           {"EDIT", "", IDC_LEADERDIM_LOOP, kEdit, 0, 60, 124, 52, 14},
-          {"msctls_updown32", "", IDC_LEADERDIM_LOOPSPIN, kSpin, 0, 102, 124, 10, 14},
+          {"msctls_updown32", "", IDC_LEADERDIM_LOOPSPIN, kSpinRight, 0, 102, 124, 10, 14},
           {"STATIC", "－", -1, SS_CENTER, 0, 11, 144, 101, 8},
           // Group boxes follow what they frame: below it, they do not paint over it.
           {"BUTTON", "导线类型", -1, BS_GROUPBOX, 0, 7, 7, 110, 152},
@@ -51,7 +50,7 @@ const PfResourceTable kLeaderDimSetResources = {
           {"BUTTON", "", IDC_LEADERDIM_ICON2, kPush | BS_ICON, 0, 208, 139, 16, 14},
           {"BUTTON", "历史记录", -1, BS_GROUPBOX, 0, 121, 7, 108, 152},
           {"EDIT", "", IDC_LEADERDIM_TEXT, kEdit | ES_READONLY, 0, 7, 164, 222, 14},
-          {"BUTTON", "简标(只标型号和规格）", IDC_LEADERDIM_SHORT, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 7, 182, 120, 10},
+          {"BUTTON", "简标(只标型号和规格）", IDC_LEADERDIM_SHORT, kCheck, 0, 7, 182, 120, 10},
           {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 122, 198, 50, 14},
           {"BUTTON", "取消", IDCANCEL, kPush, 0, 179, 198, 50, 14},
       }}},

@@ -20,6 +20,7 @@
 #include "ValmoLayerOpr.h"
 #include "ValmoLockDoc.h"
 #include "ValmoModuleRes.h"
+#include "DlgItemText.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ namespace {
 const unsigned short kNewLayerColor = 7;
 // The texts of a wire type fill fields of 255 bytes.
 const int kFieldText = sizeof(tagTwDevSet::Name) - 1;
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 // The items of one of the dialog's combo boxes, through its messages: the dialog's controls are plain windows to it.
 class ComboItems {

@@ -3,25 +3,26 @@
 #include <pfresource.h>
 
 #include "DlgLeaderSet.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-const DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+using namespace DlgResStyles;
+
 const DWORD kCombo = CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
 const DWORD kLabel = SS_RIGHT;
 
 const PfResourceTable kLeaderSetResources = {
     {{IDD_LEADERSET,
       "平面图导线设置",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       222,
       134,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "导线名称：", -1, kLabel, 0, 7, 12, 44, 8},
           {"COMBOBOX", "", IDC_LEADERSET_NAME, kCombo, 0, 54, 10, 98, 90},
@@ -35,8 +36,7 @@ const PfResourceTable kLeaderSetResources = {
           {"COMBOBOX", "", IDC_LEADERSET_LAYER, kCombo, 0, 54, 67, 98, 90},
           {"STATIC", "导线线宽：", -1, kLabel, 0, 7, 88, 44, 8},
           {"EDIT", "", IDC_LEADERSET_WIDTH, kEdit, 0, 54, 86, 48, 14},
-          {"msctls_updown32", "", IDC_LEADERSET_WIDTHSPIN,
-           UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 92, 86, 10, 14},
+          {"msctls_updown32", "", IDC_LEADERSET_WIDTHSPIN, kSpinRight, 0, 92, 86, 10, 14},
           {"STATIC", "导线颜色：", -1, kLabel, 0, 106, 88, 44, 8},
           {"BUTTON", "", IDC_LEADERSET_COLOR, BS_OWNERDRAW | WS_TABSTOP, 0, 154, 86, 30, 14},
           {"BUTTON", "应用", IDC_LEADERSET_APPLY, kPush, 0, 54, 112, 50, 14},

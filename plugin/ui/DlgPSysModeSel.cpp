@@ -17,18 +17,13 @@
 #include "ValmoEnt.h"
 #include "ValmoSysVar.h"
 #include "ValmoXData.h"
+#include "DlgItemText.h"
 
 namespace {
 
 // INSUNITS of a drawing in millimetres; its sizes are shown in metres.
 const int kInsUnitsMillimetres = 4;
 const double kMetresPerMillimetre = 0.001;
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 CString twoPlaces(double value) {
   CString text;

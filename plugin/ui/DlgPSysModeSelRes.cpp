@@ -3,24 +3,25 @@
 #include <pfresource.h>
 
 #include "DlgPSysModeSel.h"
+#include "DlgResStyles.h"
 
 PF_DECLARE_EMBEDDED(kSysModePictures);
 
 namespace {
 
-const DWORD kBox = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using namespace DlgResStyles;
 
 const PfResourceTable kPSysModeSelResources = {
     {{IDD_PSYSMODESEL,
       "系统图模式选择",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       318,
       238,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "#259", -1, SS_BITMAP, 0, 14, 8, 88, 54},
           {"STATIC", "#261", -1, SS_BITMAP, 0, 115, 8, 88, 54},
@@ -30,23 +31,23 @@ const PfResourceTable kPSysModeSelResources = {
           {"BUTTON", "调整最后一列", IDC_PSYSMODE_LASTCOL, BS_AUTORADIOBUTTON, 0, 216, 66, 88, 10},
           {"BUTTON", "图幅", IDC_PSYSMODE_TUFU, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 0, 16, 94, 60, 10},
           {"STATIC", "图幅宽：", -1, SS_RIGHT, 0, 14, 112, 44, 8},
-          {"EDIT", "", IDC_PSYSMODE_SHEETWID, kBox, 0, 60, 110, 60, 13},
+          {"EDIT", "", IDC_PSYSMODE_SHEETWID, kEdit, 0, 60, 110, 60, 13},
           {"STATIC", "图幅高：", -1, SS_RIGHT, 0, 126, 112, 44, 8},
-          {"EDIT", "", IDC_PSYSMODE_SHEETHEI, kBox, 0, 172, 110, 60, 13},
+          {"EDIT", "", IDC_PSYSMODE_SHEETHEI, kEdit, 0, 172, 110, 60, 13},
           {"STATIC", "行距:", -1, SS_RIGHT, 0, 14, 132, 44, 8},
-          {"EDIT", "", IDC_PSYSMODE_ROWDIS, kBox, 0, 60, 130, 60, 13},
+          {"EDIT", "", IDC_PSYSMODE_ROWDIS, kEdit, 0, 60, 130, 60, 13},
           {"STATIC", "列距:", -1, SS_RIGHT, 0, 126, 132, 44, 8},
-          {"EDIT", "", IDC_PSYSMODE_COLDIS, kBox, 0, 172, 130, 60, 13},
+          {"EDIT", "", IDC_PSYSMODE_COLDIS, kEdit, 0, 172, 130, 60, 13},
           {"STATIC", "缩放图块:", -1, SS_RIGHT, 0, 14, 152, 44, 8},
-          {"EDIT", "", IDC_PSYSMODE_DEVSCALE, kBox, 0, 60, 150, 60, 13},
-          {"BUTTON", "拾取范围", IDC_PSYSMODE_PICK, BS_PUSHBUTTON | WS_TABSTOP, 0, 244, 108, 58, 16},
-          {"BUTTON", "拾取图框 ：", IDC_PSYSMODE_PICKFRAME, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 244, 132, 60, 10},
+          {"EDIT", "", IDC_PSYSMODE_DEVSCALE, kEdit, 0, 60, 150, 60, 13},
+          {"BUTTON", "拾取范围", IDC_PSYSMODE_PICK, kPush, 0, 244, 108, 58, 16},
+          {"BUTTON", "拾取图框 ：", IDC_PSYSMODE_PICKFRAME, kCheck, 0, 244, 132, 60, 10},
           // The frame below the controls it frames: a frame drawn over them would hide them.
           {"BUTTON", "", -1, BS_GROUPBOX, 0, 7, 82, 304, 90},
           {"BUTTON", "查看子链路", IDC_PSYSMODE_CHILDLINK, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 0, 16, 184, 64, 10},
-          {"BUTTON", "查看父链路", IDC_PSYSMODE_PARENTLINK, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 90, 184, 64, 10},
+          {"BUTTON", "查看父链路", IDC_PSYSMODE_PARENTLINK, kCheck, 0, 90, 184, 64, 10},
           {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 196, 214, 50, 16},
-          {"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 254, 214, 50, 16},
+          {"BUTTON", "取消", IDCANCEL, kPush, 0, 254, 214, 50, 16},
       }}},
     {},
     {{RT_BITMAP, IDB_PSYSMODE_UP, PfEmbedded(kSysModePictures, "SysModeUp.bmp")},

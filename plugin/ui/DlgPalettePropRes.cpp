@@ -2,8 +2,11 @@
 #include <pfresource.h>
 
 #include "DlgPaletteProp.h"
+#include "DlgResStyles.h"
 
 namespace {
+
+using namespace DlgResStyles;
 
 const PfResourceTable kPalettePropResources = {
     {{IDD_PALETTE_PROP,
@@ -14,12 +17,12 @@ const PfResourceTable kPalettePropResources = {
       0,
       152,
       15,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "图块尺寸：", -1, SS_LEFT, 0, 2, 4, 40, 8},
-          {"EDIT", "", IDC_PALETTE_DEVSCALE, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 42, 2, 44, 12},
-          {"BUTTON", "打断块下线", IDC_PALETTE_BREAKLINE, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 92, 3, 58, 10},
+          {"EDIT", "", IDC_PALETTE_DEVSCALE, kEdit, 0, 42, 2, 44, 12},
+          {"BUTTON", "打断块下线", IDC_PALETTE_BREAKLINE, kCheck, 0, 92, 3, 58, 10},
       }}},
     {},
     {},

@@ -2,22 +2,23 @@
 #include <pfresource.h>
 
 #include "DlgPmbx.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+using namespace DlgResStyles;
 
 const PfResourceTable kPmbxResources = {
     {{IDD_PMBX,
       "布线属性",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       230,
       89,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "导线名称：", -1, SS_RIGHT, 0, 6, 10, 42, 8},
           {"EDIT", "", IDC_PMBX_LINENAME, kEdit, 0, 50, 8, 62, 14},
@@ -31,7 +32,7 @@ const PfResourceTable kPmbxResources = {
           {"EDIT", "", IDC_PMBX_WIDTH, kEdit, 0, 50, 44, 62, 14},
           {"STATIC", "导线颜色：", -1, SS_RIGHT, 0, 118, 46, 42, 8},
           {"BUTTON", "", IDC_PMBX_COLOR, BS_OWNERDRAW | WS_TABSTOP, 0, 162, 44, 62, 14},
-          {"BUTTON", "打断块下线", IDC_PMBX_BREAKLINE, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 50, 68, 62, 10},
+          {"BUTTON", "打断块下线", IDC_PMBX_BREAKLINE, kCheck, 0, 50, 68, 62, 10},
           {"BUTTON", "选择", IDC_PMBX_CHOOSE, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 162, 65, 62, 16},
       }}},
     {},

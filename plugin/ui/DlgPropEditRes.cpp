@@ -2,25 +2,23 @@
 #include <pfresource.h>
 
 #include "DlgPropEdit.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-const DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-const DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
-const DWORD kRadio = BS_AUTORADIOBUTTON;
+using namespace DlgResStyles;
 
 const PfResourceTable kPropEditResources = {
     {{IDD_PROPEDIT,
       "属性编辑",
-      DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      kDialog,
       0,
       0,
       0,
       260,
       436,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "属性", -1, SS_RIGHT, 0, 7, 9, 20, 8},
           {"COMBOBOX", "", IDC_PROPEDIT_PROP, CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
@@ -36,15 +34,15 @@ const PfResourceTable kPropEditResources = {
           {"STATIC", "旋转：", -1, SS_RIGHT, 0, 7, 292, 58, 8},
           {"EDIT", "", IDC_PROPEDIT_ROTATION, kEdit, 0, 68, 290, 110, 13},
           {"STATIC", "文字样式：", -1, SS_RIGHT, 0, 7, 310, 58, 8},
-          {"COMBOBOX", "", IDC_PROPEDIT_STYLE, kList | CBS_SORT, 0, 68, 308, 110, 100},
+          {"COMBOBOX", "", IDC_PROPEDIT_STYLE, kDropList | CBS_SORT, 0, 68, 308, 110, 100},
           {"STATIC", "图层：", -1, SS_RIGHT, 0, 7, 328, 58, 8},
-          {"COMBOBOX", "", IDC_PROPEDIT_LAYER, kList | CBS_SORT, 0, 68, 326, 110, 100},
+          {"COMBOBOX", "", IDC_PROPEDIT_LAYER, kDropList | CBS_SORT, 0, 68, 326, 110, 100},
           {"STATIC", "颜色：", -1, SS_RIGHT, 0, 7, 346, 58, 8},
-          {"COMBOBOX", "", IDC_PROPEDIT_COLOR, kList, 0, 68, 344, 110, 120},
+          {"COMBOBOX", "", IDC_PROPEDIT_COLOR, kDropList, 0, 68, 344, 110, 120},
           {"STATIC", "水平对齐方式：", -1, SS_RIGHT, 0, 7, 364, 58, 8},
-          {"COMBOBOX", "", IDC_PROPEDIT_HOR, kList, 0, 68, 362, 110, 100},
+          {"COMBOBOX", "", IDC_PROPEDIT_HOR, kDropList, 0, 68, 362, 110, 100},
           {"STATIC", "垂直对齐方式：", -1, SS_RIGHT, 0, 7, 382, 58, 8},
-          {"COMBOBOX", "", IDC_PROPEDIT_VER, kList, 0, 68, 380, 110, 100},
+          {"COMBOBOX", "", IDC_PROPEDIT_VER, kDropList, 0, 68, 380, 110, 100},
           {"STATIC", "示例文字：", -1, SS_RIGHT, 0, 7, 400, 58, 8},
           {"EDIT", "", IDC_PROPEDIT_SAMPLE, kEdit, 0, 68, 398, 110, 13},
           {"BUTTON", "显示属性", IDC_PROPEDIT_SHOW, kCheck, 0, 186, 236, 67, 10},
@@ -63,7 +61,7 @@ const PfResourceTable kPropEditResources = {
           {"EDIT", "", IDC_PROPEDIT_SUFFIX, kEdit, 0, 214, 410, 36, 13},
           {"BUTTON", "属性成组设置", -1, BS_GROUPBOX, 0, 186, 368, 67, 61},
           {"BUTTON", "确定", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 68, 414, 50, 14},
-          {"BUTTON", "取消", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 128, 414, 50, 14},
+          {"BUTTON", "取消", IDCANCEL, kPush, 0, 128, 414, 50, 14},
       }}},
     {},
     {},

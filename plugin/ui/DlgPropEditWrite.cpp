@@ -22,12 +22,6 @@
 
 namespace {
 
-CString handleOf(AcDbObjectId id) {
-  CString strHandle;
-  CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  return strHandle;
-}
-
 bool isLabelText(AcDbEntity* pEnt) {
   return (AcDbText::cast(pEnt) != NULL && AcDbAttribute::cast(pEnt) == NULL) || AcDbMText::cast(pEnt) != NULL;
 }

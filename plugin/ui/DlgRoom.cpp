@@ -8,17 +8,12 @@
 
 #include "GloableVar.h"
 #include "LayoutDlgFrame.h"
+#include "DlgItemText.h"
 
 namespace {
 
 // The names given to the rooms of kind 0 to 3.
 const char* const kRoomTypeNames[] = {"房间", "设备间", "弱电间", "管理间"};
-
-CString itemText(const CWnd* pDlg, int nID) {
-  CString text;
-  pDlg->GetDlgItemText(nID, text);
-  return text;
-}
 
 // A number above 0 and nothing else but blanks around it.
 BOOL parsePositive(const CString& text, double& value) {

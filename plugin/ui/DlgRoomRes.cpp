@@ -2,10 +2,11 @@
 #include <pfresource.h>
 
 #include "DlgRoom.h"
+#include "DlgResStyles.h"
 
 namespace {
 
-const DWORD kDigits = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
+using namespace DlgResStyles;
 
 const PfResourceTable kRoomResources = {
     {{IDD_ROOM,
@@ -16,18 +17,18 @@ const PfResourceTable kRoomResources = {
       0,
       213,
       107,
-      "MS Shell Dlg",
-      8,
+      kFontName,
+      kFontSize,
       {
           {"STATIC", "楼层：", -1, SS_RIGHT, 0, 7, 10, 38, 8},
-          {"EDIT", "", IDC_ROOM_FLOOR, kDigits, 0, 48, 8, 50, 12},
+          {"EDIT", "", IDC_ROOM_FLOOR, kNumberEdit, 0, 48, 8, 50, 12},
           {"STATIC", "编号：", -1, SS_RIGHT, 0, 7, 28, 38, 8},
-          {"EDIT", "", IDC_ROOM_NUMBER, kDigits, 0, 48, 26, 50, 12},
-          {"BUTTON", "自动编号", IDC_ROOM_AUTONUMBER, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 48, 43, 50, 10},
+          {"EDIT", "", IDC_ROOM_NUMBER, kNumberEdit, 0, 48, 26, 50, 12},
+          {"BUTTON", "自动编号", IDC_ROOM_AUTONUMBER, kCheck, 0, 48, 43, 50, 10},
           {"STATIC", "图块尺寸：", -1, SS_RIGHT, 0, 7, 62, 38, 8},
-          {"EDIT", "", IDC_ROOM_DEVSCALE, kDigits, 0, 48, 60, 50, 12},
-          {"BUTTON", "应用", IDC_ROOM_APPLY, BS_PUSHBUTTON | WS_TABSTOP, 0, 48, 84, 50, 16},
-          {"EDIT", "", IDC_ROOM_AREA, kDigits, 0, 114, 15, 50, 12},
+          {"EDIT", "", IDC_ROOM_DEVSCALE, kNumberEdit, 0, 48, 60, 50, 12},
+          {"BUTTON", "应用", IDC_ROOM_APPLY, kPush, 0, 48, 84, 50, 16},
+          {"EDIT", "", IDC_ROOM_AREA, kNumberEdit, 0, 114, 15, 50, 12},
           {"STATIC", "m2", -1, SS_LEFT, 0, 168, 17, 20, 8},
           {"BUTTON", "自动计算", IDC_ROOM_AUTOAREA, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 114, 32, 44, 10},
           {"BUTTON", "绘制区域", IDC_ROOM_DRAWAREA, BS_AUTORADIOBUTTON, 0, 160, 32, 44, 10},

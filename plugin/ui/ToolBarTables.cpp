@@ -30,45 +30,28 @@ constexpr Tw_Field_Desc kUserFields[] = {
 constexpr Tw_Field_Desc kUserPowerFields[] = {
     {kInt, 4, 0, kIdentityKey, "ID"}, {kText, 32, 0, kCriterion, "PowerName"}, {kText, 64, 0, 0, "Description"}};
 
-template <size_t N>
-constexpr int count(const Tw_Field_Desc (&)[N]) {
-  return int(N);
-}
-
-template <size_t N>
-constexpr size_t recordSize(const Tw_Field_Desc (&fields)[N]) {
-  size_t size = 0;
-  for (size_t i = 0; i < N; ++i) size += fields[i].wSize;
-  return size;
-}
-
-template <size_t N>
-constexpr size_t fieldOffset(const Tw_Field_Desc (&fields)[N], size_t i) {
-  size_t offset = 0;
-  for (size_t k = 0; k < i; ++k) offset += fields[k].wSize;
-  return offset;
-}
-
 }  // namespace
 
-const Tw_Table_Desc g_CommandDesc = {"S_Command", count(kCommandFields), count(kCommandFields), kCommandFields};
-const Tw_Table_Desc g_CmdTypeDesc = {"S_CmdType", count(kCmdTypeFields), count(kCmdTypeFields), kCmdTypeFields};
-const Tw_Table_Desc g_UserDesc = {"S_User", count(kUserFields), count(kUserFields), kUserFields};
-const Tw_Table_Desc g_UserPowerDesc = {"S_UserPower", count(kUserPowerFields), count(kUserPowerFields),
+const Tw_Table_Desc g_CommandDesc = {"S_Command", TwFieldCount(kCommandFields), TwFieldCount(kCommandFields),
+                                     kCommandFields};
+const Tw_Table_Desc g_CmdTypeDesc = {"S_CmdType", TwFieldCount(kCmdTypeFields), TwFieldCount(kCmdTypeFields),
+                                     kCmdTypeFields};
+const Tw_Table_Desc g_UserDesc = {"S_User", TwFieldCount(kUserFields), TwFieldCount(kUserFields), kUserFields};
+const Tw_Table_Desc g_UserPowerDesc = {"S_UserPower", TwFieldCount(kUserPowerFields), TwFieldCount(kUserPowerFields),
                                        kUserPowerFields};
 
 // --- Records match their descriptors byte for byte ---
 
-static_assert(sizeof(tagTwCommand) == 208 && sizeof(tagTwCommand) == recordSize(kCommandFields) &&
-                  offsetof(tagTwCommand, GroupNo) == fieldOffset(kCommandFields, 4) &&
-                  offsetof(tagTwCommand, IconFileName) == fieldOffset(kCommandFields, 6),
+static_assert(sizeof(tagTwCommand) == 208 && sizeof(tagTwCommand) == TwRecordSize(kCommandFields) &&
+                  offsetof(tagTwCommand, GroupNo) == TwFieldOffset(kCommandFields, 4) &&
+                  offsetof(tagTwCommand, IconFileName) == TwFieldOffset(kCommandFields, 6),
               "S_Command record");
-static_assert(sizeof(tagTwCmdType) == 36 && sizeof(tagTwCmdType) == recordSize(kCmdTypeFields), "S_CmdType record");
-static_assert(sizeof(tagTwUser) == 200 && sizeof(tagTwUser) == recordSize(kUserFields) &&
-                  offsetof(tagTwUser, PowerID) == fieldOffset(kUserFields, 3) &&
-                  offsetof(tagTwUser, ErrorListTable) == fieldOffset(kUserFields, 5),
+static_assert(sizeof(tagTwCmdType) == 36 && sizeof(tagTwCmdType) == TwRecordSize(kCmdTypeFields), "S_CmdType record");
+static_assert(sizeof(tagTwUser) == 200 && sizeof(tagTwUser) == TwRecordSize(kUserFields) &&
+                  offsetof(tagTwUser, PowerID) == TwFieldOffset(kUserFields, 3) &&
+                  offsetof(tagTwUser, ErrorListTable) == TwFieldOffset(kUserFields, 5),
               "S_User record");
-static_assert(sizeof(tagTwUserPower) == 100 && sizeof(tagTwUserPower) == recordSize(kUserPowerFields),
+static_assert(sizeof(tagTwUserPower) == 100 && sizeof(tagTwUserPower) == TwRecordSize(kUserPowerFields),
               "S_UserPower record");
 
 // --- Record constructors: every number 0, every text empty ---

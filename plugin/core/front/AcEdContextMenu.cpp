@@ -1,11 +1,13 @@
-// The wire menu and the command "bjdx": the selected system entities that are polylines go to the edit-wire
+// The wire menu and the command "bjdx": the selected system entities that are wires go to the edit-wire
 // dialog, which is opened for the last selected entity.
 #include "AcEdContextMenu.h"
 
 #include <acutads.h>
+#include <dbobjptr.h>
 #include <dbpl.h>
 
 #include "DlgBjdx.h"
+#include "ValmoDevPub.h"
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
 #include "ValmoModuleRes.h"
@@ -39,11 +41,8 @@ void CAcEdContextMenu::OnUpdateMenu() {}
 namespace {
 
 bool isWire(const AcDbObjectId& id) {
-  AcDbEntity* pEnt = NULL;
-  if (acdbOpenObject(pEnt, id, AcDb::kForRead) != Acad::eOk) return false;
-  const bool wire = pEnt->isKindOf(AcDbPolyline::desc());
-  pEnt->close();
-  return wire;
+  AcDbEntityPointer pEnt(id, AcDb::kForRead);
+  return pEnt.openStatus() == Acad::eOk && ::isWire(pEnt.object());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ CTwValmoCusEntity::CTwValmoCusEntity()
       m_bBlkNum(1),
       m_ptStart(AcGePoint3d::kOrigin),
       m_ptEnd(AcGePoint3d::kOrigin),
-      m_scale(scaleProduct(), scaleProduct(), 1.0),
+      m_scale(g_CGloableVar.scaleProduct(), g_CGloableVar.scaleProduct(), 1.0),
       m_dRowAngle(0),
       m_dRotation(0),
       m_nRowNum(1),
@@ -44,10 +44,6 @@ CTwValmoCusEntity::~CTwValmoCusEntity() {
   delete m_pArc;
   deleteExtraArcs();
   deleteBlkRefs();
-}
-
-double CTwValmoCusEntity::scaleProduct() const {
-  return double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale;
 }
 
 void CTwValmoCusEntity::deleteExtraArcs() {
@@ -115,7 +111,7 @@ AcDbBlockReference* CTwValmoCusEntity::getBlkRef(int index) const {
 }
 
 int CTwValmoCusEntity::refreshBlkRefs() {
-  const double s = scaleProduct();
+  const double s = g_CGloableVar.scaleProduct();
   m_scale = AcGeScale3d(s, s, 1.0);
   const int count = m_aryPts.length();
   const bool rebuild = m_aryBlkRefs.length() != count;

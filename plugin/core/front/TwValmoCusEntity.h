@@ -96,7 +96,6 @@ class KORVEL_API CTwValmoCusEntity : public AcDbEntity {
   int calBlkSpacing(double dLength);
   AcDbArc* makeArc(AcGePoint3d pt1, AcGePoint3d pt2, AcGePoint3d pt3);
 
-  double scaleProduct() const;
   void readRotation(int nChoice);
   void readSideFactor(int nChoice);
   int refuseSpacing();

@@ -12,6 +12,7 @@
 #include "DlgLdjb.h"
 #include "DlgSxbz.h"
 #include "Geo.h"
+#include "GloableVar.h"
 #include "PaletteGlue.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
@@ -433,7 +434,7 @@ int CTwValmoCusEntity::calOnCurve(AcDbCurve* pCurve, AcGePoint3d ptPick, bool bE
   AcGePoint3d ptMin, ptMax;
   if (ids.length() == 0 || !CValmoEnt::GetEntsExtents(ids, ptMin, ptMax)) return 0;
   const int h = std::abs(int(ptMax.y - ptMin.y)) / 2;
-  const double s = scaleProduct();
+  const double s = g_CGloableVar.scaleProduct();
   const double offset = (h + m_dWallDis) * s;
 
   AcArray<double> params;

@@ -21,18 +21,6 @@
 
 namespace {
 
-double scaleProduct() { return double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale; }
-
-// The port search leaves out its window stage while devices are placed one by one; it is back however the
-// command ends.
-class LinkInWindowOff {
- public:
-  LinkInWindowOff() { g_CGloableVar.linkInWindow = 0; }
-  ~LinkInWindowOff() { g_CGloableVar.linkInWindow = 1; }
-  LinkInWindowOff(const LinkInWindowOff&) = delete;
-  LinkInWindowOff& operator=(const LinkInWindowOff&) = delete;
-};
-
 bool insertionPoint(AcDbObjectId id, AcGePoint3d& pt) {
   AcDbObjectPointer<AcDbBlockReference> pRef(id, AcDb::kForRead);
   if (pRef.openStatus() != Acad::eOk) return false;
@@ -75,7 +63,7 @@ bool wireToPrevious(const CDlgRybz& dlg, AcDbObjectId idPrev, AcDbObjectId idNew
 }  // namespace
 
 CValmoBlkRybzJig::CValmoBlkRybzJig()
-    : m_pBlkRef(nullptr), m_ptIns(AcGePoint3d::kOrigin), m_dRotation(0.0), m_dScale(scaleProduct()) {}
+    : m_pBlkRef(nullptr), m_ptIns(AcGePoint3d::kOrigin), m_dRotation(0.0), m_dScale(g_CGloableVar.scaleProduct()) {}
 
 CValmoBlkRybzJig::~CValmoBlkRybzJig() {
   // A reference still held never reached the drawing.
@@ -127,7 +115,7 @@ Adesk::Boolean CValmoBlkRybzJig::update() {
     CValmoBlk::adjustBlkInsBasePt(m_idBlkDef);
     m_pBlkRef->setBlockTableRecord(m_idBlkDef);
   }
-  m_dScale = scaleProduct();
+  m_dScale = g_CGloableVar.scaleProduct();
   m_pBlkRef->setScaleFactors(AcGeScale3d(m_dScale));
   m_pBlkRef->setRotation(m_dRotation);
   m_pBlkRef->setPosition(m_ptIns);
@@ -142,7 +130,7 @@ void CValmoBlkRybzJig::setRybzJigParam(double dScale, double dRotation) {
 }
 
 void g_BlkRybz() {
-  LinkInWindowOff linkInWindowOff;
+  CValmoLinkInWindowOff linkInWindowOff;
   AcDbObjectId idPrev;
   for (;;) {
     CValmoBlkRybzJig jig;

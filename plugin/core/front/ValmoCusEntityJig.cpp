@@ -25,17 +25,6 @@ namespace {
 // At most this angle between the cursor's offset and the curve's side 1, the devices go to side 1.
 const double kSideAngle = 1.57079632729485;
 
-double scaleProduct() { return double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale; }
-
-// The port search leaves out its window stage while the arrays are placed; it is back however the command ends.
-class LinkInWindowOff {
- public:
-  LinkInWindowOff() { g_CGloableVar.linkInWindow = 0; }
-  ~LinkInWindowOff() { g_CGloableVar.linkInWindow = 1; }
-  LinkInWindowOff(const LinkInWindowOff&) = delete;
-  LinkInWindowOff& operator=(const LinkInWindowOff&) = delete;
-};
-
 template <class Jig, int (Jig::*Loop)()>
 void runLayout() {
   Jig jig;
@@ -196,7 +185,7 @@ void CValmoCusEntityJig::newPreview(AcGePoint3d ptStart) {
 
 AcArray<AcDbObjectId> CValmoCusEntityJig::placeDevices(const AcArray<AcGePoint3d>& aryPts,
                                                        const AcArray<double>& aryRot) const {
-  const double s = scaleProduct();
+  const double s = g_CGloableVar.scaleProduct();
   AcArray<AcDbObjectId> ids;
   double rotation = 0;
   for (int i = 0; i < aryPts.length(); ++i) {
@@ -217,7 +206,7 @@ AcArray<AcDbObjectId> CValmoCusEntityJig::placeDevices(const AcArray<AcGePoint3d
 }
 
 void g_BlkCusEnt() {
-  LinkInWindowOff linkInWindowOff;
+  CValmoLinkInWindowOff linkInWindowOff;
   switch (g_iCmdSelect) {
     case VALMO_MODE_JXBZ:
       runLayout<CValmoCusEntJxbz, &CValmoCusEntJxbz::layBlkjxbz>();

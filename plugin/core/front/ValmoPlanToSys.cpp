@@ -55,15 +55,6 @@ class SelectionSet {
 // Below this a port lies on its block's right edge.
 const double kRightEdgeTol = 0.00001;
 
-CString handleOf(AcDbObjectId id) {
-  CString strHandle;
-  CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  return strHandle;
-}
-
-// The scale product of the settings.
-double settingsScale() { return double(g_CGloableVar.devScale) * g_CGloableVar.tuZiScale * g_CGloableVar.blkScale; }
-
 // The port's position, kind and free places as the device object holds them.
 struct PortState {
   AcGePoint3d pt;
@@ -105,7 +96,7 @@ CValmoPlanToSys::CValmoPlanToSys()
       m_dCellWidth(0.0),
       m_dCellHeight(0.0),
       m_iMode(VALMO_DEVTREE_MODE_SYMMETRIC),
-      m_dScale(settingsScale()),
+      m_dScale(g_CGloableVar.scaleProduct()),
       m_ptBase(AcGePoint3d::kOrigin) {}
 
 CValmoPlanToSys::~CValmoPlanToSys() {}

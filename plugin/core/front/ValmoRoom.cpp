@@ -32,12 +32,6 @@ const double kSquareMillimetresToSquareMetres = 0.000001;
 // Where the room's texts stand off its block.
 const double kTextGap = 10.0;
 
-CString handleOf(AcDbObjectId id) {
-  CString strHandle;
-  CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  return strHandle;
-}
-
 bool isPolyline(const AcDbEntity* pEnt) {
   const CString strClass = pEnt->isA()->name();
   return strClass == "AcDbPolyline" || strClass == "AcDb2dPolyline";

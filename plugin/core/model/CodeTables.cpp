@@ -102,52 +102,35 @@ constexpr Tw_Field_Desc kFontFields[] = {
     {kInt, 4, 0, 0, "VER"},      {kText, 2, 0, 0, "ISSINGLETEXT"}, {kText, 2, 0, 0, "ISSHOW"},
     {kText, 2, 0, 0, "ISBLKATT"}};
 
-template <size_t N>
-constexpr int count(const Tw_Field_Desc (&)[N]) {
-  return int(N);
-}
-
-// The bytes a record of the descriptor's fields takes.
-template <size_t N>
-constexpr size_t recordSize(const Tw_Field_Desc (&fields)[N]) {
-  size_t size = 0;
-  for (size_t i = 0; i < N; ++i) size += fields[i].wSize;
-  return size;
-}
-
-// The offset of field i in a record of the descriptor's fields.
-template <size_t N>
-constexpr size_t fieldOffset(const Tw_Field_Desc (&fields)[N], size_t i) {
-  size_t offset = 0;
-  for (size_t k = 0; k < i; ++k) offset += fields[k].wSize;
-  return offset;
-}
-
 }  // namespace
 
-const Tw_Table_Desc g_DevSetDesc = {"DevSet", count(kDevSetFields), count(kDevSetFields), kDevSetFields};
-const Tw_Table_Desc g_DevPropDesc = {"DevProp", count(kDevPropFields), count(kDevPropFields), kDevPropFields};
-const Tw_Table_Desc g_DevMethodDesc = {"DevMethod", count(kCodeFields), count(kCodeFields), kCodeFields};
-const Tw_Table_Desc g_DevSpecDesc = {"DevSpec", count(kCodeFields), count(kCodeFields), kCodeFields};
-const Tw_Table_Desc g_LaySiteDesc = {"LaySite", count(kCodeFields), count(kCodeFields), kCodeFields};
-const Tw_Table_Desc g_LoopIdDesc = {"LoopId", count(kCodeFields), count(kCodeFields), kCodeFields};
-const Tw_Table_Desc g_DevGradeDesc = {"DevGrade", count(kCodeFields), count(kCodeFields), kCodeFields};
-const Tw_Table_Desc g_DevPortInfoTblDesc = {"DevPortInfoTbl", count(kDevPortInfoFields), count(kDevPortInfoFields),
-                                            kDevPortInfoFields};
-const Tw_Table_Desc g_InDoorDevTblDesc = {"InDoorDevTbl", count(kInDoorDevFields), count(kInDoorDevFields),
-                                          kInDoorDevFields};
-const Tw_Table_Desc g_DevDimDesc = {"DevDim", count(kDevDimFields), count(kDevDimFields), kDevDimFields};
-const Tw_Table_Desc g_FacInfoTblDesc = {"FacInfoTbl", count(kFacInfoFields), count(kFacInfoFields), kFacInfoFields};
-const Tw_Table_Desc g_ScaleDesc = {"scale", count(kScaleFields), count(kScaleFields), kScaleFields};
-const Tw_Table_Desc g_LayerMgrDesc = {"layerMgr", count(kLayerMgrFields), count(kLayerMgrFields), kLayerMgrFields};
-const Tw_Table_Desc g_CommonDevPropDesc = {"commonDevProp", count(kCommonDevPropFields), count(kCommonDevPropFields),
-                                           kCommonDevPropFields};
-const Tw_Table_Desc g_DevStateDesc = {"devState", count(kDevStateFields), count(kDevStateFields), kDevStateFields};
-const Tw_Table_Desc g_FontDesc = {"FONT", count(kFontFields), count(kFontFields), kFontFields};
-const Tw_Table_Desc g_ClassDesc = {"CLASS", count(kClassFields), count(kClassFields), kClassFields};
-const Tw_Table_Desc g_TypeDesc = {"TYPE", count(kTypeFields), count(kTypeFields), kTypeFields};
-const Tw_Table_Desc g_ModelDesc = {"MODEL", count(kModelFields), count(kModelFields), kModelFields};
-const Tw_Table_Desc g_FloorDesc = {"FLOOR", count(kFloorFields), count(kFloorFields), kFloorFields};
+const Tw_Table_Desc g_DevSetDesc = {"DevSet", TwFieldCount(kDevSetFields), TwFieldCount(kDevSetFields), kDevSetFields};
+const Tw_Table_Desc g_DevPropDesc = {"DevProp", TwFieldCount(kDevPropFields), TwFieldCount(kDevPropFields),
+                                     kDevPropFields};
+const Tw_Table_Desc g_DevMethodDesc = {"DevMethod", TwFieldCount(kCodeFields), TwFieldCount(kCodeFields), kCodeFields};
+const Tw_Table_Desc g_DevSpecDesc = {"DevSpec", TwFieldCount(kCodeFields), TwFieldCount(kCodeFields), kCodeFields};
+const Tw_Table_Desc g_LaySiteDesc = {"LaySite", TwFieldCount(kCodeFields), TwFieldCount(kCodeFields), kCodeFields};
+const Tw_Table_Desc g_LoopIdDesc = {"LoopId", TwFieldCount(kCodeFields), TwFieldCount(kCodeFields), kCodeFields};
+const Tw_Table_Desc g_DevGradeDesc = {"DevGrade", TwFieldCount(kCodeFields), TwFieldCount(kCodeFields), kCodeFields};
+const Tw_Table_Desc g_DevPortInfoTblDesc = {"DevPortInfoTbl", TwFieldCount(kDevPortInfoFields),
+                                            TwFieldCount(kDevPortInfoFields), kDevPortInfoFields};
+const Tw_Table_Desc g_InDoorDevTblDesc = {"InDoorDevTbl", TwFieldCount(kInDoorDevFields),
+                                          TwFieldCount(kInDoorDevFields), kInDoorDevFields};
+const Tw_Table_Desc g_DevDimDesc = {"DevDim", TwFieldCount(kDevDimFields), TwFieldCount(kDevDimFields), kDevDimFields};
+const Tw_Table_Desc g_FacInfoTblDesc = {"FacInfoTbl", TwFieldCount(kFacInfoFields), TwFieldCount(kFacInfoFields),
+                                        kFacInfoFields};
+const Tw_Table_Desc g_ScaleDesc = {"scale", TwFieldCount(kScaleFields), TwFieldCount(kScaleFields), kScaleFields};
+const Tw_Table_Desc g_LayerMgrDesc = {"layerMgr", TwFieldCount(kLayerMgrFields), TwFieldCount(kLayerMgrFields),
+                                      kLayerMgrFields};
+const Tw_Table_Desc g_CommonDevPropDesc = {"commonDevProp", TwFieldCount(kCommonDevPropFields),
+                                           TwFieldCount(kCommonDevPropFields), kCommonDevPropFields};
+const Tw_Table_Desc g_DevStateDesc = {"devState", TwFieldCount(kDevStateFields), TwFieldCount(kDevStateFields),
+                                      kDevStateFields};
+const Tw_Table_Desc g_FontDesc = {"FONT", TwFieldCount(kFontFields), TwFieldCount(kFontFields), kFontFields};
+const Tw_Table_Desc g_ClassDesc = {"CLASS", TwFieldCount(kClassFields), TwFieldCount(kClassFields), kClassFields};
+const Tw_Table_Desc g_TypeDesc = {"TYPE", TwFieldCount(kTypeFields), TwFieldCount(kTypeFields), kTypeFields};
+const Tw_Table_Desc g_ModelDesc = {"MODEL", TwFieldCount(kModelFields), TwFieldCount(kModelFields), kModelFields};
+const Tw_Table_Desc g_FloorDesc = {"FLOOR", TwFieldCount(kFloorFields), TwFieldCount(kFloorFields), kFloorFields};
 
 const Tw_Table_Desc* const g_CodeTableDescs[TW_CODE_TABLE_COUNT] = {
     &g_DevSetDesc,     &g_LoopIdDesc, &g_LaySiteDesc,  &g_DevSpecDesc,        &g_DevMethodDesc,
@@ -164,46 +147,46 @@ constexpr Tw_Field_Desc g_DevPropDynFields[TW_DEVPROP_FIELD_COUNT] = {{kText, 50
 
 // --- Records match their descriptors byte for byte ---
 
-static_assert(sizeof(tagTwDevSet) == recordSize(kDevSetFields), "DevSet record");
-static_assert(sizeof(tagTwDevProp) == recordSize(kDevPropFields), "DevProp record");
-static_assert(sizeof(tagTwCode) == recordSize(kCodeFields) && sizeof(tagTwDevGrade) == sizeof(tagTwCode),
+static_assert(sizeof(tagTwDevSet) == TwRecordSize(kDevSetFields), "DevSet record");
+static_assert(sizeof(tagTwDevProp) == TwRecordSize(kDevPropFields), "DevProp record");
+static_assert(sizeof(tagTwCode) == TwRecordSize(kCodeFields) && sizeof(tagTwDevGrade) == sizeof(tagTwCode),
               "code record");
-static_assert(sizeof(tagTwDevPortInfoTbl) == recordSize(kDevPortInfoFields), "DevPortInfoTbl record");
-static_assert(sizeof(tagTwDevTbl) == recordSize(kInDoorDevFields) &&
-                  offsetof(tagTwDevTbl, Note) == fieldOffset(kInDoorDevFields, 6),
+static_assert(sizeof(tagTwDevPortInfoTbl) == TwRecordSize(kDevPortInfoFields), "DevPortInfoTbl record");
+static_assert(sizeof(tagTwDevTbl) == TwRecordSize(kInDoorDevFields) &&
+                  offsetof(tagTwDevTbl, Note) == TwFieldOffset(kInDoorDevFields, 6),
               "InDoorDevTbl record");
-static_assert(sizeof(tagTwDevDim) == recordSize(kDevDimFields), "DevDim record");
-static_assert(sizeof(tagTwFacInfoTbl) == recordSize(kFacInfoFields), "FacInfoTbl record");
-static_assert(sizeof(tagTwScale) == recordSize(kScaleFields) &&
-                  offsetof(tagTwScale, blkScale) == fieldOffset(kScaleFields, 2),
+static_assert(sizeof(tagTwDevDim) == TwRecordSize(kDevDimFields), "DevDim record");
+static_assert(sizeof(tagTwFacInfoTbl) == TwRecordSize(kFacInfoFields), "FacInfoTbl record");
+static_assert(sizeof(tagTwScale) == TwRecordSize(kScaleFields) &&
+                  offsetof(tagTwScale, blkScale) == TwFieldOffset(kScaleFields, 2),
               "scale record");
-static_assert(sizeof(tagTwLayerMgr) == recordSize(kLayerMgrFields) &&
-                  offsetof(tagTwLayerMgr, note) == fieldOffset(kLayerMgrFields, 3),
+static_assert(sizeof(tagTwLayerMgr) == TwRecordSize(kLayerMgrFields) &&
+                  offsetof(tagTwLayerMgr, note) == TwFieldOffset(kLayerMgrFields, 3),
               "layerMgr record");
-static_assert(sizeof(tagTwCommonDevProp) == recordSize(kCommonDevPropFields), "commonDevProp record");
-static_assert(sizeof(tagTwDevState) == recordSize(kDevStateFields) &&
-                  offsetof(tagTwDevState, COORx) == fieldOffset(kDevStateFields, 2) &&
-                  offsetof(tagTwDevState, FONTID) == fieldOffset(kDevStateFields, 4),
+static_assert(sizeof(tagTwCommonDevProp) == TwRecordSize(kCommonDevPropFields), "commonDevProp record");
+static_assert(sizeof(tagTwDevState) == TwRecordSize(kDevStateFields) &&
+                  offsetof(tagTwDevState, COORx) == TwFieldOffset(kDevStateFields, 2) &&
+                  offsetof(tagTwDevState, FONTID) == TwFieldOffset(kDevStateFields, 4),
               "devState record");
-static_assert(sizeof(tagTwClass) == recordSize(kClassFields) &&
-                  offsetof(tagTwClass, COORy) == fieldOffset(kClassFields, 3),
+static_assert(sizeof(tagTwClass) == TwRecordSize(kClassFields) &&
+                  offsetof(tagTwClass, COORy) == TwFieldOffset(kClassFields, 3),
               "CLASS record");
-static_assert(sizeof(tagTwType) == recordSize(kTypeFields) &&
-                  offsetof(tagTwType, CLASSID) == fieldOffset(kTypeFields, 5),
+static_assert(sizeof(tagTwType) == TwRecordSize(kTypeFields) &&
+                  offsetof(tagTwType, CLASSID) == TwFieldOffset(kTypeFields, 5),
               "TYPE record");
-static_assert(sizeof(tagTwModel) == recordSize(kModelFields) &&
-                  offsetof(tagTwModel, TYPEID) == fieldOffset(kModelFields, 5),
+static_assert(sizeof(tagTwModel) == TwRecordSize(kModelFields) &&
+                  offsetof(tagTwModel, TYPEID) == TwFieldOffset(kModelFields, 5),
               "MODEL record");
-static_assert(sizeof(tagTwFloor) == recordSize(kFloorFields) &&
-                  offsetof(tagTwFloor, FONTID) == fieldOffset(kFloorFields, 4),
+static_assert(sizeof(tagTwFloor) == TwRecordSize(kFloorFields) &&
+                  offsetof(tagTwFloor, FONTID) == TwFieldOffset(kFloorFields, 4),
               "FLOOR record");
-static_assert(sizeof(tagTwFont) == recordSize(kFontFields) &&
-                  offsetof(tagTwFont, HEIGHT) == fieldOffset(kFontFields, 3) &&
-                  offsetof(tagTwFont, COLOR) == fieldOffset(kFontFields, 7) &&
-                  offsetof(tagTwFont, ISBLKATT) == fieldOffset(kFontFields, 12),
+static_assert(sizeof(tagTwFont) == TwRecordSize(kFontFields) &&
+                  offsetof(tagTwFont, HEIGHT) == TwFieldOffset(kFontFields, 3) &&
+                  offsetof(tagTwFont, COLOR) == TwFieldOffset(kFontFields, 7) &&
+                  offsetof(tagTwFont, ISBLKATT) == TwFieldOffset(kFontFields, 12),
               "FONT record");
-static_assert(sizeof(tagTwDevPropDyn) == fieldOffset(g_DevPropDynFields, TW_DEVPROP_WRITE_COUNT) &&
-                  offsetof(tagTwDevPropDyn, COORx) == fieldOffset(g_DevPropDynFields, 2),
+static_assert(sizeof(tagTwDevPropDyn) == TwFieldOffset(g_DevPropDynFields, TW_DEVPROP_WRITE_COUNT) &&
+                  offsetof(tagTwDevPropDyn, COORx) == TwFieldOffset(g_DevPropDynFields, 2),
               "per-device record");
 
 // --- Record constructors: every number 0, every text empty ---

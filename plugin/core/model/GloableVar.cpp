@@ -84,3 +84,5 @@ int CGloableVar::readSysConfig() {
   scale = double(GetPrivateProfileInt("Scale", "Scale", 1, file));
   return 1;
 }
+
+double CGloableVar::scaleProduct() const { return double(devScale) * blkScale * tuZiScale; }

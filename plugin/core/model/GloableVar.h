@@ -16,6 +16,9 @@ class KORVEL_API CGloableVar {
   // Reads every key from the file named by iniPath; a missing file or key gives the key's default. Returns 1.
   int readSysConfig();
 
+  // devScale x blkScale x tuZiScale: what sizes device blocks, detection windows and port distances.
+  double scaleProduct() const;
+
   CString iniPath;
   float devScale;
   float devWalDist;
@@ -43,3 +46,13 @@ class KORVEL_API CGloableVar {
 };
 
 extern KORVEL_API CGloableVar g_CGloableVar;
+
+// While it lives, the port search leaves out its window stage (linkInWindow 0), as the free placement and the array
+// layouts place their devices; linkInWindow is 1 again however they end.
+class CValmoLinkInWindowOff {
+ public:
+  CValmoLinkInWindowOff() { g_CGloableVar.linkInWindow = 0; }
+  ~CValmoLinkInWindowOff() { g_CGloableVar.linkInWindow = 1; }
+  CValmoLinkInWindowOff(const CValmoLinkInWindowOff&) = delete;
+  CValmoLinkInWindowOff& operator=(const CValmoLinkInWindowOff&) = delete;
+};

@@ -127,11 +127,6 @@ bool portWhereLineLeaves(AcDbObjectId idDev, const AcGePoint3d& p1, const AcGePo
   return CValmoPortDef::getMinDisPos(ptPort, aryCrossings[0], idDev, AcArray<int>()) != 0;
 }
 
-bool carriesDeviceData(const AcDbObject* pObj) {
-  CValmoRbList items(pObj->xData(CValmoDevKeys::kValmo));
-  return !items.IsEmpty();
-}
-
 // A new entity that would land on a locked layer: every write of its device data would be refused there, and so
 // would its erasure.
 bool landsOnLockedLayer(AcDbEntity* pEnt) {

@@ -191,3 +191,8 @@ class KORVEL_API CValmoDevPub {
   CValmoPortDefPtr makePortDef(CString strPropName, CStringArray* pAryValues, int bAppend);
   CValmoPortDefPtr makePortDefCoor(AcGePoint3d pt);
 };
+
+// The object carries the device data (the application "Valmo"): it is a device or a wire of the system.
+bool carriesDeviceData(const AcDbObject* pObj);
+// A wire of the system is a lightweight polyline: the system draws its wires so, and edits only those as wires.
+bool isWire(const AcDbEntity* pEnt);

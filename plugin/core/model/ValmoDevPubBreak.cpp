@@ -53,11 +53,6 @@ bool cutPoints(AcDbObjectId idBlk, AcDbObjectId idWire, AcArray<AcGePoint3d>& ar
   return true;
 }
 
-bool carriesDeviceData(const AcDbObject* pObj) {
-  CValmoRbList items(pObj->xData(CValmoDevKeys::kValmo));
-  return !items.IsEmpty();
-}
-
 // Cuts the wire in two new polylines beside it; false, the wire unchanged, when it is no lightweight polyline that
 // opens for write or the cut fails.
 bool cutWire(AcDbObjectId idWire, const AcArray<AcGePoint3d>& aryCuts, CString& strFirst, CString& strSecond) {

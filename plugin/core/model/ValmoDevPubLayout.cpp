@@ -39,14 +39,15 @@ const int kWindowOther = -1;
 const char* const kCMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
 
-bool isWire(const AcDbEntity* pEnt) {
-  return pEnt->isKindOf(AcDbPolyline::desc()) || pEnt->isKindOf(AcDb2dPolyline::desc()) ||
-         pEnt->isKindOf(AcDb3dPolyline::desc());
+// Here a polyline of any kind (lightweight, 2D or 3D) stands for a wire, its two ends its ports: the system draws
+// its wires as lightweight polylines (isWire), and one the designer has converted to another kind keeps its ports.
+bool hasPortsAtEnds(const AcDbEntity* pEnt) {
+  return isWire(pEnt) || pEnt->isKindOf(AcDb2dPolyline::desc()) || pEnt->isKindOf(AcDb3dPolyline::desc());
 }
 
 // The ends of the entity when it is a wire.
 bool wireEnds(const AcDbEntity* pEnt, AcGePoint3d& ptStart, AcGePoint3d& ptEnd) {
-  if (!isWire(pEnt)) return false;
+  if (!hasPortsAtEnds(pEnt)) return false;
   const AcDbCurve* pCurve = static_cast<const AcDbCurve*>(pEnt);
   return pCurve->getStartPoint(ptStart) == Acad::eOk && pCurve->getEndPoint(ptEnd) == Acad::eOk;
 }
@@ -282,7 +283,7 @@ bool isWireDevice(const CValmoPropDef& props) {
   AcDbObjectId id;
   if (!props.getProp(CValmoPropDef::kDevHandle, strHandle) || !resolveEntity(strHandle, id)) return false;
   AcDbEntityPointer pEnt(id, AcDb::kForRead);
-  return pEnt.openStatus() == Acad::eOk && isWire(pEnt);
+  return pEnt.openStatus() == Acad::eOk && hasPortsAtEnds(pEnt);
 }
 
 CString formatTime(const char* szFormat, const tm& local) {

@@ -55,7 +55,7 @@ bool IsCurve(const AcDbObjectId& id, bool& bCurve) {
 int CValmoDevPub::devLink(CString strPortName, CValmoPortDef port) {
   CString strHandle;
   if (!m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) return 0;
-  const double dScale = double(g_CGloableVar.devScale) * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale;
+  const double dScale = g_CGloableVar.scaleProduct();
   double dHalfWid = kDefaultWindow * dScale;
   double dHalfHei = dHalfWid;
   CStringArray arySize;

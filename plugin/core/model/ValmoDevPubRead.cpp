@@ -7,6 +7,7 @@
 #include <adslib.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
+#include <dbpl.h>
 
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
@@ -428,3 +429,10 @@ int CValmoDevPub::delSpecValueInXData(AcDbObjectId id, CString strApp, CString s
   if (pEnt.openStatus() != Acad::eOk) return 0;
   return delSpecValueInXData(pEnt.object(), strApp, strValue, iCount);
 }
+
+bool carriesDeviceData(const AcDbObject* pObj) {
+  CValmoRbList items(pObj->xData(CValmoDevKeys::kValmo));
+  return !items.IsEmpty();
+}
+
+bool isWire(const AcDbEntity* pEnt) { return pEnt->isKindOf(AcDbPolyline::desc()); }

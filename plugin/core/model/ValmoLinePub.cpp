@@ -104,8 +104,7 @@ int CValmoLinePub::initLineParam() {
   if (!g_LeaderSetMap.Lookup(m_strDevName, pType) || pType == NULL) return 0;
   m_strLineType = pType->Type;
   m_dWidth = std::atof(pType->Wid);
-  if (g_CGloableVar.lineWidByScale != 0)
-    m_dWidth = double(g_CGloableVar.devScale) * m_dWidth * g_CGloableVar.blkScale * g_CGloableVar.tuZiScale;
+  if (g_CGloableVar.lineWidByScale != 0) m_dWidth = m_dWidth * g_CGloableVar.scaleProduct();
   m_iColor = std::atoi(pType->Col);
   strncpy(m_szLayer, pType->ByLayer, sizeof(m_szLayer) - 1);
   m_szLayer[sizeof(m_szLayer) - 1] = '\0';

@@ -13,12 +13,6 @@
 
 namespace {
 
-CString handleOf(const AcDbObjectId& id) {
-  CString handle;
-  CValmoPub::ObjectIdToHandleStr(id, handle);
-  return handle;
-}
-
 // The devices and wires of model space: every entity with "Valmo" data.
 AcDbObjectIdArray devicesOfModelSpace() {
   AcDbObjectIdArray devices;

@@ -23,12 +23,6 @@ namespace {
 
 const char* const kDeviceLayer = "TW-设备";
 
-CString handleOf(const AcDbObjectId& id) {
-  CString handle;
-  CValmoPub::ObjectIdToHandleStr(id, handle);
-  return handle;
-}
-
 int writeNew(CValmoDevPub& dev, const AcDbObjectId& id, const char* name) {
   dev.m_strDevName = name;
   dev.m_propDef.setProp(CValmoPropDef::kDevHandle, handleOf(id), 0);
