@@ -48,16 +48,6 @@ class BlockPubTest : public WiringTest {
     CString current;
     return CValmoBlk::loadBlk(current, name, 1);
   }
-  // A note that leaves an entity 60 bytes of its room for extended data (16383 bytes, each item counting its text
-  // and 2 more): too little for a device's data.
-  static void FillXData(const AcDbObjectId& id) { ASSERT_TRUE(SetApp(id, "备注", FullNote())); }
-  static resbuf* FullNote() {
-    resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
-    resbuf* last = note;
-    for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
-    last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
-    return note;
-  }
   static int References() {
     int references = 0;
     for (const AcDbObjectId& id : ModelSpace())
@@ -139,7 +129,7 @@ TEST_F(BlockPubTest, InitBlkMakesABlockADeviceOrErasesIt) {
   EXPECT_EQ("Valmo", AppText(block, "Valmo").substr(0, 5));
 
   const AcDbObjectId full = InsertDevice("接入交换机", {20000, 0, 0});
-  FillXData(full);
+  ASSERT_TRUE(FillXData(full));
   CValmoBlockPub nowhere;
   nowhere.setDevName("接入交换机");
   EXPECT_EQ(0, nowhere.initBlk(full, 1));

@@ -187,13 +187,7 @@ TEST_F(WireDrawTest, ExistingFormMakesOnlyLightweightPolylinesWires) {
 // wire nobody can link.
 TEST_F(WireDrawTest, PolylineWhoseDataCannotBeWrittenIsErased) {
   const AcDbObjectId id = DrawPolyline({{0, 0, 0}, {3000, 0, 0}});
-  // A note that leaves the entity 60 bytes of its room for extended data (16383 bytes, each item counting its text
-  // and 2 more).
-  resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
-  resbuf* last = note;
-  for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
-  last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
-  ASSERT_TRUE(SetApp(id, "备注", note));
+  ASSERT_TRUE(FillXData(id));
   CValmoLinePub wire;
   wire.drawDevLine(kDrawCat6, Handle(id).c_str(), 1);
   EXPECT_TRUE(IsErased(id));
