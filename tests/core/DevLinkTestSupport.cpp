@@ -294,8 +294,8 @@ std::string WiredPairTest::EndAt(const AcDbObjectId& wire, int end) const {
   AcGePoint3d port;
   if (PortListing(device, wire, port) < 0) return "one-sided link";
   const AcGePoint3d at = end == 0 ? Start(wire) : End(wire);
-  // Equal but for the rounding of the transformations.
   const auto text = [](const AcGePoint3d& pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); };
+  // Equal but for the rounding of the transformations.
   if (at.distanceTo(port) >= 1e-6) return "end " + text(at) + " off the port " + text(port);
   return device == a ? "A" : "B";
 }
