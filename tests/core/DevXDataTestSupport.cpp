@@ -130,6 +130,14 @@ bool DevXDataTest::SetApp(const AcDbObjectId& id, const char* app, resbuf* items
   return done;
 }
 
+bool DevXDataTest::FillXData(const AcDbObjectId& id) {
+  resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
+  resbuf* last = note;
+  for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
+  last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
+  return SetApp(id, "备注", note);
+}
+
 std::vector<std::vector<std::string>> DevXDataTest::Rows(const std::string& sql) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream lines(Dump(sql));

@@ -37,6 +37,9 @@ class DevXDataTest : public CodeTableTest {
   static std::string AppText(const AcDbObjectId& id, const char* app);
   // Replaces the application's data on the entity by the list (released here); false when it cannot.
   static bool SetApp(const AcDbObjectId& id, const char* app, struct resbuf* items);
+  // Gives the entity a note "备注" that takes all but 60 bytes of its room for extended data (16383 bytes, each item
+  // counting its text and 2 more): too little for a device's or a wire's data. False when it cannot.
+  static bool FillXData(const AcDbObjectId& id);
   // The rows of a query on the test's database, each split into its columns.
   std::vector<std::vector<std::string>> Rows(const std::string& sql);
 

@@ -15,24 +15,21 @@
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbobjptr.h>
-#include <dbpl.h>
 #include <pfcommandline.h>
 #include <pfeditorinput.h>
 #include <pfselection.h>
 #include <rxregsvc.h>
 
-#include "DevXDataTestSupport.h"
-#include "GloableVar.h"
+#include "DevLinkTestSupport.h"
 #include "GlobleReac.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
-#include "ValmoLinePub.h"
 #include "ValmoPub.h"
 
 namespace {
 
 const char kDevice[] = "接入交换机";
-const char kWireType[] = "DEFAULT";
+const char kDefaultType[] = "DEFAULT";
 
 std::string PointText(const AcGePoint3d& pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
 
@@ -65,10 +62,10 @@ void lowerCaseMove() {
   pfSetPickfirst({});
 }
 
-class EditorReactorTest : public DevXDataTest {
+class EditorReactorTest : public WiredPairTest {
  protected:
   void SetUp() override {
-    DevXDataTest::SetUp();
+    WiredPairTest::SetUp();
     PfCommandLineSetReader(nullptr);
     // The class Korvel's start-up registers; the editor tells only the reactors whose class it knows.
     CGlobleReac::rxInit();
@@ -78,103 +75,23 @@ class EditorReactorTest : public DevXDataTest {
     gReactor = reactor.get();
     acedRegCmds->addCommand("REACTORTEST", "PROBENOTED", "PROBENOTED", ACRX_CMD_TRANSPARENT, probeNoted);
     acedRegCmds->addCommand("REACTORTEST", "SYSSEL", "SYSSEL", ACRX_CMD_TRANSPARENT, systemSelection);
-    a = Device(AcGePoint3d(0, 0, 0));
-    b = Device(AcGePoint3d(6000, 0, 0));
-    w = Wire(AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0));
-    ASSERT_EQ("A", EndAt(0));
-    ASSERT_EQ("B", EndAt(1));
+    PlacePair(kDevice, kDefaultType);
   }
   void TearDown() override {
     acedRegCmds->removeGroup("REACTORTEST");
     pfSetPickfirst({});
     gReactor = nullptr;
     reactor.reset();
-    DevXDataTest::TearDown();
+    WiredPairTest::TearDown();
   }
 
-  static AcDbObjectId Device(const AcGePoint3d& at) {
-    const AcDbObjectId id = InsertDevice(kDevice, at);
-    CValmoDevPub device;
-    EXPECT_EQ(1, WriteDevice(device, id, kDevice));
-    EXPECT_EQ(1, device.readAllXData());
-    EXPECT_EQ(1, device.devLink());
-    return id;
-  }
-  // A wire between two insertion points, linked to the nearest ports as the placements link it (their port search
-  // leaves out the window stage); the editing commands then search with it.
-  static AcDbObjectId Wire(const AcGePoint3d& from, const AcGePoint3d& to) {
-    g_CGloableVar.linkInWindow = 0;
-    AcArray<AcGePoint3d> pts;
-    pts.append(from);
-    pts.append(to);
-    CValmoLinePub line;
-    const AcDbObjectId id = line.drawDevLine(kWireType, pts, 1);
-    g_CGloableVar.linkInWindow = 1;
-    return id;
-  }
   static void Run(const std::string& typed) {
     PfCommandLineType(typed.c_str());
     while (PfCommandLineStep()) {
     }
   }
 
-  static AcGePoint3d WireEnd(AcDbObjectId wire, int end) {
-    AcDbObjectPointer<AcDbPolyline> line(wire, AcDb::kForRead);
-    AcGePoint3d pt(-1e9, -1e9, 0);
-    if (line.openStatus() == Acad::eOk) end == 0 ? line->getStartPoint(pt) : line->getEndPoint(pt);
-    return pt;
-  }
-  // The handles the entity's port lists.
-  static std::vector<std::string> Listed(AcDbObjectId id, int port) {
-    AcArray<CString> handles;
-    AcArray<CString>* listed = &handles;
-    CString name;
-    name.Format("port_%d", port);
-    std::vector<std::string> texts;
-    if (!CValmoDevPub::getLinkedDevPerPort(CString(Handle(id).c_str()), name, listed)) return texts;
-    for (int i = 0; i < handles.length(); ++i) texts.push_back((const char*)handles[i]);
-    return texts;
-  }
-  // The port of the device that lists the wire, -1 for none.
-  static int PortListing(AcDbObjectId device, AcDbObjectId wire, AcGePoint3d& at) {
-    AcArray<AcGePoint3d> pts;
-    AcArray<int> kinds, canLink, linked;
-    if (!CValmoDevPub::getAllPortInfoFromXData(device, pts, kinds, canLink, linked)) return -1;
-    for (int i = 0; i < pts.length(); ++i)
-      for (const std::string& handle : Listed(device, i))
-        if (handle == Handle(wire)) {
-          at = pts[i];
-          return i;
-        }
-    return -1;
-  }
-  // What the wire's end is joined to: "A" or "B" when the link is recorded on both entities and the end lies on
-  // the device's port, "-" when the end is linked to nothing and neither device lists the wire for it, else what
-  // is wrong.
-  std::string EndAt(int end) const { return EndAt(w, end); }
-  std::string EndAt(AcDbObjectId wire, int end) const {
-    const std::vector<std::string> listed = Listed(wire, end);
-    if (listed.empty()) return "-";
-    if (listed.size() > 1) return "several devices";
-    const AcDbObjectId device = listed[0] == Handle(a) ? a : listed[0] == Handle(b) ? b : AcDbObjectId::kNull;
-    if (device.isNull()) return "another entity " + listed[0];
-    AcGePoint3d port;
-    if (PortListing(device, wire, port) < 0) return "one-sided link";
-    if (!Near(WireEnd(wire, end), port))
-      return "end " + PointText(WireEnd(wire, end)) + " off the port " + PointText(port);
-    return device == a ? "A" : "B";
-  }
-  static AcGePoint3d Position(AcDbObjectId id) {
-    AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
-    return ref.openStatus() == Acad::eOk ? ref->position() : AcGePoint3d(-1e9, -1e9, 0);
-  }
-  static bool Erased(AcDbObjectId id) {
-    AcDbObjectPointer<AcDbEntity> ent(id, AcDb::kForRead);
-    return ent.openStatus() == Acad::eWasErased;
-  }
-
   std::unique_ptr<CGlobleReac> reactor;
-  AcDbObjectId a, b, w;
 };
 
 // One editing command on the scene: what the user types (computed from the scene, as the wire's ends lie on ports
@@ -245,14 +162,14 @@ class EditorReactorEdit : public EditorReactorTest, public ::testing::WithParamI
 
 TEST_P(EditorReactorEdit, WireEndsStayOnTheirPortsWithLinksOnBothEntities) {
   const EditCase& c = GetParam();
-  Run(c.typed(WireEnd(w, 0), WireEnd(w, 1)));
+  Run(c.typed(Start(w), End(w)));
   if (c.aAt.x == kErased.x) {
-    EXPECT_TRUE(Erased(a));
+    EXPECT_TRUE(IsErased(a));
   } else {
     EXPECT_TRUE(Near(Position(a), c.aAt)) << PointText(Position(a));
   }
-  EXPECT_EQ(c.end0, EndAt(0));
-  EXPECT_EQ(c.end1, EndAt(1));
+  EXPECT_EQ(c.end0, EndAt(w, 0));
+  EXPECT_EQ(c.end1, EndAt(w, 1));
   EXPECT_EQ(0, reactor->notedEntities().length()) << "nothing stays noted after the command";
   EXPECT_EQ(0, reactor->wireEndRecords());
 }
@@ -263,21 +180,21 @@ INSTANTIATE_TEST_SUITE_P(HostCommands, EditorReactorEdit, ::testing::ValuesIn(kE
                          });
 
 TEST_F(EditorReactorTest, ACancelledCommandLeavesNothingNotedAndTheNextOneIsWatched) {
-  const AcGePoint3d before = WireEnd(w, 0);
+  const AcGePoint3d before = Start(w);
   Run(std::string("MOVE W ") + kWindowAroundA + "  0,0 \x1b");
   EXPECT_EQ(0, reactor->notedEntities().length());
   EXPECT_EQ(0, reactor->wireEndRecords());
-  EXPECT_TRUE(Near(WireEnd(w, 0), before));
+  EXPECT_TRUE(Near(Start(w), before));
   Run(std::string("MOVE W ") + kWindowAroundA + "  0,0 0,2000 ");
-  EXPECT_EQ("A", EndAt(0));
-  EXPECT_TRUE(Near(WireEnd(w, 0), before + AcGeVector3d(0, 2000, 0)));
+  EXPECT_EQ("A", EndAt(w, 0));
+  EXPECT_TRUE(Near(Start(w), before + AcGeVector3d(0, 2000, 0)));
 }
 
 // EXTEND notes what it extends by its picks (its boundaries stay as they are): a free wire end extended onto a
 // device's port links there.
 TEST_F(EditorReactorTest, AWireEndExtendedOntoAPortLinksThere) {
-  const AcDbObjectId c = Device(AcGePoint3d(100000, 0, 0));
-  const AcDbObjectId free = Wire(AcGePoint3d(60000, 0, 0), AcGePoint3d(90000, 0, 0));
+  const AcDbObjectId c = PlaceLinked(kDevice, AcGePoint3d(100000, 0, 0));
+  const AcDbObjectId free = DrawWire(kDefaultType, {AcGePoint3d(60000, 0, 0), AcGePoint3d(90000, 0, 0)});
   ASSERT_TRUE(Listed(free, 0).empty());
   ASSERT_TRUE(Listed(free, 1).empty());
   // The port of C on its left side, facing the wire.
@@ -293,28 +210,28 @@ TEST_F(EditorReactorTest, AWireEndExtendedOntoAPortLinksThere) {
   ASSERT_TRUE(CValmoEnt::AddEntityToModelSpace(edge, 1).isValid());
   Run("EXTEND W " + PointText(port + AcGeVector3d(-100, -1100, 0)) + " " +
       PointText(port + AcGeVector3d(100, 1100, 0)) + "  85000,0  ");
-  EXPECT_TRUE(Near(WireEnd(free, 1), port)) << PointText(WireEnd(free, 1));
+  EXPECT_TRUE(Near(End(free), port)) << PointText(End(free));
   EXPECT_EQ(std::vector<std::string>{Handle(c)}, Listed(free, 1));
   AcGePoint3d at;
   EXPECT_EQ(left, PortListing(c, free, at));
   EXPECT_TRUE(Listed(free, 0).empty());
-  EXPECT_EQ("A", EndAt(0));
-  EXPECT_EQ("B", EndAt(1));
+  EXPECT_EQ("A", EndAt(w, 0));
+  EXPECT_EQ("B", EndAt(w, 1));
 }
 
 // Only the listed commands, by their exact names, are watched: a plug-in's "move" or the host's COPY notes
 // nothing, and the wire stays where it was.
 TEST_F(EditorReactorTest, ALowerCaseOrUnlistedCommandDoesNothing) {
-  const AcGePoint3d before = WireEnd(w, 0);
+  const AcGePoint3d before = Start(w);
   // While it is registered, "move" finds it before the host's MOVE.
   acedRegCmds->addCommand("LOWERCASE", "move", "move", ACRX_CMD_USEPICKSET, lowerCaseMove);
   Run(std::string(kWindowAroundA) + " move ");
   acedRegCmds->removeGroup("LOWERCASE");
   EXPECT_TRUE(Near(Position(a), AcGePoint3d(0, 2000, 0)));
-  EXPECT_TRUE(Near(WireEnd(w, 0), before));
+  EXPECT_TRUE(Near(Start(w), before));
   Run(std::string("COPY W ") + kWindowAroundA + "  'PROBENOTED 0,0 0,-3000 ");
   EXPECT_TRUE(gProbed.empty());
-  EXPECT_TRUE(Near(WireEnd(w, 0), before));
+  EXPECT_TRUE(Near(Start(w), before));
 }
 
 // What a command works on: its own selection, not the one an earlier command made, nor one that the system's
@@ -343,14 +260,14 @@ TEST_F(EditorReactorTest, AttachesThroughTheEditorOfTheSystemRegistry) {
   EXPECT_EQ(editor, reactor->editorSubject());
   reactor->detachFromEditor();
   EXPECT_FALSE(reactor->isAttachedToEditor());
-  const AcGePoint3d before = WireEnd(w, 0);
+  const AcGePoint3d before = Start(w);
   Run(std::string("MOVE W ") + kWindowAroundA + "  0,0 0,2000 ");
-  EXPECT_TRUE(Near(WireEnd(w, 0), before)) << "a detached reactor sees nothing";
+  EXPECT_TRUE(Near(Start(w), before)) << "a detached reactor sees nothing";
   reactor->attachToEditor();
   EXPECT_TRUE(reactor->isAttachedToEditor());
   reactor->attachToEditor();  // attaching twice adds it once
   Run("MOVE W -1000,1000 1000,3000  0,0 0,-2000 ");
-  EXPECT_EQ("A", EndAt(0));
+  EXPECT_EQ("A", EndAt(w, 0));
 }
 
 }  // namespace

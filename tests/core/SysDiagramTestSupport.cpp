@@ -5,7 +5,6 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
-#include <dbsymtb.h>
 #include <gtest/gtest.h>
 
 #include "ValmoDevKeys.h"
@@ -13,12 +12,6 @@
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
-
-void SysDiagramTest::SetUp() {
-  DevLinkTest::SetUp();
-  // Placing the diagram's blocks links nothing in windows, as the layouts place theirs.
-  g_CGloableVar.linkInWindow = 0;
-}
 
 AcArray<AcDbObjectId> SysDiagramTest::Plan::all() const {
   AcArray<AcDbObjectId> ids;
@@ -62,16 +55,9 @@ AcDbObjectId SysDiagramTest::Join(const AcDbObjectId& from, int portFrom, const 
   return wire;
 }
 
-namespace {
-
-std::vector<AcDbObjectId> systemEntities(bool wires) {
+std::vector<AcDbObjectId> SysDiagramTest::SystemEntities(bool wires) {
   std::vector<AcDbObjectId> found;
-  AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
-  AcDbBlockTableRecordIterator* it = nullptr;
-  if (space.openStatus() != Acad::eOk || space->newIterator(it) != Acad::eOk) return found;
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
+  for (const AcDbObjectId& id : ModelSpace()) {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) continue;
     CValmoRbList marker(pEnt->xData(CValmoDevKeys::kSysDev));
@@ -79,26 +65,11 @@ std::vector<AcDbObjectId> systemEntities(bool wires) {
     const bool isWire = pEnt->isKindOf(AcDbPolyline::desc());
     if (isWire == wires && (isWire || pEnt->isKindOf(AcDbBlockReference::desc()))) found.push_back(id);
   }
-  delete it;
   return found;
 }
 
-}  // namespace
-
-std::vector<AcDbObjectId> SysDiagramTest::SystemBlocks() { return systemEntities(false); }
-std::vector<AcDbObjectId> SysDiagramTest::SystemWires() { return systemEntities(true); }
-
-std::vector<AcGePoint3d> SysDiagramTest::Points(const AcDbObjectId& id) {
-  std::vector<AcGePoint3d> pts;
-  AcDbObjectPointer<AcDbPolyline> pLine(id, AcDb::kForRead);
-  if (pLine.openStatus() != Acad::eOk) return pts;
-  for (unsigned i = 0; i < pLine->numVerts(); ++i) {
-    AcGePoint3d pt;
-    pLine->getPointAt(i, pt);
-    pts.push_back(pt);
-  }
-  return pts;
-}
+std::vector<AcDbObjectId> SysDiagramTest::SystemBlocks() { return SystemEntities(false); }
+std::vector<AcDbObjectId> SysDiagramTest::SystemWires() { return SystemEntities(true); }
 
 std::string SysDiagramTest::KeyValue(const AcDbObjectId& id, const char* app) {
   CString value;

@@ -12,10 +12,8 @@
 
 #include "DevLinkTestSupport.h"
 
-class SysDiagramTest : public DevLinkTest {
+class SysDiagramTest : public WiringTest {
  protected:
-  void SetUp() override;
-
   // Plan devices by letter; a link "A3>B0" joins A's port_3 to B's port_0 (the letters name the devices).
   struct Plan {
     std::map<char, AcDbObjectId> devices;
@@ -34,11 +32,12 @@ class SysDiagramTest : public DevLinkTest {
   // The block references and wires carrying "Valmo" with the system-diagram marker, in drawing order.
   static std::vector<AcDbObjectId> SystemBlocks();
   static std::vector<AcDbObjectId> SystemWires();
-  // The vertices of a polyline.
-  static std::vector<AcGePoint3d> Points(const AcDbObjectId& id);
   // The one text value of a key application, "" without one.
   static std::string KeyValue(const AcDbObjectId& id, const char* app);
   // The link records of the entity as "handle|port|kind" triples.
   static std::vector<std::string> LinkRecords(const AcDbObjectId& id);
   static AcDbObjectId FromHandle(const std::string& handle);
+
+ private:
+  static std::vector<AcDbObjectId> SystemEntities(bool wires);
 };

@@ -19,7 +19,7 @@
 #include "ValmoLayerOpr.h"
 #include "ValmoLinePub.h"
 #include "ValmoPub.h"
-#include "WiringTestSupport.h"
+#include "DevLinkTestSupport.h"
 
 namespace {
 
@@ -38,10 +38,7 @@ class BlockPubTest : public WiringTest {
   static std::set<std::string> Joined() {
     std::set<std::string> pairs;
     for (const AcDbObjectId& wire : Wires()) {
-      AcDbObjectPointer<AcDbPolyline> pLine(wire, AcDb::kForRead);
-      AcGePoint3d start, end;
-      pLine->getStartPoint(start);
-      pLine->getEndPoint(end);
+      const AcGePoint3d start = Start(wire), end = End(wire);
       pairs.insert(std::to_string(int(std::lround(start.x / 10000))) + "-" +
                    std::to_string(int(std::lround(end.x / 10000))));
     }
@@ -51,31 +48,13 @@ class BlockPubTest : public WiringTest {
     CString current;
     return CValmoBlk::loadBlk(current, name, 1);
   }
-  // A note that leaves an entity 60 bytes of its room for extended data (16383 bytes, each item counting its text
-  // and 2 more): too little for a device's data.
-  static void FillXData(const AcDbObjectId& id) { ASSERT_TRUE(SetApp(id, "备注", FullNote())); }
-  static resbuf* FullNote() {
-    resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
-    resbuf* last = note;
-    for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
-    last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
-    return note;
-  }
   static int References() {
     int references = 0;
-    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
-                                      AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      AcDbObjectPointer<AcDbBlockReference> pRef(id, AcDb::kForRead);
-      references += pRef.openStatus() == Acad::eOk ? 1 : 0;
-    }
-    delete it;
+    for (const AcDbObjectId& id : ModelSpace())
+      references += AcDbObjectPointer<AcDbBlockReference>(id, AcDb::kForRead).openStatus() == Acad::eOk ? 1 : 0;
     return references;
   }
+
   static void LockLayer(const char* name) {
     const AcDbObjectId layer = CValmoLayerOpr::GetId(name, 1, acdbHostApplicationServices()->workingDatabase());
     ASSERT_FALSE(layer.isNull());
@@ -121,7 +100,7 @@ TEST_F(BlockPubTest, DevicesAreWiredInTheirPlacesAndAGapStaysUnwired) {
   std::vector<AcDbObjectId> devices;
   AcArray<AcDbObjectId> ids;
   for (int i = 0; i < 6; ++i) {
-    devices.push_back(Place("接入交换机", At(i)));
+    devices.push_back(PlaceByHand("接入交换机", At(i)));
     ids.append(devices.back());
   }
   CValmoPub::EarseEntity(devices[1]);
@@ -150,7 +129,7 @@ TEST_F(BlockPubTest, InitBlkMakesABlockADeviceOrErasesIt) {
   EXPECT_EQ("Valmo", AppText(block, "Valmo").substr(0, 5));
 
   const AcDbObjectId full = InsertDevice("接入交换机", {20000, 0, 0});
-  FillXData(full);
+  ASSERT_TRUE(FillXData(full));
   CValmoBlockPub nowhere;
   nowhere.setDevName("接入交换机");
   EXPECT_EQ(0, nowhere.initBlk(full, 1));
@@ -180,8 +159,8 @@ TEST_F(BlockPubTest, WritesRefusedOnALockedLayerAreReported) {
 
 // A copy is a new device of the source's kind: none of the source's links come with it.
 TEST_F(BlockPubTest, CopiedDeviceIsANewDeviceWithoutTheSourcesLinks) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {10000, 0, 0});
   AcArray<AcDbObjectId> ids;
   ids.append(a);
   ids.append(b);
@@ -200,8 +179,8 @@ TEST_F(BlockPubTest, CopiedDeviceIsANewDeviceWithoutTheSourcesLinks) {
 }
 
 TEST_F(BlockPubTest, NearestPortsOfTwoDevicesAreJoined) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {10000, 0, 0});
   EXPECT_TRUE(CValmoBlockPub::linkBlkByNearestPort(a, b, CString()).isNull());
   const AcDbObjectId wire = CValmoBlockPub::linkBlkByNearestPort(a, b, kCat6);
   ASSERT_FALSE(wire.isNull());
@@ -236,7 +215,7 @@ class LinkFailsPub : public CValmoBlockPub {
 // A device whose linking failed is erased, and the wires it had linked no longer name it: a link is on both
 // entities or on neither.
 TEST_F(BlockPubTest, DeviceErasedForAFailedLinkLeavesNoLinkBehind) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
   CValmoLinePub line;
   AcArray<AcGePoint3d> pts;
   pts.append(Position(a));
@@ -252,7 +231,7 @@ TEST_F(BlockPubTest, DeviceErasedForAFailedLinkLeavesNoLinkBehind) {
   EXPECT_TRUE(b.isNull());
   EXPECT_NE(std::string::npos, CommandLine().find("\n块连接错误!,块已删除！"));
   EXPECT_EQ(std::set<std::string>{Handle(a)}, Linked(wire)) << "the wire's end is free again";
-  EXPECT_TRUE(PortLinks(wire, "port_1").empty());
+  EXPECT_TRUE(Listed(wire, 1).empty());
   AcArray<AcGePoint3d> positions;
   AcArray<int> kinds, canLink, linked;
   ASSERT_EQ(1, CValmoDevPub::getAllPortInfoFromXData(wire, positions, kinds, canLink, linked));

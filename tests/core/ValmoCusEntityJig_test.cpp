@@ -36,7 +36,7 @@
 #include "ValmoLinePub.h"
 #include "ValmoCusEntGrid.h"
 #include "ValmoCusEntityJig.h"
-#include "WiringTestSupport.h"
+#include "DevLinkTestSupport.h"
 
 // Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
 namespace cus_entity_jig_test {
@@ -44,7 +44,7 @@ namespace {
 
 const char kDevice[] = "接入交换机";
 const char kOtherDevice[] = "核心交换机";
-const char kWireType[] = "DEFAULT";
+const char kLayoutWireType[] = "DEFAULT";
 const char kNotFound[] = u8"没找到对应块!";
 const char kCountPrompt[] = u8"请给出欲布置的设备数量";
 const char kWallPrompt[] = u8"请给出欲布置的设备离墙的距离";
@@ -87,10 +87,10 @@ struct Device {
   std::string block;
 };
 
-class LayoutJigTest : public WiringTest {
+class LayoutJigTest : public DevLinkTest {
  protected:
   void SetUp() override {
-    WiringTest::SetUp();
+    DevLinkTest::SetUp();
     ASSERT_EQ(1, loadLayerMgrMap());
     g_CGloableVar.iniPath = dir.WindowsFile("sysconfig.ini").c_str();
     g_CGloableVar.linkInWindow = 1;
@@ -114,7 +114,7 @@ class LayoutJigTest : public WiringTest {
     g_iCmdSelect = savedMode;
     g_strCurBlkName.Empty();
     CWnd::DeleteTempMap();
-    WiringTest::TearDown();
+    DevLinkTest::TearDown();
   }
 
   // Opens the mode's dialog as a layout command does and lets the case set it.
@@ -135,13 +135,7 @@ class LayoutJigTest : public WiringTest {
   // The device references of model space, in drawing order.
   static std::vector<Device> Devices() {
     std::vector<Device> found;
-    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
-                                      AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
+    for (const AcDbObjectId& id : ModelSpace()) {
       AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
       if (ref.openStatus() != Acad::eOk) continue;
       AcDbBlockTableRecordPointer record(ref->blockTableRecord(), AcDb::kForRead);
@@ -149,7 +143,6 @@ class LayoutJigTest : public WiringTest {
       record->getName(name);
       found.push_back({id, ref->position(), ref->rotation(), ref->scaleFactors(), name != nullptr ? name : ""});
     }
-    delete it;
     return found;
   }
 
@@ -214,7 +207,7 @@ TEST_F(LayoutJigTest, EachModePlacesAndWiresTheDevicesItPreviewed) {
        VALMO_MODE_JXBZ,
        [] {
          g_pDlgJxbz->m_nRowNum = 2, g_pDlgJxbz->m_nColNum = 3, g_pDlgJxbz->m_nLinkMode = 1;
-         g_pDlgJxbz->m_strLineName = kWireType;
+         g_pDlgJxbz->m_strLineName = kLayoutWireType;
        },
        {{"0,0", nullptr}, {"~1000,1000", nullptr}, {"~4000,2000", nullptr}, {"6000,2000", nullptr}},
        {"(1000,500)", "(1000,1500)", "(3000,500)", "(3000,1500)", "(5000,500)", "(5000,1500)"},
@@ -224,7 +217,7 @@ TEST_F(LayoutJigTest, EachModePlacesAndWiresTheDevicesItPreviewed) {
        VALMO_MODE_JXBZ,
        [] {
          g_pDlgJxbz->m_nRowNum = 2, g_pDlgJxbz->m_nColNum = 3, g_pDlgJxbz->m_nLinkMode = 2;
-         g_pDlgJxbz->m_strLineName = kWireType;
+         g_pDlgJxbz->m_strLineName = kLayoutWireType;
        },
        {{"0,0", nullptr}, {"~6000,2000", nullptr}, {"6000,2000", nullptr}},
        {"(1000,500)", "(1000,1500)", "(3000,500)", "(3000,1500)", "(5000,500)", "(5000,1500)"},
@@ -244,7 +237,7 @@ TEST_F(LayoutJigTest, EachModePlacesAndWiresTheDevicesItPreviewed) {
        VALMO_MODE_LDJB,
        [] {
          g_pDlgLdjb->m_bBlkNum = 1, g_pDlgLdjb->m_nBlkNum = 4, g_pDlgLdjb->m_nBlkSide = 1;
-         g_pDlgLdjb->m_nBlkRot = 1, g_pDlgLdjb->m_bLinkLine = 1, g_pDlgLdjb->m_strLineName = kWireType;
+         g_pDlgLdjb->m_nBlkRot = 1, g_pDlgLdjb->m_bLinkLine = 1, g_pDlgLdjb->m_strLineName = kLayoutWireType;
        },
        {{"0,0", nullptr}, {"~2000,0", nullptr}, {"6000,0", nullptr}},
        {"(0,0)", "(2000,0)", "(4000,0)", "(6000,0)"},
@@ -254,7 +247,7 @@ TEST_F(LayoutJigTest, EachModePlacesAndWiresTheDevicesItPreviewed) {
        VALMO_MODE_HXJB,
        [] {
          g_pDlgHxjb->m_bBlkNum = 1, g_pDlgHxjb->m_nBlkNum = 3, g_pDlgHxjb->m_nBlkSide = 1;
-         g_pDlgHxjb->m_dBlkRot = 0, g_pDlgHxjb->m_bLinkLine = 1, g_pDlgHxjb->m_strLineName = kWireType;
+         g_pDlgHxjb->m_dBlkRot = 0, g_pDlgHxjb->m_bLinkLine = 1, g_pDlgHxjb->m_strLineName = kLayoutWireType;
        },
        {{"-3000,0", nullptr}, {"3000,0", nullptr}, {"~100,2000", nullptr}, {"0,3000", nullptr}},
        {"(-3000,0)", "(0,3000)", "(3000,0)"},
@@ -285,7 +278,7 @@ TEST_F(LayoutJigTest, AFanWiresEachRowAlone) {
   OpenDialog(VALMO_MODE_SXJB);
   g_pDlgSxbz->m_nRowNum = 4, g_pDlgSxbz->m_nBlkNumPerRow = 4, g_pDlgSxbz->m_nMinsPerRow = 1;
   g_pDlgSxbz->m_bMinsPerRow = 1, g_pDlgSxbz->m_nBlkSide = 0, g_pDlgSxbz->m_bNoLinkLine = 0;
-  g_pDlgSxbz->m_strLineName = kWireType;
+  g_pDlgSxbz->m_strLineName = kLayoutWireType;
   Run({{"-30000,0", nullptr}, {"30000,0", nullptr}, {"0,30000", nullptr}, {"~0,8000", nullptr}, {"0,10000", nullptr}});
   const std::vector<Device> devices = Devices();
   // Rows strictly between the inner radius (the cursor's 10000) and the arc's 30000.
@@ -563,7 +556,7 @@ TEST_F(LayoutJigTest, WiresUnderTheDevicesAreCutWhenTheSettingsAsk) {
     across.append(AcGePoint3d(1000, -3000, 0));
     across.append(AcGePoint3d(1000, 5000, 0));
     CValmoLinePub line;
-    const AcDbObjectId crossed = line.drawDevLine(kWireType, across, 1);
+    const AcDbObjectId crossed = line.drawDevLine(kLayoutWireType, across, 1);
     ASSERT_TRUE(crossed.isValid());
     g_CGloableVar.breakLine = breakLine;
     OpenDialog(VALMO_MODE_JXBZ);

@@ -17,17 +17,14 @@
 #include <pfeditorinput.h>
 #include <pfhostview.h>
 
-#include "DevXDataTestSupport.h"
+#include "DevLinkTestSupport.h"
 #include "DlgPmbx.h"
 #include "GloableVar.h"
 #include "PaletteGlue.h"
 #include "TwPaletteSet.h"
 #include "ValmoBlk.h"
-#include "ValmoDevKeys.h"
 #include "ValmoDevModify.h"
 #include "ValmoDevPub.h"
-#include "ValmoLinePub.h"
-#include "ValmoXData.h"
 
 // Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
 namespace dev_modify_test {
@@ -39,7 +36,6 @@ const char kNewType[] = "六类双绞线";
 const double kQuarterTurn = 1.5707963267948966;
 const char kWindowAroundA[] = "-1000,-1000 1000,1000";
 
-std::string PointText(const AcGePoint3d& pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
 bool Near(const AcGePoint3d& p, const AcGePoint3d& q) { return p.distanceTo(q) < 1e-6; }
 
 // Each whitespace-separated word of the text as one typed reply; "_" is an empty reply (Enter).
@@ -54,18 +50,14 @@ void Type(const std::string& text) {
   }
 }
 
-class DevModifyTest : public DevXDataTest {
+class DevModifyTest : public WiredPairTest {
  protected:
   void SetUp() override {
-    DevXDataTest::SetUp();
+    WiredPairTest::SetUp();
     g_CGloableVar.iniPath = dir.WindowsFile("sysconfig.ini").c_str();
     acedGetAcadDwgView();
     savedMode = g_iCmdSelect;
-    a = Device(AcGePoint3d(0, 0, 0));
-    b = Device(AcGePoint3d(6000, 0, 0));
-    w = Wire(AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0));
-    ASSERT_EQ("A", EndAt(w, 0));
-    ASSERT_EQ("B", EndAt(w, 1));
+    PlacePair(kDevice, kOldType);
     CommandLine();
   }
   void TearDown() override {
@@ -75,76 +67,7 @@ class DevModifyTest : public DevXDataTest {
     g_iCmdSelect = savedMode;
     g_strCurBlkName.Empty();
     CWnd::DeleteTempMap();
-    DevXDataTest::TearDown();
-  }
-
-  static AcDbObjectId Device(const AcGePoint3d& at, double rotation = 0.0) {
-    const AcDbObjectId id = InsertDevice(kDevice, at, rotation);
-    CValmoDevPub device;
-    EXPECT_EQ(1, WriteDevice(device, id, kDevice));
-    EXPECT_EQ(1, device.readAllXData());
-    EXPECT_EQ(1, device.devLink());
-    return id;
-  }
-  // A wire linked to the nearest ports as the placements link it.
-  static AcDbObjectId Wire(const AcGePoint3d& from, const AcGePoint3d& to, const char* type = kOldType) {
-    g_CGloableVar.linkInWindow = 0;
-    AcArray<AcGePoint3d> pts;
-    pts.append(from);
-    pts.append(to);
-    CValmoLinePub line;
-    const AcDbObjectId id = line.drawDevLine(type, pts, 1);
-    g_CGloableVar.linkInWindow = 1;
-    return id;
-  }
-
-  static AcGePoint3d WireEnd(AcDbObjectId wire, int end) {
-    AcDbObjectPointer<AcDbPolyline> line(wire, AcDb::kForRead);
-    AcGePoint3d pt(-1e9, -1e9, 0);
-    if (line.openStatus() == Acad::eOk) end == 0 ? line->getStartPoint(pt) : line->getEndPoint(pt);
-    return pt;
-  }
-  static std::vector<std::string> Listed(AcDbObjectId id, int port) {
-    AcArray<CString> handles;
-    AcArray<CString>* listed = &handles;
-    CString name;
-    name.Format("port_%d", port);
-    std::vector<std::string> texts;
-    if (!CValmoDevPub::getLinkedDevPerPort(CString(Handle(id).c_str()), name, listed)) return texts;
-    for (int i = 0; i < handles.length(); ++i) texts.push_back((const char*)handles[i]);
-    return texts;
-  }
-  // The port of the device that lists the wire, -1 for none.
-  static int PortListing(AcDbObjectId device, AcDbObjectId wire, AcGePoint3d& at) {
-    AcArray<AcGePoint3d> pts;
-    AcArray<int> kinds, canLink, linked;
-    if (!CValmoDevPub::getAllPortInfoFromXData(device, pts, kinds, canLink, linked)) return -1;
-    for (int i = 0; i < pts.length(); ++i)
-      for (const std::string& handle : Listed(device, i))
-        if (handle == Handle(wire)) {
-          at = pts[i];
-          return i;
-        }
-    return -1;
-  }
-  // "A" or "B" when the wire's end lies on that device's port and the link is recorded on both; "-" when it is
-  // linked to nothing; else what is wrong.
-  std::string EndAt(AcDbObjectId wire, int end) const {
-    const std::vector<std::string> listed = Listed(wire, end);
-    if (listed.empty()) return "-";
-    if (listed.size() > 1) return "several devices";
-    const AcDbObjectId device = listed[0] == Handle(a) ? a : listed[0] == Handle(b) ? b : AcDbObjectId::kNull;
-    if (device.isNull()) return "another entity " + listed[0];
-    AcGePoint3d port;
-    if (PortListing(device, wire, port) < 0) return "one-sided link";
-    if (!Near(WireEnd(wire, end), port))
-      return "end " + PointText(WireEnd(wire, end)) + " off the port " + PointText(port);
-    return device == a ? "A" : "B";
-  }
-  // Whether any port of the device still lists the wire.
-  static bool ListsWire(AcDbObjectId device, AcDbObjectId wire) {
-    AcGePoint3d at;
-    return PortListing(device, wire, at) >= 0;
+    WiredPairTest::TearDown();
   }
 
   static AcGeScale3d ScaleOf(AcDbObjectId id) {
@@ -154,45 +77,6 @@ class DevModifyTest : public DevXDataTest {
   static double RotationOf(AcDbObjectId id) {
     AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
     return ref.openStatus() == Acad::eOk ? ref->rotation() : -1.0;
-  }
-  static bool Erased(AcDbObjectId id) {
-    AcDbObjectPointer<AcDbEntity> ent(id, AcDb::kForRead);
-    return ent.openStatus() == Acad::eWasErased;
-  }
-  static std::string WireType(AcDbObjectId id) {
-    CString type;
-    CValmoXData::GetXdataByPos(id, CValmoDevKeys::kValmo, type, 2);
-    return (const char*)type;
-  }
-  // The live wires of the drawing.
-  static std::vector<AcDbObjectId> Wires() {
-    std::vector<AcDbObjectId> wires;
-    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
-                                      AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      AcDbObjectPointer<AcDbPolyline> line(id, AcDb::kForRead);
-      if (line.openStatus() != Acad::eOk) continue;
-      resbuf* data = line->xData(CValmoDevKeys::kValmo);
-      if (data != nullptr) wires.push_back(id);
-      acutRelRb(data);
-    }
-    delete it;
-    return wires;
-  }
-  static std::vector<AcGePoint3d> Vertices(AcDbObjectId id) {
-    std::vector<AcGePoint3d> pts;
-    AcDbObjectPointer<AcDbPolyline> line(id, AcDb::kForRead);
-    if (line.openStatus() != Acad::eOk) return pts;
-    for (unsigned i = 0; i < line->numVerts(); ++i) {
-      AcGePoint3d pt;
-      line->getPointAt(i, pt);
-      pts.push_back(pt);
-    }
-    return pts;
   }
   static bool PaletteShown() { return g_pBlockPaletteSet != nullptr && g_pBlockPaletteSet->IsVisible(); }
 
@@ -205,7 +89,6 @@ class DevModifyTest : public DevXDataTest {
   }
 
   int savedMode = 0;
-  AcDbObjectId a, b, w;
 };
 
 // --- Scale and rotation ---
@@ -239,10 +122,10 @@ TEST_F(DevModifyTest, ScaledOrTurnedDevicesKeepTheirWiresOnTheirPortsWithLinksIn
   for (const BlockCase& c : kBlockCases) {
     SCOPED_TRACE(c.what);
     // A fresh scene per case: A (turned as the case says), B and their wire.
-    a = Device(AcGePoint3d(0, 0, 0), c.rotationBefore);
-    w = Wire(AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0));
+    a = PlaceLinked(kDevice, AcGePoint3d(0, 0, 0), c.rotationBefore);
+    w = DrawWire(kOldType, {AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0)});
     ASSERT_EQ("A", EndAt(w, 0));
-    const AcGePoint3d bEnd = WireEnd(w, 1);
+    const AcGePoint3d bEnd = End(w);
     Type(c.typed);
     CValmoDevModify modify;
     EXPECT_EQ(1, c.rotate ? modify.devBlkRorate() : modify.devBlkScale());
@@ -254,7 +137,7 @@ TEST_F(DevModifyTest, ScaledOrTurnedDevicesKeepTheirWiresOnTheirPortsWithLinksIn
     EXPECT_NEAR(c.rotation, RotationOf(a), 1e-6);
     EXPECT_EQ("A", EndAt(w, 0));
     EXPECT_EQ("B", EndAt(w, 1));
-    EXPECT_TRUE(Near(bEnd, WireEnd(w, 1))) << "B's end stays where it was";
+    EXPECT_TRUE(Near(bEnd, End(w))) << "B's end stays where it was";
     EXPECT_FALSE(PaletteShown()) << "the palette goes once the change is made";
     const std::string line = CommandLine();
     EXPECT_NE(std::string::npos, line.find(c.rotate ? VALMO_MODIFY_ROTATE_TEXT : VALMO_MODIFY_SCALE_TEXT)) << line;
@@ -280,7 +163,7 @@ TEST_F(DevModifyTest, EverySelectedDeviceIsTurnedAndEachKeepsItsWire) {
 }
 
 TEST_F(DevModifyTest, CancelAtTheReplyLeavesTheDevicesAsTheyWereAndThePaletteShown) {
-  const AcGePoint3d start = WireEnd(w, 0);
+  const AcGePoint3d start = Start(w);
   for (bool rotate : {false, true}) {
     Type("W -1000,-1000 1000,1000 _");
     PfEditorPushCancel();
@@ -288,7 +171,7 @@ TEST_F(DevModifyTest, CancelAtTheReplyLeavesTheDevicesAsTheyWereAndThePaletteSho
     EXPECT_EQ(0, rotate ? modify.devBlkRorate() : modify.devBlkScale()) << rotate;
     EXPECT_NEAR(100.0, ScaleOf(a).sx, 1e-9);
     EXPECT_NEAR(0.0, RotationOf(a), 1e-9);
-    EXPECT_TRUE(Near(start, WireEnd(w, 0)));
+    EXPECT_TRUE(Near(start, Start(w)));
     EXPECT_TRUE(PaletteShown());
   }
 }
@@ -315,7 +198,7 @@ TEST_F(DevModifyTest, ASelectionWithoutDevicesEndsWithTheSelectionError) {
     }
   }
   EXPECT_NEAR(100.0, ScaleOf(plainBlock).sx, 1e-9);
-  EXPECT_EQ(2u, Vertices(plainLine).size());
+  EXPECT_EQ(2u, Points(plainLine).size());
   EXPECT_NE(nullptr, g_pDlgPmbx) << "the wiring dialog stays open";
 }
 
@@ -339,26 +222,26 @@ TEST_F(DevModifyTest, BlockReplacementChangesNoDevice) {
 
 TEST_F(DevModifyTest, AReplacedWireGivesWayToAWireOfTheChosenTypeLinkedAtBothEnds) {
   // A second wire with a bend, from B to a third device C far to the right.
-  const AcDbObjectId c = Device(AcGePoint3d(12000, 0, 0));
-  const AcDbObjectId bent = Wire(AcGePoint3d(6000, 0, 0), AcGePoint3d(12000, 0, 0));
+  const AcDbObjectId c = PlaceLinked(kDevice, AcGePoint3d(12000, 0, 0));
+  const AcDbObjectId bent = DrawWire(kOldType, {AcGePoint3d(6000, 0, 0), AcGePoint3d(12000, 0, 0)});
   {
     AcDbObjectPointer<AcDbPolyline> line(bent, AcDb::kForWrite);
     ASSERT_EQ(Acad::eOk, line->addVertexAt(1, AcGePoint2d(9000, 3000)));
   }
-  const std::vector<AcGePoint3d> wVertices = Vertices(w), bentVertices = Vertices(bent);
+  const std::vector<AcGePoint3d> wVertices = Points(w), bentVertices = Points(bent);
   ChooseWireType(kNewType);
   Type("ALL _");
   CValmoDevModify modify;
   EXPECT_EQ(1, modify.devLineDisplace());
-  EXPECT_TRUE(Erased(w));
-  EXPECT_TRUE(Erased(bent));
+  EXPECT_TRUE(IsErased(w));
+  EXPECT_TRUE(IsErased(bent));
   const std::vector<AcDbObjectId> wires = Wires();
   ASSERT_EQ(2u, wires.size());
   for (const AcDbObjectId& wire : wires) EXPECT_EQ(kNewType, WireType(wire));
-  const AcDbObjectId newW = Vertices(wires[0]).size() == 2 ? wires[0] : wires[1];
+  const AcDbObjectId newW = Points(wires[0]).size() == 2 ? wires[0] : wires[1];
   const AcDbObjectId newBent = newW == wires[0] ? wires[1] : wires[0];
-  EXPECT_EQ(wVertices, Vertices(newW));
-  EXPECT_EQ(bentVertices, Vertices(newBent));
+  EXPECT_EQ(wVertices, Points(newW));
+  EXPECT_EQ(bentVertices, Points(newBent));
   EXPECT_EQ("A", EndAt(newW, 0));
   EXPECT_EQ("B", EndAt(newW, 1));
   EXPECT_EQ("B", EndAt(newBent, 0));
@@ -376,7 +259,7 @@ TEST_F(DevModifyTest, AWireOfTheChosenTypeIsLeftAsItIs) {
   Type("ALL _");
   CValmoDevModify modify;
   EXPECT_EQ(1, modify.devLineDisplace());
-  EXPECT_FALSE(Erased(w));
+  EXPECT_FALSE(IsErased(w));
   EXPECT_EQ(std::vector<AcDbObjectId>{w}, Wires());
   EXPECT_EQ("A", EndAt(w, 0));
   EXPECT_EQ("B", EndAt(w, 1));
@@ -389,7 +272,7 @@ TEST_F(DevModifyTest, WithoutAWireTypeNothingIsAsked) {
   EXPECT_EQ(0, modify.devLineDisplace());
   EXPECT_EQ(2u, PfEditorPendingInput());
   EXPECT_NE(nullptr, g_pDlgPmbx);
-  EXPECT_FALSE(Erased(w));
+  EXPECT_FALSE(IsErased(w));
   PfEditorClearInput();
 }
 

@@ -9,45 +9,28 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 
-#include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
-#include "ValmoLinePub.h"
-#include "WiringTestSupport.h"
+#include "DevLinkTestSupport.h"
 
 namespace {
 
-const char* const kBreakCat6 = "六类双绞线";
-
 class BreakTest : public WiringTest {
  protected:
-  static AcDbObjectId Wire(const AcGePoint3d& from, const AcGePoint3d& to, int bLink = 1) {
-    AcArray<AcGePoint3d> pts;
-    pts.append(from);
-    pts.append(to);
-    CValmoLinePub wire;
-    return wire.drawDevLine(kBreakCat6, pts, bLink);
-  }
   static std::set<std::string> Handles(const std::vector<AcDbObjectId>& ids) {
     std::set<std::string> handles;
     for (const AcDbObjectId& id : ids) handles.insert(Handle(id));
     return handles;
-  }
-  static AcGePoint3d Start(const AcDbObjectId& id) {
-    AcDbObjectPointer<AcDbPolyline> pLine(id, AcDb::kForRead);
-    AcGePoint3d pt;
-    pLine->getStartPoint(pt);
-    return pt;
   }
 };
 
 // A device set on the middle of a wire between A and B: two pieces of the wire's type, A to the device and the
 // device to B, each linked at both ends and recorded on all three devices; the old wire is gone from every record.
 TEST_F(BreakTest, DeviceOnTheMiddleOfAWireSplitsItIntoLinkedPieces) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {20000, 0, 0});
-  const AcDbObjectId old = Wire(Position(a), Position(b));
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {20000, 0, 0});
+  const AcDbObjectId old = DrawWire(kWireType, {Position(a), Position(b)});
   ASSERT_EQ((std::set<std::string>{Handle(a), Handle(b)}), Linked(old));
-  const AcDbObjectId c = Place("接入交换机", {10000, 0, 0});
+  const AcDbObjectId c = PlaceByHand("接入交换机", {10000, 0, 0});
   ASSERT_FALSE(c.isNull());
   EXPECT_EQ(1, CValmoDevPub::breakLineUnderBlk(c));
 
@@ -56,7 +39,7 @@ TEST_F(BreakTest, DeviceOnTheMiddleOfAWireSplitsItIntoLinkedPieces) {
   ASSERT_EQ(2u, pieces.size());
   const AcDbObjectId first = Start(pieces[0]).x < Start(pieces[1]).x ? pieces[0] : pieces[1];
   const AcDbObjectId second = first == pieces[0] ? pieces[1] : pieces[0];
-  for (const AcDbObjectId& piece : pieces) EXPECT_EQ(kBreakCat6, WireType(piece));
+  for (const AcDbObjectId& piece : pieces) EXPECT_EQ(kWireType, WireType(piece));
   EXPECT_EQ((std::set<std::string>{Handle(a), Handle(c)}), Linked(first));
   EXPECT_EQ((std::set<std::string>{Handle(c), Handle(b)}), Linked(second));
   EXPECT_EQ(std::set<std::string>{Handle(first)}, Linked(a)) << "A lists the piece, not the old wire";
@@ -71,9 +54,9 @@ TEST_F(BreakTest, DeviceOnTheMiddleOfAWireSplitsItIntoLinkedPieces) {
 
 // A wire ending inside the device is crossed once: that point ends the first piece and starts the second.
 TEST_F(BreakTest, WireEndingInsideTheDeviceIsCutOnce) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId old = Wire(Position(a), AcGePoint3d(10100, 100, 0));
-  const AcDbObjectId c = Place("接入交换机", {10000, 0, 0}, 0);
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId old = DrawWire(kWireType, {Position(a), AcGePoint3d(10100, 100, 0)});
+  const AcDbObjectId c = PlaceByHand("接入交换机", {10000, 0, 0}, 0);
   EXPECT_EQ(1, CValmoDevPub::breakLineUnderBlk(c));
   EXPECT_TRUE(IsErased(old));
   const std::vector<AcDbObjectId> pieces = Wires();
@@ -92,11 +75,11 @@ TEST_F(BreakTest, WireEndingInsideTheDeviceIsCutOnce) {
 // What the device does not cross stays as it was: another device, a wire lying inside its box, a wire that has no
 // type; each wire not split is reported.
 TEST_F(BreakTest, WhatTheDeviceDoesNotCrossStays) {
-  const AcDbObjectId inside = Wire({9500, -250, 0}, {9600, -200, 0}, 0);
+  const AcDbObjectId inside = DrawWire(kWireType, {{9500, -250, 0}, {9600, -200, 0}}, 0);
   const AcDbObjectId untyped = DrawPolyline({{9000, 200, 0}, {11000, 200, 0}});
   ASSERT_TRUE(SetApp(untyped, "Valmo", acutBuildList(1000, "编码", 0)));
   const std::string insideData = AppsText(inside);
-  const AcDbObjectId c = Place("接入交换机", {10000, 0, 0}, 0);
+  const AcDbObjectId c = PlaceByHand("接入交换机", {10000, 0, 0}, 0);
   EXPECT_EQ(1, CValmoDevPub::breakLineUnderBlk(c));
   EXPECT_FALSE(IsErased(inside));
   EXPECT_EQ(insideData, AppsText(inside));
@@ -110,18 +93,18 @@ TEST_F(BreakTest, WhatTheDeviceDoesNotCrossStays) {
 }
 
 TEST_F(BreakTest, DevicesAlongALineAreChainedInSelectionOrder) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
-  const AcDbObjectId c = Place("接入交换机", {20000, 0, 0});
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {10000, 0, 0});
+  const AcDbObjectId c = PlaceByHand("接入交换机", {20000, 0, 0});
   InsertDevice("接入交换机", {30000, 0, 0});  // a block that is no device
   const AcDbObjectId line = DrawPolyline({{-1000, 0, 0}, {31000, 0, 0}});
-  EXPECT_EQ(1, CValmoDevPub::linkBlkDevUnderPolyLine(line, kBreakCat6));
+  EXPECT_EQ(1, CValmoDevPub::linkBlkDevUnderPolyLine(line, kWireType));
   EXPECT_EQ(2u, Wires().size());
   EXPECT_EQ(1u, Linked(a).size());
   EXPECT_EQ(2u, Linked(b).size());
   EXPECT_EQ(1u, Linked(c).size());
-  EXPECT_EQ(
-      1, CValmoDevPub::linkBlkDevUnderPolyLine(AcGePoint3d(-1000, -1000, 0), AcGePoint3d(1000, 1000, 0), kBreakCat6));
+  EXPECT_EQ(1,
+            CValmoDevPub::linkBlkDevUnderPolyLine(AcGePoint3d(-1000, -1000, 0), AcGePoint3d(1000, 1000, 0), kWireType));
   EXPECT_EQ(2u, Wires().size()) << "one device makes no wire";
 }
 

@@ -8,7 +8,7 @@
 
 #include <adslib.h>
 
-#include "DevXDataTestSupport.h"
+#include "DevLinkTestSupport.h"
 #include "ValmoDevPub.h"
 #include "ValmoLayerOpr.h"
 
@@ -23,17 +23,14 @@ std::string texts(const CStringArray& values) {
   return text;
 }
 
-class DevReadTest : public DevXDataTest {
+class DevReadTest : public DevLinkTest {
  protected:
   void SetUp() override {
-    DevXDataTest::SetUp();
-    device = InsertDevice("核心交换机", AcGePoint3d(5000, 5000, 0));
+    DevLinkTest::SetUp();
+    device = Place("核心交换机", AcGePoint3d(5000, 5000, 0));
     ASSERT_FALSE(device.isNull());
-    CValmoDevPub dev;
-    ASSERT_EQ(1, WriteDevice(dev, device, "核心交换机"));
-    wire = DrawPolyline({{0, 0, 0}, {3000, 0, 0}, {4300, 4866.67, 0}});
-    CValmoDevPub line;
-    ASSERT_EQ(1, WriteDevice(line, wire, "六类双绞线"));
+    wire = Wire({{0, 0, 0}, {3000, 0, 0}, {4300, 4866.67, 0}});
+    ASSERT_FALSE(wire.isNull());
     devHandle = Handle(device);
     wireHandle = Handle(wire);
   }

@@ -458,13 +458,8 @@ TEST_F(DevWriteTest, DeviceThatCannotBeWrittenWholeKeepsItsDataAsTheyWere) {
 
 TEST_F(DevWriteTest, WireThatCannotBeWrittenWholeStaysAPlainPolyline) {
   const AcDbObjectId id = DrawPolyline({{0, 0, 0}, {3000, 0, 0}});
-  // A note takes all but 60 bytes of the room an entity has for extended data (16383 bytes, each item counting its
-  // text and 2 more): the detection window fits, the device's name and code no longer do.
-  resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
-  resbuf* last = note;
-  for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
-  last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
-  ASSERT_TRUE(SetApp(id, "备注", note));
+  // The detection window fits in the room the note leaves, the device's name and code no longer do.
+  ASSERT_TRUE(FillXData(id));
   const std::string before = AppsText(id);
   CValmoDevPub wire;
   EXPECT_EQ(0, WriteDevice(wire, id, "六类双绞线"));

@@ -16,7 +16,7 @@
 #include "PaletteGlue.h"
 #include "ValmoDevKeys.h"
 #include "ValmoLinePub.h"
-#include "WiringTestSupport.h"
+#include "DevLinkTestSupport.h"
 
 namespace {
 
@@ -42,35 +42,10 @@ class WireDrawTest : public WiringTest {
     CValmoLinePub wire;
     return wire.drawDevLine("");
   }
-  static AcDbObjectId FromPoints(const char* type, std::vector<AcGePoint3d> pts, int bLink) {
-    AcArray<AcGePoint3d> aryPts;
-    for (const AcGePoint3d& pt : pts) aryPts.append(pt);
-    CValmoLinePub wire;
-    return wire.drawDevLine(type, aryPts, bLink);
-  }
-  static int Entities() {
-    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
-                                      AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
-    int n = 0;
-    for (; !it->done(); it->step()) ++n;
-    delete it;
-    return n;
-  }
   static int Polylines() {
-    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
-                                      AcDb::kForRead);
-    AcDbBlockTableRecordIterator* it = nullptr;
-    space->newIterator(it);
     int n = 0;
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      AcDbObjectPointer<AcDbPolyline> pLine(id, AcDb::kForRead);
-      if (pLine.openStatus() == Acad::eOk) ++n;
-    }
-    delete it;
+    for (const AcDbObjectId& id : ModelSpace())
+      n += AcDbObjectPointer<AcDbPolyline>(id, AcDb::kForRead).openStatus() == Acad::eOk ? 1 : 0;
     return n;
   }
   static double Width(const AcDbObjectId& id, unsigned segment) {
@@ -107,16 +82,16 @@ TEST_F(WireDrawTest, ThreeClickedPointsAndEnterMakeOneWireOfTheChosenType) {
 
 // What the designer gives instead of a point ends the wire with nothing drawn.
 TEST_F(WireDrawTest, NoWireWithoutTwoPoints) {
-  const int before = Entities();
+  const int before = ModelSpace().size();
   Type({"0,0", ""});
   EXPECT_EQ(0, DrawByHand()) << "Enter at the first next point ends the wiring command";
   Type({"0,0", "3000,0", "3000,2000"});
   PfEditorPushCancel();
   EXPECT_EQ(0, DrawByHand()) << "Esc drops the unfinished wire";
-  EXPECT_EQ(before, Entities());
-  EXPECT_TRUE(FromPoints(kDrawCat6, {{0, 0, 0}}, 1).isNull());
-  EXPECT_TRUE(FromPoints(kDrawCat6, {}, 0).isNull());
-  EXPECT_EQ(before, Entities()) << "a list of fewer than two points adds nothing";
+  EXPECT_EQ(before, ModelSpace().size());
+  EXPECT_TRUE(DrawWire(kDrawCat6, {{0, 0, 0}}, 1).isNull());
+  EXPECT_TRUE(DrawWire(kDrawCat6, {}, 0).isNull());
+  EXPECT_EQ(before, ModelSpace().size()) << "a list of fewer than two points adds nothing";
 }
 
 // The palette's wire type changes while the designer is asked for a point: the wire drawn so far goes and a new
@@ -151,7 +126,7 @@ TEST_F(WireDrawTest, WidthFollowsTheScaleProductWhenAsked) {
   g_CGloableVar.tuZiScale = 100.0;
   for (int byScale : {0, 1}) {
     g_CGloableVar.lineWidByScale = byScale;
-    const AcDbObjectId wire = FromPoints(kDrawCat6, {{0, 1000.0 * byScale, 0}, {3000, 1000.0 * byScale, 0}}, 0);
+    const AcDbObjectId wire = DrawWire(kDrawCat6, {{0, 1000.0 * byScale, 0}, {3000, 1000.0 * byScale, 0}}, 0);
     ASSERT_FALSE(wire.isNull());
     EXPECT_DOUBLE_EQ(byScale ? 200.0 : 1.0, Width(wire, 0)) << byScale;
   }
@@ -164,22 +139,22 @@ TEST_F(WireDrawTest, WidthFollowsTheScaleProductWhenAsked) {
 // A wire from points between two devices: link flag 0 writes its data and links nothing, 1 links both ends, the
 // records on both sides.
 TEST_F(WireDrawTest, PointListWireLinksItsEndsOnlyWhenAsked) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
-  const AcDbObjectId unlinked = FromPoints(kDrawCat6, {Position(a), Position(b)}, 0);
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {10000, 0, 0});
+  const AcDbObjectId unlinked = DrawWire(kDrawCat6, {Position(a), Position(b)}, 0);
   ASSERT_FALSE(unlinked.isNull());
   EXPECT_EQ(kDrawCat6, WireType(unlinked));
   EXPECT_TRUE(Linked(unlinked).empty());
   EXPECT_TRUE(Linked(a).empty());
   EXPECT_TRUE(Linked(b).empty());
 
-  const AcDbObjectId c = Place("接入交换机", {0, 20000, 0});
-  const AcDbObjectId d = Place("接入交换机", {10000, 20000, 0});
-  const AcDbObjectId linked = FromPoints(kDrawCat6, {Position(c), Position(d)}, 1);
+  const AcDbObjectId c = PlaceByHand("接入交换机", {0, 20000, 0});
+  const AcDbObjectId d = PlaceByHand("接入交换机", {10000, 20000, 0});
+  const AcDbObjectId linked = DrawWire(kDrawCat6, {Position(c), Position(d)}, 1);
   ASSERT_FALSE(linked.isNull());
   EXPECT_EQ((std::set<std::string>{Handle(c), Handle(d)}), Linked(linked));
-  EXPECT_EQ(std::set<std::string>{Handle(c)}, PortLinks(linked, "port_0"));
-  EXPECT_EQ(std::set<std::string>{Handle(d)}, PortLinks(linked, "port_1"));
+  EXPECT_EQ(std::vector<std::string>{Handle(c)}, Listed(linked, 0));
+  EXPECT_EQ(std::vector<std::string>{Handle(d)}, Listed(linked, 1));
   EXPECT_EQ(std::set<std::string>{Handle(linked)}, Linked(c));
   EXPECT_EQ(std::set<std::string>{Handle(linked)}, Linked(d));
 }
@@ -212,13 +187,7 @@ TEST_F(WireDrawTest, ExistingFormMakesOnlyLightweightPolylinesWires) {
 // wire nobody can link.
 TEST_F(WireDrawTest, PolylineWhoseDataCannotBeWrittenIsErased) {
   const AcDbObjectId id = DrawPolyline({{0, 0, 0}, {3000, 0, 0}});
-  // A note that leaves the entity 60 bytes of its room for extended data (16383 bytes, each item counting its text
-  // and 2 more).
-  resbuf* note = acutBuildList(1000, std::string(250, 'a').c_str(), 0);
-  resbuf* last = note;
-  for (int i = 1; i < 64; ++i) last = last->rbnext = acutBuildList(1000, std::string(250, 'a' + i % 26).c_str(), 0);
-  last->rbnext = acutBuildList(1000, std::string(16383 - 60 - (2 + 4) - 64 * 252 - 2, 'z').c_str(), 0);
-  ASSERT_TRUE(SetApp(id, "备注", note));
+  ASSERT_TRUE(FillXData(id));
   CValmoLinePub wire;
   wire.drawDevLine(kDrawCat6, Handle(id).c_str(), 1);
   EXPECT_TRUE(IsErased(id));
@@ -227,9 +196,9 @@ TEST_F(WireDrawTest, PolylineWhoseDataCannotBeWrittenIsErased) {
 
 // A copy is a new wire of the source's type where the matrix puts it; the source keeps its own links.
 TEST_F(WireDrawTest, CopyIsANewWireOfTheSourcesType) {
-  const AcDbObjectId a = Place("接入交换机", {0, 0, 0});
-  const AcDbObjectId b = Place("接入交换机", {10000, 0, 0});
-  const AcDbObjectId source = FromPoints(kPower, {Position(a), Position(b)}, 1);
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {10000, 0, 0});
+  const AcDbObjectId source = DrawWire(kPower, {Position(a), Position(b)}, 1);
   ASSERT_EQ(2u, Linked(source).size());
   const std::string sourceVertices = Vertices(source);
   CValmoLinePub copier;

@@ -8,17 +8,14 @@ import math
 import os
 import sys
 
-import ezdxf
 import ezdxf.bbox
 
-# The shared readers of the link records stand beside the host tests.
+# The shared readers of saved plans stand beside the host tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from link_records import items, link_records, port_entries, read_ports  # noqa: E402
+from plan_drawing import PLAN, SYSTEM, TOLERANCE, PlanDrawing, text_of  # noqa: E402
 
-TOLERANCE = 0.01
 BLOCK = "接入交换机"
 WIRE_TYPE = "超五类双绞线"
-PLAN, SYSTEM = "平面设备", "系统设备"
 SCALE = 100.0
 PLAN_XS = [750.0, 2250.0, 3750.0, 5250.0]
 PLAN_YS = [500.0, 1500.0, 2500.0]
@@ -27,61 +24,19 @@ PLAN_YS = [500.0, 1500.0, 2500.0]
 SYSTEM_X0, SYSTEM_DX = 10600.0, 1800.0
 SYSTEM_Y0, SYSTEM_DY = 300.0, 1600.0
 PREVIEW = "TWVALMOCUSENTITY"
-
-
-def text_of(entity, app, position=0):
-    texts = [v for c, v in items(entity, app) if c == 1000]
-    return texts[position] if len(texts) > position else None
+# (row, column) pairs of neighbours along the rows: the pairs the wires join, on the plan and on the diagram.
+ROW_NEIGHBOURS = set(((r, c), (r, c + 1)) for r in range(len(PLAN_YS)) for c in range(len(PLAN_XS) - 1))
 
 
 def near(a, b):
     return math.dist(a, b) <= TOLERANCE
 
 
-class Drawing:
-    def __init__(self, path, ports):
-        self.doc = ezdxf.readfile(path)
-        self.positions = read_ports(ports)
-        self.entities = {e.dxf.handle.upper(): e for e in self.doc.modelspace() if e.has_xdata("Valmo")}
-        self.faults = []
-
-    def of(self, kind, diagram):
-        return [e for e in self.entities.values() if e.dxftype() == kind and e.has_xdata(diagram)]
-
-    def fault(self, text):
-        self.faults.append(text)
-
-    def linked(self, wire, end):
-        """The (device, port) that the wire's end is linked to, checked from both sides; None when not exactly one."""
-        entry = port_entries(wire).get(end)
-        if entry is None or len(entry[3]) != 1 or entry[2] != 1:
-            self.fault("wire %s.%s lists %s" % (wire.dxf.handle, end, entry and entry[3]))
-            return None
-        device = self.entities.get(entry[3][0])
-        if device is None:
-            self.fault("wire %s.%s names %s, which is not a device" % (wire.dxf.handle, end, entry[3][0]))
-            return None
-        return self.check_records(wire, end, entry[0], device)
-
-    def check_records(self, wire, end, kind, device):
-        """The four records of one link, once each, with the kinds of the ports they name."""
-        here, there = wire.dxf.handle, device.dxf.handle
-        mine = [r for r in link_records(wire) if r[0] == there]
-        if len(mine) != 1:
-            self.fault("wire %s holds %d records of %s" % (here, len(mine), there))
-            return None
-        _, port, port_kind = mine[0]
-        entry = port_entries(device).get(port)
-        if entry is None or entry[0] != port_kind or entry[3].count(here) != 1 or entry[2] != len(entry[3]):
-            self.fault("%s.%s does not list wire %s once" % (there, port, here))
-        theirs = [r for r in link_records(device) if r[0] == here]
-        if theirs != [(here, end, kind)]:
-            self.fault("%s holds records %s of wire %s.%s" % (there, theirs, here, end))
-        at = self.positions.get((there, port))
-        point = wire.get_points("xy")[0 if end == "port_0" else -1]
-        if at is None or not near(point, at):
-            self.fault("wire %s.%s at %.2f,%.2f is off %s.%s at %s" % (here, end, *point, there, port, at))
-        return device, port, port_kind
+def linked(d, wire, end):
+    """The (device, port, port kind) that the wire's end is linked to; a fault when it is linked to none."""
+    if not d.listed(wire, end):
+        d.fault("wire %s.%s is linked to nothing" % (wire.dxf.handle, end))
+    return d.linked(wire, end)
 
 
 def grid_index(values, value):
@@ -99,16 +54,10 @@ def check_plan_devices(d):
             d.fault("plan device %s at %.2f,%.2f" % (device.dxf.handle, at.x, at.y))
             continue
         places[device.dxf.handle] = place
-        check_block(d, device, "plan device")
+        d.check_block(device, BLOCK, SCALE, "plan device %s" % device.dxf.handle)
     if len(places) != len(PLAN_XS) * len(PLAN_YS):
         d.fault("%d plan devices on the grid" % len(places))
     return places
-
-
-def check_block(d, device, what):
-    scales = (device.dxf.xscale, device.dxf.yscale, device.dxf.zscale)
-    if device.dxf.name != BLOCK or any(abs(s - SCALE) > TOLERANCE for s in scales) or device.dxf.rotation:
-        d.fault("%s %s: %s scale %s angle %s" % (what, device.dxf.handle, device.dxf.name, scales, device.dxf.rotation))
 
 
 def on_right_edge(device, at):
@@ -121,7 +70,7 @@ def check_plan_wires(d, places):
     pairs = set()
     for wire in d.of("LWPOLYLINE", PLAN):
         check_wire_type(d, wire)
-        start, end = d.linked(wire, "port_0"), d.linked(wire, "port_1")
+        start, end = linked(d, wire, "port_0"), linked(d, wire, "port_1")
         if start is None or end is None:
             continue
         (source, port, _), (target, input_port, input_kind) = start, end
@@ -130,8 +79,7 @@ def check_plan_wires(d, places):
         if input_port != "port_0" or input_kind != 0:
             d.fault("wire %s ends at %s.%s of kind %d" % (wire.dxf.handle, target.dxf.handle, input_port, input_kind))
         pairs.add((places.get(source.dxf.handle), places.get(target.dxf.handle)))
-    expected = set(((r, c), (r, c + 1)) for r in range(len(PLAN_YS)) for c in range(len(PLAN_XS) - 1))
-    if pairs != expected or len(d.of("LWPOLYLINE", PLAN)) != len(expected):
+    if pairs != ROW_NEIGHBOURS or len(d.of("LWPOLYLINE", PLAN)) != len(ROW_NEIGHBOURS):
         d.fault("plan wires join %s" % sorted(pairs, key=str))
 
 
@@ -146,13 +94,13 @@ def check_system_blocks(d, places):
     plan_of = {}
     for block in d.of("INSERT", SYSTEM):
         handle = block.dxf.handle
-        plan = d.entities.get((text_of(block, "平面图句柄") or "").upper())
-        if plan is None or plan.dxf.handle not in places:
-            d.fault("system block %s names plan %s" % (handle, text_of(block, "平面图句柄")))
+        plan = d.plan_of(block)
+        if plan is None:
             continue
-        if (text_of(plan, "系统图句柄") or "").upper() != handle or text_of(plan, "DevId") != text_of(block, "DevId"):
-            d.fault("plan %s names system block %s" % (plan.dxf.handle, text_of(plan, "系统图句柄")))
-        check_block(d, block, "system block")
+        if plan.dxf.handle not in places:
+            d.fault("system block %s names plan %s, off the grid" % (handle, plan.dxf.handle))
+            continue
+        d.check_block(block, BLOCK, SCALE, "system block %s" % handle)
         plan_of[handle] = plan.dxf.handle
         row, column = places[plan.dxf.handle]
         at = block.dxf.insert
@@ -171,15 +119,14 @@ def check_system_wires(d, places, plan_of):
         points = wire.get_points("xy")
         if len(points) != 4 or not near(points[0], points[1]):
             d.fault("system wire %s runs %s" % (wire.dxf.handle, points))
-        start, end = d.linked(wire, "port_0"), d.linked(wire, "port_1")
+        start, end = linked(d, wire, "port_0"), linked(d, wire, "port_1")
         if start is None or end is None:
             continue
         (parent, port, kind), (child, input_port, _) = start, end
         if (port, kind) != ("port_1", 1) or input_port != "port_0":
             d.fault("system wire %s from %s kind %d to %s" % (wire.dxf.handle, port, kind, input_port))
         pairs.add(tuple(places.get(plan_of.get(b.dxf.handle)) for b in (parent, child)))
-    expected = set(((r, c), (r, c + 1)) for r in range(len(PLAN_YS)) for c in range(len(PLAN_XS) - 1))
-    if pairs != expected or len(d.of("LWPOLYLINE", SYSTEM)) != len(expected):
+    if pairs != ROW_NEIGHBOURS or len(d.of("LWPOLYLINE", SYSTEM)) != len(ROW_NEIGHBOURS):
         d.fault("system wires join %s" % sorted(pairs, key=str))
 
 
@@ -190,7 +137,7 @@ def check_no_preview(d):
 
 
 def main():
-    d = Drawing(sys.argv[1], sys.argv[2])
+    d = PlanDrawing(sys.argv[1], sys.argv[2])
     places = check_plan_devices(d)
     check_plan_wires(d, places)
     plan_of = check_system_blocks(d, places)
@@ -199,8 +146,7 @@ def main():
     for kind, diagram, name in (("INSERT", PLAN, "plan-devices"), ("LWPOLYLINE", PLAN, "plan-wires"),
                                 ("INSERT", SYSTEM, "system-blocks"), ("LWPOLYLINE", SYSTEM, "system-wires")):
         print("count %s %d" % (name, len(d.of(kind, diagram))))
-    for fault in d.faults:
-        print("fault " + fault)
+    d.print_faults()
 
 
 main()

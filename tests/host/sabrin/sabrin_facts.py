@@ -11,25 +11,18 @@
 #                          and layer "hideEnt"
 #   layers DRAWING         the current layer ("current NAME"), each layer's state ("layer NAME locked frozen off", a
 #                          word "-" when not) and the lines drawn below the floor ("line LAYER x0,y0 x1,y1")
-import math
 import os
 import sys
 
 import ezdxf
 
-# The shared readers of the link records stand beside the host tests.
+# The shared readers of saved plans stand beside the host tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from link_records import items, link_records, port_entries, read_ports  # noqa: E402
+from link_records import items, link_records, port_entries  # noqa: E402
+from plan_drawing import PLAN, SYSTEM, PlanDrawing, text_of  # noqa: E402
 
-TOLERANCE = 0.01
 BLOCK = "接入交换机"
 SCALE = 150.0
-PLAN, SYSTEM = "平面设备", "系统设备"
-
-
-def text_of(entity, app, position=0):
-    texts = [v for c, v in items(entity, app) if c == 1000]
-    return texts[position] if len(texts) > position else None
 
 
 def place(entity):
@@ -37,51 +30,14 @@ def place(entity):
     return "%d,%d" % (round(at.x), round(at.y))
 
 
-class Plan:
-    def __init__(self, path, ports):
-        self.doc = ezdxf.readfile(path)
-        self.positions = read_ports(ports)
-        self.entities = {e.dxf.handle.upper(): e for e in self.doc.modelspace() if e.has_xdata("Valmo")}
-        self.faults = []
-
-    def of(self, kind, diagram):
-        return [e for e in self.entities.values() if e.dxftype() == kind and e.has_xdata(diagram)]
-
-    def fault(self, text):
-        self.faults.append(text)
-
+class Plan(PlanDrawing):
     def device_at(self, wire, end):
-        """The place of the device the wire's end is linked to, checked from both sides; "-" when none."""
-        entry = port_entries(wire).get(end)
-        if entry is None or not entry[3]:
-            return "-"
-        if len(entry[3]) != 1 or entry[2] != 1:
-            self.fault("wire %s.%s lists %s with count %d" % (wire.dxf.handle, end, entry[3], entry[2]))
-            return "?"
-        device = self.entities.get(entry[3][0])
-        if device is None:
-            self.fault("wire %s.%s names %s, which is not in the drawing" % (wire.dxf.handle, end, entry[3][0]))
-            return "?"
-        self.check_link(wire, end, entry[0], device)
-        return place(device)
-
-    def check_link(self, wire, end, kind, device):
-        """The other three records of one link, once each; the wire's end on the device's port."""
-        here, there = wire.dxf.handle, device.dxf.handle
-        mine = [r for r in link_records(wire) if r[0] == there]
-        if len(mine) != 1:
-            self.fault("wire %s holds %d records of %s" % (here, len(mine), there))
-            return
-        _, port, port_kind = mine[0]
-        entry = port_entries(device).get(port)
-        if entry is None or entry[0] != port_kind or entry[3].count(here) != 1:
-            self.fault("%s.%s does not list wire %s once" % (there, port, here))
-        if [r for r in link_records(device) if r[0] == here] != [(here, end, kind)]:
-            self.fault("%s does not record wire %s.%s once" % (there, here, end))
-        at = self.positions.get((there, port))
-        point = wire.get_points("xy")[0 if end == "port_0" else -1]
-        if at is None or math.dist(point, at) > TOLERANCE:
-            self.fault("wire %s.%s at %.2f,%.2f is off %s.%s at %s" % (here, end, *point, there, port, at))
+        """The place of the device the wire's end is linked to, checked from both sides; "-" when none, "?" when the
+        link breaks a rule."""
+        link = self.linked(wire, end)
+        if link is not None:
+            return place(link[0])
+        return "?" if self.listed(wire, end) else "-"
 
     def check_no_dangling(self):
         """No port entry or link record names an entity the drawing no longer holds (an erased device)."""
@@ -93,10 +49,7 @@ class Plan:
                 self.fault("%s names %s, which is not in the drawing" % (entity.dxf.handle, gone))
 
     def check_device(self, device):
-        scales = (device.dxf.xscale, device.dxf.yscale, device.dxf.zscale)
-        if device.dxf.name != BLOCK or any(abs(s - SCALE) > TOLERANCE for s in scales) or device.dxf.rotation:
-            self.fault("device %s: %s scale %s angle %s" % (place(device), device.dxf.name, scales,
-                                                            device.dxf.rotation))
+        self.check_block(device, BLOCK, SCALE, "device " + place(device))
         if not text_of(device, "DevId") or not port_entries(device) or not text_of(device, "Valmo"):
             self.fault("device %s lacks its data" % place(device))
 
@@ -105,24 +58,18 @@ class Plan:
         devices a plan wire joins the same way."""
         plan_of = {}
         for block in self.of("INSERT", SYSTEM):
-            plan = self.entities.get((text_of(block, "平面图句柄") or "").upper())
-            if plan is None or not plan.has_xdata(PLAN):
-                self.fault("system block %s names plan %s" % (block.dxf.handle, text_of(block, "平面图句柄")))
-                continue
-            plan_of[block.dxf.handle] = plan
-            if (text_of(plan, "系统图句柄") or "").upper() != block.dxf.handle.upper():
-                self.fault("plan %s names system block %s" % (place(plan), text_of(plan, "系统图句柄")))
-            if text_of(plan, "DevId") != text_of(block, "DevId"):
-                self.fault("system block %s has another DevId than plan %s" % (block.dxf.handle, place(plan)))
+            plan = self.plan_of(block)
+            if plan is not None:
+                plan_of[block.dxf.handle] = plan
         if sorted(p.dxf.handle for p in plan_of.values()) != sorted(d.dxf.handle for d in devices):
             self.fault("%d system blocks for %d plan devices" % (len(plan_of), len(devices)))
         plan_pairs = set()
         for wire in self.of("LWPOLYLINE", PLAN):
-            ends = [port_entries(wire).get(end, (0, 0, 0, []))[3] for end in ("port_0", "port_1")]
+            ends = [self.listed(wire, end) for end in ("port_0", "port_1")]
             if all(len(e) == 1 for e in ends):
                 plan_pairs.add((ends[0][0], ends[1][0]))
         for wire in self.of("LWPOLYLINE", SYSTEM):
-            ends = [port_entries(wire).get(end, (0, 0, 0, []))[3] for end in ("port_0", "port_1")]
+            ends = [self.listed(wire, end) for end in ("port_0", "port_1")]
             blocks = [plan_of.get(self.entities.get(e[0]).dxf.handle) if len(e) == 1 and e[0] in self.entities
                       else None for e in ends]
             if None in blocks or (blocks[0].dxf.handle.upper(), blocks[1].dxf.handle.upper()) not in plan_pairs:
@@ -141,8 +88,7 @@ def plan(path, ports):
     d.check_diagram(devices)
     print("system-blocks %d" % len(d.of("INSERT", SYSTEM)))
     print("system-wires %d" % len(d.of("LWPOLYLINE", SYSTEM)))
-    for text in d.faults:
-        print("fault " + text)
+    d.print_faults()
 
 
 def restored(before_path, after_path):
