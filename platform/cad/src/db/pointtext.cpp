@@ -143,7 +143,7 @@ AcGePoint3d AcDbText::pfLaidOutPosition() const {
   double shift = 0.0;  // along the baseline
   if (mHorz == AcDb::kTextCenter || mHorz == AcDb::kTextMid) shift = -width / 2;
   if (mHorz == AcDb::kTextRight) shift = -width;
-  double rise = 0.0;                                     // of the baseline above the alignment point
+  double rise = 0.0;  // of the baseline above the alignment point
   // The estimated text has no descent (its extents start at the baseline): bottom and baseline coincide.
   if (mVert == AcDb::kTextVertMid || (mHorz == AcDb::kTextMid && mVert == AcDb::kTextBase)) rise = -mHeight / 2;
   if (mVert == AcDb::kTextTop) rise = -mHeight;
