@@ -30,8 +30,8 @@
 #include "GlobleReac.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
-#include "ValmoDevPub.h"
 #include "ValmoDataBase.h"
+#include "ValmoDevPub.h"
 #include "ValmoLinePub.h"
 #include "ValmoPub.h"
 

@@ -4,8 +4,8 @@
 
 #include <afxwin.h>
 
-#include <aced.h>
 #include <acdocman.h>
+#include <aced.h>
 #include <acutads.h>
 
 #include <cstring>

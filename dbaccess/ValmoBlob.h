@@ -2,9 +2,9 @@
 // BLOB slot through which a rowset moves one BLOB value between the database and a file or a memory block.
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
 #include <oledb.h>
+#include <windows.h>
 
 #include "HollisExport.h"
 

@@ -2,8 +2,8 @@
 // rowset's GetColumnString and SetColumnString.
 #pragma once
 
-#include <windows.h>
 #include <oledb.h>
+#include <windows.h>
 
 #include "HollisExport.h"
 

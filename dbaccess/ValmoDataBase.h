@@ -2,9 +2,9 @@
 // and the descriptor-driven table operations over its connection m_db; BLOB columns move through files or memory.
 #pragma once
 
-#include <windows.h>
 #include <afx.h>
 #include <oledb.h>
+#include <windows.h>
 
 #include "HollisExport.h"
 #include "TwTableDesc.h"

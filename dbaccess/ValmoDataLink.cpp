@@ -3,8 +3,8 @@
 #include "ValmoOleConnect.h"
 
 #include <mbstring.h>
-#include <objbase.h>
 #include <msdasc.h>
+#include <objbase.h>
 
 #include <cstring>
 #include <string>

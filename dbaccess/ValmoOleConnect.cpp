@@ -2,8 +2,8 @@
 // tables and schema rowsets, and local transactions.
 #include "ValmoOleConnect.h"
 
-#include <objbase.h>
 #include <msdasc.h>
+#include <objbase.h>
 
 #include <cstring>
 #include <string>

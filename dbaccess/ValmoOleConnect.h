@@ -2,8 +2,8 @@
 // SQL text, opening query results as rowsets, local transactions and schema information; and the data-link dialog.
 #pragma once
 
-#include <windows.h>
 #include <oledb.h>
+#include <windows.h>
 
 #include "HollisExport.h"
 #include "TwTableDesc.h"

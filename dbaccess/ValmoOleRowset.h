@@ -2,8 +2,8 @@
 // through the rows, column values as text, and inserting, updating and deleting rows.
 #pragma once
 
-#include <windows.h>
 #include <oledb.h>
+#include <windows.h>
 
 #include <vector>
 

@@ -10,11 +10,11 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
-#include <dbobjptr.h>
 #include <dbdict.h>
 #include <dbgroup.h>
 #include <dbidmap.h>
 #include <dbmtext.h>
+#include <dbobjptr.h>
 #include <geline3d.h>
 
 #include "ValmoEnt.h"

@@ -2,9 +2,9 @@
 // the template drawings, block references, and the attributes of definitions and references.
 #pragma once
 
+#include <acarray.h>
 #include <afx.h>
 #include <afxcoll.h>
-#include <acarray.h>
 #include <dbents.h>
 #include <dbsymtb.h>
 #include "BlkAttDef.h"

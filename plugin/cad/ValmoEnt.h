@@ -3,12 +3,12 @@
 // work on an entity the caller holds open.
 #pragma once
 
-#include <afx.h>
-#include <afxcoll.h>
+#include <acadstrc.h>
 #include <acarray.h>
 #include <acdb.h>
-#include <acadstrc.h>
 #include <adsdef.h>
+#include <afx.h>
+#include <afxcoll.h>
 #include <dbents.h>
 #include <dbid.h>
 #include <dbmtext.h>

@@ -1,8 +1,8 @@
 // CValmoEntAtt: the display attributes of one entity or layer (layer, colour, linetype, widths, lineweight).
 #pragma once
 
-#include <afx.h>
 #include <acdb.h>
+#include <afx.h>
 #include "KorvelExport.h"
 
 class KORVEL_API CValmoEntAtt {

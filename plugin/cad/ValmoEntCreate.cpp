@@ -8,8 +8,8 @@
 #include <memory>
 
 #include <acedads.h>
-#include <adscodes.h>
 #include <acutads.h>
+#include <adscodes.h>
 #include <dbapserv.h>
 #include <dbelipse.h>
 #include <dbhatch.h>

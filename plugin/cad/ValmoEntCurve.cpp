@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "PolyVertexChoice.h"
 #include "ValmoBlk.h"
 #include "ValmoPub.h"
-#include "PolyVertexChoice.h"
 
 namespace {
 

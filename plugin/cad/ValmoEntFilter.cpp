@@ -7,8 +7,8 @@
 
 #include <acdocman.h>
 #include <acedads.h>
-#include <afxcmn.h>
 #include <acutads.h>
+#include <afxcmn.h>
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbsymtb.h>

@@ -12,8 +12,8 @@
 #include <acutads.h>
 #include <adscodes.h>
 #include <dbapserv.h>
-#include <dbobjptr.h>
 #include <dbents.h>
+#include <dbobjptr.h>
 
 #include "ValmoEnt.h"
 #include "ValmoFile.h"

@@ -2,16 +2,16 @@
 // commands and drawings, grouped by area; each area is implemented in a ValmoPub<Area>.cpp of its own.
 #pragma once
 
+#include <acarray.h>
+#include <acdb.h>
+#include <adsdef.h>
 #include <afx.h>
 #include <afxcoll.h>
-#include <acarray.h>
-#include <adsdef.h>
+#include <dbcolor.h>
 #include <dbid.h>
 #include <gepnt2d.h>
 #include <gepnt3d.h>
 #include <gevec3d.h>
-#include <acdb.h>
-#include <dbcolor.h>
 #include "KorvelExport.h"
 
 class AcDbCurve;

@@ -2,12 +2,12 @@
 // and folder-browse dialogs.
 #include "ValmoPub.h"
 
-#include <cstring>
 #include <aced.h>
 #include <afxwin.h>
 #include <commdlg.h>
 #include <mbstring.h>
 #include <shlobj.h>
+#include <cstring>
 
 namespace {
 

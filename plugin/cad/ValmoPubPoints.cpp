@@ -2,11 +2,11 @@
 // tolerances, closest points on curves and moving a point along a direction.
 #include "ValmoPub.h"
 
-#include <cmath>
-#include <cstdarg>
 #include <dbcurve.h>
 #include <dbmain.h>
 #include <gegbl.h>
+#include <cmath>
+#include <cstdarg>
 
 void CValmoPub::adsPtToPt3d(const double adsPt[3], AcGePoint3d& pt) { pt.set(adsPt[0], adsPt[1], adsPt[2]); }
 

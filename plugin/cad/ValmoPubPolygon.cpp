@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include <acedads.h>
-#include <adscodes.h>
 #include <acutads.h>
+#include <adscodes.h>
 #include <dbpl.h>
 
 namespace {

@@ -2,10 +2,10 @@
 // a number written in another base. Texts are code page 936; nothing is cut or matched inside a double-byte character.
 #include "ValmoPub.h"
 
+#include <mbstring.h>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <mbstring.h>
 
 namespace {
 

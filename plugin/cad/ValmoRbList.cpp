@@ -2,10 +2,10 @@
 // copying and comparison by data type.
 #include "ValmoRbList.h"
 
-#include <cmath>
-#include <cstring>
 #include <adslib.h>
 #include <dbmain.h>
+#include <cmath>
+#include <cstring>
 #include "Geo.h"
 
 namespace {

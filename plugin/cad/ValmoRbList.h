@@ -4,10 +4,10 @@
 
 #include <acarray.h>
 #include <adsdef.h>
+#include <afx.h>
 #include <dbid.h>
 #include <gepnt2d.h>
 #include <gepnt3d.h>
-#include <afx.h>
 #include "KorvelExport.h"
 
 // Occurrences (n) count from 1; value access answers RTNORM or RTERROR.

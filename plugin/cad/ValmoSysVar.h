@@ -1,8 +1,8 @@
 // CValmoSysVar: system variables read by type, and a guard that changes one for the length of an operation.
 #pragma once
 
-#include <afx.h>
 #include <adsdef.h>
+#include <afx.h>
 #include <gepnt3d.h>
 #include "KorvelExport.h"
 

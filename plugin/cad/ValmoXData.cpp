@@ -2,12 +2,12 @@
 // writer that takes the document's lock itself.
 #include "ValmoXData.h"
 
-#include <cstring>
-#include <mbstring.h>
 #include <acdocman.h>
 #include <adslib.h>
 #include <dbapserv.h>
 #include <dbsymtb.h>
+#include <mbstring.h>
+#include <cstring>
 #include "ValmoLockDoc.h"
 #include "ValmoRbList.h"
 

@@ -4,8 +4,8 @@
 
 #include <afx.h>
 #include <afxcoll.h>
-#include <dbmain.h>
 #include <dbidar.h>
+#include <dbmain.h>
 #include "KorvelExport.h"
 
 class CValmoRbList;

@@ -2,11 +2,11 @@
 // search for entities by key/value texts and classes.
 #include "ValmoXData.h"
 
-#include <cstring>
 #include <adslib.h>
 #include <dbapserv.h>
 #include <dbsymtb.h>
 #include <rxregsvc.h>
+#include <cstring>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // getAcadAppDispatch: AutoCAD's automation object, asked for through its application object.
 #pragma once
 
-#include <windows.h>
 #include <oaidl.h>
+#include <windows.h>
 
 #include "KorvelExport.h"
 

@@ -12,10 +12,10 @@
 #include <cstdlib>
 
 #include "DlgDimTxtSet.h"
+#include "DlgItemText.h"
 #include "DlgLeaderSet.h"
 #include "GloableVar.h"
 #include "ValmoModuleRes.h"
-#include "DlgItemText.h"
 
 namespace {
 

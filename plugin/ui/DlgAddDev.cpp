@@ -3,10 +3,10 @@
 
 #include "CodeTables.h"
 #include "DlgInfoSet.h"
+#include "DlgItemText.h"
 #include "TwFieldText.h"
 #include "ValmoBlk.h"
 #include "ValmoModuleRes.h"
-#include "DlgItemText.h"
 
 namespace {
 

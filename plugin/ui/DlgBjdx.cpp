@@ -2,9 +2,9 @@
 #include "DlgBjdx.h"
 
 #include <aced.h>
-#include <commctrl.h>
 #include <acedads.h>
 #include <acutads.h>
+#include <commctrl.h>
 #include <dbapserv.h>
 #include <dbobjptr.h>
 

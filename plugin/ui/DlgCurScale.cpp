@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "CodeTables.h"
+#include "DlgItemText.h"
 #include "GloableVar.h"
 #include "ValmoDlgPick.h"
-#include "DlgItemText.h"
 
 namespace {
 

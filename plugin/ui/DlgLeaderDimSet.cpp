@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "DlgDevSel.h"
+#include "DlgItemText.h"
 #include "TwFieldText.h"
 #include "ValmoDataBase.h"
 #include "ValmoModuleRes.h"
-#include "DlgItemText.h"
 
 namespace {
 

@@ -3,16 +3,17 @@
 #include "DlgLeaderSet.h"
 
 #include <aced.h>
-#include <adui.h>
 #include <acutads.h>
+#include <adui.h>
 #include <dbapserv.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "CodeTables.h"
-#include "DlgLeaderDimSet.h"
 #include "DesignerChoice.h"
+#include "DlgItemText.h"
+#include "DlgLeaderDimSet.h"
 #include "LayoutDlgFrame.h"
 #include "TwFieldText.h"
 #include "ValmoDataBase.h"
@@ -20,7 +21,6 @@
 #include "ValmoLayerOpr.h"
 #include "ValmoLockDoc.h"
 #include "ValmoModuleRes.h"
-#include "DlgItemText.h"
 
 namespace {
 

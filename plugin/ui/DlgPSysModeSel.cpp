@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DlgItemText.h"
 #include "DlgPaletteProp.h"
 #include "GloableVar.h"
 #include "LayoutDlgFrame.h"
@@ -17,7 +18,6 @@
 #include "ValmoEnt.h"
 #include "ValmoSysVar.h"
 #include "ValmoXData.h"
-#include "DlgItemText.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "DlgPmbx.h"
 
 #include "CodeTables.h"
+#include "DesignerChoice.h"
 #include "DlgLeaderSet.h"
 #include "LayoutDlgFrame.h"
-#include "DesignerChoice.h"
 
 namespace {
 

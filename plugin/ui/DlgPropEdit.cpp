@@ -11,9 +11,9 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 
-#include "PreviewClicks.h"
 #include "CodeTables.h"
 #include "Geo.h"
+#include "PreviewClicks.h"
 #include "ValmoBtnBlkView.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"

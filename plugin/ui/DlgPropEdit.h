@@ -8,8 +8,8 @@
 #include <dbid.h>
 
 #include "FontMod.h"
-#include "ValmoBtnBlkView.h"
 #include "KorvelExport.h"
+#include "ValmoBtnBlkView.h"
 
 class AcDbEntity;
 class AcDbText;

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "DlgItemText.h"
 #include "GloableVar.h"
 #include "LayoutDlgFrame.h"
-#include "DlgItemText.h"
 
 namespace {
 

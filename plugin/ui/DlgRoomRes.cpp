@@ -1,8 +1,8 @@
 // The template of the room dialog, as the resource script holds it: no system menu, so no close box.
 #include <pfresource.h>
 
-#include "DlgRoom.h"
 #include "DlgResStyles.h"
+#include "DlgRoom.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <commctrl.h>
 #include <pfresource.h>
 
-#include "DlgRybz.h"
 #include "DlgResStyles.h"
+#include "DlgRybz.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <commctrl.h>
 #include <pfresource.h>
 
-#include "DlgSxbz.h"
 #include "DlgResStyles.h"
+#include "DlgSxbz.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A palette thumbnail: its image is decoded once, when the thumbnail is made, and only redrawn when it paints.
 #include "ImageFileCtrl.h"
 
-#include "LayoutDlgFrame.h"
 #include "DesignerChoice.h"
+#include "LayoutDlgFrame.h"
 #include "ValmoPub.h"
 
 CImageFileCtrl* g_pSelectedThumb = NULL;

@@ -7,8 +7,8 @@
 
 #include <acutads.h>
 #include "EntityDrawingTest.h"
-#include "ValmoPub.h"
 #include "MessageBoxes.h"
+#include "ValmoPub.h"
 #include "pfautomation.h"
 
 namespace {

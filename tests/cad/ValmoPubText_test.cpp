@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ValmoPub.h"
 #include "MessageBoxes.h"
+#include "ValmoPub.h"
 #include "pfautomation.h"
 
 // Double-byte characters whose trail byte is an ASCII character of interest.

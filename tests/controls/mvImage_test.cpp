@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "GdiplusTestSupport.h"
 #include "ControlsTestSupport.h"
+#include "GdiplusTestSupport.h"
 #include "mvImage.h"
 
 using namespace gdiptest;

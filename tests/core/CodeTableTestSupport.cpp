@@ -2,18 +2,18 @@
 #include "CodeTableTestSupport.h"
 
 #include <objbase.h>
-#include <pfeditorinput.h>
 #include <pfautomation.h>
+#include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
 
 #include "CodeTables.h"
 #include "GloableVar.h"
+#include "SqlFile.h"
+#include "ValmoDataBase.h"
 #include "ValmoPub.h"
 #include "dbents.h"
 #include "dbobjptr.h"
-#include "SqlFile.h"
-#include "ValmoDataBase.h"
 
 int ReadInstalledSettings() {
   g_CGloableVar.iniPath = PfWindowsPath(VALMO_PROGRAM_DIR "/support/sysconfig.ini").c_str();

@@ -13,13 +13,13 @@
 #include <dbsymtb.h>
 #include <gescl3d.h>
 
+#include "DevLinkTestSupport.h"
 #include "ValmoBlk.h"
 #include "ValmoBlockPub.h"
 #include "ValmoDevKeys.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoLinePub.h"
 #include "ValmoPub.h"
-#include "DevLinkTestSupport.h"
 
 namespace {
 

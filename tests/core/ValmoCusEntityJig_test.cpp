@@ -25,6 +25,7 @@
 #include <pfhostview.h>
 
 #include "CodeTables.h"
+#include "DevLinkTestSupport.h"
 #include "DlgHxjb.h"
 #include "DlgJxbz.h"
 #include "DlgLdjb.h"
@@ -33,10 +34,9 @@
 #include "PaletteGlue.h"
 #include "TempDir.h"
 #include "TwValmoCusEntity.h"
-#include "ValmoLinePub.h"
 #include "ValmoCusEntGrid.h"
 #include "ValmoCusEntityJig.h"
-#include "DevLinkTestSupport.h"
+#include "ValmoLinePub.h"
 
 // Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
 namespace cus_entity_jig_test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <acutads.h>
 #include <aced.h>
+#include <acutads.h>
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbobjptr.h>

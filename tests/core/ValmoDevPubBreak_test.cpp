@@ -9,8 +9,8 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 
-#include "ValmoDevPub.h"
 #include "DevLinkTestSupport.h"
+#include "ValmoDevPub.h"
 
 namespace {
 

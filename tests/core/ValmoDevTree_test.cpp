@@ -10,8 +10,8 @@
 
 #include "SysDiagramTestSupport.h"
 #include "ValmoDevNode.h"
-#include "ValmoEnt.h"
 #include "ValmoDevTree.h"
+#include "ValmoEnt.h"
 #include "ValmoPlanToSys.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 #include <pfautowin.h>
-#include <pfeditorinput.h>
 #include <pfcapture.h>
+#include <pfeditorinput.h>
 #include <pfhostview.h>
 
 #include "CodeTables.h"

@@ -1,8 +1,8 @@
 // The resizable dialog for real: its sizing border and size limits (WM_GETMINMAXINFO), dragging by the client area
 // (WM_NCHITTEST), and registered controls moved and stretched as the dialog is resized (WM_SIZE), also after one of
 // them has been destroyed.
-#include "GridTestSupport.h"
 #include "SizingDialog.h"
+#include "GridTestSupport.h"
 
 namespace {
 

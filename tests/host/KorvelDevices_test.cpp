@@ -18,8 +18,8 @@
 #include "Shell.h"
 #include "SqlFile.h"
 #include "TempDir.h"
-#include "pftext.h"
 #include "TextSearch.h"
+#include "pftext.h"
 #include "windows.h"
 
 namespace {

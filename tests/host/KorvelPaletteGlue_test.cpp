@@ -16,8 +16,8 @@
 #include "InstallationCopy.h"
 #include "Shell.h"
 #include "TempDir.h"
-#include "pftext.h"
 #include "TextSearch.h"
+#include "pftext.h"
 #include "windows.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "TempDir.h"
 #include "InstallDir.h"
+#include "TempDir.h"
 
 namespace {
 

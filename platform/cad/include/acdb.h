@@ -1,8 +1,8 @@
 // The AcDb namespace: open modes, lineweights, text modes, visibility, polyline kinds, drawing versions, DXF codes.
 #pragma once
 
-#include "adesk.h"
 #include "acadstrc.h"
+#include "adesk.h"
 
 namespace AcDb {
 

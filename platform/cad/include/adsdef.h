@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include "adscodes.h"
 #include "adesk.h"
+#include "adscodes.h"
 
 typedef double ads_real;
 typedef ads_real ads_point[3];

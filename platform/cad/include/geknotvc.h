@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gedblar.h"
-#include "geintarr.h"
 #include "gegbl.h"
+#include "geintarr.h"
 
 class PF_API AcGeKnotVector {
  public:

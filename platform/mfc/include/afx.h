@@ -2,7 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include "afxcoll.h"
+#include "afxfile.h"
 #include "afxobj.h"
 #include "afxstr.h"
-#include "afxfile.h"
-#include "afxcoll.h"

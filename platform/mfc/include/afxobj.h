@@ -2,8 +2,8 @@
 // (out of memory, unsupported operation, invalid argument) and their AfxThrow helpers.
 #pragma once
 
-#include <cstdarg>
 #include <windows.h>
+#include <cstdarg>
 
 class CObject;
 class CArchive;

@@ -2,8 +2,8 @@
 // aware of double-byte characters where MFC is (searching, trimming, case changes, reversing).
 #pragma once
 
-#include <cstdarg>
 #include <windows.h>
+#include <cstdarg>
 
 // One pointer to the characters, with the length and capacity kept in a block in front of them, as MFC keeps them.
 // A CString can therefore be moved bytewise (collections relocate their elements with memmove), and a default or

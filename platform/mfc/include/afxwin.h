@@ -2,11 +2,11 @@
 // handle map, dialogs with data exchange, the basic controls, menus, and the drawing classes (afxgdi_.h).
 #pragma once
 
-#include "afx.h"
 #include <pfmodule.h>
 #include <windialog.h>
-#include "atltypes.h"
+#include "afx.h"
 #include "afxmsg_.h"
+#include "atltypes.h"
 
 class CWinApp;
 class CWinThread;

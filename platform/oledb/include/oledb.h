@@ -2,10 +2,10 @@
 // data sources, sessions, commands and rowsets, with their Windows values (64-bit OLE DB widths).
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
 #include <unknwn.h>
+#include <windows.h>
 
 #include "oledberr.h"
 #include "transact.h"

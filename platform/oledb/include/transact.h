@@ -1,8 +1,8 @@
 // Local transactions of OLE DB sessions: ITransaction, ITransactionLocal, isolation levels and XACT result codes.
 #pragma once
 
-#include <windows.h>
 #include <unknwn.h>
+#include <windows.h>
 
 typedef LONG ISOLEVEL;
 

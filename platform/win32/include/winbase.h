@@ -4,10 +4,10 @@
 
 #include <cstdarg>
 
+#include "processthreadsapi.h"
+#include "synchapi.h"
 #include "windef.h"
 #include "winerror.h"
-#include "synchapi.h"
-#include "processthreadsapi.h"
 
 // --- Errors (lasterror.cpp) ---
 PF_API DWORD GetLastError();

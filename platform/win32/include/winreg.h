@@ -2,9 +2,9 @@
 // kept in one text file shared by every process of the user (see src/registry.cpp for where it lives).
 #pragma once
 
+#include "winbase.h"
 #include "windef.h"
 #include "winerror.h"
-#include "winbase.h"
 
 #define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))

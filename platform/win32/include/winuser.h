@@ -76,7 +76,7 @@ PF_API BOOL MessageBeep(UINT uType);
 #define MessageBox MessageBoxA
 #define MessageBoxEx MessageBoxExA
 
-#include "winwindow.h"
+#include "windialog.h"
 #include "winmenu.h"
 #include "winsystem.h"
-#include "windialog.h"
+#include "winwindow.h"

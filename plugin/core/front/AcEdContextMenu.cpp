@@ -7,8 +7,8 @@
 #include <dbpl.h>
 
 #include "DlgBjdx.h"
-#include "ValmoDevPub.h"
 #include "ValmoDevKeys.h"
+#include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoModuleRes.h"
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include <acarray.h>
 #include <afx.h>
 #include <afxcoll.h>
-#include <acarray.h>
 #include <dbid.h>
 #include <dbjig.h>
 #include <gepnt3d.h>

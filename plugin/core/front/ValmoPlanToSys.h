@@ -3,8 +3,8 @@
 // and made a system-diagram device, and a wire of the plan's type from each parent's output port to its child.
 #pragma once
 
-#include <afx.h>
 #include <acarray.h>
+#include <afx.h>
 #include <dbid.h>
 #include <gepnt3d.h>
 #include <gescl3d.h>

@@ -8,8 +8,8 @@
 #include <acutads.h>
 #include <dbapserv.h>
 #include <dbents.h>
-#include <dbobjptr.h>
 #include <dbidar.h>
+#include <dbobjptr.h>
 
 #include "BlkAttDef.h"
 #include "DlgRoom.h"

@@ -1,8 +1,8 @@
 // The settings object and its reading from support\sysconfig.ini.
 #include "GloableVar.h"
 
-#include <afxwin.h>
 #include <acedads.h>
+#include <afxwin.h>
 
 #include <cstdlib>
 

@@ -2,13 +2,13 @@
 // a layout row by row or group by group.
 #include "ValmoBlockPub.h"
 
-#include <memory>
-#include <vector>
 #include <acutads.h>
+#include <dbapserv.h>
 #include <dbents.h>
 #include <dbobjptr.h>
-#include <dbapserv.h>
 #include <dbsymtb.h>
+#include <memory>
+#include <vector>
 #include "DevPropTables.h"
 #include "ValmoBlk.h"
 #include "ValmoDevKeys.h"

@@ -2,8 +2,8 @@
 // row by row or group by group.
 #pragma once
 
-#include <afx.h>
 #include <acarray.h>
+#include <afx.h>
 #include <dbid.h>
 #include <gemat3d.h>
 #include <gepnt3d.h>

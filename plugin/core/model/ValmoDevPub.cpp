@@ -1,8 +1,8 @@
 // CValmoDevPub: construction, the ports by name with their properties, and the propagation of port values.
 #include "ValmoDevPub.h"
 
-#include <cstdlib>
 #include <acedads.h>
+#include <cstdlib>
 #include "ValmoPub.h"
 
 const char* const CValmoDevPub::kLinePortMoving = "linePortMoving";

@@ -10,9 +10,9 @@
 //   ValmoDevPubBreak.cpp   wires under devices (breakLineUnderBlk, splitPolyLineUnderEnt, spitDevLine, ...)
 #pragma once
 
+#include <acarray.h>
 #include <afx.h>
 #include <afxtempl.h>
-#include <acarray.h>
 #include <dbid.h>
 #include <dbmain.h>
 #include <gepnt3d.h>

@@ -3,15 +3,15 @@
 // relative to the wire's first segment.
 #include "ValmoLinePub.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <acedads.h>
 #include <adscodes.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
 #include <gevec3d.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include "CodeTables.h"
 #include "DesignerChoice.h"
 #include "GloableVar.h"

@@ -2,8 +2,8 @@
 // at its start and "port_1" at its end; here the wire object and the conversion of a wire's label position.
 #pragma once
 
-#include <afx.h>
 #include <acarray.h>
+#include <afx.h>
 #include <dbid.h>
 #include <gemat3d.h>
 #include <gepnt3d.h>

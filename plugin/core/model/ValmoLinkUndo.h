@@ -2,11 +2,11 @@
 // end it moves), put back when one of its steps fails, so that a link is on both entities or on neither.
 #pragma once
 
-#include <vector>
-#include <afx.h>
 #include <adsdef.h>
+#include <afx.h>
 #include <dbid.h>
 #include <gepnt3d.h>
+#include <vector>
 
 class CValmoLinkUndo {
  public:

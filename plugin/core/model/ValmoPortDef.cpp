@@ -2,13 +2,13 @@
 // kept as pairs of distance texts in the drawing's linear units under an application of the symbol's block record.
 #include "ValmoPortDef.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
+#include <cstdlib>
+#include <cstring>
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"

@@ -2,9 +2,9 @@
 // points drawn by hand on a device symbol, and the search for a device's nearest free port.
 #pragma once
 
+#include <acarray.h>
 #include <afx.h>
 #include <afxtempl.h>
-#include <acarray.h>
 #include <dbid.h>
 #include <dbmain.h>
 #include <gepnt3d.h>

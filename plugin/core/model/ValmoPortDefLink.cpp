@@ -4,11 +4,11 @@
 // are taken back, and a wire end moved for it goes back where it was.
 #include "ValmoPortDef.h"
 
-#include <cstdlib>
 #include <acutads.h>
 #include <dbcurve.h>
 #include <dbents.h>
 #include <dbobjptr.h>
+#include <cstdlib>
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"

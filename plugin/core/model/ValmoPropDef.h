@@ -2,11 +2,11 @@
 // property names that the device model itself uses.
 #pragma once
 
-#include <memory>
+#include <acarray.h>
 #include <afx.h>
 #include <afxcoll.h>
-#include <acarray.h>
 #include <dbid.h>
+#include <memory>
 #include "KorvelExport.h"
 #include "ValmoPropVal.h"
 #include "ValmoRefPtr.h"

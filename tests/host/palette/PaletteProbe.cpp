@@ -6,9 +6,9 @@
 #include <string>
 
 #include "accmd.h"
+#include "acdocman.h"
 #include "aced.h"
 #include "acedads.h"
-#include "acdocman.h"
 #include "acutads.h"
 #include "aduiPaletteSet.h"
 #include "gdiplus.h"

@@ -2,11 +2,11 @@
 // scaling, explode of polylines and block references, and extents.
 #include <cmath>
 
+#include "PiConstant.h"
 #include "db_fixture.h"
 #include "dbelipse.h"
 #include "dbpl.h"
 #include "geplane.h"
-#include "PiConstant.h"
 
 namespace {
 

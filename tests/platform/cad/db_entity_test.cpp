@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PiConstant.h"
 #include "acedads.h"
 #include "acutads.h"
 #include "db_fixture.h"
@@ -9,7 +10,6 @@
 #include "dbmtext.h"
 #include "dbspline.h"
 #include "geplane.h"
-#include "PiConstant.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <set>
 #include <vector>
 
+#include "TempDir.h"
 #include "acedads.h"
 #include "acutads.h"
-#include "dbidar.h"
-#include "dbents.h"
-#include "dbpl.h"
 #include "db_fixture.h"
+#include "dbents.h"
+#include "dbidar.h"
+#include "dbpl.h"
+#include "dbpolyold.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
-#include "TempDir.h"
-#include "dbpolyold.h"
 
 namespace {
 

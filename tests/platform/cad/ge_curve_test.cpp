@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "PiConstant.h"
 #include "ge_expect.h"
 #include "gearc2d.h"
 #include "gearc3d.h"
@@ -16,12 +17,11 @@
 #include "gelnsg3d.h"
 #include "gemat2d.h"
 #include "gemat3d.h"
-#include "geponc2d.h"
-#include "geponc3d.h"
 #include "geplane.h"
 #include "gepoly3d.h"
+#include "geponc2d.h"
+#include "geponc3d.h"
 #include "gescl3d.h"
-#include "PiConstant.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "PiConstant.h"
 #include "gearc2d.h"
 #include "gearc3d.h"
 #include "gecint2d.h"
@@ -16,7 +17,6 @@
 #include "gelnsg2d.h"
 #include "gelnsg3d.h"
 #include "genurb3d.h"
-#include "PiConstant.h"
 
 namespace {
 

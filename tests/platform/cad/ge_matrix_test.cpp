@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "PiConstant.h"
 #include "ge_expect.h"
 #include "geline2d.h"
 #include "geline3d.h"
@@ -10,7 +11,6 @@
 #include "gemat3d.h"
 #include "geplane.h"
 #include "gescl3d.h"
-#include "PiConstant.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "PiConstant.h"
 #include "ge_expect.h"
 #include "gemat3d.h"
 #include "geplane.h"
@@ -10,7 +11,6 @@
 #include "gepnt3d.h"
 #include "gevec2d.h"
 #include "gevec3d.h"
-#include "PiConstant.h"
 
 namespace {
 

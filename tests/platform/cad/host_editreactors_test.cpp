@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "HostCommands.h"
-#include "acedinpt.h"
+#include "PiConstant.h"
 #include "aced.h"
 #include "acedads.h"
+#include "acedinpt.h"
 #include "acutads.h"
 #include "db_fixture.h"
 #include "dbpl.h"
@@ -21,7 +22,6 @@
 #include "pfeditorinput.h"
 #include "pfselection.h"
 #include "pftext.h"
-#include "PiConstant.h"
 #include "rxregsvc.h"
 
 namespace {

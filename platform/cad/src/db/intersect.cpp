@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "acedads.h"
+#include "adscodes.h"
 #include "dbcurve.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -12,13 +14,11 @@
 #include "dbspline.h"
 #include "gearc3d.h"
 #include "gecint3d.h"
+#include "gegbl.h"
 #include "geline3d.h"
 #include "gelnsg3d.h"
 #include "geplane.h"
 #include "ocs.h"
-#include "acedads.h"
-#include "adscodes.h"
-#include "gegbl.h"
 
 namespace {
 

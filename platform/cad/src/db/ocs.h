@@ -4,8 +4,8 @@
 #include <cmath>
 #include "acdb.h"
 #include "gemat3d.h"
-#include "gepnt2d.h"
 #include "geplane.h"
+#include "gepnt2d.h"
 
 constexpr double kPfTwoPi = 6.28318530717958647692;
 constexpr double kPfPi = 3.14159265358979323846;

@@ -1,11 +1,11 @@
 // AcDbXrecord: arbitrary group-coded data in a non-graphical object.
 #include "acutads.h"
 #include "dbxrecrd.h"
+#include "dxf/dxfread.h"
 #include "memfilers.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "valueranges.h"
-#include "dxf/dxfread.h"
 
 PF_DEFINE_BUILTIN(AcDbXrecord, AcDbObject, "XRECORD")
 

@@ -1,8 +1,8 @@
 // User input of the aced functions, answered from the command line's queue: texts, numbers, points, keywords and
 // picks. An empty queue in a scripted run is the user cancelling (RTCAN).
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -11,14 +11,14 @@
 
 #include "acedads.h"
 #include "acutads.h"
+#include "dbapserv.h"
 #include "dbxutil.h"
-#include "editorqueue.h"
 #include "editor/hostinput.h"
+#include "editorqueue.h"
 #include "inputpoints.h"
+#include "pfeditorinput.h"
 #include "selectregion.h"
 #include "sysvars.h"
-#include "dbapserv.h"
-#include "pfeditorinput.h"
 
 namespace {
 

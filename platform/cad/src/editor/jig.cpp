@@ -8,15 +8,15 @@
 
 #include "acedads.h"
 #include "acutads.h"
+#include "db/rbvalue.h"
 #include "dbapserv.h"
 #include "dbjig.h"
 #include "dbsymtb.h"
 #include "dbxutil.h"
 #include "editorqueue.h"
+#include "host/draggraphics.h"
 #include "pfeditorinput.h"
 #include "pfformat.h"
-#include "host/draggraphics.h"
-#include "db/rbvalue.h"
 
 // The item of the current round of the drag, read by the sampler's first acquire (which shows the prompt the
 // sampler has just set, once per drag) or, when the sampler acquires nothing, by the drag itself.

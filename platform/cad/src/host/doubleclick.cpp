@@ -4,10 +4,10 @@
 
 #include "aced.h"
 #include "afxwin.h"
+#include "db/rxbuiltin.h"
 #include "dbDoubleClickEdit.h"
 #include "dbapserv.h"
 #include "dbents.h"
-#include "db/rxbuiltin.h"
 #include "editor/selectregion.h"
 #include "editor/sysvars.h"
 #include "host/mouseedit.h"

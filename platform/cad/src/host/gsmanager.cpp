@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "acgs.h"
 #include "aced.h"
+#include "acgs.h"
 #include "dbapserv.h"
 #include "gsobjects.h"
 

@@ -7,9 +7,9 @@
 #include "dbapserv.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
+#include "editor/sysvars.h"
 #include "hostcommands.h"
 #include "pfeditorinput.h"
-#include "editor/sysvars.h"
 
 using hostcmd::append;
 using hostcmd::cancelled;

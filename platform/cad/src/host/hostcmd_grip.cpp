@@ -13,14 +13,14 @@
 #include "acedads.h"
 #include "dbapserv.h"
 #include "dbpl.h"
-#include "editor/selectregion.h"
 #include "editor/commandhooks.h"
 #include "editor/editorqueue.h"
+#include "editor/selectregion.h"
+#include "editor/sysvars.h"
 #include "hostcommands.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
-#include "editor/sysvars.h"
 
 using hostcmd::getPoint;
 using hostcmd::ucsOf;

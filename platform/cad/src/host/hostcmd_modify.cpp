@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "acedads.h"
-#include "dbpl.h"
 #include "db/ocs.h"
-#include "hostcommands.h"
 #include "dbapserv.h"
+#include "dbpl.h"
 #include "editor/editorqueue.h"
 #include "editor/inputpoints.h"
-#include "pfeditorinput.h"
 #include "editor/selectregion.h"
 #include "editor/sysvars.h"
+#include "hostcommands.h"
+#include "pfeditorinput.h"
 #include "pfselection.h"
 
 using hostcmd::append;

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/ocs.h"
 #include "dbsymtb.h"
 #include "gearc3d.h"
 #include "pflog.h"
 #include "viewshapes.h"
-#include "db/ocs.h"
 
 namespace pfview {
 

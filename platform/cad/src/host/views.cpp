@@ -8,10 +8,10 @@
 #include "acedads.h"
 #include "afxwin.h"
 #include "dbsymtb.h"
-#include "pfhostview.h"
-#include "pflog.h"
 #include "editor/sysvars.h"
 #include "editor/viewquery.h"
+#include "pfhostview.h"
+#include "pflog.h"
 
 namespace {
 

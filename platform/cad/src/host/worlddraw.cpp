@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "acgi.h"
+#include "db/ocs.h"
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "viewshapes.h"
-#include "db/ocs.h"
 
 namespace pfview {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "acedads.h"
 #include "aced.h"
+#include "acedads.h"
 #include "acui.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <deque>
 #include <mutex>
 
+#include "kernel/settingsstore.h"
 #include "pflog.h"
 #include "pftext.h"
-#include "kernel/settingsstore.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel/settingsstore.h"
 #include "pfdialog.h"
 #include "pflog.h"
 #include "pfresource.h"
 #include "pfwindow.h"
-#include "kernel/settingsstore.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "windows.h"
 #include "pfmodule.h"
 #include "windialog.h"
+#include "windows.h"
 
 namespace pfctl {
 

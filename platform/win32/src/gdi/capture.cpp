@@ -7,10 +7,10 @@
 
 #include <png.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "raster.h"

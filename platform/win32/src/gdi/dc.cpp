@@ -1,8 +1,8 @@
 // Device contexts: memory and display DCs, their attributes, SaveDC and RestoreDC, and the device capabilities.
+#include <strings.h>
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 
 #include <pflog.h>
 

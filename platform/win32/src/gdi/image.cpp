@@ -10,8 +10,8 @@
 #include <pfresource.h>
 
 #include "bmpfile.h"
-#include "kernel/hostfile.h"
 #include "icon.h"
+#include "kernel/hostfile.h"
 #include "raster.h"
 
 using namespace pf;

@@ -1,8 +1,8 @@
 // Painting onto a DC's surface: brushes as pixels, coverage masks drawn by cairo or by hand, clipping.
 #include "raster.h"
 
-#include <algorithm>
 #include <cairo.h>
+#include <algorithm>
 
 namespace pf {
 

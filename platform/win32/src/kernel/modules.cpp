@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <dlfcn.h>
-#include <link.h>
 #include <limits.h>
+#include <link.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/stat.h>

@@ -10,12 +10,12 @@
 //   "Other"=hex(7):61,00         any other type or size; str(1):"..." is a string without its terminating zero
 #include "registrystore.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "pflog.h"
 #include "pftext.h"

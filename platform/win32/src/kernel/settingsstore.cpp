@@ -2,11 +2,11 @@
 // functions and the registry.
 #include "settingsstore.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include "gbk.h"
 #include "winerror.h"

@@ -5,16 +5,16 @@
 // its path or display name.
 #include "shlobj.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
+#include "kernel/settingsstore.h"
 #include "pfautomation.h"
 #include "pflog.h"
 #include "pfpath.h"
 #include "winwindow.h"
-#include "kernel/settingsstore.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "kernel/findlist.h"
 #include "kernel/hostfile.h"
+#include "kernel/winpath.h"
 #include "pflog.h"
 #include "pfpath.h"
 #include "pftext.h"
-#include "kernel/winpath.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The shell's special folders, mapped to the host's own folders of the user.
 #include "shlobj.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
+#include "kernel/settingsstore.h"
 #include "pflog.h"
 #include "pfpath.h"
-#include "kernel/settingsstore.h"
 
 namespace {
 

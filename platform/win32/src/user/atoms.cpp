@@ -13,9 +13,9 @@
 #include <mutex>
 #include <string>
 
+#include "kernel/settingsstore.h"
 #include "pflog.h"
 #include "pfwindow.h"
-#include "kernel/settingsstore.h"
 
 namespace {
 

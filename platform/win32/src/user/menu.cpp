@@ -9,10 +9,10 @@
 #include <functional>
 #include <unordered_map>
 
+#include "kernel/settingsstore.h"
 #include "pfautomation.h"
 #include "pflog.h"
 #include "pfresource.h"
-#include "kernel/settingsstore.h"
 
 using namespace pfwin;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/settingsstore.h"
 #include "pfautomation.h"
 #include "pflog.h"
-#include "kernel/settingsstore.h"
 #include "winbase.h"
 
 namespace {
