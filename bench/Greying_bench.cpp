@@ -15,6 +15,7 @@
 #include "dbsymtb.h"
 
 #include "MapCommands.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -81,12 +82,12 @@ GreyingDrawing* buildDrawing(int entities) {
     d->ids.push_back(id);
   }
   space.close();
-  d->doc = acDocManager->pfOpenDocument(d->db, "Z:\\tmp\\greying.dwg");
+  d->doc = PfHostAccess::openDocument(acDocManager, d->db, "Z:\\tmp\\greying.dwg");
   return d;
 }
 
 void dropDrawing(GreyingDrawing* d) {
-  acDocManager->pfCloseDocument(d->doc);
+  PfHostAccess::closeDocument(acDocManager, d->doc);
   delete d->db;
   delete d;
 }

@@ -15,6 +15,7 @@
 #include "dbsymtb.h"
 
 #include "ValmoPub.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool SearchAroundPort(const AcGePoint3d& port) {
 void BM_PortSearches(benchmark::State& state) {
   std::vector<AcGePoint3d> ports;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), ports);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench-ports.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench-ports.dwg");
   SearchAroundPort(ports.front());  // builds the spatial index
   size_t next = 0;
   for (auto _ : state) {
@@ -89,7 +90,7 @@ void BM_PortSearches(benchmark::State& state) {
   }
   state.counters["selections"] =
       benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

@@ -13,6 +13,7 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class RectJig : public AcEdJig {
 void BM_RectangleDragSample(benchmark::State& state) {
   AcDbObjectId block;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), block);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench.dwg");
   PfViewSet(AcGePoint3d(100, 100, 0), 300.0);
   g_CGloableVar.devScale = 1, g_CGloableVar.blkScale = 1, g_CGloableVar.tuZiScale = 1;
   CDlgJxbz dialog;
@@ -92,7 +93,7 @@ void BM_RectangleDragSample(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSamples);
   g_pDlgJxbz = NULL;
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

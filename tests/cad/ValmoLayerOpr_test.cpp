@@ -11,6 +11,7 @@
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
+#include <pfhostaccess.h>
 
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
@@ -183,10 +184,10 @@ class Layers : public EntityDrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     // The support folder of the installation, where the linetype file is.
-    acdbHostApplicationServices()->pfSetSupportPath({PfWindowsPath(VALMO_PROGRAM_DIR "/support")});
+    PfHostAccess::setSupportPath(acdbHostApplicationServices(), {PfWindowsPath(VALMO_PROGRAM_DIR "/support")});
   }
   void TearDown() override {
-    acdbHostApplicationServices()->pfSetSupportPath({});
+    PfHostAccess::setSupportPath(acdbHostApplicationServices(), {});
     PfEditorStopCapture();
     DrawingTest::TearDown();
   }
@@ -242,7 +243,7 @@ TEST_F(Layers, LayersComeFromTheShippedScheme) {
 }
 
 TEST_F(Layers, AMissingLinetypeFallsBackToContinuous) {
-  acdbHostApplicationServices()->pfSetSupportPath({});  // no linetype file to be found
+  PfHostAccess::setSupportPath(acdbHostApplicationServices(), {});  // no linetype file to be found
   PfEditorStartCapture();
   EXPECT_EQ("TW-语音线", std::string(CValmoLayerOpr::GetName("TW-语音线", 1, db)));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"找不到HIDDEN线型，现使用Continuous"));

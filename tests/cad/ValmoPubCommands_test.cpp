@@ -9,6 +9,7 @@
 #include <dbpl.h>
 #include <dbpolyold.h>
 #include <pfcommandline.h>
+#include <pfhostaccess.h>
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
 #include "ValmoPub.h"
@@ -237,18 +238,18 @@ TEST_F(CommandLineCommands, DrawingsAreFoundAmongTheOpenDocumentsOrOpened) {
   CValmoPub::OpenDwg(dir.WindowsFile("missing.dwg").c_str());
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("\nERROR: "));
   EXPECT_EQ(documents + 1, acDocManager->documentCount());
-  acDocManager->pfCloseDocument(opened);
+  PfHostAccess::closeDocument(acDocManager, opened);
   acDocManager->setCurDocument(doc);
 
   // Letter case is folded in single-byte characters only: 丄 (81 41) and 乤 (81 61) differ in their trail byte.
   AcDbDatabase* other = new AcDbDatabase;
-  AcApDocument* chinese = acDocManager->pfOpenDocument(other, "Z:\\Plans\\丄.dwg");
+  AcApDocument* chinese = PfHostAccess::openDocument(acDocManager, other, "Z:\\Plans\\丄.dwg");
   acDocManager->setCurDocument(doc);
   EXPECT_EQ(0, CValmoPub::IsOpenFile("z:\\plans\\乤.dwg"));
   EXPECT_EQ(doc, acDocManager->curDocument());
   EXPECT_EQ(1, CValmoPub::IsOpenFile("z:\\PLANS\\丄.DWG"));
   EXPECT_EQ(chinese, acDocManager->curDocument());
-  acDocManager->pfCloseDocument(chinese);
+  PfHostAccess::closeDocument(acDocManager, chinese);
   acDocManager->setCurDocument(doc);
   delete other;
 }

@@ -12,6 +12,7 @@
 #include <dbents.h>
 #include <dbsymtb.h>
 #include <pfeditorinput.h>
+#include <pfhostaccess.h>
 
 #include "HostCommands.h"  // the plug-in runs host commands (PEDIT, ERASE, ZOOM)
 
@@ -34,10 +35,10 @@ class DrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db = new AcDbDatabase;
-    doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\helpers.dwg");
+    doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\helpers.dwg");
   }
   void TearDown() override {
-    acDocManager->pfCloseDocument(doc);
+    PfHostAccess::closeDocument(acDocManager, doc);
     delete db;
   }
 

@@ -40,7 +40,11 @@ class PF_API AcEditor : public AcRxEvent {
   void addReactor(AcRxEventReactor* newObj) override;
   void removeReactor(AcRxEventReactor* delObj) override;
 
-  // The host's side: tells each editor reactor, safe against reactors added or removed meanwhile.
+ private:
+  friend PF_API AcEditor* pfEditor();
+  // The host's side, reached through PfEditorAccess (pfeditoraccess.h): tells each editor reactor, safe against
+  // reactors added or removed meanwhile.
+  friend class PfEditorAccess;
   template <class Notify>
   void pfNotify(Notify notify) {
     mReactors.notify([&notify](AcRxEventReactor* r) {
@@ -49,14 +53,11 @@ class PF_API AcEditor : public AcRxEvent {
   }
   bool pfHasReactor(const AcRxEventReactor* reactor) const { return mReactors.has(reactor); }
 
- private:
-  friend PF_API AcEditor* pfEditor();
   AcEditor() = default;
   PfReactorList<AcRxEventReactor> mReactors;
 };
 
-// The editor object, as the system registry holds it.
-PF_API AcEditor* pfEditor();
+// The editor object, as the system registry holds it (pfhostobjects.h gives the host its own way to it).
 #define acedEditor AcEditor::cast(acrxSysRegistry()->at(ACED_EDITOR_OBJ))
 
 // The host's application object; its GetIDispatch gives the automation object that answers IAcadApplication

@@ -11,6 +11,7 @@
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
 
 // Appends to the model space of a database and closes; the entity's id (null when it was not added).
 inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity) {
@@ -27,10 +28,10 @@ class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db = new AcDbDatabase;
-    doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\test.dwg");
+    doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\test.dwg");
   }
   void TearDown() override {
-    acDocManager->pfCloseDocument(doc);
+    PfHostAccess::closeDocument(acDocManager, doc);
     delete db;
   }
 

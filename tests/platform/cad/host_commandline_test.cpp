@@ -20,6 +20,7 @@
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
   ASSERT_NE(doc, opened);
   EXPECT_EQ(opened->database(), acdbHostApplicationServices()->workingDatabase());
   EXPECT_STREQ("other.dwg", opened->docTitle());
-  EXPECT_EQ(Acad::eOk, acDocManager->pfCloseDocument(opened));  // its database goes with it
+  EXPECT_EQ(Acad::eOk, PfHostAccess::closeDocument(acDocManager, opened));  // its database goes with it
   EXPECT_EQ(doc, acDocManager->curDocument());
 }
 
@@ -483,10 +484,10 @@ TEST_F(CommandLineTest, DataManagersKeepOneRecordPerDocumentUntilItCloses) {
   AcApDataManager<DocRecord> manager;
   manager.docData().uses = 3;
   auto* otherDb = new AcDbDatabase;
-  AcApDocument* other = acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg");
+  AcApDocument* other = PfHostAccess::openDocument(acDocManager, otherDb, "Z:\\tmp\\other.dwg");
   EXPECT_EQ(0, manager.docData().uses);  // the new document is current
   EXPECT_EQ(3, manager.docData(doc).uses);
-  acDocManager->pfCloseDocument(other);
+  PfHostAccess::closeDocument(acDocManager, other);
   delete otherDb;
   acDocManager->setCurDocument(doc);
   EXPECT_EQ(3, manager.docData().uses);
@@ -513,7 +514,7 @@ TEST_F(CommandLineTest, AReactorRemovedWhileADocumentClosesIsNotCalledForIt) {
   acDocManager->addReactor(&remover);
   acDocManager->addReactor(&counter);
   auto* otherDb = new AcDbDatabase;
-  acDocManager->pfCloseDocument(acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg"));
+  PfHostAccess::closeDocument(acDocManager, PfHostAccess::openDocument(acDocManager, otherDb, "Z:\\tmp\\other.dwg"));
   delete otherDb;
   acDocManager->removeReactor(&remover);
   acDocManager->removeReactor(&counter);

@@ -34,6 +34,7 @@
 #include "dxfproxy.h"
 #include "db/objecttable.h"
 #include "pflog.h"
+#include "pfrxclass.h"
 #include "pfpath.h"
 #include "pftext.h"
 #include "db/spatialindex.h"

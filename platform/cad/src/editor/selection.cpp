@@ -17,6 +17,8 @@
 #include "db/objecttable.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
+#include "pfeditoraccess.h"
+#include "pfhostobjects.h"
 #include "selectregion.h"
 #include "ssfilter.h"
 #include "sysvars.h"
@@ -418,7 +420,7 @@ Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset) {
 
 void pfSetPickfirst(const std::vector<AcDbObjectId>& ids) {
   sets().pickfirst = ids;
-  pfEditor()->pfNotify([](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
+  PfEditorAccess::notify(pfEditor(), [](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
 }
 
 const std::vector<AcDbObjectId>& pfPickfirst() { return sets().pickfirst; }
