@@ -15,6 +15,7 @@
 
 #include "ValmoPortDef.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ AcDbDatabase* BuildDrawing(int references, AcDbObjectId& blockId) {
   }
   block->close();
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < references) ++side;
   for (int i = 0; i < references; ++i) {

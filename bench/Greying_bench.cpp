@@ -16,6 +16,7 @@
 
 #include "MapCommands.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ GreyingDrawing* buildDrawing(int entities) {
   auto* d = new GreyingDrawing;
   d->db = new AcDbDatabase;
   const AcDbObjectId block = makeBlockWithAttribute(d->db);
-  AcDbBlockTableRecordPointer space(d->db->pfModelSpaceId(), AcDb::kForWrite);
+  AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(d->db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {

@@ -19,6 +19,7 @@
 #include "pfeditorinput.h"
 #include "pfhostview.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const int kLarge = 100000;
 AcDbDatabase* BuildDrawing(int entities, AcDbObjectId& block) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {

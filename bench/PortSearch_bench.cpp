@@ -16,6 +16,7 @@
 
 #include "ValmoPub.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ AcDbDatabase* BuildDrawing(int wires, std::vector<AcGePoint3d>& ports) {
   auto* db = new AcDbDatabase;
   RegisterApp(db);
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < wires) ++side;
   resbuf* data = acutBuildList(1001, kApp, 1000, "wire", 0);

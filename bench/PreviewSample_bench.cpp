@@ -14,6 +14,7 @@
 #include "pfeditorinput.h"
 #include "pfhostview.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const int kSamples = 64;
 AcDbDatabase* BuildDrawing(int entities, AcDbObjectId& block) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {

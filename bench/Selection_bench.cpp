@@ -7,6 +7,7 @@
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 AcDbDatabase* BuildDrawing(int entities) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {

@@ -12,6 +12,7 @@
 #include <pfpath.h>
 #include <pftext.h>
 #include <pfhostaccess.h>
+#include <pfdbaccess.h>
 
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
@@ -197,7 +198,7 @@ class Layers : public EntityDrawingTest {
     line->setDatabaseDefaults(pDb);
     line->setLayer(layer);
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, pDb->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(pDb), AcDb::kForWrite));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, line));
     line->close();

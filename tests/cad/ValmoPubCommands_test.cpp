@@ -10,6 +10,7 @@
 #include <dbpolyold.h>
 #include <pfcommandline.h>
 #include <pfhostaccess.h>
+#include <pfdbaccess.h>
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
 #include "ValmoPub.h"
@@ -129,7 +130,7 @@ TEST_F(DrawingCommands, TextLinesStandInAColumnFromTheTop) {
   };
   const Case cases[] = {{"A", 27.0}, {"B", 23.5}, {"C", 20.0}};
   AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
   AcDbBlockTableRecordIterator* iter = nullptr;
   space->newIterator(iter);
   int index = 0;

@@ -13,6 +13,7 @@
 #include <dbsymtb.h>
 #include <pfeditorinput.h>
 #include <pfhostaccess.h>
+#include <pfdbaccess.h>
 
 #include "HostCommands.h"  // the plug-in runs host commands (PEDIT, ERASE, ZOOM)
 
@@ -44,7 +45,7 @@ class DrawingTest : public ::testing::Test {
 
   static AcDbObjectId AddPoint(AcDbDatabase* pDb, double x = 0.0) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, pDb->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(pDb), AcDb::kForWrite));
     AcDbPoint* point = new AcDbPoint(AcGePoint3d(x, 0, 0));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, point));

@@ -12,11 +12,12 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 // Appends to the model space of a database and closes; the entity's id (null when it was not added).
 inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity) {
   AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, target->pfModelSpaceId(), AcDb::kForWrite));
+  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(target), AcDb::kForWrite));
   AcDbObjectId id;
   EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
   entity->close();

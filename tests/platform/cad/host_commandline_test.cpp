@@ -21,6 +21,7 @@
 #include "pfeditorinput.h"
 #include "pfselection.h"
 #include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ class CommandLineTest : public DbTest {
   std::vector<AcDbObjectId> modelSpace() {
     std::vector<AcDbObjectId> ids;
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     for (; !it->done(); it->step()) {
@@ -329,7 +330,7 @@ TEST_F(CommandLineTest, InsertAsksForAttributesOnlyWithAttreq) {
     EXPECT_EQ(RTNORM, status);
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, modelSpace().back(), AcDb::kForRead));
-    const std::vector<AcDbObjectId> attributes = ref->pfAttributes();
+    const std::vector<AcDbObjectId> attributes = PfDbAccess::attributes(ref);
     ref->close();
     ASSERT_EQ(1u, attributes.size());
     AcDbAttribute* attribute = nullptr;

@@ -19,6 +19,7 @@
 #include "pfselection.h"
 #include "pfeditoraccess.h"
 #include "pfhostobjects.h"
+#include "pfdbaccess.h"
 #include "selectregion.h"
 #include "ssfilter.h"
 #include "sysvars.h"
@@ -59,9 +60,9 @@ bool live(const AcDbObjectId& id) { return id.isValid() && !id.isErased(); }
 
 std::vector<AcDbObjectId> allEntities(AcDbDatabase* db) {
   std::vector<AcDbObjectId> ids;
-  for (const AcDbObjectId& spaceId : {db->pfModelSpaceId(), db->pfPaperSpaceId()})
+  for (const AcDbObjectId& spaceId : {PfDbAccess::modelSpaceId(db), PfDbAccess::paperSpaceId(db)})
     if (const auto* space = pfPeek<AcDbBlockTableRecord>(spaceId))
-      for (const AcDbObjectId& id : space->pfEntities())
+      for (const AcDbObjectId& id : PfDbAccess::entities(space))
         if (live(id)) ids.push_back(id);
   return ids;
 }
