@@ -99,7 +99,3 @@ PF_API Adesk::Boolean acedLinetypeDialog(AcDbObjectId oldLTId, Adesk::Boolean In
                                          AcDbObjectId& newLTId);
 // The colour the host shows for a colour index (as RGB() packs it).
 PF_API Adesk::UInt32 acedGetRGB(int color);
-
-// The host's message loop: what the hooks let through goes to the dialog manager of a modeless dialog it belongs to
-// (Tab, Enter, Esc, arrows) or is translated and dispatched, until the queue is empty.
-PF_API void PfPumpHostMessages();

@@ -1,5 +1,5 @@
 // The host program's side of the objects it runs: documents opened and closed and their lock stacks, the support
-// path, the plug-in modules it broadcasts to and unloads, and the pages of its tabbed dialogs.
+// path, the plug-in modules it broadcasts to and unloads, the pages of its tabbed dialogs, and its message loop.
 #pragma once
 
 #include <string>
@@ -48,3 +48,7 @@ class PfHostAccess {
     return page->pfCreatePage(hResources, resId, pMainDialog, area);
   }
 };
+
+// The host's message loop: what the hooks let through goes to the dialog manager of a modeless dialog it belongs to
+// (Tab, Enter, Esc, arrows) or is translated and dispatched, until the queue is empty.
+PF_API void PfPumpHostMessages();
