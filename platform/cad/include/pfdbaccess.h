@@ -111,9 +111,7 @@ class PfDbAccess {
     return dictionary->pfEntries();
   }
   // The key of an object, or null.
-  static const char* keyOf(const AcDbDictionary* dictionary, const AcDbObjectId& id) {
-    return dictionary->pfKeyOf(id);
-  }
+  static const char* keyOf(const AcDbDictionary* dictionary, const AcDbObjectId& id) { return dictionary->pfKeyOf(id); }
   static bool has(const AcDbGroup* group, const AcDbObjectId& id) { return group->pfHas(id); }
   static void setContext(AcDbIdMapping& mapping, AcDbDatabase* orig, AcDb::DeepCloneType context,
                          AcDb::DuplicateRecordCloning drc) {
