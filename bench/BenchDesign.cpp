@@ -11,11 +11,13 @@
 #include "CodeTables.h"
 #include "GloableVar.h"
 #include "ValmoDataBase.h"
+#include "pfhostaccess.h"
 
-BenchDrawing::BenchDrawing(const char* name) : db_(new AcDbDatabase), doc_(acDocManager->pfOpenDocument(db_, name)) {}
+BenchDrawing::BenchDrawing(const char* name)
+    : db_(new AcDbDatabase), doc_(PfHostAccess::openDocument(acDocManager, db_, name)) {}
 
 BenchDrawing::~BenchDrawing() {
-  acDocManager->pfCloseDocument(doc_);
+  PfHostAccess::closeDocument(acDocManager, doc_);
   delete db_;
 }
 

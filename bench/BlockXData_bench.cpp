@@ -14,6 +14,8 @@
 #include "dbsymtb.h"
 
 #include "ValmoPortDef.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ AcDbDatabase* BuildDrawing(int references, AcDbObjectId& blockId) {
   }
   block->close();
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < references) ++side;
   for (int i = 0; i < references; ++i) {
@@ -52,7 +54,7 @@ AcDbDatabase* BuildDrawing(int references, AcDbObjectId& blockId) {
 void BM_WriteSymbolPointsThenSelect(benchmark::State& state) {
   AcDbObjectId blockId;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), blockId);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench.dwg");
   const ads_point lo = {19, 19, 0}, hi = {25, 24, 0};  // around the reference at (20, 20)
   ads_name ss;
   if (acedSSGet("W", lo, hi, nullptr, ss) == RTNORM) acedSSFree(ss);
@@ -73,7 +75,7 @@ void BM_WriteSymbolPointsThenSelect(benchmark::State& state) {
     acedSSFree(ss);
     benchmark::DoNotOptimize(length);
   }
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

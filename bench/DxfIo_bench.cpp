@@ -11,6 +11,7 @@
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ AcDbDatabase* BuildDrawing() {
   auto* db = new AcDbDatabase;
   AddRegApp(db, "VALMO");
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   for (int i = 0; i < kEntities; ++i) {
     const double x = i * 0.37, y = (i % 1000) * 1.13;
     AcDbEntity* ent = nullptr;

@@ -15,6 +15,8 @@
 #include "dbsymtb.h"
 
 #include "MapCommands.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ GreyingDrawing* buildDrawing(int entities) {
   auto* d = new GreyingDrawing;
   d->db = new AcDbDatabase;
   const AcDbObjectId block = makeBlockWithAttribute(d->db);
-  AcDbBlockTableRecordPointer space(d->db->pfModelSpaceId(), AcDb::kForWrite);
+  AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(d->db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {
@@ -81,12 +83,12 @@ GreyingDrawing* buildDrawing(int entities) {
     d->ids.push_back(id);
   }
   space.close();
-  d->doc = acDocManager->pfOpenDocument(d->db, "Z:\\tmp\\greying.dwg");
+  d->doc = PfHostAccess::openDocument(acDocManager, d->db, "Z:\\tmp\\greying.dwg");
   return d;
 }
 
 void dropDrawing(GreyingDrawing* d) {
-  acDocManager->pfCloseDocument(d->doc);
+  PfHostAccess::closeDocument(acDocManager, d->doc);
   delete d->db;
   delete d;
 }

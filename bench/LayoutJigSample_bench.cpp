@@ -18,6 +18,8 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ const int kLarge = 100000;
 AcDbDatabase* BuildDrawing(int entities, AcDbObjectId& block) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {
@@ -55,7 +57,7 @@ AcDbDatabase* BuildDrawing(int entities, AcDbObjectId& block) {
 void BM_LayoutJigSample(benchmark::State& state) {
   AcDbObjectId block;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), block);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench.dwg");
   PfViewSet(AcGePoint3d(100, 100, 0), 300.0);
   g_CGloableVar.devScale = 1, g_CGloableVar.blkScale = 1, g_CGloableVar.tuZiScale = 1;
   CDlgJxbz dialog;
@@ -89,7 +91,7 @@ void BM_LayoutJigSample(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSamples);
   g_pDlgJxbz = NULL;
   g_strCurBlkName.Empty();
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

@@ -25,6 +25,7 @@
 #include "dbhatch.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
+#include "pfdbaccess.h"
 
 extern char** environ;
 
@@ -129,7 +130,7 @@ AcDbDatabase* BuildFloorPlan(int count) {
   const int rooms = (count + 7) / 8;
   const int columns = std::max(1, int(std::lround(std::sqrt(rooms * 1.5))));
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   for (int i = 0; i < count; ++i) {
     const int room = i / 8, slot = i % 8;
     const double x = (room % columns) * 7.0, y = (room / columns) * 5.0;

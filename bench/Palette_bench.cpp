@@ -14,6 +14,7 @@
 #include <dbapserv.h>
 #include <gdiplus.h>
 #include <pfpath.h>
+#include <pfhostaccess.h>
 
 #include "BitmapFileBytes.h"
 #include "TempDir.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);  // as the host starts it for the plug-ins
   AcDbDatabase* db = new AcDbDatabase;
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench-palette.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench-palette.dwg");
   acedGetAcadFrame();
   Shared();  // the images are written before any timing
   benchmark::RegisterBenchmark("Palette/decode", DecodeAlone)
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
   Gdiplus::GdiplusShutdown(token);
   return 0;

@@ -15,6 +15,8 @@
 #include "dbsymtb.h"
 
 #include "ValmoPub.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ AcDbDatabase* BuildDrawing(int wires, std::vector<AcGePoint3d>& ports) {
   auto* db = new AcDbDatabase;
   RegisterApp(db);
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < wires) ++side;
   resbuf* data = acutBuildList(1001, kApp, 1000, "wire", 0);
@@ -77,7 +79,7 @@ bool SearchAroundPort(const AcGePoint3d& port) {
 void BM_PortSearches(benchmark::State& state) {
   std::vector<AcGePoint3d> ports;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), ports);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench-ports.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench-ports.dwg");
   SearchAroundPort(ports.front());  // builds the spatial index
   size_t next = 0;
   for (auto _ : state) {
@@ -89,7 +91,7 @@ void BM_PortSearches(benchmark::State& state) {
   }
   state.counters["selections"] =
       benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

@@ -13,6 +13,8 @@
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ const int kSamples = 64;
 AcDbDatabase* BuildDrawing(int entities, AcDbObjectId& block) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {
@@ -71,7 +73,7 @@ class RectJig : public AcEdJig {
 void BM_RectangleDragSample(benchmark::State& state) {
   AcDbObjectId block;
   AcDbDatabase* db = BuildDrawing(int(state.range(0)), block);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench.dwg");
   PfViewSet(AcGePoint3d(100, 100, 0), 300.0);
   g_CGloableVar.devScale = 1, g_CGloableVar.blkScale = 1, g_CGloableVar.tuZiScale = 1;
   CDlgJxbz dialog;
@@ -92,7 +94,7 @@ void BM_RectangleDragSample(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSamples);
   g_pDlgJxbz = NULL;
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

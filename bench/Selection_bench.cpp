@@ -6,6 +6,8 @@
 #include "acedads.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 AcDbDatabase* BuildDrawing(int entities) {
   auto* db = new AcDbDatabase;
   AcDbBlockTableRecord* space = nullptr;
-  acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite);
+  acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
   int side = 1;
   while (side * side < entities) ++side;
   for (int i = 0; i < entities; ++i) {
@@ -28,7 +30,7 @@ AcDbDatabase* BuildDrawing(int entities) {
 
 void BM_WindowNearOneEntity(benchmark::State& state) {
   AcDbDatabase* db = BuildDrawing(int(state.range(0)));
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\bench.dwg");
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\bench.dwg");
   const ads_point lo = {19, 19, 0}, hi = {24, 23, 0};  // around the line starting at (20, 20)
   ads_name ss;
   if (acedSSGet("W", lo, hi, nullptr, ss) == RTNORM) acedSSFree(ss);
@@ -41,7 +43,7 @@ void BM_WindowNearOneEntity(benchmark::State& state) {
     acedSSFree(ss);
     benchmark::DoNotOptimize(length);
   }
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
 }
 

@@ -196,8 +196,10 @@ void CValmoBtnBlkView::SetBlockViewId(AcDbObjectId id, int isBlockRecord) {
 void CValmoBtnBlkView::frame(const AcDbExtents& extents) {
   if (m_pView == NULL) return;
   AcGePoint3d low = extents.minPoint(), high = extents.maxPoint();
-  const bool usable = !extents.pfIsEmpty() && std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) &&
-                      std::isfinite(high.y);
+  // A fresh AcDbExtents holds its minimum above its maximum until a point is added.
+  const bool empty = low.x > high.x || low.y > high.y;
+  const bool usable =
+      !empty && std::isfinite(low.x) && std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y);
   if (!usable) low = high = AcGePoint3d::kOrigin;
   const AcGePoint3d target = CGeo::Mid(low, high);
   double width = high.x - low.x, height = high.y - low.y;

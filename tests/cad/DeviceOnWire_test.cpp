@@ -10,6 +10,7 @@
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoPub.h"
+#include <pfdbaccess.h>
 
 namespace {
 
@@ -58,13 +59,13 @@ TEST_F(DeviceOnWire, WireIsCutUnderTheSymbolAndTheDrawingSaves) {
   EXPECT_EQ(2, CValmoLayerOpr::GetEntByLayer("TW-数据线", &loaded).length());
   int hatches = 0;
   AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, loaded.pfModelSpaceId(), AcDb::kForRead));
-  for (const AcDbObjectId& id : space->pfEntities()) {
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(&loaded), AcDb::kForRead));
+  for (const AcDbObjectId& id : PfDbAccess::entities(space)) {
     AcDbHatch* hatch = nullptr;
     if (acdbOpenObject(hatch, id, AcDb::kForRead) != Acad::eOk) continue;
     ++hatches;
     ASSERT_EQ(1, hatch->numLoops());
-    EXPECT_EQ(2u, hatch->pfLoops()[0].edges.size()) << "the ring's two arcs come back";
+    EXPECT_EQ(2u, PfDbAccess::loops(hatch)[0].edges.size()) << "the ring's two arcs come back";
     double area = 0;
     hatch->getArea(area);
     EXPECT_NEAR(75 * 3.141592653589793, area, 1e-6);

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "DrawingTest.h"
+#include "pfdbaccess.h"
 
 class EntityDrawingTest : public DrawingTest {
  protected:
   // Appends to model space and closes; the entity's id.
-  AcDbObjectId Add(AcDbEntity* entity) { return AddTo(db->pfModelSpaceId(), entity); }
+  AcDbObjectId Add(AcDbEntity* entity) { return AddTo(PfDbAccess::modelSpaceId(db), entity); }
 
   static AcDbObjectId AddTo(AcDbObjectId spaceId, AcDbEntity* entity) {
     AcDbBlockTableRecord* space = nullptr;
@@ -70,7 +71,7 @@ class EntityDrawingTest : public DrawingTest {
   // The first model-space entity on the layer; null when there is none.
   AcDbObjectId IdOnLayer(const char* layer) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     AcDbObjectId found;
     AcDbBlockTableRecordIterator* iter = nullptr;
     space->newIterator(iter);
@@ -105,7 +106,7 @@ class EntityDrawingTest : public DrawingTest {
   // The number of model-space entities, erased ones left out.
   int ModelSpaceCount() {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     int count = 0;
     AcDbBlockTableRecordIterator* iter = nullptr;
     space->newIterator(iter);

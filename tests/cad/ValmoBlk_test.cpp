@@ -14,6 +14,7 @@
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
+#include <pfdbaccess.h>
 
 #include "DrawingTest.h"
 #include "Ezdxf.h"
@@ -296,7 +297,7 @@ TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
   AcArray<AcDbObjectId> ids;
   ids.append(AcDbObjectId::kNull);
   ids.append(circle);
-  const AcArray<AcDbObjectId> copies = CValmoBlk::CopyEnt(ids, db->pfModelSpaceId());
+  const AcArray<AcDbObjectId> copies = CValmoBlk::CopyEnt(ids, PfDbAccess::modelSpaceId(db));
   ASSERT_EQ(1, copies.length()) << "the null id is dropped";
   EXPECT_NE(circle, copies[0]);
   const AcDbObjectId copyGroup = CValmoGrp::GetGroupId(copies[0]);
@@ -327,7 +328,7 @@ TEST_F(Blocks, CopiesTakeTheirGroupsAlong) {
 
   EXPECT_TRUE(CValmoBlk::CopyEnt(line, "", &other).isNull());
   EXPECT_TRUE(CValmoBlk::CopyEnt(line, "符号", nullptr).isNull());
-  EXPECT_EQ(0, CValmoBlk::CopyEnt(AcArray<AcDbObjectId>(), db->pfModelSpaceId()).length());
+  EXPECT_EQ(0, CValmoBlk::CopyEnt(AcArray<AcDbObjectId>(), PfDbAccess::modelSpaceId(db)).length());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <dbmtext.h>
 #include <dbsymtb.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 #include <rxregsvc.h>
 
 #include "DrawingTest.h"
@@ -48,7 +49,7 @@ class EntCreate : public DrawingTest {
   static std::string SaveSymbol(TempDir& dir, const std::string& name) {
     AcDbDatabase symbol;
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, symbol.pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(&symbol), AcDb::kForWrite));
     AcDbCircle* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2.0);
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(circle));
     circle->close();
@@ -71,7 +72,7 @@ TEST_F(EntCreate, SimpleEntitiesTakeTheirDisplaySettings) {
   char* layer = pLine->layer();  // the caller's copy
   EXPECT_STREQ("WIRE", layer);
   acutDelString(layer);
-  EXPECT_EQ(db->pfModelSpaceId(), pLine->ownerId());
+  EXPECT_EQ(PfDbAccess::modelSpaceId(db), pLine->ownerId());
   pLine->close();
 
   const AcDbObjectId ellipse =
@@ -137,7 +138,7 @@ TEST_F(EntCreate, HatchesOfPolygonsAndRings) {
       Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(10, 10, 0), 1, 2, 0, 2 * kPi, 2, 1, 0, "SOLID", nullptr));
   ASSERT_NE(nullptr, hatch);
   ASSERT_EQ(1, hatch->numLoops());
-  EXPECT_EQ(2u, hatch->pfLoops()[0].edges.size()) << "a whole ring has no radial lines";
+  EXPECT_EQ(2u, PfDbAccess::loops(hatch)[0].edges.size()) << "a whole ring has no radial lines";
   hatch->getArea(area);
   EXPECT_NEAR(3 * kPi, area, 1e-9);
   hatch->close();
@@ -145,7 +146,7 @@ TEST_F(EntCreate, HatchesOfPolygonsAndRings) {
   hatch =
       Open<AcDbHatch>(CValmoEnt::CreateRingHatch(AcGePoint3d(0, 0, 0), 1, 2, 0, kPi / 2, 2, 1, 0, "SOLID", nullptr));
   ASSERT_NE(nullptr, hatch);
-  EXPECT_EQ(4u, hatch->pfLoops()[0].edges.size());
+  EXPECT_EQ(4u, PfDbAccess::loops(hatch)[0].edges.size());
   hatch->getArea(area);
   EXPECT_NEAR(3 * kPi / 4, area, 1e-9) << "a quarter of the ring";
   hatch->close();

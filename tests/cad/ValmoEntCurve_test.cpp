@@ -11,6 +11,7 @@
 #include "PiConstant.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
+#include <pfdbaccess.h>
 
 namespace {
 
@@ -62,9 +63,9 @@ class EntCurve : public DrawingTest {
 
   int ModelSpaceCount() {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     int count = 0;
-    for (const AcDbObjectId& id : space->pfEntities()) count += id.isErased() ? 0 : 1;
+    for (const AcDbObjectId& id : PfDbAccess::entities(space)) count += id.isErased() ? 0 : 1;
     space->close();
     return count;
   }
@@ -162,7 +163,7 @@ TEST_F(EntCurve, LinesArcsAndCirclesBecomePolylinesBesideThem) {
     EXPECT_EQ(c.vertices, pl->numVerts()) << c.what;
     EXPECT_EQ(c.closed, pl->isClosed()) << c.what;
     EXPECT_EQ(5, pl->colorIndex()) << c.what;
-    EXPECT_EQ(db->pfModelSpaceId(), pl->ownerId()) << c.what;
+    EXPECT_EQ(PfDbAccess::modelSpaceId(db), pl->ownerId()) << c.what;
     pl->close();
     EXPECT_FALSE(source.isErased()) << c.what << ": the source stays";
   }

@@ -7,6 +7,7 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <pfselection.h>
+#include <pfdbaccess.h>
 #include "EntityDrawingTest.h"
 #include "ValmoEnt.h"
 
@@ -46,7 +47,7 @@ TEST_F(Extents, UnionsAndCornersStartFromTheEntitiesThemselves) {
   ids.append(circle);
   const AcDbExtents geom = CValmoEnt::GetGeomExtents(ids);
   EXPECT_EQ("(9,9,0) (11,11,0)", CornersText(geom.minPoint(), geom.maxPoint()));  // not stretched to the origin
-  EXPECT_TRUE(CValmoEnt::GetGeomExtents(AcArray<AcDbObjectId>()).pfIsEmpty());
+  EXPECT_TRUE(PfDbAccess::isEmpty(CValmoEnt::GetGeomExtents(AcArray<AcDbObjectId>())));
 
   AcGePoint3d lo, hi;
   ASSERT_EQ(1, CValmoEnt::GetEntsExtents(pline, lo, hi));
@@ -69,7 +70,7 @@ TEST_F(Extents, UnionsAndCornersStartFromTheEntitiesThemselves) {
   EXPECT_EQ(Acad::eNullPtr, CValmoEnt::GetEntExtents(ext, none));
   list.insertAt(0, AcDbObjectId::kNull);
   EXPECT_EQ(Acad::eInvalidInput, CValmoEnt::GetEntExtents(ext, list));
-  EXPECT_EQ(Acad::eNotAnEntity, CValmoEnt::GetEntExtents(ext, db->pfModelSpaceId()));
+  EXPECT_EQ(Acad::eNotAnEntity, CValmoEnt::GetEntExtents(ext, PfDbAccess::modelSpaceId(db)));
 }
 
 // The region (0,0)-(10,10) and one entity for each way of lying to it; each falls under exactly one mode.

@@ -15,6 +15,7 @@
 #include <dbpl.h>
 #include <pfblockicon.h>
 #include <pfselection.h>
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "TempDir.h"
 #include "ValmoEnt.h"
@@ -27,7 +28,7 @@ class ValmoEntTest : public DrawingTest {
  protected:
   AcDbObjectId Append(AcDbEntity* pEnt, AcDbObjectId owner = AcDbObjectId()) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, owner.isNull() ? db->pfModelSpaceId() : owner, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, owner.isNull() ? PfDbAccess::modelSpaceId(db) : owner, AcDb::kForWrite));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, pEnt));
     pEnt->close();
@@ -115,7 +116,7 @@ TEST_F(ValmoEntTest, ErasingExplodingAndHighlighting) {
   for (int i = 0; i < pieces.length(); ++i) {
     AcDbEntity* pEnt = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, pieces[i], AcDb::kForRead));
-    EXPECT_EQ(db->pfModelSpaceId(), pEnt->ownerId());
+    EXPECT_EQ(PfDbAccess::modelSpaceId(db), pEnt->ownerId());
     pEnt->close();
   }
   EXPECT_FALSE(reference.isErased());

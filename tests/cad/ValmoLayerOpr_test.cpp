@@ -11,6 +11,8 @@
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
+#include <pfhostaccess.h>
+#include <pfdbaccess.h>
 
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
@@ -183,10 +185,10 @@ class Layers : public EntityDrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     // The support folder of the installation, where the linetype file is.
-    acdbHostApplicationServices()->pfSetSupportPath({PfWindowsPath(VALMO_PROGRAM_DIR "/support")});
+    PfHostAccess::setSupportPath(acdbHostApplicationServices(), {PfWindowsPath(VALMO_PROGRAM_DIR "/support")});
   }
   void TearDown() override {
-    acdbHostApplicationServices()->pfSetSupportPath({});
+    PfHostAccess::setSupportPath(acdbHostApplicationServices(), {});
     PfEditorStopCapture();
     DrawingTest::TearDown();
   }
@@ -196,7 +198,7 @@ class Layers : public EntityDrawingTest {
     line->setDatabaseDefaults(pDb);
     line->setLayer(layer);
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, pDb->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(pDb), AcDb::kForWrite));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, line));
     line->close();
@@ -242,7 +244,7 @@ TEST_F(Layers, LayersComeFromTheShippedScheme) {
 }
 
 TEST_F(Layers, AMissingLinetypeFallsBackToContinuous) {
-  acdbHostApplicationServices()->pfSetSupportPath({});  // no linetype file to be found
+  PfHostAccess::setSupportPath(acdbHostApplicationServices(), {});  // no linetype file to be found
   PfEditorStartCapture();
   EXPECT_EQ("TW-语音线", std::string(CValmoLayerOpr::GetName("TW-语音线", 1, db)));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(u8"找不到HIDDEN线型，现使用Continuous"));

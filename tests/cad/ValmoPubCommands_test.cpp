@@ -9,6 +9,8 @@
 #include <dbpl.h>
 #include <dbpolyold.h>
 #include <pfcommandline.h>
+#include <pfhostaccess.h>
+#include <pfdbaccess.h>
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
 #include "ValmoPub.h"
@@ -128,7 +130,7 @@ TEST_F(DrawingCommands, TextLinesStandInAColumnFromTheTop) {
   };
   const Case cases[] = {{"A", 27.0}, {"B", 23.5}, {"C", 20.0}};
   AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
   AcDbBlockTableRecordIterator* iter = nullptr;
   space->newIterator(iter);
   int index = 0;
@@ -237,18 +239,18 @@ TEST_F(CommandLineCommands, DrawingsAreFoundAmongTheOpenDocumentsOrOpened) {
   CValmoPub::OpenDwg(dir.WindowsFile("missing.dwg").c_str());
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("\nERROR: "));
   EXPECT_EQ(documents + 1, acDocManager->documentCount());
-  acDocManager->pfCloseDocument(opened);
+  PfHostAccess::closeDocument(acDocManager, opened);
   acDocManager->setCurDocument(doc);
 
   // Letter case is folded in single-byte characters only: 丄 (81 41) and 乤 (81 61) differ in their trail byte.
   AcDbDatabase* other = new AcDbDatabase;
-  AcApDocument* chinese = acDocManager->pfOpenDocument(other, "Z:\\Plans\\丄.dwg");
+  AcApDocument* chinese = PfHostAccess::openDocument(acDocManager, other, "Z:\\Plans\\丄.dwg");
   acDocManager->setCurDocument(doc);
   EXPECT_EQ(0, CValmoPub::IsOpenFile("z:\\plans\\乤.dwg"));
   EXPECT_EQ(doc, acDocManager->curDocument());
   EXPECT_EQ(1, CValmoPub::IsOpenFile("z:\\PLANS\\丄.DWG"));
   EXPECT_EQ(chinese, acDocManager->curDocument());
-  acDocManager->pfCloseDocument(chinese);
+  PfHostAccess::closeDocument(acDocManager, chinese);
   acDocManager->setCurDocument(doc);
   delete other;
 }

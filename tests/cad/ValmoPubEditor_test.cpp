@@ -10,6 +10,7 @@
 #include <dbpl.h>
 #include <pfeditorinput.h>
 #include <pfselection.h>
+#include <pfhostaccess.h>
 #include "DrawingTest.h"
 #include "MessageBoxes.h"
 #include "TempDir.h"
@@ -73,7 +74,7 @@ TEST_F(ValmoPubEditor, DrawingsOpenOnlyInTheApplicationContext) {
   const std::string strMissing = dir.WindowsFile("missing.dwg");
   acDocManager->executeInApplicationContext(CValmoPub::openDocHelper, const_cast<char*>(strMissing.c_str()));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("\nERROR: "));
-  acDocManager->pfCloseDocument(pOpened);
+  PfHostAccess::closeDocument(acDocManager, pOpened);
   acDocManager->setCurDocument(doc);
 }
 

@@ -4,6 +4,7 @@
 #include <dbents.h>
 #include <pfautomation.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "ValmoPub.h"
 
@@ -13,7 +14,7 @@ class ValmoPubHandles : public CommandLineDrawingTest {
  protected:
   AcDbObjectId AddLine(double x, double thickness = 0.0) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite));
     auto* line = new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 1, 1, 0));
     line->setThickness(thickness);
     AcDbObjectId id;
@@ -115,7 +116,7 @@ TEST_F(ValmoPubHandles, BlockReferencesAreSelectedByTypeWhateverTheCode) {
   record->close();
   auto insert = [&](double x) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite));
     auto* ref = new AcDbBlockReference(AcGePoint3d(x, 0, 0), block);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, ref));

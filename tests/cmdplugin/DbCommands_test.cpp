@@ -13,6 +13,7 @@
 #include <pfautomation.h>
 #include <pfcommandline.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 
 #include "DbCommands.h"
 #include "FixedCommands.h"
@@ -175,7 +176,7 @@ TEST_F(DbCommandsTest, TheHandlerPlacesTheRowsBlockWhateverTheCase) {
     EXPECT_EQ(kDevice, std::string(g_strCurBlkName)) << typed;
   }
   size_t placed = 0;
-  AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForRead);
+  AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
   AcDbBlockTableRecordIterator* it = nullptr;
   space->newIterator(it);
   for (; !it->done(); it->step()) {

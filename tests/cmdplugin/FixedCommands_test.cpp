@@ -18,6 +18,7 @@
 #include <dbsymtb.h>
 #include <pfcommandline.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 
 #include "DlgHxjb.h"
 #include "DlgJxbz.h"
@@ -88,7 +89,7 @@ class FixedCommandsTest : public SabrinDatabaseTest {
   // The block references of model space.
   size_t Devices() const {
     size_t count = 0;
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     for (; !it->done(); it->step()) {
@@ -227,7 +228,7 @@ TEST_F(FixedCommandsTest, DrawBlkPlacesInEveryModeAfterThePalettesSecondBlank) {
   };
   AddLine(0, "0", 256);  // a stand-in wall for the curve modes, moved to y -20000 below
   {
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     AcDbObjectId id;

@@ -10,6 +10,7 @@
 #include <objbase.h>
 #include <pfautomation.h>
 #include <pftext.h>
+#include <pfdbaccess.h>
 
 #include "CodeTables.h"
 #include "GloableVar.h"
@@ -67,7 +68,7 @@ AcDbObjectId SabrinDrawingTest::Append(AcDbEntity* pEnt, const char* layer, int 
   pEnt->setDatabaseDefaults(db);
   pEnt->setLayer(layer);
   pEnt->setColorIndex(Adesk::UInt16(color));
-  AcDbObjectId owner = db->pfModelSpaceId();
+  AcDbObjectId owner = PfDbAccess::modelSpaceId(db);
   if (block != nullptr) {
     AcDbBlockTablePointer blocks(db, AcDb::kForRead);
     blocks->getAt(block, owner);

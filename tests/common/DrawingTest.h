@@ -12,6 +12,8 @@
 #include <dbents.h>
 #include <dbsymtb.h>
 #include <pfeditorinput.h>
+#include <pfhostaccess.h>
+#include <pfdbaccess.h>
 
 #include "HostCommands.h"  // the plug-in runs host commands (PEDIT, ERASE, ZOOM)
 
@@ -34,16 +36,16 @@ class DrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db = new AcDbDatabase;
-    doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\helpers.dwg");
+    doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\helpers.dwg");
   }
   void TearDown() override {
-    acDocManager->pfCloseDocument(doc);
+    PfHostAccess::closeDocument(acDocManager, doc);
     delete db;
   }
 
   static AcDbObjectId AddPoint(AcDbDatabase* pDb, double x = 0.0) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, pDb->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(pDb), AcDb::kForWrite));
     AcDbPoint* point = new AcDbPoint(AcGePoint3d(x, 0, 0));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, point));

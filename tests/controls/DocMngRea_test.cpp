@@ -7,6 +7,7 @@
 #include <dbmain.h>
 
 #include "DocMngRea.h"
+#include <pfhostaccess.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ class ProbeDocMngRea : public CDocMngRea {
 
 void OpenAndCloseDrawing() {
   AcDbDatabase db;
-  acDocManager->pfCloseDocument(acDocManager->pfOpenDocument(&db, "Z:\\tmp\\pickers.dwg"));
+  PfHostAccess::closeDocument(acDocManager, PfHostAccess::openDocument(acDocManager, &db, "Z:\\tmp\\pickers.dwg"));
 }
 
 TEST(DocMngRea, TheModulesReactorIsAttachedOnceTheModuleIsMapped) {

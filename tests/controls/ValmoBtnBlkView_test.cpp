@@ -9,6 +9,7 @@
 #include <pfcapture.h>
 #include <pfresource.h>
 #include <pfwindow.h>
+#include <pfdbaccess.h>
 
 #include <cmath>
 #include <filesystem>
@@ -162,7 +163,7 @@ class BlockPreview : public DrawingTest {
   }
   AcDbObjectId AddEntity(AcDbEntity* entity) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
     entity->close();

@@ -7,6 +7,7 @@
 #include <pfautomation.h>
 #include <pfautowin.h>
 #include <pfhostview.h>
+#include <pfhostaccess.h>
 
 #include <memory>
 #include <string>

@@ -119,8 +119,8 @@ TEST_F(RelativeNotify, DrawingFileKeepsTheObject) {
   EXPECT_EQ(2, read->count());
   EXPECT_TRUE(read->basePoint().isEqualTo(AcGePoint3d(3, 4, 5)));
   ASSERT_EQ(2, read->relativeObjects().length());
-  EXPECT_EQ(first.handle().pfValue(), read->relativeObjects()[0].handle().pfValue());
-  EXPECT_EQ(second.handle().pfValue(), read->relativeObjects()[1].handle().pfValue());
+  EXPECT_EQ(Adesk::UInt64(first.handle()), Adesk::UInt64(read->relativeObjects()[0].handle()));
+  EXPECT_EQ(Adesk::UInt64(second.handle()), Adesk::UInt64(read->relativeObjects()[1].handle()));
   read->close();
 }
 

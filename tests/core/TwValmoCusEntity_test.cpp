@@ -17,6 +17,7 @@
 #include <pfcapture.h>
 #include <pfeditorinput.h>
 #include <pfhostview.h>
+#include <pfdbaccess.h>
 #include <rxregsvc.h>
 
 #include "DlgHxjb.h"
@@ -118,7 +119,7 @@ class PreviewTest : public DrawingTest {
 
   AcDbObjectId AddToSpace(AcDbEntity* entity) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite));
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
     entity->close();

@@ -11,6 +11,7 @@
 #include <dbgroup.h>
 #include <dbpl.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 
 #include "CodeTableTestSupport.h"
 #include "DrawingTest.h"
@@ -64,7 +65,7 @@ class LabelTest : public CommandLineDrawingTest {
   // The values of the single-line and multi-line texts of model space.
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
-    const AcArray<AcDbObjectId> ids = CValmoBlk::GetAllEnt(db->pfModelSpaceId());
+    const AcArray<AcDbObjectId> ids = CValmoBlk::GetAllEnt(PfDbAccess::modelSpaceId(db));
     for (int i = 0; i < ids.length(); ++i) {
       AcDbEntity* pEnt = nullptr;
       if (acdbOpenObject(pEnt, ids[i], AcDb::kForRead) != Acad::eOk) continue;
@@ -226,7 +227,7 @@ TEST_F(LabelTest, WireLabelsStandRelativeToTheWire) {
   // One segment along, 40 to the left of the wire's first segment.
   struFontMod style = SampleStyle();
   style.pt.set(1, 40, 0);
-  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(db->pfModelSpaceId(), "DevProp-线型", style));
+  ASSERT_EQ(1, CValmoDevPub::setDevPropModXData(PfDbAccess::modelSpaceId(db), "DevProp-线型", style));
   CValmoDevPub dev(wire, 0);
   ASSERT_EQ(1, dev.addDefProp(wire));
   CValmoPropValArray values;

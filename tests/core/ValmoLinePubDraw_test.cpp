@@ -11,6 +11,7 @@
 #include <dbpl.h>
 #include <gemat3d.h>
 #include <pfeditorinput.h>
+#include <pfdbaccess.h>
 
 #include "CodeTables.h"
 #include "PaletteGlue.h"
@@ -165,7 +166,7 @@ TEST_F(WireDrawTest, ExistingFormMakesOnlyLightweightPolylinesWires) {
   line->setColorIndex(1);
   AcDbObjectId lineId;
   {
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForWrite);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
     ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(lineId, line));
     line->close();
   }

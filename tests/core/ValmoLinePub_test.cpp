@@ -9,6 +9,7 @@
 
 #include "DrawingTest.h"
 #include "ValmoLinePub.h"
+#include <pfdbaccess.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ class ValmoLinePubTest : public DrawingTest {
     auto* wire = new AcDbPolyline;
     unsigned index = 0;
     for (const AcGePoint2d& pt : vertices) wire->addVertexAt(index++, pt);
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForWrite);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, wire));
     wire->close();

@@ -14,6 +14,7 @@
 #include "ValmoPropVal.h"
 #include "ValmoPub.h"
 #include "ValmoTxtStyle.h"
+#include <pfdbaccess.h>
 
 namespace {
 
@@ -38,7 +39,7 @@ class ValmoPropValTest : public DrawingTest {
   // The entities of model space, by class name.
   std::string ModelSpace() {
     std::string text;
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForRead);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     for (; !it->done(); it->step()) {
@@ -230,7 +231,7 @@ TEST_F(ValmoPropValTest, AttributeLabelsGoOnTheDeviceBlock) {
   }
   AcDbObjectId ref;
   {
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForWrite);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
     auto* reference = new AcDbBlockReference(AcGePoint3d(50, 50, 0), record);
     ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(ref, reference));
     reference->close();
@@ -269,7 +270,7 @@ TEST_F(ValmoPropValTest, AnAttributeTaggedByItsPropertyIsReplacedWhenDrawnAgain)
   }
   AcDbObjectId ref;
   {
-    AcDbBlockTableRecordPointer space(db->pfModelSpaceId(), AcDb::kForWrite);
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
     auto* reference = new AcDbBlockReference(AcGePoint3d(50, 50, 0), record);
     ASSERT_EQ(Acad::eOk, space->appendAcDbEntity(ref, reference));
     reference->close();

@@ -27,6 +27,7 @@
 #include "ValmoDataBase.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoStdApp.h"
+#include <pfeditoraccess.h>
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt);
 
@@ -149,7 +150,9 @@ TEST_F(ValmoStdAppTest, HooksTheHostsMessageLoopFromStartUpToUnload) {
 
 // The editor reactor and its run-time class live from start-up to unload, and a second start-up makes them again.
 TEST_F(ValmoStdAppTest, TheEditorReactorIsAttachedFromStartUpToUnload) {
-  const auto attached = [](const AcEditorReactor* reactor) { return acedEditor->pfHasReactor(reactor) ? 1 : 0; };
+  const auto attached = [](const AcEditorReactor* reactor) {
+    return PfEditorAccess::hasReactor(acedEditor, reactor) ? 1 : 0;
+  };
   for (int startUp = 1; startUp <= 2; ++startUp) {
     ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
     ASSERT_NE(nullptr, g_pGlobleReac) << startUp;

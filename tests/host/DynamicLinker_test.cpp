@@ -7,6 +7,7 @@
 #include "accmd.h"
 #include "pfeditorinput.h"
 #include "pfpath.h"
+#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 #include "TextSearch.h"
 #include "windows.h"
@@ -19,7 +20,7 @@ TEST(DynamicLinker, InitialisesAModuleOnceAndUnloadsItOnlyWhenUnlocked) {
   ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
   ASSERT_TRUE(acrxDynamicLinker->loadModule(probe.c_str(), false));
   EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe loaded]"));
-  EXPECT_EQ(1u, acrxDynamicLinker->pfLoadedModules().size());
+  EXPECT_EQ(1u, PfHostAccess::loadedModules(acrxDynamicLinker).size());
   EXPECT_NE(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
   EXPECT_FALSE(acrxDynamicLinker->isApplicationLocked("HostProbe.arx"));  // it unlocked itself
 
@@ -32,7 +33,7 @@ TEST(DynamicLinker, InitialisesAModuleOnceAndUnloadsItOnlyWhenUnlocked) {
   EXPECT_TRUE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
   EXPECT_EQ(1u, occurrences(PfEditorTakeCapture(), "[probe unloaded]"));
   EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd("picklayer"));
-  EXPECT_TRUE(acrxDynamicLinker->pfLoadedModules().empty());
+  EXPECT_TRUE(PfHostAccess::loadedModules(acrxDynamicLinker).empty());
   EXPECT_FALSE(acrxDynamicLinker->unloadModule("hostprobe.arx", false));
   EXPECT_FALSE(acrxDynamicLinker->loadModule("Z:\\nonexistent\\Nothing.arx", false));
   PfEditorStopCapture();

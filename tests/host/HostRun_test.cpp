@@ -22,6 +22,7 @@
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "pftext.h"
+#include "pfdbaccess.h"
 #include "TextSearch.h"
 #include "windows.h"
 
@@ -88,7 +89,7 @@ class HostRun : public ::testing::Test {
     AcDbDatabase db(false, true);
     if (db.readDwgFile(dir.WindowsFile(name).c_str()) != Acad::eOk) return -1;
     AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, db.pfModelSpaceId(), AcDb::kForRead) != Acad::eOk) return -1;
+    if (acdbOpenObject(space, PfDbAccess::modelSpaceId(&db), AcDb::kForRead) != Acad::eOk) return -1;
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     int count = 0;
@@ -374,7 +375,7 @@ TEST_F(HostRun, PaintsSolidHatchesFilledAndTurnedTextsTurned) {
   {
     AcDbDatabase db;
     AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db.pfModelSpaceId(), AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(&db), AcDb::kForWrite));
     auto* frame = new AcDbPolyline;
     for (const AcGePoint2d& p :
          {AcGePoint2d(-10, -10), AcGePoint2d(110, -10), AcGePoint2d(110, 80), AcGePoint2d(-10, 80)})

@@ -8,6 +8,7 @@
 #include <adscodes.h>
 #include <dbents.h>
 #include <pfautowin.h>
+#include <pfdbaccess.h>
 
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ class ModeDialog : public LayoutDlgSteps {
   }
   AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite));
     AcDbLine* line = new AcDbLine(from, to);
     AcDbObjectId id;
     EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, line));

@@ -79,10 +79,11 @@ class PF_API AcEdCommandStack : public AcRxObject {
   Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName);
   Acad::ErrorStatus removeGroup(const char* groupName);
 
-  // The stack of this process (for the system registry).
+ private:
+  // The stack of this process (for the system registry), reached through PfEditorAccess (pfeditoraccess.h).
+  friend class PfEditorAccess;
   static AcEdCommandStack* pfInstance();
 
- private:
   AcEdCommandStack();
   struct Groups;
   Groups* mGroups;

@@ -38,10 +38,11 @@ class PF_API AcApDocument : public AcRxObject {
   bool isQuiescent() const { return mLocks.empty(); }
   bool isReadOnly() const { return false; }
 
-  // The document manager's lock stack.
+ private:
+  // The document manager's lock stack, reached through PfHostAccess (pfhostaccess.h).
+  friend class PfHostAccess;
   std::vector<AcAp::DocLockMode>& pfLocks() { return mLocks; }
 
- private:
   AcDbDatabase* mDb;
   std::string mFileName;
   std::vector<AcAp::DocLockMode> mLocks;
@@ -118,11 +119,13 @@ class PF_API AcApDocManager : public AcRxObject {
   void pushAcadResourceHandle();
   void popResourceHandle();
 
-  // The host's side: a drawing opened (the manager keeps the document, not the database) and closed.
+ private:
+  // The host's side, reached through PfHostAccess (pfhostaccess.h): a drawing opened (the manager keeps the
+  // document, not the database) and closed.
+  friend class PfHostAccess;
   AcApDocument* pfOpenDocument(AcDbDatabase* pDb, const char* fileName);
   Acad::ErrorStatus pfCloseDocument(AcApDocument* pDoc);
 
- private:
   std::vector<AcApDocument*> mDocuments;
   AcApDocument* mCurrent = nullptr;
   PfReactorList<AcApDocManagerReactor> mReactors;

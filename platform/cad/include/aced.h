@@ -40,7 +40,11 @@ class PF_API AcEditor : public AcRxEvent {
   void addReactor(AcRxEventReactor* newObj) override;
   void removeReactor(AcRxEventReactor* delObj) override;
 
-  // The host's side: tells each editor reactor, safe against reactors added or removed meanwhile.
+ private:
+  friend PF_API AcEditor* pfEditor();
+  // The host's side, reached through PfEditorAccess (pfeditoraccess.h): tells each editor reactor, safe against
+  // reactors added or removed meanwhile.
+  friend class PfEditorAccess;
   template <class Notify>
   void pfNotify(Notify notify) {
     mReactors.notify([&notify](AcRxEventReactor* r) {
@@ -49,14 +53,11 @@ class PF_API AcEditor : public AcRxEvent {
   }
   bool pfHasReactor(const AcRxEventReactor* reactor) const { return mReactors.has(reactor); }
 
- private:
-  friend PF_API AcEditor* pfEditor();
   AcEditor() = default;
   PfReactorList<AcRxEventReactor> mReactors;
 };
 
-// The editor object, as the system registry holds it.
-PF_API AcEditor* pfEditor();
+// The editor object, as the system registry holds it (pfhostobjects.h gives the host its own way to it).
 #define acedEditor AcEditor::cast(acrxSysRegistry()->at(ACED_EDITOR_OBJ))
 
 // The host's application object; its GetIDispatch gives the automation object that answers IAcadApplication
@@ -98,7 +99,3 @@ PF_API Adesk::Boolean acedLinetypeDialog(AcDbObjectId oldLTId, Adesk::Boolean In
                                          AcDbObjectId& newLTId);
 // The colour the host shows for a colour index (as RGB() packs it).
 PF_API Adesk::UInt32 acedGetRGB(int color);
-
-// The host's message loop: what the hooks let through goes to the dialog manager of a modeless dialog it belongs to
-// (Tab, Enter, Esc, arrows) or is translated and dispatched, until the queue is empty.
-PF_API void PfPumpHostMessages();

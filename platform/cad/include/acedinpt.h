@@ -84,6 +84,10 @@ class PF_API AcEdInputPointManager {
   Acad::ErrorStatus addInputContextReactor(AcEdInputContextReactor* pReact);
   // eNotApplicable when it is not there.
   Acad::ErrorStatus removeInputContextReactor(AcEdInputContextReactor* pReact);
+
+ private:
+  // The host's side, reached through PfEditorAccess (pfeditoraccess.h).
+  friend class PfEditorAccess;
   // The last additional tooltip text the monitors gave (for tests; empty when none).
   const std::string& pfTooltip() const { return mTooltip; }
   // Tells every monitor of a point the cursor reached in the document.
@@ -93,13 +97,8 @@ class PF_API AcEdInputPointManager {
   void pfEndEntsel(Acad::PromptStatus status, const AcDbObjectId& picked, const AcGePoint3d& point,
                    const char* keyword);
 
- private:
   PfReactorList<AcEdInputPointMonitor> mMonitors;
   PfReactorList<AcEdInputContextReactor> mContextReactors;
   AcGePoint3d mLastPoint;
   std::string mTooltip;
 };
-
-// The input point manager of a document (each document has its own); null for null. Plug-ins reach it through
-// AcApDocument::inputPointManager().
-PF_API AcEdInputPointManager* pfInputPointManager(const AcApDocument* pDoc);

@@ -16,5 +16,7 @@ class PF_API AcTransactionManager : public AcRxObject {
   bool mEnabled = true;
 };
 
-PF_API AcTransactionManager* pfTransactionManager();
+// The host's one transaction manager; the helper the macro expands to is the host's own (pfhostobjects.h).
 #define actrTransactionManager (pfTransactionManager())
+
+#include "pfhostobjects.h"

@@ -28,12 +28,15 @@ class PF_API CAdUiTabChildDialog : public CDialog {
 
   // The tabbed dialog the page is shown in (null before its window is made).
   CWnd* GetMainDialog() const { return m_pMainDialog; }
-  // The page is made from its template in its application's resources, as AddTab gave them.
-  BOOL pfCreatePage(HINSTANCE hResources, UINT resId, CWnd* pMainDialog, const RECT& area);
 
  protected:
   HINSTANCE m_hDialogResource;
 
  private:
+  // The host's tabbed dialog makes the page from its template in its application's resources, as AddTab gave them
+  // (PfHostAccess, pfhostaccess.h).
+  friend class PfHostAccess;
+  BOOL pfCreatePage(HINSTANCE hResources, UINT resId, CWnd* pMainDialog, const RECT& area);
+
   CWnd* m_pMainDialog = NULL;
 };

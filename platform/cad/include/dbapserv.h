@@ -33,11 +33,13 @@ class PF_API AcDbHostApplicationServices : public AcRxObject {
   virtual const char* product() { return "AutoCAD"; }
   virtual const char* companyName() { return "Autodesk"; }
 
-  // The support folders (Windows form), searched in order by findFile.
+ private:
+  // The support folders (Windows form), searched in order by findFile; the host sets them (PfHostAccess,
+  // pfhostaccess.h).
+  friend class PfHostAccess;
   void pfSetSupportPath(const std::vector<std::string>& folders) { mSupportPath = folders; }
   const std::vector<std::string>& pfSupportPath() const { return mSupportPath; }
 
- private:
   AcDbDatabase* mWorkingDatabase = nullptr;
   std::vector<std::string> mSupportPath;
 };

@@ -79,8 +79,6 @@ class PF_API AcDbDatabase : public AcRxObject {
   AcDbObjectId namedObjectsDictionaryId() const { return mNamedObjectsDictId; }
   AcDbObjectId groupDictionaryId() const { return mGroupDictId; }
   AcDbObjectId currentSpaceId() const { return mModelSpaceId; }
-  AcDbObjectId pfModelSpaceId() const { return mModelSpaceId; }
-  AcDbObjectId pfPaperSpaceId() const { return mPaperSpaceId; }
 
   AcDbObjectId byLayerLinetype() const { return mByLayerLinetypeId; }
   AcDbObjectId byBlockLinetype() const { return mByBlockLinetypeId; }
@@ -138,7 +136,6 @@ class PF_API AcDbDatabase : public AcRxObject {
   AcGeVector3d ucsxdir() const { return mUcsXDir; }
   AcGeVector3d ucsydir() const { return mUcsYDir; }
   Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xDir, const AcGeVector3d& yDir);
-  AcGeMatrix3d pfUcsToWorld() const;
   // The paper-space UCS (world by default); setPucs refuses axes that are zero or not perpendicular.
   AcGePoint3d pucsorg() const { return mPucsOrg; }
   AcGeVector3d pucsxdir() const { return mPucsXDir; }
@@ -151,7 +148,6 @@ class PF_API AcDbDatabase : public AcRxObject {
 
   // The drawing's file name (Windows form), "" for a new drawing.
   Acad::ErrorStatus getFilename(const char*& pOutput) const;
-  void pfSetFilename(const char* fileName);
 
   // Drawing files, always DXF text (AC1018, GBK), whatever the extension: template .dwg files hold DXF.
   // Reading goes into a fresh database that replaces this one's contents only when the whole file loaded;
@@ -188,17 +184,22 @@ class PF_API AcDbDatabase : public AcRxObject {
                            bool preserveSourceDatabase = true);
   Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* pDb, bool preserveSourceDatabase = true);
 
+ private:
+  friend class PfDxfLoader;
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  AcDbObjectId pfModelSpaceId() const { return mModelSpaceId; }
+  AcDbObjectId pfPaperSpaceId() const { return mPaperSpaceId; }
+  AcGeMatrix3d pfUcsToWorld() const;
+  void pfSetFilename(const char* fileName);
   // Replaces the drawing by the one of the DXF text, as dxfIn does with a file; why a text is refused goes to
   // the platform log under the source's name.
   Acad::ErrorStatus pfLoadDxfText(std::string text, const char* source = nullptr);
-
   // For the object table's users.
   PfObjectTable& pfObjectTable() const { return *mTable; }
   // Next "*A<n>" number for anonymous groups.
   int pfNextAnonymousGroupNumber() { return ++mAnonymousGroupCount; }
 
- private:
-  friend class PfDxfLoader;
   void buildDefaultDrawing();
   AcDbObjectId addTable(AcDbObject* table);
   AcDbObjectId addRecord(const AcDbObjectId& tableId, AcDbObject* record);

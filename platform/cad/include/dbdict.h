@@ -51,12 +51,15 @@ class PF_API AcDbDictionary : public AcDbObject {
     std::string key;
     AcDbObjectId id;
   };
+
+ private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
   // Live entries in the order they were set.
   std::vector<Entry> pfEntries() const;
   // The key of an object, or null.
   const char* pfKeyOf(const AcDbObjectId& id) const;
 
- private:
   std::vector<Entry>::iterator find(const char* key);
   std::vector<Entry>::const_iterator find(const char* key) const;
   std::string anonymousKey() const;

@@ -62,11 +62,13 @@ class PF_API AcDbEllipse : public AcDbCurve {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+ private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
   // From an ellipse given by conjugate semi-diameters u and v (P(t) = c + u cos t + v sin t), keeping t.
   Acad::ErrorStatus pfSetFromConjugate(const AcGePoint3d& center, const AcGeVector3d& u, const AcGeVector3d& v,
                                        double startT, double endT);
 
- private:
   AcGePoint3d mCenter;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);
   AcGeVector3d mMajorAxis = AcGeVector3d(1, 0, 0);

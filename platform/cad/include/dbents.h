@@ -244,9 +244,6 @@ class PF_API AcDbText : public AcDbEntity {
   AcDbObjectId textStyle() const { return mStyle; }
   Acad::ErrorStatus setTextStyle(AcDbObjectId style);
   Acad::ErrorStatus adjustAlignment(const AcDbDatabase* pDb = nullptr);
-  // Where the text's baseline starts as the host lays it out: a justified text is placed around its alignment point
-  // (fitted and aligned texts start at their position), with the estimated width of the extents.
-  AcGePoint3d pfLaidOutPosition() const;
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // Estimated from the height, width factor and the number of characters (no font metrics here).
@@ -255,11 +252,18 @@ class PF_API AcDbText : public AcDbEntity {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
+ private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  // Where the text's baseline starts as the host lays it out: a justified text is placed around its alignment point
+  // (fitted and aligned texts start at their position), with the estimated width of the extents.
+  AcGePoint3d pfLaidOutPosition() const;
+  // The text's items in a file, which attributes and their definitions share.
+  friend class AcDbAttributeDefinition;
+  friend class AcDbAttribute;
   Acad::ErrorStatus pfTextOut(AcDbDxfFiler* filer, const char* subclass) const;
   void pfTextIn(const resbuf& item);
 
- private:
   AcGePoint3d mPosition, mAlignment;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);
   double mThickness = 0.0, mOblique = 0.0, mRotation = 0.0, mHeight = 0.0, mWidthFactor = 1.0;
@@ -368,7 +372,6 @@ class PF_API AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus openAttribute(AcDbAttribute*& pAttr, AcDbObjectId attId, AcDb::OpenMode mode,
                                   bool openErasedOne = false);
   AcDbObjectIterator* attributeIterator() const;
-  const std::vector<AcDbObjectId>& pfAttributes() const { return mAttributes; }
 
   // Transformed copies of the block's entities (its attribute definitions included); the reference's own
   // attributes are not part of the result. eCannotExplodeEntity when an entity cannot take the transform.
@@ -381,9 +384,13 @@ class PF_API AcDbBlockReference : public AcDbEntity {
   AcRxObject* clone() const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-  void pfDatabaseClosing() override { mAttributes.clear(); }
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const std::vector<AcDbObjectId>& pfAttributes() const { return mAttributes; }
+  void pfDatabaseClosing() override { mAttributes.clear(); }
+
   AcDbObjectId mBlock;
   AcGePoint3d mPosition;
   AcGeScale3d mScale;
@@ -521,6 +528,14 @@ class PF_API AcDbDimension : public AcDbEntity {
 
  protected:
   AcDbDimension() = default;
+
+  AcGePoint3d mXLine1, mXLine2, mDimLine;
+  double mOblique = 0.0;
+
+ private:
+  // The kinds of dimension the stand-in has.
+  friend class AcDbAlignedDimension;
+  friend class AcDbRotatedDimension;
   // The kind a file gives in the low bits of group 70: 0 rotated, 1 aligned.
   virtual int pfDimensionKind() const = 0;
   // The direction the linear kinds measure along, of unit length.
@@ -530,10 +545,6 @@ class PF_API AcDbDimension : public AcDbEntity {
   Acad::ErrorStatus pfLinearIn(AcDbDxfFiler* filer, double* rotation);
   void pfLinearTransform(const AcGeMatrix3d& xform);
 
-  AcGePoint3d mXLine1, mXLine2, mDimLine;
-  double mOblique = 0.0;
-
- private:
   static const int kUserTextPosition = 128;
   AcGePoint3d mTextPosition;
   AcDbObjectId mBlock;
@@ -559,7 +570,7 @@ class PF_API AcDbAlignedDimension : public AcDbDimension {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
+ private:
   int pfDimensionKind() const override { return 1; }
   AcGeVector3d pfMeasuredDirection() const override;
 };
@@ -582,11 +593,10 @@ class PF_API AcDbRotatedDimension : public AcDbDimension {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
+ private:
   int pfDimensionKind() const override { return 0; }
   AcGeVector3d pfMeasuredDirection() const override;
 
- private:
   double mRotation = 0.0;
 };
 

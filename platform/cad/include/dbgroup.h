@@ -43,7 +43,6 @@ class PF_API AcDbGroup : public AcDbObject {
   Acad::ErrorStatus reverse();
   Adesk::UInt32 numEntities() const;
   bool has(const AcDbEntity* pEntity) const;
-  bool pfHas(const AcDbObjectId& id) const;
   // The members that are not erased, in order.
   Adesk::UInt32 allEntityIds(AcDbObjectIdArray& ids) const;
   Acad::ErrorStatus getIndex(AcDbObjectId id, Adesk::UInt32& idx) const;
@@ -63,6 +62,10 @@ class PF_API AcDbGroup : public AcDbObject {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  bool pfHas(const AcDbObjectId& id) const;
+
   Acad::ErrorStatus checkMember(const AcDbObjectId& id) const;
   void watch(const AcDbObjectId& id, bool on);
 

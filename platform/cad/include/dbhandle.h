@@ -21,7 +21,6 @@ class PF_API AcDbHandle {
   Adesk::UInt32 high() const { return Adesk::UInt32(mValue >> 32); }
   void setLow(Adesk::UInt32 low) { mValue = (mValue & 0xFFFFFFFF00000000ull) | low; }
   void setHigh(Adesk::UInt32 high) { mValue = (mValue & 0xFFFFFFFFull) | (uint64_t(high) << 32); }
-  uint64_t pfValue() const { return mValue; }
   operator Adesk::UInt64() const { return mValue; }
 
   // Upper-case hexadecimal without leading zeros ("0" for the null handle); buf takes at least 17 bytes.

@@ -91,9 +91,12 @@ class PF_API AcDbHatch : public AcDbEntity {
     std::vector<Edge> edges;  // an edge loop
     std::vector<AcDbObjectId> sources;
   };
-  const std::vector<Loop>& pfLoops() const { return mLoops; }
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const std::vector<Loop>& pfLoops() const { return mLoops; }
+
   std::vector<Loop> mLoops;
   double mElevation = 0.0;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);

@@ -60,11 +60,13 @@ class PF_API AcDbIdMapping {
   AcDb::DeepCloneType deepCloneContext() const { return mContext; }
   AcDb::DuplicateRecordCloning duplicateRecordCloning() const { return mDrc; }
 
-  // For the cloning functions.
+ private:
+  // For the cloning functions, through PfDbAccess (pfdbaccess.h), and the iterator.
+  friend class PfDbAccess;
+  friend class AcDbIdMappingIter;
   void pfSetContext(AcDbDatabase* orig, AcDb::DeepCloneType context, AcDb::DuplicateRecordCloning drc);
   const std::vector<AcDbIdPair>& pfPairs() const { return mPairs; }
 
- private:
   std::vector<AcDbIdPair> mPairs;
   AcDbDatabase* mDestDb = nullptr;
   AcDbDatabase* mOrigDb = nullptr;

@@ -93,10 +93,12 @@ class PF_API AcEdJig {
   CursorType specialCursorType();
   void setSpecialCursorType(CursorType type);
 
-  // How many times the host showed the jig's entity during the last drag (for tests).
+ private:
+  // How many times the host showed the jig's entity during the last drag (for tests, through PfEditorAccess,
+  // pfeditoraccess.h).
+  friend class PfEditorAccess;
   int pfUpdates() const { return mUpdates; }
 
- private:
   struct Input;
   // Reads the round's item once, showing the prompt at the drag's first; false at the end of input.
   bool readItem();

@@ -59,7 +59,6 @@ class PF_API AcDbObject : public AcGiDrawable {
   virtual Acad::ErrorStatus setOwnerId(AcDbObjectId ownerId);
   void getAcDbHandle(AcDbHandle& handle) const;
   AcDbDatabase* database() const;
-  AcDbDatabase* pfDatabaseForDefaults() const { return mDefaultsDb; }
 
   // Ends this opening: a write opening notifies the reactors (modified, then objectClosed).
   Acad::ErrorStatus close();
@@ -138,10 +137,18 @@ class PF_API AcDbObject : public AcGiDrawable {
   // handle, owner, persistent reactors and, when asked, extended data and extension dictionary. newObject is
   // then open for write under that id; this object is outside the database, its caller's to delete.
   Acad::ErrorStatus handOverTo(AcDbObject* newObject, bool keepXData = true, bool keepExtDict = true);
-  // Called on the object that received an id through handOverTo (a polyline brings its vertices in).
-  virtual void pfTookOverId() {}
 
-  // For the database: entry into and removal from the object table.
+ protected:
+  AcDbObject();
+  // A copy outside any database: owner, extended data and extension dictionary id; no reactors, not open.
+  AcDbObject(const AcDbObject& other);
+  AcDbObject& operator=(const AcDbObject&) = delete;
+
+ private:
+  // The database's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  AcDbDatabase* pfDatabaseForDefaults() const { return mDefaultsDb; }
+  // Entry into and removal from the object table.
   void pfAttach(AcDbStub* stub);
   AcDbStub* pfStub() const { return mStub; }
   void pfSetDefaultsDatabase(AcDbDatabase* db) { mDefaultsDb = db; }
@@ -158,20 +165,16 @@ class PF_API AcDbObject : public AcGiDrawable {
   // False for what the host refuses to erase (layouts, block definitions still referenced, layer "0", the
   // current layer).
   bool pfErasable() const;
-  // Called when the object's owner database goes away or the object is removed: subclasses free what they own.
-  virtual void pfDatabaseClosing() {}
-
- protected:
-  AcDbObject();
-  // A copy outside any database: owner, extended data and extension dictionary id; no reactors, not open.
-  AcDbObject(const AcDbObject& other);
-  AcDbObject& operator=(const AcDbObject&) = delete;
   // Tells the reactors that copy was made of this object, and hands it back (for the classes' clone()).
   AcDbObject* pfNotifyCopied(AcDbObject* copy) const;
   // Replaces the whole extended data with a copy of the chain, unchecked (for filing).
   void pfSetXDataRaw(const resbuf* chain);
+  // Hooks of the stand-in's own classes. Called on the object that received an id through handOverTo (a polyline
+  // brings its vertices in).
+  virtual void pfTookOverId() {}
+  // Called when the object's owner database goes away or the object is removed: subclasses free what they own.
+  virtual void pfDatabaseClosing() {}
 
- private:
   void notifyModified();
   void notifyClosed(AcDbObjectId id);
   Acad::ErrorStatus endWriteOpening(bool notify);
@@ -206,9 +209,11 @@ class PF_API AcDbExtents {
   Acad::ErrorStatus addBlockExt(AcDbBlockTableRecord* pBTR);
   void expandBy(const AcGeVector3d& vec);
   void transformBy(const AcGeMatrix3d& mat);
-  bool pfIsEmpty() const { return mMin.x > mMax.x; }
 
  private:
+  friend class PfDbAccess;
+  bool pfIsEmpty() const { return mMin.x > mMax.x; }
+
   AcGePoint3d mMin;
   AcGePoint3d mMax;
 };
@@ -250,10 +255,6 @@ class PF_API AcDbEntity : public AcDbObject {
   // The current layer, colour, linetype and its scale, lineweight of the database (the working one when null).
   void setDatabaseDefaults();
   void setDatabaseDefaults(AcDbDatabase* pDb);
-  bool pfHasDatabaseDefaults() const { return !mLayerId.isNull(); }
-  // The database's current properties for those the caller has not set (an entity entering a drawing keeps
-  // the colour, linetype and lineweight it was given before).
-  void pfFillDatabaseDefaults(AcDbDatabase* pDb);
 
   // Geometry: each entity class overrides what it can do; the base class answers eNotApplicable.
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
@@ -294,6 +295,13 @@ class PF_API AcDbEntity : public AcDbObject {
   AcDbEntity();
 
  private:
+  // The database's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  bool pfHasDatabaseDefaults() const { return !mLayerId.isNull(); }
+  // The database's current properties for those the caller has not set (an entity entering a drawing keeps
+  // the colour, linetype and lineweight it was given before).
+  void pfFillDatabaseDefaults(AcDbDatabase* pDb);
+
   AcCmColor mColor;
   AcDbObjectId mLayerId;
   AcDbObjectId mLinetypeId;

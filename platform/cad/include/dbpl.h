@@ -104,9 +104,12 @@ class PF_API AcDbPolyline : public AcDbCurve {
     double startWidth = 0.0;
     double endWidth = 0.0;
   };
-  const std::vector<Vertex>& pfVertices() const { return mVertices; }
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const std::vector<Vertex>& pfVertices() const { return mVertices; }
+
   unsigned int numSegments() const;
   double segmentLength(unsigned int index) const;
   AcGePoint3d toWorld(const AcGePoint2d& pt) const;

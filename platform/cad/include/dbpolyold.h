@@ -71,7 +71,6 @@ class PF_API AcDbPolylineBase : public AcDbCurve {
   bool isClosed() const override { return mClosed; }
   Acad::ErrorStatus makeClosed();
   Acad::ErrorStatus makeOpen();
-  const std::vector<AcDbObjectId>& pfVertexIds() const { return mVertices; }
 
   // The curve queries go through the equivalent lightweight polyline in world coordinates.
   Acad::ErrorStatus getStartParam(double& param) const override;
@@ -87,25 +86,33 @@ class PF_API AcDbPolylineBase : public AcDbCurve {
   using AcDbCurve::getFirstDeriv;
   Acad::ErrorStatus getArea(double& area) const override;
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
-  void pfDatabaseClosing() override { mVertices.clear(); }
-  // Brings the vertices appended outside the database into the polyline's database.
-  void pfAddPendingVertices();
-  void pfTookOverId() override { pfAddPendingVertices(); }
 
  protected:
   AcDbPolylineBase() = default;
   AcDbPolylineBase(const AcDbPolylineBase& other);
   Acad::ErrorStatus appendVertexEntity(AcDbObjectId& outVertexId, AcDbEntity* pVertex);
+
+  bool mClosed = false;
+  std::vector<AcDbObjectId> mVertices;
+  std::vector<AcDbEntity*> mPendingVertices;  // appended before the polyline entered a database
+
+ private:
+  friend class AcDbBlockTableRecord;
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const std::vector<AcDbObjectId>& pfVertexIds() const { return mVertices; }
+  void pfDatabaseClosing() override { mVertices.clear(); }
+  // Brings the vertices appended outside the database into the polyline's database.
+  void pfAddPendingVertices();
+  void pfTookOverId() override { pfAddPendingVertices(); }
+  // The kinds of old-style polyline the stand-in has.
+  friend class AcDb2dPolyline;
+  friend class AcDb3dPolyline;
   // The outline as a lightweight polyline in world coordinates (caller deletes).
   virtual AcDbPolyline* pfAsLightweight() const = 0;
   // The vertex entities, whether in the database or (before the polyline is added) held by it.
   std::vector<AcDbEntity*> pfVertexEntities() const;
   void pfTransformVertices(const AcGeMatrix3d& xform);
-
-  bool mClosed = false;
-  std::vector<AcDbObjectId> mVertices;
-  std::vector<AcDbEntity*> mPendingVertices;  // appended before the polyline entered a database
-  friend class AcDbBlockTableRecord;
 };
 
 class PF_API AcDb2dPolyline : public AcDbPolylineBase {
@@ -149,10 +156,9 @@ class PF_API AcDb2dPolyline : public AcDbPolylineBase {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
+ private:
   AcDbPolyline* pfAsLightweight() const override;
 
- private:
   AcDb::Poly2dType mType = AcDb::k2dSimplePoly;
   double mDefStartWidth = 0.0, mDefEndWidth = 0.0, mThickness = 0.0, mElevation = 0.0;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);
@@ -193,10 +199,9 @@ class PF_API AcDb3dPolyline : public AcDbPolylineBase {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
- protected:
+ private:
   AcDbPolyline* pfAsLightweight() const override;
 
- private:
   std::vector<AcGePoint3d> points() const;
   AcDb::Poly3dType mType = AcDb::k3dSimplePoly;
 };

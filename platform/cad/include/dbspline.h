@@ -37,7 +37,6 @@ class PF_API AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
                                const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
   Acad::ErrorStatus purgeFitData();
-  const AcGeNurbCurve3d& pfCurve() const { return mCurve; }
 
   // Parameters are those of the NURBS curve (its knot range).
   bool isClosed() const override;
@@ -64,6 +63,10 @@ class PF_API AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const AcGeNurbCurve3d& pfCurve() const { return mCurve; }
+
   AcGeNurbCurve3d mCurve;
   bool mClosed = false;
 };

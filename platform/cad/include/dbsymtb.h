@@ -45,7 +45,6 @@ class PF_API AcDbSymbolTableRecord : public AcDbObject {
   Acad::ErrorStatus setName(const char* pName);
   bool isDependent() const { return false; }
   bool isResolved() const { return true; }
-  const std::string& pfName() const { return mName; }
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -56,6 +55,10 @@ class PF_API AcDbSymbolTableRecord : public AcDbObject {
   AcDbSymbolTableRecord() = default;
 
  private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
+  const std::string& pfName() const { return mName; }
+
   std::string mName;
 };
 
@@ -79,6 +82,12 @@ class PF_API AcDbSymbolTable : public AcDbObject {
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+ protected:
+  AcDbSymbolTable() = default;
+
+ private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
   // The record ids in table order (erased ones included).
   const std::vector<AcDbObjectId>& pfRecords() const { return mRecords; }
   // The record of that name other than except, or null id.
@@ -87,10 +96,6 @@ class PF_API AcDbSymbolTable : public AcDbObject {
   // The class a record must be of to be added here.
   virtual AcRxClass* pfRecordClass() const = 0;
 
- protected:
-  AcDbSymbolTable() = default;
-
- private:
   std::vector<AcDbObjectId> mRecords;
 };
 
@@ -129,6 +134,8 @@ class PF_API AcDbSymbolTableIterator {
     Acad::ErrorStatus add(RECORD* pRecord);                                                                      \
     Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                                              \
     Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true, bool skipDeleted = true) const; \
+                                                                                                                 \
+   private:                                                                                                      \
     AcRxClass* pfRecordClass() const override;                                                                   \
   };                                                                                                             \
   class PF_API ITERATOR : public AcDbSymbolTableIterator {                                                       \
@@ -150,6 +157,7 @@ PF_DECLARE_SYMBOL_TABLE(AcDbRegAppTable, AcDbRegAppTableRecord, AcDbRegAppTableI
 PF_DECLARE_SYMBOL_TABLE(AcDbViewTable, AcDbViewTableRecord, AcDbViewTableIterator);
 PF_DECLARE_SYMBOL_TABLE(AcDbUCSTable, AcDbUCSTableRecord, AcDbUCSTableIterator);
 PF_DECLARE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator);
+#undef PF_DECLARE_SYMBOL_TABLE
 
 class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
@@ -192,9 +200,11 @@ class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   // Draws each entity of the block through its own worldDraw.
   Adesk::Boolean worldDraw(AcGiWorldDraw* mode) override;
 
+ private:
+  // The stand-in's own side, reached through PfDbAccess (pfdbaccess.h).
+  friend class PfDbAccess;
   const std::vector<AcDbObjectId>& pfEntities() const { return mEntities; }
   void pfRemoveEntity(const AcDbObjectId& id);
-
   // What the drawing view paints for the block's entities, kept here between paintings (a copy of the record
   // starts without it). It is emptied whenever the record or an entity of the block (or a part of one: a vertex,
   // an attribute of a nested reference) is opened for write, added or closed after writing.
@@ -203,7 +213,6 @@ class PF_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   // belongs to.
   static void pfContentChanged(const AcDbObject* object);
 
- private:
   struct PaintCacheSlot {
     PaintCacheSlot() = default;
     PaintCacheSlot(const PaintCacheSlot&) {}

@@ -33,12 +33,13 @@ class PF_API AcRxClass : public AcRxObject {
   AcRxObject* getX(const AcRxClass* protocolClass) const;
   AcRxObject* queryX(const AcRxClass* protocolClass) const;
 
-  // For the host's class registry only.
+ private:
+  // The class registry's own bookkeeping, reached through PfRxClassAccess (pfrxclass.h).
+  friend class PfRxClassAccess;
   void pfSetParent(AcRxClass* parent) { mParent = parent; }
   void pfSetDescSlot(AcRxClass** slot) { mDescSlot = slot; }
   AcRxClass** pfDescSlot() const { return mDescSlot; }
 
- private:
   char* mName;
   char* mDxfName;
   char* mAppName;
@@ -57,13 +58,6 @@ PF_API AcRxClass* newAcRxClass(const char* className, const char* parentClassNam
 PF_API AcRxClass* newAcRxClass(const char* className, const char* parentClassName, int dwgVersion,
                                int maintenanceVersion, int proxyFlags, AcRxPseudoConstructor pseudoConstructor,
                                const char* dxfName, const char* appName, AppNameChangeFuncPtr appNameChange = nullptr);
-// The registered class of that name, or null.
-PF_API AcRxClass* pfLookupRxClass(const char* className);
-// Registration done by ACRX_*_DEFINE_MEMBERS: a class already registered under the name must be this one, else the
-// host aborts with "Class mismatch".
-PF_API AcRxClass* pfRegisterRxClass(AcRxClass** descSlot, const char* className, const char* parentClassName,
-                                    int dwgVersion, int maintenanceVersion, int proxyFlags,
-                                    AcRxPseudoConstructor pseudoConstructor, const char* dxfName, const char* appName);
 // The host's fatal error: logged, then the process ends.
 [[noreturn]] PF_API void acrx_abort(const char* format, ...);
 
@@ -78,35 +72,24 @@ PF_API AcRxClass* pfRegisterRxClass(AcRxClass** descSlot, const char* className,
   static void rxInit();                                                                                 \
   static void rxInit(AppNameChangeFuncPtr)
 
-#define PF_RX_DEFINE_COMMON(CLASS_NAME)                           \
-  AcRxClass* CLASS_NAME::gpDesc = nullptr;                        \
-  AcRxClass* CLASS_NAME::desc() {                                 \
-    if (gpDesc == nullptr) gpDesc = pfLookupRxClass(#CLASS_NAME); \
-    return gpDesc;                                                \
-  }                                                               \
-  AcRxClass* CLASS_NAME::isA() const { return desc(); }
-
-#define PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, MAKER, DXF_NAME, APP)   \
-  void CLASS_NAME::rxInit() {                                                                                        \
-    pfRegisterRxClass(&gpDesc, #CLASS_NAME, #PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, MAKER, DXF_NAME, \
-                      APP);                                                                                          \
-  }                                                                                                                  \
-  void CLASS_NAME::rxInit(AppNameChangeFuncPtr) { rxInit(); }
-
 #define ACRX_NO_CONS_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS) \
   PF_RX_DEFINE_COMMON(CLASS_NAME)                             \
   PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, 0, 0, 0, nullptr, nullptr, nullptr)
 
-#define ACRX_CONS_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS, VERNO)      \
-  PF_RX_DEFINE_COMMON(CLASS_NAME)                                      \
-  static AcRxObject* pfMake##CLASS_NAME() { return new CLASS_NAME(); } \
-  PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, VERNO, 0, 0, pfMake##CLASS_NAME, nullptr, nullptr)
+#define ACRX_CONS_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS, VERNO) \
+  PF_RX_DEFINE_COMMON(CLASS_NAME)                                 \
+  PF_RX_DEFINE_MAKER(CLASS_NAME)                                  \
+  PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, VERNO, 0, 0, PF_RX_MAKER(CLASS_NAME), nullptr, nullptr)
 
-#define ACRX_DXF_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, DXF_NAME, APP)     \
-  PF_RX_DEFINE_COMMON(CLASS_NAME)                                                                                     \
-  static AcRxObject* pfMake##CLASS_NAME() { return new CLASS_NAME(); }                                                \
-  PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, pfMake##CLASS_NAME, #DXF_NAME, \
-                    #APP)
+#define ACRX_DXF_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, DXF_NAME, APP) \
+  PF_RX_DEFINE_COMMON(CLASS_NAME)                                                                                 \
+  PF_RX_DEFINE_MAKER(CLASS_NAME)                                                                                  \
+  PF_RX_DEFINE_INIT(CLASS_NAME, PARENT_CLASS, DWG_VERSION, MAINT_VERSION, PROXY_FLAGS, PF_RX_MAKER(CLASS_NAME),   \
+                    #DXF_NAME, #APP)
 
 // The class descriptor of an object: ACRX_X_CALL-style helpers of the host.
 #define ACRX_CMD_TRANSPARENT 0x00000001
+
+// The *_DEFINE_MEMBERS macros above expand to the class registry's helpers (the PF_RX_ macros and the functions
+// they call), which live with the registry's other stand-in-only parts; the plug-ins that expand them need them.
+#include "pfrxclass.h"

@@ -48,6 +48,10 @@ class PF_API AcRxDynamicLinker : public AcRxObject {
   bool isApplicationLocked(const char* name) const;
   bool registerAppMDIAware(void* appId) const;
   bool registerAppNotMDIAware(void* appId) const;
+
+ private:
+  // The host program's side, reached through PfHostAccess (pfhostaccess.h).
+  friend class PfHostAccess;
   // The initialised modules' file names, in loading order.
   std::vector<std::string> pfLoadedModules() const;
   // Sends a message to every initialised module in loading order (kLoadDwgMsg, kQuitMsg, ...).
@@ -58,5 +62,7 @@ class PF_API AcRxDynamicLinker : public AcRxObject {
   void pfUnloadAll();
 };
 
-PF_API AcRxDynamicLinker* pfDynamicLinker();
+// The host's one dynamic linker; the helper the macro expands to is the host's own (pfhostobjects.h).
 #define acrxDynamicLinker (pfDynamicLinker())
+
+#include "pfhostobjects.h"

@@ -24,8 +24,8 @@ class PF_API AcRxDictionary : public AcRxObject {
   Entries* mEntries = nullptr;
 };
 
-// The dictionary of registered classes, "ClassDictionary" of the system registry.
-PF_API AcRxDictionary* pfClassDictionary();
+// The dictionary of registered classes, "ClassDictionary" of the system registry (pfClassDictionary is declared in
+// pfrxclass.h, which rxclass.h includes).
 #define acrxClassDictionary (pfClassDictionary())
 #define ACRX_CLASS_DICTIONARY "ClassDictionary"
 // The system registry: the class dictionary under ACRX_CLASS_DICTIONARY and the command stack under

@@ -13,6 +13,7 @@
 #include "pfcommandline.h"
 #include "pfpath.h"
 #include "pftext.h"
+#include "pfhostaccess.h"
 
 namespace {
 

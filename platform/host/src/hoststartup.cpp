@@ -10,6 +10,7 @@
 #include "pfargs.h"
 #include "pfpath.h"
 #include "pftext.h"
+#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 
@@ -107,7 +108,7 @@ void setSupportPath(const HostOptions& options, const std::string& folder) {
   std::vector<std::string> path = options.supportFolders;
   path.push_back(folder);
   path.push_back(folder + "\\support");
-  acdbHostApplicationServices()->pfSetSupportPath(path);
+  PfHostAccess::setSupportPath(acdbHostApplicationServices(), path);
 }
 
 void loadListedPlugins() {

@@ -13,6 +13,7 @@
 #include "pfhostcommands.h"
 #include "pfhostview.h"
 #include "pftext.h"
+#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 
@@ -71,10 +72,10 @@ int main(int argc, char** argv) {
 
   std::string opened;
   AcDbDatabase* db = openDrawing(options.drawing, opened);
-  AcApDocument* doc = acDocManager->pfOpenDocument(db, opened.c_str());
+  AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, opened.c_str());
   PfViewZoomExtents(db);
   loadListedPlugins();
-  acrxDynamicLinker->pfBroadcast(AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
+  PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
 
   int result = 0;
   if (!options.script.empty() && !readScript(options.script)) {
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
     while (PfCommandLineStep());
   }
 
-  acrxDynamicLinker->pfBroadcast(AcRx::kUnloadDwgMsg);
-  acrxDynamicLinker->pfBroadcast(AcRx::kQuitMsg);
-  acrxDynamicLinker->pfUnloadAll();
-  acDocManager->pfCloseDocument(doc);
+  PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kUnloadDwgMsg);
+  PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kQuitMsg);
+  PfHostAccess::unloadAll(acrxDynamicLinker);
+  PfHostAccess::closeDocument(acDocManager, doc);
   delete db;
   PfDestroyHostWindows();
   return result;

@@ -21,6 +21,7 @@
 #include "pfhosttoolbars.h"
 #include "pfpath.h"
 #include "pfwindow.h"
+#include "pfhostaccess.h"
 
 namespace dialogsteps {
 

@@ -17,3 +17,5 @@ PF_API void PfDialogModalIdle(HWND hDlg);
 
 // The class name of dialog boxes ("#32770", as Windows names it).
 #define PF_DIALOG_CLASS "#32770"
+// The edit part of a simple or drop-down combo box has this control id, as on Windows.
+#define PF_COMBO_EDIT_ID 1001

@@ -319,9 +319,6 @@ typedef LPCDLGTEMPLATEA LPCDLGTEMPLATE;
 #define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160
 
-// The edit part of a simple or drop-down combo box has this control id.
-#define PF_COMBO_EDIT_ID 1001
-
 // --- Dialog boxes (dialogmgr.cpp) ---
 // Templates are looked up in the resource table of hInstance (pfresource.h) by integer id (MAKEINTRESOURCE) or by
 // name. A modal dialog runs its own message loop until EndDialog; in a scripted run the automation of windows

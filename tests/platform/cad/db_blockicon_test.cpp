@@ -4,6 +4,7 @@
 
 #include "dxf_fixture.h"
 #include "pfblockicon.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(BlockIconTest, IconsComeAlongWhenBlocksAreCloned) {
   AcDbDatabase other;
   AcDbObjectIdArray ids;
   ids.append(reference);
-  AcDbObjectId owner = other.pfModelSpaceId();
+  AcDbObjectId owner = PfDbAccess::modelSpaceId(&other);
   AcDbIdMapping mapping;
   ASSERT_EQ(Acad::eOk, db->wblockCloneObjects(ids, owner, mapping, AcDb::kDrcIgnore));
   const AcDbBlockTableRecord::PreviewIcon original = iconOf(db, "DEV");

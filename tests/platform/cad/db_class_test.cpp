@@ -9,6 +9,7 @@
 #include "dbspline.h"
 #include "dbpl.h"
 #include "dbxrecrd.h"
+#include "pfrxclass.h"
 #include "rxregsvc.h"
 
 namespace {

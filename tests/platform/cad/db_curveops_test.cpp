@@ -15,6 +15,7 @@
 #include "gelnsg2d.h"
 #include "geplane.h"
 #include "PiConstant.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -265,10 +266,10 @@ TEST_F(PolylineConversion, ToAndFromTwoDimensionalKeepsTheIdAndTheShape) {
   ASSERT_EQ(Acad::eOk, acdbOpenObject(entity, id, AcDb::kForWrite));
   ASSERT_NE(nullptr, AcDb2dPolyline::cast(entity));
   EXPECT_EQ(3, entity->colorIndex());
-  EXPECT_EQ(3u, AcDb2dPolyline::cast(entity)->pfVertexIds().size());
+  EXPECT_EQ(3u, PfDbAccess::vertexIds(AcDb2dPolyline::cast(entity)).size());
   double area2d = 0;
   AcDb2dPolyline::cast(entity)->getArea(area2d);
-  const std::vector<AcDbObjectId> vertexIds = AcDb2dPolyline::cast(entity)->pfVertexIds();
+  const std::vector<AcDbObjectId> vertexIds = PfDbAccess::vertexIds(AcDb2dPolyline::cast(entity));
 
   auto* back = new AcDbPolyline;
   ASSERT_EQ(Acad::eOk, back->convertFrom(entity, true));
@@ -369,14 +370,14 @@ TEST_F(DbTest, HatchEdgesWrittenByAnotherProgramReadBack) {
   ASSERT_TRUE(dir.Exists("ring.dxf")) << out;
   ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("ring.dxf").c_str()));
   AcDbBlockTableRecord* model = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
-  const std::vector<AcDbObjectId> ids = model->pfEntities();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
+  const std::vector<AcDbObjectId> ids = PfDbAccess::entities(model);
   model->close();
   ASSERT_EQ(1u, ids.size());
   AcDbHatch* hatch = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(hatch, ids[0], AcDb::kForRead));
   ASSERT_EQ(1, hatch->numLoops());
-  const AcDbHatch::Loop& loop = hatch->pfLoops()[0];
+  const AcDbHatch::Loop& loop = PfDbAccess::loops(hatch)[0];
   ASSERT_EQ(4u, loop.edges.size());
   EXPECT_TRUE(loop.vertices.empty()) << "the seed point is no vertex";
   EXPECT_TRUE(loop.edges[3].start.isEqualTo(AcGePoint2d(0, 2)));

@@ -11,11 +11,13 @@
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 // Appends to the model space of a database and closes; the entity's id (null when it was not added).
 inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity) {
   AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, target->pfModelSpaceId(), AcDb::kForWrite));
+  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(target), AcDb::kForWrite));
   AcDbObjectId id;
   EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
   entity->close();
@@ -27,10 +29,10 @@ class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db = new AcDbDatabase;
-    doc = acDocManager->pfOpenDocument(db, "Z:\\tmp\\test.dwg");
+    doc = PfHostAccess::openDocument(acDocManager, db, "Z:\\tmp\\test.dwg");
   }
   void TearDown() override {
-    acDocManager->pfCloseDocument(doc);
+    PfHostAccess::closeDocument(acDocManager, doc);
     delete db;
   }
 

@@ -21,7 +21,7 @@ TEST(Handle, TextForms) {
       {"FFFFFFFFFFFFFFFF", 0xFFFFFFFFFFFFFFFFull},
       {"10000000000000000", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.value, AcDbHandle(c.text).pfValue()) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(c.value, Adesk::UInt64(AcDbHandle(c.text))) << c.text;
 
   char text[17];
   AcDbHandle(uint64_t(0xABCDEF12345ull)).getIntoAsciiBuffer(text);

@@ -7,6 +7,7 @@
 #include "db_fixture.h"
 #include "dbxutil.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ TEST_F(Host, DocumentOfTheWorkingDatabaseAndItsLocks) {
   EXPECT_EQ(Acad::eInvalidInput, acDocManager->lockDocument(nullptr, AcAp::kWrite));
 
   AcDbDatabase other;
-  AcApDocument* second = acDocManager->pfOpenDocument(&other, "Z:\\tmp\\b.dwg");
+  AcApDocument* second = PfHostAccess::openDocument(acDocManager, &other, "Z:\\tmp\\b.dwg");
   EXPECT_EQ(second, acDocManager->curDocument());
   EXPECT_EQ(&other, acdbHostApplicationServices()->workingDatabase());
   EXPECT_EQ(2, acDocManager->documentCount());
-  acDocManager->pfCloseDocument(second);
+  PfHostAccess::closeDocument(acDocManager, second);
   EXPECT_EQ(doc, acDocManager->curDocument());
   EXPECT_EQ(db, acdbHostApplicationServices()->workingDatabase());
 }

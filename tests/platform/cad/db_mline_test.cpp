@@ -5,6 +5,7 @@
 #include "dbmline.h"
 #include "dxf_fixture.h"
 #include "geplane.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ class Multilines : public DxfTest {
  protected:
   AcDbMline* openOnLayer(const char* layer) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     AcDbObjectId found;
-    for (const AcDbObjectId& id : space->pfEntities()) {
+    for (const AcDbObjectId& id : PfDbAccess::entities(space)) {
       AcDbEntity* entity = nullptr;
       if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
       char* name = entity->layer();

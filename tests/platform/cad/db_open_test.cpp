@@ -1,6 +1,7 @@
 // Opening objects: the open rules, upgrade and downgrade, erase and un-erase, and the error statuses they give.
 #include "acestext.h"
 #include "db_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(OpenRules, IdsThatNameNothingOpenable) {
   EXPECT_EQ(Acad::eNullObjectId, acdbOpenObject(obj, AcDbObjectId::kNull, AcDb::kForRead));
 
   auto* other = new AcDbDatabase;
-  const AcDbObjectId gone = other->pfModelSpaceId();
+  const AcDbObjectId gone = PfDbAccess::modelSpaceId(other);
   EXPECT_TRUE(gone.isValid());
   delete other;
   EXPECT_FALSE(gone.isValid());
@@ -140,7 +141,7 @@ TEST_F(OpenRules, NewObjectsStayOpenForWriteUntilClosed) {
   auto* line = new AcDbLine;
   EXPECT_TRUE(line->isWriteEnabled()) << "outside a database";
   AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
   EXPECT_EQ(Acad::eNotOpenForWrite, space->appendAcDbEntity(line));
   ASSERT_EQ(Acad::eOk, space->upgradeOpen());
   AcDbObjectId id;
@@ -150,7 +151,7 @@ TEST_F(OpenRules, NewObjectsStayOpenForWriteUntilClosed) {
   AcDbObject* obj = nullptr;
   EXPECT_EQ(Acad::eWasOpenForWrite, acdbOpenObject(obj, id, AcDb::kForRead));
   line->close();
-  EXPECT_EQ(db->pfModelSpaceId(), line->ownerId());
+  EXPECT_EQ(PfDbAccess::modelSpaceId(db), line->ownerId());
   EXPECT_EQ(db->clayer(), line->layerId()) << "the database's defaults";
 }
 

@@ -9,6 +9,7 @@
 #include "acutads.h"
 #include "db_fixture.h"
 #include "dbobjptr.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(DbPurge, LeavesOnlyWhatNothingReferences) {
     styles->getAt("Standard", standard);
   }
   for (AcDbObjectId id : {existing("0", layer0), existing("Continuous", db->continuousLinetype()),
-                          existing("Standard", standard), existing("*Model_Space", db->pfModelSpaceId())})
+                          existing("Standard", standard), existing("*Model_Space", PfDbAccess::modelSpaceId(db))})
     ids.append(id);
 
   // Layers: on a model-space line, only inside a block nobody inserts, on an attribute, current, unused.

@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "acutads.h"
 #include "db_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(SymbolTables, DefaultDrawingHasTheStandardRecords) {
   EXPECT_TRUE(blocks->has("*PAPER_SPACE")) << "names compare without case";
   AcDbObjectId id;
   EXPECT_EQ(Acad::eOk, blocks->getAt("*model_space", id));
-  EXPECT_EQ(db->pfModelSpaceId(), id);
+  EXPECT_EQ(PfDbAccess::modelSpaceId(db), id);
   EXPECT_EQ(Acad::eKeyNotFound, blocks->getAt("NOPE", id));
   blocks->close();
 
@@ -124,7 +125,7 @@ TEST_F(SymbolTables, IteratorsVisitRecordsInOrderSkippingErased) {
   for (; !it->done(); it->step()) {
     AcDbLayerTableRecord* record = nullptr;
     ASSERT_EQ(Acad::eOk, it->getRecord(record));
-    names += record->pfName() + ";";
+    names += PfDbAccess::name(record) + ";";
     record->close();
   }
   delete it;

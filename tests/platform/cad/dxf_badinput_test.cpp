@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dxf_fixture.h"
+#include "pfdbaccess.h"
 
 // An object that counts its live instances, to show that a refused record leaves none behind.
 class DxfCountedObject : public AcDbObject {
@@ -53,9 +54,9 @@ class DxfInput : public DxfTest {
 
   static std::vector<AcDbObjectId> modelEntities(AcDbDatabase* of) {
     AcDbBlockTableRecord* model = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(model, of->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(model, PfDbAccess::modelSpaceId(of), AcDb::kForRead));
     if (model == nullptr) return {};
-    std::vector<AcDbObjectId> ids = model->pfEntities();
+    std::vector<AcDbObjectId> ids = PfDbAccess::entities(model);
     model->close();
     return ids;
   }
@@ -72,8 +73,8 @@ TEST_F(DxfInput, EntitiesWithoutHandlesGetHandlesOfTheirOwn) {
   std::set<uint64_t> handles;
   for (const AcDbObjectId& id : ids) {
     EXPECT_FALSE(id.handle().isNull());
-    EXPECT_LT(id.handle().pfValue(), db->handseed().pfValue());
-    handles.insert(id.handle().pfValue());
+    EXPECT_LT(Adesk::UInt64(id.handle()), Adesk::UInt64(db->handseed()));
+    handles.insert(Adesk::UInt64(id.handle()));
   }
   EXPECT_EQ(3u, handles.size());
 
@@ -125,12 +126,12 @@ TEST_F(DxfInput, HandlesMadeOnLoadStayClearOfTheFilesHandles) {
                                 "  0\nENDSEC\n  0\nEOF\n"));
   std::vector<AcDbObjectId> ids = modelEntities(db);
   ASSERT_EQ(3u, ids.size());
-  EXPECT_EQ(0x4000u, ids[1].handle().pfValue());
-  EXPECT_GT(ids[0].handle().pfValue(), 0x4000u);
-  EXPECT_GT(ids[2].handle().pfValue(), 0x4000u);
-  EXPECT_NE(ids[0].handle().pfValue(), ids[2].handle().pfValue());
+  EXPECT_EQ(0x4000u, Adesk::UInt64(ids[1].handle()));
+  EXPECT_GT(Adesk::UInt64(ids[0].handle()), 0x4000u);
+  EXPECT_GT(Adesk::UInt64(ids[2].handle()), 0x4000u);
+  EXPECT_NE(Adesk::UInt64(ids[0].handle()), Adesk::UInt64(ids[2].handle()));
   const AcDbObjectId added = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 0)));
-  for (const AcDbObjectId& id : ids) EXPECT_GT(added.handle().pfValue(), id.handle().pfValue());
+  for (const AcDbObjectId& id : ids) EXPECT_GT(Adesk::UInt64(added.handle()), Adesk::UInt64(id.handle()));
 }
 
 // A file that cannot be read fails with an error status, says why and where in the log, and leaves the open
@@ -151,7 +152,7 @@ TEST_P(DxfRefused, SaysWhereAndKeepsTheDrawing) {
   const AcDbHandle seed = db->handseed();
   EXPECT_EQ(c.expected, c.fixture ? loadFixture(c.text) : loadText(c.text));
   EXPECT_NE(std::string::npos, log().find(c.logged)) << log();
-  EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+  EXPECT_EQ(Adesk::UInt64(seed), Adesk::UInt64(db->handseed()));
   EXPECT_EQ(AcDb::kUnitsMillimeters, db->insunits());
   AcDbLine* line = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
@@ -236,8 +237,8 @@ namespace {
 
 AcDbObjectId firstEntity(AcDbDatabase* of) {
   AcDbBlockTableRecord* model = nullptr;
-  if (acdbOpenObject(model, of->pfModelSpaceId(), AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
-  std::vector<AcDbObjectId> ids = model->pfEntities();
+  if (acdbOpenObject(model, PfDbAccess::modelSpaceId(of), AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+  std::vector<AcDbObjectId> ids = PfDbAccess::entities(model);
   model->close();
   return ids.empty() ? AcDbObjectId() : ids[0];
 }

@@ -1,5 +1,6 @@
 // Side databases: deep and wblock cloning with the id mapping, wblock of a drawing or a block, and insert.
 #include "dxf_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ AcDbObjectId cloneOf(const AcDbIdMapping& map, const AcDbObjectId& key) {
 std::vector<AcDbObjectId> entitiesOf(const AcDbObjectId& blockId) {
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return {};
-  std::vector<AcDbObjectId> ids = block->pfEntities();
+  std::vector<AcDbObjectId> ids = PfDbAccess::entities(block);
   block->close();
   return ids;
 }
@@ -55,7 +56,7 @@ TEST_F(DxfClone, DeepCloneMapsPrimaryAndOwnedObjects) {
   AcDbObjectIdArray ids;
   ids.append(lineId);
   ids.append(insertId);
-  AcDbObjectId space = db->pfModelSpaceId();
+  AcDbObjectId space = PfDbAccess::modelSpaceId(db);
   AcDbIdMapping map;
   ASSERT_EQ(Acad::eOk, db->deepCloneObjects(ids, space, map));
   EXPECT_EQ(2, countPairs(map, true));
@@ -77,9 +78,9 @@ TEST_F(DxfClone, DeepCloneMapsPrimaryAndOwnedObjects) {
   AcDbBlockReference* insert = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(insert, cloneOf(map, insertId), AcDb::kForRead));
   EXPECT_EQ(blockId, insert->blockTableRecord());
-  ASSERT_EQ(1u, insert->pfAttributes().size());
+  ASSERT_EQ(1u, PfDbAccess::attributes(insert).size());
   AcDbAttribute* attribute = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(attribute, insert->pfAttributes()[0], AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(attribute, PfDbAccess::attributes(insert)[0], AcDb::kForRead));
   EXPECT_STREQ("S-01", attribute->textStringConst());
   attribute->close();
   insert->close();
@@ -90,16 +91,16 @@ TEST_F(DxfClone, WblockCloneBringsLayersBlocksAndApplications) {
   AcDbObjectIdArray ids;
   ids.append(lineId);
   ids.append(insertId);
-  AcDbObjectId space = other.pfModelSpaceId();
+  AcDbObjectId space = PfDbAccess::modelSpaceId(&other);
   AcDbIdMapping map;
   ASSERT_EQ(Acad::eOk, db->wblockCloneObjects(ids, space, map, AcDb::kDrcIgnore));
-  ASSERT_EQ(2u, entitiesOf(other.pfModelSpaceId()).size());
+  ASSERT_EQ(2u, entitiesOf(PfDbAccess::modelSpaceId(&other)).size());
   EXPECT_EQ("端口 1", xdataText(cloneOf(map, lineId)));
 
   AcDbLayerTableRecord* layer = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, cloneOf(map, layerId), AcDb::kForRead));
   EXPECT_EQ(&other, layer->database());
-  EXPECT_EQ("电缆", layer->pfName());
+  EXPECT_EQ("电缆", PfDbAccess::name(layer));
   EXPECT_TRUE(layer->isLocked());
   EXPECT_EQ(1, layer->color().colorIndex());
   layer->close();
@@ -117,14 +118,14 @@ TEST_F(DxfClone, WblockCloneBringsLayersBlocksAndApplications) {
 TEST_F(DxfClone, WblockOfABlockAndOfTheDrawing) {
   AcDbDatabase* out = nullptr;
   ASSERT_EQ(Acad::eOk, db->wblock(out, blockId));
-  EXPECT_EQ(2u, entitiesOf(out->pfModelSpaceId()).size());
+  EXPECT_EQ(2u, entitiesOf(PfDbAccess::modelSpaceId(out)).size());
   delete out;
 
   ASSERT_EQ(Acad::eOk, db->wblock(out));
   AcDbObjectId line;
   EXPECT_EQ(Acad::eOk, out->getAcDbObjectId(line, false, lineId.handle()));
   EXPECT_EQ("端口 1", xdataText(line));
-  EXPECT_EQ(entitiesOf(db->pfModelSpaceId()).size(), entitiesOf(out->pfModelSpaceId()).size());
+  EXPECT_EQ(entitiesOf(PfDbAccess::modelSpaceId(db)).size(), entitiesOf(PfDbAccess::modelSpaceId(out)).size());
   delete out;
 }
 
@@ -137,9 +138,9 @@ TEST_F(DxfClone, InsertAsBlockAndTransformed) {
   EXPECT_EQ(1u, entitiesOf(newBlock).size());
   EXPECT_EQ(Acad::eDuplicateRecordName, db->insert(newBlock, "模板", &source));
 
-  const size_t before = entitiesOf(db->pfModelSpaceId()).size();
+  const size_t before = entitiesOf(PfDbAccess::modelSpaceId(db)).size();
   ASSERT_EQ(Acad::eOk, db->insert(AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)), &source));
-  const std::vector<AcDbObjectId> after = entitiesOf(db->pfModelSpaceId());
+  const std::vector<AcDbObjectId> after = entitiesOf(PfDbAccess::modelSpaceId(db));
   ASSERT_EQ(before + 1, after.size());
   AcDbLine* moved = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(moved, after.back(), AcDb::kForRead));

@@ -68,7 +68,7 @@ TEST_F(DxfTest, CustomClassesFileThemselvesWithTheirClassEntry) {
   ASSERT_EQ(Acad::eOk, acdbOpenObject(read, again, AcDb::kForRead));
   EXPECT_EQ("主干 01", read->label);
   EXPECT_EQ(12.345678901234567, read->length);
-  EXPECT_EQ(lineId.handle().pfValue(), read->cable.handle().pfValue());
+  EXPECT_EQ(Adesk::UInt64(lineId.handle()), Adesk::UInt64(read->cable.handle()));
   EXPECT_EQ(&loaded, read->cable.database());
   read->close();
   if (pfHaveEzdxf()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dxf_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string dimensionTextOf(const AcDbDimension& dimension) {
 std::string dimensionRecordName(const AcDbObjectId& id) {
   AcDbSymbolTableRecord* record = nullptr;
   if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk) return "";
-  std::string name = record->pfName();
+  std::string name = PfDbAccess::name(record);
   record->close();
   return name;
 }
@@ -73,9 +74,9 @@ class DxfDimension : public DxfTest {
   template <class Look>
   int eachDimension(AcDbDatabase* of, Look look) {
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, of->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(of), AcDb::kForRead));
     int count = 0;
-    for (const AcDbObjectId& id : space->pfEntities()) {
+    for (const AcDbObjectId& id : PfDbAccess::entities(space)) {
       AcDbDimension* dimension = nullptr;
       if (acdbOpenObject(dimension, id, AcDb::kForRead) != Acad::eOk) continue;
       ++count;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(DxfTest, SavedDrawingCarriesTheExtentsOfItsModelSpace) {
   add(insert);
   // Paper space is no part of the model's extents.
   AcDbBlockTableRecord* paper = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(paper, db->pfPaperSpaceId(), AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(paper, PfDbAccess::paperSpaceId(db), AcDb::kForWrite));
   auto* far = new AcDbLine(AcGePoint3d(1e5, 1e5, 0), AcGePoint3d(2e5, 2e5, 0));
   ASSERT_EQ(Acad::eOk, paper->appendAcDbEntity(far));
   far->close();

@@ -2,6 +2,7 @@
 // (GBK R2000/R2004 with ANSI_936, \U+ escapes, a UTF-8 R2018 file).
 #include "dxf_fixture.h"
 #include "pftext.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_P(DxfFromEzdxf, LoadsTextsGeometryAndXData) {
   ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("in.dxf").c_str()));
 
   AcDbBlockTableRecord* model = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
-  std::vector<AcDbObjectId> ids = model->pfEntities();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
+  std::vector<AcDbObjectId> ids = PfDbAccess::entities(model);
   model->close();
   ASSERT_EQ(6u, ids.size());
   AcDbText* text = nullptr;

@@ -1,6 +1,7 @@
 // Drawings that fuzzing of the DXF reader found mishandled: each is refused with the drawing kept, or read and saved
 // into a drawing that loads again keeping what was read (entities without handles or subclass markers).
 #include <pfpath.h>
+#include <pfdbaccess.h>
 
 #include <set>
 #include <sstream>
@@ -19,7 +20,7 @@ std::string Fixture(const char* name) {
 std::vector<std::string> ModelSpaceHandles(AcDbDatabase* drawing) {
   std::vector<std::string> handles;
   AcDbBlockTableRecord* space = nullptr;
-  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, drawing->pfModelSpaceId(), AcDb::kForRead));
+  EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(drawing), AcDb::kForRead));
   if (space == nullptr) return handles;
   AcDbBlockTableRecordIterator* entities = nullptr;
   space->newIterator(entities);
@@ -82,7 +83,7 @@ TEST_F(DxfTest, EntitiesWithoutSubclassMarkersKeepTheirGeometry) {
   for (AcDbDatabase* drawing : {&loaded, &again}) {
     std::vector<AcDbObjectId> ids;
     AcDbBlockTableRecord* space = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, drawing->pfModelSpaceId(), AcDb::kForRead));
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(drawing), AcDb::kForRead));
     AcDbBlockTableRecordIterator* entities = nullptr;
     space->newIterator(entities);
     for (; !entities->done(); entities->step()) {
@@ -117,7 +118,7 @@ TEST_F(DxfTest, MalformedFilesAreRefusedAndTheDrawingKept) {
     SCOPED_TRACE(file);
     const AcDbHandle seed = db->handseed();
     EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(Fixture(file).c_str()));
-    EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+    EXPECT_EQ(Adesk::UInt64(seed), Adesk::UInt64(db->handseed()));
     AcDbLine* line = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
     line->close();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST_F(DxfRoundTrip, SecondSaveWritesTheSameText) {
 
 TEST_F(DxfRoundTrip, HandlesAndHandseedAreKept) {
   for (const AcDbObjectId& id : {lineId, circleId, textId, blockId, insertId, groupId, xrecordId, layerId})
-    EXPECT_FALSE(sameHandle(loaded, id).isNull()) << id.handle().pfValue();
-  EXPECT_GE(loaded->handseed().pfValue(), db->handseed().pfValue());
+    EXPECT_FALSE(sameHandle(loaded, id).isNull()) << Adesk::UInt64(id.handle());
+  EXPECT_GE(Adesk::UInt64(loaded->handseed()), Adesk::UInt64(db->handseed()));
   AcDbObject* line = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(line, sameHandle(loaded, lineId), AcDb::kForRead));
   EXPECT_EQ(AcDbLine::desc(), line->isA());
@@ -115,8 +116,8 @@ TEST_F(DxfTest, RealsOfAFileReadAsTheCLibraryReadsThem) {
   dir.Write("reals.dxf", file);
   ASSERT_EQ(Acad::eOk, db->readDwgFile(dir.WindowsFile("reals.dxf").c_str()));
   AcDbBlockTableRecord* model = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, db->pfModelSpaceId(), AcDb::kForRead));
-  const std::vector<AcDbObjectId> ids = model->pfEntities();
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(model, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
+  const std::vector<AcDbObjectId> ids = PfDbAccess::entities(model);
   model->close();
   ASSERT_EQ(std::size(texts), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -187,9 +188,9 @@ TEST_F(DxfRoundTrip, BlocksAttributesGroupsAndXrecordsComeBack) {
   ASSERT_EQ(Acad::eOk, acdbOpenObject(insert, sameHandle(loaded, insertId), AcDb::kForRead));
   EXPECT_EQ(sameHandle(loaded, blockId), insert->blockTableRecord());
   EXPECT_NEAR(0.25, insert->rotation(), 1e-12);
-  ASSERT_EQ(1u, insert->pfAttributes().size());
+  ASSERT_EQ(1u, PfDbAccess::attributes(insert).size());
   AcDbAttribute* attribute = nullptr;
-  ASSERT_EQ(Acad::eOk, acdbOpenObject(attribute, insert->pfAttributes()[0], AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(attribute, PfDbAccess::attributes(insert)[0], AcDb::kForRead));
   EXPECT_STREQ("S-01", attribute->textStringConst());
   EXPECT_STREQ("编号", attribute->tagConst());
   attribute->close();
@@ -197,15 +198,15 @@ TEST_F(DxfRoundTrip, BlocksAttributesGroupsAndXrecordsComeBack) {
 
   AcDbBlockTableRecord* block = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(block, sameHandle(loaded, blockId), AcDb::kForRead));
-  EXPECT_EQ("插座", block->pfName());
-  EXPECT_EQ(2u, block->pfEntities().size());
+  EXPECT_EQ("插座", PfDbAccess::name(block));
+  EXPECT_EQ(2u, PfDbAccess::entities(block).size());
   EXPECT_TRUE(block->hasAttributeDefinitions());
   block->close();
 
   AcDbGroup* group = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(group, sameHandle(loaded, groupId), AcDb::kForRead));
-  EXPECT_TRUE(group->pfHas(sameHandle(loaded, lineId)));
-  EXPECT_TRUE(group->pfHas(sameHandle(loaded, circleId)));
+  EXPECT_TRUE(PfDbAccess::has(group, sameHandle(loaded, lineId)));
+  EXPECT_TRUE(PfDbAccess::has(group, sameHandle(loaded, circleId)));
   group->close();
   EXPECT_EQ(loaded->groupDictionaryId(), sameHandle(loaded, db->groupDictionaryId()));
 
@@ -223,7 +224,7 @@ TEST_F(DxfRoundTrip, BlocksAttributesGroupsAndXrecordsComeBack) {
 TEST_F(DxfRoundTrip, LayerFlagsAndLinetypeDashesAreKept) {
   AcDbLayerTableRecord* layer = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, sameHandle(loaded, layerId), AcDb::kForRead));
-  EXPECT_EQ("电缆", layer->pfName());
+  EXPECT_EQ("电缆", PfDbAccess::name(layer));
   EXPECT_TRUE(layer->isLocked());
   EXPECT_TRUE(layer->isOff());
   EXPECT_FALSE(layer->isPlottable());
@@ -267,7 +268,7 @@ TEST_P(DxfBrokenFile, FailsAndKeepsTheDrawing) {
   dir.Write("bad.dxf", text);
   const AcDbHandle seed = db->handseed();
   EXPECT_EQ(c.expected, db->dxfIn(dir.WindowsFile("bad.dxf").c_str()));
-  EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+  EXPECT_EQ(Adesk::UInt64(seed), Adesk::UInt64(db->handseed()));
   AcDbLine* line = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(line, lineId, AcDb::kForRead));
   line->close();
@@ -303,7 +304,7 @@ TEST_F(DxfTest, OverlongBinaryGroupFailsAndKeepsTheDrawing) {
     dir.Write("bad.dxf", text);
     const AcDbHandle seed = db->handseed();
     EXPECT_EQ(Acad::eDxfReadAborted, db->dxfIn(dir.WindowsFile("bad.dxf").c_str()));
-    EXPECT_EQ(seed.pfValue(), db->handseed().pfValue());
+    EXPECT_EQ(Adesk::UInt64(seed), Adesk::UInt64(db->handseed()));
   }
 }
 

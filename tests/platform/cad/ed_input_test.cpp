@@ -13,6 +13,7 @@
 #include "db_fixture.h"
 #include "dbjig.h"
 #include "pfeditorinput.h"
+#include "pfeditoraccess.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(InputTest, MonitorsSeeSamplesAndPointsWithTheEntitiesUnderThem) {
   EXPECT_EQ(0, monitor.under[1]);
   EXPECT_EQ(1, monitor.under[2]);
   EXPECT_EQ(0, monitor.under[3]);
-  EXPECT_EQ("tip", manager->pfTooltip());
+  EXPECT_EQ("tip", PfEditorAccess::tooltip(manager));
   EXPECT_EQ(Acad::eOk, manager->removePointMonitor(&monitor));
   EXPECT_EQ(Acad::eNotApplicable, manager->removePointMonitor(&monitor));
 }

@@ -24,6 +24,7 @@
 #include "dbpl.h"
 #include "pfcapture.h"
 #include "pfhostview.h"
+#include "pfeditoraccess.h"
 #include "rxregsvc.h"
 
 // Counts how often model space draws it.
@@ -325,7 +326,7 @@ void dragCircle() {
   PictureJig jig;
   jig.setDispPrompt("\nCentre: ");
   gDragRun.status = jig.drag();
-  gDragRun.updates = jig.pfUpdates();
+  gDragRun.updates = PfEditorAccess::updates(jig);
 }
 
 TEST_F(WorldDraw, ATransparentPngoutTakesAPictureOfTheDragAndTheDragGoesOn) {

@@ -20,6 +20,8 @@
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
+#include "pfhostaccess.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ class CommandLineTest : public DbTest {
   std::vector<AcDbObjectId> modelSpace() {
     std::vector<AcDbObjectId> ids;
     AcDbBlockTableRecord* space = nullptr;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead));
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead));
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     for (; !it->done(); it->step()) {
@@ -257,7 +259,7 @@ TEST_F(CommandLineTest, DrawingsOpenAsNewDocumentsOnlyFromTheApplicationContext)
   ASSERT_NE(doc, opened);
   EXPECT_EQ(opened->database(), acdbHostApplicationServices()->workingDatabase());
   EXPECT_STREQ("other.dwg", opened->docTitle());
-  EXPECT_EQ(Acad::eOk, acDocManager->pfCloseDocument(opened));  // its database goes with it
+  EXPECT_EQ(Acad::eOk, PfHostAccess::closeDocument(acDocManager, opened));  // its database goes with it
   EXPECT_EQ(doc, acDocManager->curDocument());
 }
 
@@ -328,7 +330,7 @@ TEST_F(CommandLineTest, InsertAsksForAttributesOnlyWithAttreq) {
     EXPECT_EQ(RTNORM, status);
     AcDbBlockReference* ref = nullptr;
     ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, modelSpace().back(), AcDb::kForRead));
-    const std::vector<AcDbObjectId> attributes = ref->pfAttributes();
+    const std::vector<AcDbObjectId> attributes = PfDbAccess::attributes(ref);
     ref->close();
     ASSERT_EQ(1u, attributes.size());
     AcDbAttribute* attribute = nullptr;
@@ -483,10 +485,10 @@ TEST_F(CommandLineTest, DataManagersKeepOneRecordPerDocumentUntilItCloses) {
   AcApDataManager<DocRecord> manager;
   manager.docData().uses = 3;
   auto* otherDb = new AcDbDatabase;
-  AcApDocument* other = acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg");
+  AcApDocument* other = PfHostAccess::openDocument(acDocManager, otherDb, "Z:\\tmp\\other.dwg");
   EXPECT_EQ(0, manager.docData().uses);  // the new document is current
   EXPECT_EQ(3, manager.docData(doc).uses);
-  acDocManager->pfCloseDocument(other);
+  PfHostAccess::closeDocument(acDocManager, other);
   delete otherDb;
   acDocManager->setCurDocument(doc);
   EXPECT_EQ(3, manager.docData().uses);
@@ -513,7 +515,7 @@ TEST_F(CommandLineTest, AReactorRemovedWhileADocumentClosesIsNotCalledForIt) {
   acDocManager->addReactor(&remover);
   acDocManager->addReactor(&counter);
   auto* otherDb = new AcDbDatabase;
-  acDocManager->pfCloseDocument(acDocManager->pfOpenDocument(otherDb, "Z:\\tmp\\other.dwg"));
+  PfHostAccess::closeDocument(acDocManager, PfHostAccess::openDocument(acDocManager, otherDb, "Z:\\tmp\\other.dwg"));
   delete otherDb;
   acDocManager->removeReactor(&remover);
   acDocManager->removeReactor(&counter);

@@ -12,6 +12,7 @@
 #include "dbspline.h"
 #include "pfcapture.h"
 #include "pfhostview.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class HostView : public DbTest {
   bool blockShapesKept(const AcDbObjectId& blockId) {
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return false;
-    const bool kept = block->pfPaintCache() != nullptr;
+    const bool kept = PfDbAccess::paintCache(block) != nullptr;
     block->close();
     return kept;
   }

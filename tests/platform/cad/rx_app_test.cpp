@@ -10,6 +10,7 @@
 #include "dbmain.h"
 #include "pfeditorinput.h"
 #include "pfpath.h"
+#include "pfrxclass.h"
 #include "windows.h"
 
 class WrapperObject : public AcDbObject {

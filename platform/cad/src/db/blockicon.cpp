@@ -2,6 +2,7 @@
 // through their transformed pieces, anything else its extents' outline), drawn aliased into 32 x 32 pixels whose
 // colours are the drawing's colour indexes (the palette gives the standard ones their colours).
 #include "pfblockicon.h"
+#include "pfdbaccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ int colourOf(const AcDbEntity* entity, int blockColour) {
 
 void addOutline(const AcDbEntity* entity, int colour, std::vector<Stroke>& strokes) {
   AcDbExtents extents;
-  if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty()) return;
+  if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return;
   const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
   if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return;
   strokes.push_back({{lo, AcGePoint3d(hi.x, lo.y, 0), hi, AcGePoint3d(lo.x, hi.y, 0), lo}, colour});
@@ -120,7 +121,7 @@ Acad::ErrorStatus pfRenderBlockIcon(const AcDbBlockTableRecord* pBlock, AcDbBloc
   icon.setLogicalLength(0);
   if (pBlock == nullptr) return Acad::eNullObjectPointer;
   std::vector<Stroke> strokes;
-  for (const AcDbObjectId& id : pBlock->pfEntities()) {
+  for (const AcDbObjectId& id : PfDbAccess::entities(pBlock)) {
     const auto* entity = pfPeek<AcDbEntity>(id);
     if (entity != nullptr && !id.isErased()) collect(entity, 7, 0, strokes);
   }

@@ -5,6 +5,7 @@
 #include "objecttable.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbBlockReference, AcDbEntity, "INSERT")
 
@@ -15,11 +16,11 @@ template <class T, class Fn>
 void withWritable(const AcDbObjectId& id, Fn fn) {
   T* obj = pfPeek<T>(id);
   if (obj == nullptr) return;
-  if (obj->pfWriter()) {
+  if (PfDbAccess::writer(obj)) {
     fn(obj);
     return;
   }
-  if (obj->pfReaders() == 0 && obj->pfOpen(AcDb::kForWrite) == Acad::eOk) {
+  if (PfDbAccess::readers(obj) == 0 && PfDbAccess::open(obj, AcDb::kForWrite) == Acad::eOk) {
     fn(obj);
     obj->close();
   }
@@ -75,7 +76,7 @@ AcDbBlockReference::~AcDbBlockReference() = default;
 AcRxObject* AcDbBlockReference::clone() const {
   auto* copy = new AcDbBlockReference(*this);
   copy->mAttributes.clear();  // attributes belong to the original; a copy outside the database has none
-  return pfNotifyCopied(copy);
+  return PfDbAccess::notifyCopied(this, copy);
 }
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
@@ -210,7 +211,7 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
   if (block == nullptr) return Acad::eInvalidInput;
   const AcGeMatrix3d xform = blockTransform();
   AcDbVoidPtrArray made;
-  for (const AcDbObjectId& id : block->pfEntities()) {
+  for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
     auto* entity = pfPeek<AcDbEntity>(id);
     if (entity == nullptr || id.isErased()) continue;
     AcDbEntity* copy = nullptr;
@@ -230,7 +231,7 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
   if (block == nullptr) return Acad::eInvalidInput;
   extents = AcDbExtents();
   const AcGeMatrix3d xform = parentXform * blockTransform();
-  for (const AcDbObjectId& id : block->pfEntities()) {
+  for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
     auto* entity = pfPeek<AcDbEntity>(id);
     if (entity == nullptr || id.isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
     AcDbEntity* copy = nullptr;
@@ -248,7 +249,7 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
       extents.addExt(own);
     }
   }
-  return extents.pfIsEmpty() ? Acad::eNullExtents : Acad::eOk;
+  return PfDbAccess::isEmpty(extents) ? Acad::eNullExtents : Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const { return geomExtentsBestFit(extents); }
@@ -258,7 +259,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeString(AcDb::kDxfSubclass, "AcDbBlockReference");
   if (!mAttributes.empty()) filer->writeInt16(AcDb::kDxfHasSubentities, 1);
   if (auto* block = pfPeek<AcDbBlockTableRecord>(mBlock))
-    filer->writeString(AcDb::kDxfBlockName, block->pfName().c_str());
+    filer->writeString(AcDb::kDxfBlockName, PfDbAccess::name(block).c_str());
   filer->writePoint3d(AcDb::kDxfXCoord, pfWorldToOcs(mNormal) * mPosition);
   filer->writeDouble(AcDb::DxfCode(41), mScale.sx);
   filer->writeDouble(AcDb::DxfCode(42), mScale.sy);
@@ -272,12 +273,13 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
   if (es != Acad::eOk) return es;
   AcGePoint3d ocsPosition = pfWorldToOcs(mNormal) * mPosition;
-  AcDbDatabase* db = database() != nullptr ? database() : pfDatabaseForDefaults();
+  AcDbDatabase* db = database() != nullptr ? database() : PfDbAccess::databaseForDefaults(this);
   es = pfReadSubclass(filer, "AcDbBlockReference", [&](const resbuf& item) {
     switch (item.restype) {
       case 2:
         if (auto* blocks = db != nullptr ? pfPeek<AcDbBlockTable>(db->blockTableId()) : nullptr)
-          if (!blocks->pfFind(item.resval.rstring).isNull()) mBlock = blocks->pfFind(item.resval.rstring);
+          if (!PfDbAccess::find(blocks, item.resval.rstring).isNull())
+            mBlock = PfDbAccess::find(blocks, item.resval.rstring);
         break;
       case 10:
         ocsPosition = pfItemPoint(item);

@@ -7,6 +7,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbBlockTableRecord, AcDbSymbolTableRecord, "BLOCK_RECORD")
 
@@ -37,7 +38,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
   if (pEntity->isDBRO()) return Acad::eAlreadyInDb;
   // Properties set from another drawing's tables cannot name records of this one.
   if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database()) return Acad::eWrongDatabase;
-  if (!pEntity->pfHasDatabaseDefaults()) pEntity->pfFillDatabaseDefaults(database());
+  if (!PfDbAccess::hasDatabaseDefaults(pEntity)) PfDbAccess::fillDatabaseDefaults(pEntity, database());
   pEntity->setOwnerId(objectId());
   const Acad::ErrorStatus es = database()->addAcDbObject(pOutputId, pEntity);
   if (es != Acad::eOk) return es;
@@ -96,16 +97,18 @@ bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
 }
 
 bool AcDbBlockTableRecord::isLayout() const {
-  const std::string& name = pfName();
+  const std::string& name = PfDbAccess::name(this);
   return pfSameName(name.c_str(), ACDB_MODEL_SPACE) ||
          (name.size() >= 12 && pfSameName(name.substr(0, 12).c_str(), ACDB_PAPER_SPACE));
 }
 
-bool AcDbBlockTableRecord::isAnonymous() const { return !pfName().empty() && pfName()[0] == '*' && !isLayout(); }
+bool AcDbBlockTableRecord::isAnonymous() const {
+  return !PfDbAccess::name(this).empty() && PfDbAccess::name(this)[0] == '*' && !isLayout();
+}
 
 Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const {
   if (database() == nullptr) return Acad::eNotInDatabase;
-  for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
+  for (const auto& [handle, stub] : PfDbAccess::objectTable(database()).stubs()) {
     auto* reference = AcDbBlockReference::cast(stub->object);
     if (reference != nullptr && !stub->erased && reference->blockTableRecord() == objectId())
       ids.append(AcDbObjectId(stub));
@@ -115,7 +118,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& 
 
 Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdArray& ids) {
   if (database() == nullptr) return Acad::eNotInDatabase;
-  for (const auto& [handle, stub] : database()->pfObjectTable().stubs()) {
+  for (const auto& [handle, stub] : PfDbAccess::objectTable(database()).stubs()) {
     auto* reference = AcDbBlockReference::cast(stub->object);
     if (reference != nullptr && stub->erased && reference->blockTableRecord() == objectId())
       ids.append(AcDbObjectId(stub));
@@ -126,7 +129,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdA
 Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbSymbolTableRecord::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbBlockTableRecord");
-  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  filer->writeString(AcDb::kDxfSymbolTableName, PfDbAccess::name(this).c_str());
   // The icon in chunks of 127 bytes, as the host writes binary groups.
   for (size_t at = 0; at < mPreviewIcon.size(); at += 127) {
     ads_binary chunk;
@@ -162,7 +165,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* filer) {
 }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* record)
-    : mCursor(record->pfEntities()) {}
+    : mCursor(PfDbAccess::entities(record)) {}
 
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
 

@@ -10,6 +10,7 @@
 #include "ocs.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbCircle, AcDbCurve, "CIRCLE")
 PF_DEFINE_BUILTIN(AcDbArc, AcDbCurve, "ARC")
@@ -109,7 +110,7 @@ AcDbEllipse* ellipseImage(const AcDbCurve& source, const AcGePoint3d& c, const A
                           double endT, const AcGeMatrix3d& xform) {
   const PfPlaneImage image = pfPlaneImage(xform, n);
   auto* ellipse = new AcDbEllipse;
-  if (ellipse->pfSetFromConjugate(xform * c, image.xImage * r, image.yImage * r, startT, endT) != Acad::eOk) {
+  if (PfDbAccess::setFromConjugate(ellipse, xform * c, image.xImage * r, image.yImage * r, startT, endT) != Acad::eOk) {
     delete ellipse;
     return nullptr;
   }
@@ -124,7 +125,7 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, do
     : mCenter(center), mRadius(radius), mNormal(normal.isZeroLength() ? AcGeVector3d(0, 0, 1) : normal.normal()) {}
 AcDbCircle::~AcDbCircle() = default;
 
-AcRxObject* AcDbCircle::clone() const { return pfNotifyCopied(new AcDbCircle(*this)); }
+AcRxObject* AcDbCircle::clone() const { return PfDbAccess::notifyCopied(this, new AcDbCircle(*this)); }
 
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& center) { PF_SET_FIELD(mCenter, center); }
 
@@ -260,7 +261,7 @@ AcDbArc::AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
 
 AcDbArc::~AcDbArc() = default;
 
-AcRxObject* AcDbArc::clone() const { return pfNotifyCopied(new AcDbArc(*this)); }
+AcRxObject* AcDbArc::clone() const { return PfDbAccess::notifyCopied(this, new AcDbArc(*this)); }
 
 double AcDbArc::sweep() const {
   const double sweep = pfNormalizeAngle(mEndAngle - mStartAngle);

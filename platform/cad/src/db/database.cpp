@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 AcRxClass* AcDbDatabase::desc() {
   static AcRxClass* own = nullptr;
@@ -124,7 +125,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* p
   if (pObj->isDBRO()) return Acad::eAlreadyInDb;
   objId = AcDbObjectId(mTable->add(pObj));
   if (auto* entity = AcDbEntity::cast(pObj))
-    if (!entity->pfHasDatabaseDefaults()) entity->pfFillDatabaseDefaults(this);
+    if (!PfDbAccess::hasDatabaseDefaults(entity)) PfDbAccess::fillDatabaseDefaults(entity, this);
   return Acad::eOk;
 }
 

@@ -10,6 +10,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "spatialindex.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcGiDrawable, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcGiDrawable)
@@ -103,7 +104,7 @@ void AcDbObject::pfAttach(AcDbStub* stub) {
     mIsNew = true;
     mDefaultsDb = stub->database;
     pfSpatialTouch(stub);
-    AcDbBlockTableRecord::pfContentChanged(this);
+    PfDbAccess::contentChanged(this);
   }
 }
 
@@ -122,7 +123,7 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode) {
       mModified = false;
       mModifiedXData = false;
       pfSpatialTouch(mStub);
-      AcDbBlockTableRecord::pfContentChanged(this);
+      PfDbAccess::contentChanged(this);
       mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->openedForModify(this); });
       notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->openedForModify(this); });
       return Acad::eOk;
@@ -157,7 +158,7 @@ void AcDbObject::notifyClosed(AcDbObjectId id) {
 
 Acad::ErrorStatus AcDbObject::endWriteOpening(bool notify) {
   mWriter = false;
-  AcDbBlockTableRecord::pfContentChanged(this);  // what changed while it was open
+  PfDbAccess::contentChanged(this);  // what changed while it was open
   const bool wasNew = mIsNew;
   mIsNew = false;
   if (notify && (mModified || wasNew))
@@ -499,7 +500,7 @@ AcRxObject* AcDbObject::clone() const {
     return nullptr;
   }
   copy->mDefaultsDb = database() != nullptr ? database() : mDefaultsDb;
-  return pfNotifyCopied(copy);
+  return PfDbAccess::notifyCopied(this, copy);
 }
 
 AcDbObject* AcDbObject::pfNotifyCopied(AcDbObject* copy) const {

@@ -9,6 +9,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "valueranges.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbDictionary, AcDbObject, "DICTIONARY")
 
@@ -106,7 +107,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const char* srchKey, AcDbObject* newValu
     mEntries.erase(existing);
   }
   if (newValue->isDBRO()) {
-    newValue->pfSetOwnerRaw(objectId());
+    PfDbAccess::setOwnerRaw(newValue, objectId());
     retObjId = newValue->objectId();
   } else {
     newValue->setOwnerId(objectId());

@@ -8,6 +8,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbDimension, AcDbEntity)
 PF_DEFINE_BUILTIN(AcDbAlignedDimension, AcDbDimension, "DIMENSION")
@@ -20,17 +21,17 @@ const int kKindBits = 15;
 // The record of that name in the database's table, or null.
 AcDbObjectId blockNamed(AcDbDatabase* db, const char* name) {
   auto* table = db != nullptr ? pfPeek<AcDbSymbolTable>(db->blockTableId()) : nullptr;
-  return table != nullptr && *name != '\0' ? table->pfFind(name) : AcDbObjectId::kNull;
+  return table != nullptr && *name != '\0' ? PfDbAccess::find(table, name) : AcDbObjectId::kNull;
 }
 
 AcDbObjectId dimStyleNamed(AcDbDatabase* db, const char* name) {
   auto* table = db != nullptr ? pfPeek<AcDbSymbolTable>(db->dimStyleTableId()) : nullptr;
-  return table != nullptr && *name != '\0' ? table->pfFind(name) : AcDbObjectId::kNull;
+  return table != nullptr && *name != '\0' ? PfDbAccess::find(table, name) : AcDbObjectId::kNull;
 }
 
 std::string recordName(const AcDbObjectId& id) {
   auto* record = pfPeek<AcDbSymbolTableRecord>(id);
-  return record != nullptr ? record->pfName() : std::string();
+  return record != nullptr ? PfDbAccess::name(record) : std::string();
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ Acad::ErrorStatus AcDbDimension::getGeomExtents(AcDbExtents& extents) const {
   if (!mBlock.isNull() && acdbOpenObject(block, mBlock, AcDb::kForRead) == Acad::eOk) {
     const Acad::ErrorStatus es = extents.addBlockExt(block);
     block->close();
-    if (es == Acad::eOk && !extents.pfIsEmpty()) return Acad::eOk;
+    if (es == Acad::eOk && !PfDbAccess::isEmpty(extents)) return Acad::eOk;
     extents = AcDbExtents();
   }
   const AcGeVector3d along = pfMeasuredDirection();
@@ -184,7 +185,9 @@ AcGeVector3d AcDbAlignedDimension::pfMeasuredDirection() const {
   return span.isZeroLength() ? pfOcsDirection(normal(), 0.0) : span.normal();
 }
 
-AcRxObject* AcDbAlignedDimension::clone() const { return pfNotifyCopied(new AcDbAlignedDimension(*this)); }
+AcRxObject* AcDbAlignedDimension::clone() const {
+  return PfDbAccess::notifyCopied(this, new AcDbAlignedDimension(*this));
+}
 
 Acad::ErrorStatus AcDbAlignedDimension::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbDimension::dxfOutFields(filer);
@@ -218,7 +221,9 @@ Acad::ErrorStatus AcDbRotatedDimension::transformBy(const AcGeMatrix3d& xform) {
 
 AcGeVector3d AcDbRotatedDimension::pfMeasuredDirection() const { return pfOcsDirection(normal(), mRotation); }
 
-AcRxObject* AcDbRotatedDimension::clone() const { return pfNotifyCopied(new AcDbRotatedDimension(*this)); }
+AcRxObject* AcDbRotatedDimension::clone() const {
+  return PfDbAccess::notifyCopied(this, new AcDbRotatedDimension(*this));
+}
 
 Acad::ErrorStatus AcDbRotatedDimension::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbDimension::dxfOutFields(filer);

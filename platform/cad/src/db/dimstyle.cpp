@@ -3,6 +3,7 @@
 #include "dxf/dxfread.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbDimStyleTableRecord, AcDbSymbolTableRecord, "DIMSTYLE")
 
@@ -54,7 +55,7 @@ Acad::ErrorStatus AcDbDimStyleTableRecord::setDimdec(int value) {
 Acad::ErrorStatus AcDbDimStyleTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbSymbolTableRecord::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbDimStyleTableRecord");
-  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  filer->writeString(AcDb::kDxfSymbolTableName, PfDbAccess::name(this).c_str());
   filer->writeInt16(AcDb::kDxfInt16, 0);
   filer->writeDouble(AcDb::DxfCode(40), mScale);
   filer->writeDouble(AcDb::DxfCode(41), mArrowSize);

@@ -7,6 +7,7 @@
 #include "geplane.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbEllipse, AcDbCurve, "ELLIPSE")
 
@@ -33,7 +34,7 @@ AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNorm
 
 AcDbEllipse::~AcDbEllipse() = default;
 
-AcRxObject* AcDbEllipse::clone() const { return pfNotifyCopied(new AcDbEllipse(*this)); }
+AcRxObject* AcDbEllipse::clone() const { return PfDbAccess::notifyCopied(this, new AcDbEllipse(*this)); }
 
 AcGeVector3d AcDbEllipse::minorAxis() const { return mNormal.crossProduct(mMajorAxis) * mRadiusRatio; }
 

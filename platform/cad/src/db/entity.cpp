@@ -8,6 +8,7 @@
 #include "valueranges.h"
 #include "objecttable.h"
 #include "pfselection.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 
@@ -17,19 +18,19 @@ namespace {
 
 AcDbDatabase* databaseOf(const AcDbObject* obj) {
   if (obj->database() != nullptr) return obj->database();
-  if (obj->pfDatabaseForDefaults() != nullptr) return obj->pfDatabaseForDefaults();
+  if (PfDbAccess::databaseForDefaults(obj) != nullptr) return PfDbAccess::databaseForDefaults(obj);
   return acdbHostApplicationServices()->workingDatabase();
 }
 
 char* recordName(const AcDbObjectId& id) {
   auto* record = pfPeek<AcDbSymbolTableRecord>(id);
-  return record != nullptr ? pfNewHostString(record->pfName().c_str()) : nullptr;
+  return record != nullptr ? pfNewHostString(PfDbAccess::name(record).c_str()) : nullptr;
 }
 
 template <class Table>
 AcDbObjectId findRecord(AcDbDatabase* db, AcDbObjectId tableId, const char* name) {
   auto* table = pfPeek<Table>(tableId);
-  return (db == nullptr || table == nullptr || name == nullptr) ? AcDbObjectId::kNull : table->pfFind(name);
+  return (db == nullptr || table == nullptr || name == nullptr) ? AcDbObjectId::kNull : PfDbAccess::find(table, name);
 }
 
 // A layer named in an entity list that the drawing lacks is made, as the host does for entity lists.
@@ -135,7 +136,8 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
   mVisibility = pEntity->mVisibility;
   mLineWeight = pEntity->mLineWeight;
   mSetByCaller = kColorSet | kLinetypeSet | kLinetypeScaleSet | kLineWeightSet;
-  if (!isDBRO() && pfDatabaseForDefaults() == nullptr) pfSetDefaultsDatabase(databaseOf(pEntity));
+  if (!isDBRO() && PfDbAccess::databaseForDefaults(this) == nullptr)
+    PfDbAccess::setDefaultsDatabase(this, databaseOf(pEntity));
   return Acad::eOk;
 }
 
@@ -143,7 +145,7 @@ void AcDbEntity::setDatabaseDefaults() { setDatabaseDefaults(databaseOf(this)); 
 
 void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb) {
   if (pDb == nullptr || !assertWriteEnabled()) return;
-  if (!isDBRO()) pfSetDefaultsDatabase(pDb);
+  if (!isDBRO()) PfDbAccess::setDefaultsDatabase(this, pDb);
   mLayerId = pDb->clayer();
   mColor = pDb->cecolor();
   mLinetypeId = pDb->celtype();
@@ -207,19 +209,19 @@ DisplayState& display() {
 
 Acad::ErrorStatus AcDbEntity::highlight() const {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
-  if (pfStub() != nullptr) display().highlighted.insert(pfStub());
+  if (PfDbAccess::stub(this) != nullptr) display().highlighted.insert(PfDbAccess::stub(this));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::unhighlight() const {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
-  display().highlighted.erase(pfStub());
+  display().highlighted.erase(PfDbAccess::stub(this));
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbEntity::draw() {
   if (!isReadEnabled()) return Acad::eNotOpenForRead;
-  if (pfStub() != nullptr) ++display().draws[pfStub()];
+  if (PfDbAccess::stub(this) != nullptr) ++display().draws[PfDbAccess::stub(this)];
   return Acad::eOk;
 }
 
@@ -274,10 +276,10 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbObject::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbEntity");
   if (auto* layer = pfPeek<AcDbLayerTableRecord>(mLayerId))
-    filer->writeString(AcDb::kDxfLayerName, layer->pfName().c_str());
+    filer->writeString(AcDb::kDxfLayerName, PfDbAccess::name(layer).c_str());
   auto* linetype = pfPeek<AcDbLinetypeTableRecord>(mLinetypeId);
-  if (linetype != nullptr && !pfSameName(linetype->pfName().c_str(), "ByLayer"))
-    filer->writeString(AcDb::kDxfLinetypeName, linetype->pfName().c_str());
+  if (linetype != nullptr && !pfSameName(PfDbAccess::name(linetype).c_str(), "ByLayer"))
+    filer->writeString(AcDb::kDxfLinetypeName, PfDbAccess::name(linetype).c_str());
   if (!mColor.isByLayer()) filer->writeInt16(AcDb::kDxfColor, Adesk::Int16(mColor.colorIndex()));
   if (mColor.isByColor()) filer->writeInt32(AcDb::kDxfColorRGB, Adesk::Int32(mColor.color() & 0xFFFFFF));
   if (mLineWeight != AcDb::kLnWtByLayer) filer->writeInt16(AcDb::kDxfLineWeight, Adesk::Int16(mLineWeight));

@@ -8,6 +8,7 @@
 #include "memfilers.h"
 #include "objecttable.h"
 #include "rbvalue.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ resbuf* entityList(const ads_name ent, const resbuf* apps, bool withXData) {
   // Only the wanted applications' groups are copied, in the order the object holds them.
   resbuf* kept = nullptr;
   resbuf* keptTail = nullptr;
-  for (const resbuf* group = obj->pfXDataChain(); group != nullptr;) {
+  for (const resbuf* group = PfDbAccess::xDataChain(obj); group != nullptr;) {
     const resbuf* end = group->rbnext;
     while (end != nullptr && end->restype != AcDb::kDxfRegAppName) end = end->rbnext;
     if (group->restype == AcDb::kDxfRegAppName && wantsApp(apps, group->resval.rstring)) {
@@ -102,8 +103,8 @@ namespace {
 
 const std::vector<AcDbObjectId>* modelSpace() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  auto* space = db != nullptr ? pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId()) : nullptr;
-  return space != nullptr ? &space->pfEntities() : nullptr;
+  auto* space = db != nullptr ? pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db)) : nullptr;
+  return space != nullptr ? &PfDbAccess::entities(space) : nullptr;
 }
 
 }  // namespace

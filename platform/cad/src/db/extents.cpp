@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "dbsymtb.h"
+#include "pfdbaccess.h"
 
 AcDbExtents::AcDbExtents() : mMin(1e20, 1e20, 1e20), mMax(-1e20, -1e20, -1e20) {}
 
@@ -20,7 +21,7 @@ void AcDbExtents::addPoint(const AcGePoint3d& pt) {
 }
 
 void AcDbExtents::addExt(const AcDbExtents& src) {
-  if (src.pfIsEmpty()) return;
+  if (PfDbAccess::isEmpty(src)) return;
   addPoint(src.mMin);
   addPoint(src.mMax);
 }

@@ -92,7 +92,7 @@ Acad::ErrorStatus AcDbDwgFiler::readAcDbHandle(AcDbHandle* value) {
 }
 
 Acad::ErrorStatus AcDbDwgFiler::writeAcDbHandle(const AcDbHandle& value) {
-  const Adesk::UInt64 raw = value.pfValue();
+  const Adesk::UInt64 raw = Adesk::UInt64(value);
   return writeBytes(&raw, sizeof raw);
 }
 

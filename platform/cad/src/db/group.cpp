@@ -7,6 +7,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbGroup, AcDbObject, "GROUP")
 
@@ -39,7 +40,7 @@ Acad::ErrorStatus AcDbGroup::setSelectable(bool selectable) {
 
 const char* AcDbGroup::name() const {
   auto* dictionary = pfPeek<AcDbDictionary>(ownerId());
-  return dictionary != nullptr ? dictionary->pfKeyOf(objectId()) : nullptr;
+  return dictionary != nullptr ? PfDbAccess::keyOf(dictionary, objectId()) : nullptr;
 }
 
 Acad::ErrorStatus AcDbGroup::getName(char*& name) const {
@@ -56,8 +57,8 @@ Acad::ErrorStatus AcDbGroup::setName(const char* newName) {
   if (dictionary->has(newName) && !pfSameName(own, newName)) return Acad::eDuplicateKey;
   // The dictionary is renamed through its own bookkeeping; it need not be open for that.
   const std::string oldName = own;
-  const bool wasWriter = dictionary->pfWriter();
-  if (!wasWriter && dictionary->pfOpen(AcDb::kForWrite) != Acad::eOk) return Acad::eWasOpenForRead;
+  const bool wasWriter = PfDbAccess::writer(dictionary);
+  if (!wasWriter && PfDbAccess::open(dictionary, AcDb::kForWrite) != Acad::eOk) return Acad::eWasOpenForRead;
   const bool renamed = dictionary->setName(oldName.c_str(), newName);
   if (!wasWriter) dictionary->close();
   return renamed ? Acad::eOk : Acad::eInvalidInput;
@@ -89,7 +90,7 @@ Acad::ErrorStatus AcDbGroup::checkMember(const AcDbObjectId& id) const {
 // The group learns of its members' erasure as their persistent reactor, as on the host.
 void AcDbGroup::watch(const AcDbObjectId& id, bool on) {
   if (auto* entity = pfPeek<AcDbEntity>(id); entity != nullptr && isDBRO())
-    entity->pfLinkPersistentReactor(objectId(), on);
+    PfDbAccess::linkPersistentReactor(entity, objectId(), on);
 }
 
 Acad::ErrorStatus AcDbGroup::insertAt(Adesk::UInt32 idx, AcDbObjectId id) {

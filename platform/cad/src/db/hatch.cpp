@@ -11,6 +11,7 @@
 #include "ocs.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbHatch, AcDbEntity, "HATCH")
 
@@ -94,7 +95,7 @@ double degrees(double radians) { return radians * 180.0 / 3.141592653589793; }
 AcDbHatch::AcDbHatch() = default;
 AcDbHatch::~AcDbHatch() = default;
 
-AcRxObject* AcDbHatch::clone() const { return pfNotifyCopied(new AcDbHatch(*this)); }
+AcRxObject* AcDbHatch::clone() const { return PfDbAccess::notifyCopied(this, new AcDbHatch(*this)); }
 
 Acad::ErrorStatus AcDbHatch::setElevation(double elevation) { PF_SET_FIELD(mElevation, elevation); }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) { PF_SET_FIELD(mAssociative, isAssociative); }
@@ -208,7 +209,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcDbObjectI
   if (es != Acad::eOk) return es;
   AcGePoint2dArray vertices;
   AcGeDoubleArray bulges;
-  for (const AcDbPolyline::Vertex& v : source->pfVertices()) {
+  for (const AcDbPolyline::Vertex& v : PfDbAccess::vertices(source)) {
     vertices.append(v.point);
     bulges.append(v.bulge);
   }

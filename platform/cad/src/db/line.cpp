@@ -5,6 +5,7 @@
 #include "ocs.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbLine, AcDbCurve, "LINE")
 
@@ -12,7 +13,7 @@ AcDbLine::AcDbLine() = default;
 AcDbLine::AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end) : mStart(start), mEnd(end) {}
 AcDbLine::~AcDbLine() = default;
 
-AcRxObject* AcDbLine::clone() const { return pfNotifyCopied(new AcDbLine(*this)); }
+AcRxObject* AcDbLine::clone() const { return PfDbAccess::notifyCopied(this, new AcDbLine(*this)); }
 
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& pt) { PF_SET_FIELD(mStart, pt); }
 

@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "pflog.h"
 #include "pfpath.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -86,13 +87,14 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const char* ltName, const char*
   const bool all = std::string(ltName) == "*";
   auto* table = pfPeek<AcDbLinetypeTable>(mLinetypeTableId);
   if (table == nullptr) return Acad::eNoDatabase;
-  if (!all && !table->pfFind(ltName).isNull()) return Acad::eDuplicateRecordName;
+  if (!all && !PfDbAccess::find(table, ltName).isNull()) return Acad::eDuplicateRecordName;
   AcDbLinetypeTable* writable = nullptr;
   Acad::ErrorStatus es = getLinetypeTable(writable, AcDb::kForWrite);
   if (es != Acad::eOk) return es;
   bool loaded = false;
   for (const LinetypeDefinition& definition : definitions) {
-    if ((!all && !pfSameName(definition.name.c_str(), ltName)) || !table->pfFind(definition.name.c_str()).isNull())
+    if ((!all && !pfSameName(definition.name.c_str(), ltName)) ||
+        !PfDbAccess::find(table, definition.name.c_str()).isNull())
       continue;
     auto* record = new AcDbLinetypeTableRecord;
     record->setName(definition.name.c_str());

@@ -8,13 +8,14 @@
 #include "geplane.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbMline, AcDbEntity, "MLINE")
 
 AcDbMline::AcDbMline() = default;
 AcDbMline::~AcDbMline() = default;
 
-AcRxObject* AcDbMline::clone() const { return pfNotifyCopied(new AcDbMline(*this)); }
+AcRxObject* AcDbMline::clone() const { return PfDbAccess::notifyCopied(this, new AcDbMline(*this)); }
 
 Acad::ErrorStatus AcDbMline::setStyle(const AcDbObjectId& newStyleId) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;

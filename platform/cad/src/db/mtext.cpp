@@ -9,6 +9,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbMText, AcDbEntity, "MTEXT")
 
@@ -33,7 +34,7 @@ std::vector<size_t> lineLengths(const std::string& contents) {
 AcDbMText::AcDbMText() = default;
 AcDbMText::~AcDbMText() = default;
 
-AcRxObject* AcDbMText::clone() const { return pfNotifyCopied(new AcDbMText(*this)); }
+AcRxObject* AcDbMText::clone() const { return PfDbAccess::notifyCopied(this, new AcDbMText(*this)); }
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& point) { PF_SET_FIELD(mLocation, point); }
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint attachment) { PF_SET_FIELD(mAttachment, attachment); }
@@ -135,7 +136,7 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* filer) const {
   }
   filer->writeString(AcDb::kDxfText, mContents.substr(at).c_str());
   if (auto* style = pfPeek<AcDbSymbolTableRecord>(mStyle))
-    filer->writeString(AcDb::kDxfTextStyleName, style->pfName().c_str());
+    filer->writeString(AcDb::kDxfTextStyleName, PfDbAccess::name(style).c_str());
   filer->writeVector3d(AcDb::kDxfNormalX, mNormal);
   filer->writeVector3d(AcDb::DxfCode(11), mDirection);
   filer->writeDouble(AcDb::DxfCode(44), mLineSpacing);
@@ -146,7 +147,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
   Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
   if (es != Acad::eOk) return es;
   std::string chunks;
-  AcDbDatabase* db = database() != nullptr ? database() : pfDatabaseForDefaults();
+  AcDbDatabase* db = database() != nullptr ? database() : PfDbAccess::databaseForDefaults(this);
   return pfReadSubclass(filer, "AcDbMText", [&](const resbuf& item) {
     const char* text = item.resval.rstring;
     switch (item.restype) {
@@ -173,7 +174,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
         break;
       case 7:
         if (auto* styles = db != nullptr ? pfPeek<AcDbSymbolTable>(db->textStyleTableId()) : nullptr)
-          if (!styles->pfFind(text).isNull()) mStyle = styles->pfFind(text);
+          if (!PfDbAccess::find(styles, text).isNull()) mStyle = PfDbAccess::find(styles, text);
         break;
       case 210:
         mNormal = pfItemVector(item).normal();

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "spatialindex.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ AcDbStub* PfObjectTable::add(AcDbObject* object) {
   stub->handle = AcDbHandle(mNextHandle);
   stub->object = object;
   mByHandle[mNextHandle++] = stub;
-  object->pfAttach(stub);
+  PfDbAccess::attach(object, stub);
   return stub;
 }
 
 AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const {
-  auto it = mByHandle.find(handle.pfValue());
+  auto it = mByHandle.find(Adesk::UInt64(handle));
   return it == mByHandle.end() ? nullptr : it->second;
 }
 
@@ -43,13 +44,13 @@ void PfObjectTable::clear() {
   pfSpatialForget(mDb);
   // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
   for (auto& [handle, stub] : mByHandle)
-    if (stub->object != nullptr) stub->object->pfDatabaseClosing();
+    if (stub->object != nullptr) PfDbAccess::databaseClosing(stub->object);
   for (auto& [handle, stub] : mByHandle) {
     AcDbObject* object = stub->object;
     stub->object = nullptr;
     stub->database = nullptr;
     if (object != nullptr) {
-      object->pfAttach(nullptr);
+      PfDbAccess::attach(object, nullptr);
       delete object;
     }
   }

@@ -2,6 +2,7 @@
 #include "acutads.h"
 #include "dbsymtb.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 
 Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
   pObj = nullptr;
@@ -13,7 +14,7 @@ Acad::ErrorStatus acdbOpenObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenM
     if (auto* entity = AcDbEntity::cast(stub->object))
       if (auto* layer = pfPeek<AcDbLayerTableRecord>(entity->layerId()); layer != nullptr && layer->isLocked())
         return Acad::eOnLockedLayer;
-  const Acad::ErrorStatus es = stub->object->pfOpen(mode);
+  const Acad::ErrorStatus es = PfDbAccess::open(stub->object, mode);
   if (es == Acad::eOk) pObj = stub->object;
   return es;
 }

@@ -9,6 +9,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbPoint, AcDbEntity, "POINT")
 PF_DEFINE_BUILTIN(AcDbText, AcDbEntity, "TEXT")
@@ -19,7 +20,7 @@ AcDbPoint::AcDbPoint() = default;
 AcDbPoint::AcDbPoint(const AcGePoint3d& position) : mPosition(position) {}
 AcDbPoint::~AcDbPoint() = default;
 
-AcRxObject* AcDbPoint::clone() const { return pfNotifyCopied(new AcDbPoint(*this)); }
+AcRxObject* AcDbPoint::clone() const { return PfDbAccess::notifyCopied(this, new AcDbPoint(*this)); }
 
 Acad::ErrorStatus AcDbPoint::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mPosition, pt); }
 Acad::ErrorStatus AcDbPoint::setThickness(double thickness) { PF_SET_FIELD(mThickness, thickness); }
@@ -89,7 +90,7 @@ AcDbText::AcDbText(const AcGePoint3d& position, const char* text, AcDbObjectId s
 
 AcDbText::~AcDbText() = default;
 
-AcRxObject* AcDbText::clone() const { return pfNotifyCopied(new AcDbText(*this)); }
+AcRxObject* AcDbText::clone() const { return PfDbAccess::notifyCopied(this, new AcDbText(*this)); }
 
 Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mPosition, pt); }
 Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& pt) { PF_SET_FIELD(mAlignment, pt); }
@@ -192,7 +193,7 @@ Acad::ErrorStatus AcDbText::pfTextOut(AcDbDxfFiler* filer, const char* subclass)
   filer->writeDouble(AcDb::kDxfTxtStyleXScale, mWidthFactor);
   filer->writeAngle(AcDb::DxfCode(51), mOblique);
   if (auto* style = pfPeek<AcDbSymbolTableRecord>(mStyle))
-    filer->writeString(AcDb::kDxfTextStyleName, style->pfName().c_str());
+    filer->writeString(AcDb::kDxfTextStyleName, PfDbAccess::name(style).c_str());
   filer->writeInt16(AcDb::DxfCode(71), Adesk::Int16(mGeneration));
   filer->writeInt16(AcDb::DxfCode(72), Adesk::Int16(mHorz));
   filer->writePoint3d(AcDb::DxfCode(11), toOcs * mAlignment);
@@ -224,9 +225,10 @@ void AcDbText::pfTextIn(const resbuf& item) {
       mOblique = item.resval.rreal;
       break;
     case 7: {
-      AcDbDatabase* db = database() != nullptr ? database() : pfDatabaseForDefaults();
+      AcDbDatabase* db = database() != nullptr ? database() : PfDbAccess::databaseForDefaults(this);
       if (auto* styles = db != nullptr ? pfPeek<AcDbSymbolTable>(db->textStyleTableId()) : nullptr)
-        if (!styles->pfFind(item.resval.rstring).isNull()) mStyle = styles->pfFind(item.resval.rstring);
+        if (!PfDbAccess::find(styles, item.resval.rstring).isNull())
+          mStyle = PfDbAccess::find(styles, item.resval.rstring);
       break;
     }
     case 71:
@@ -320,7 +322,9 @@ AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position, co
 
 AcDbAttributeDefinition::~AcDbAttributeDefinition() = default;
 
-AcRxObject* AcDbAttributeDefinition::clone() const { return pfNotifyCopied(new AcDbAttributeDefinition(*this)); }
+AcRxObject* AcDbAttributeDefinition::clone() const {
+  return PfDbAccess::notifyCopied(this, new AcDbAttributeDefinition(*this));
+}
 
 char* AcDbAttributeDefinition::prompt() const { return pfNewHostString(mPrompt.c_str()); }
 
@@ -380,7 +384,7 @@ AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const char* text, cons
 
 AcDbAttribute::~AcDbAttribute() = default;
 
-AcRxObject* AcDbAttribute::clone() const { return pfNotifyCopied(new AcDbAttribute(*this)); }
+AcRxObject* AcDbAttribute::clone() const { return PfDbAccess::notifyCopied(this, new AcDbAttribute(*this)); }
 
 char* AcDbAttribute::tag() const { return pfNewHostString(mTag.c_str()); }
 

@@ -12,6 +12,7 @@
 #include "geplane.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbPolyline, AcDbCurve, "LWPOLYLINE")
 
@@ -85,7 +86,7 @@ AcDbPolyline::AcDbPolyline(unsigned int num_verts) { mVertices.reserve(num_verts
 
 AcDbPolyline::~AcDbPolyline() = default;
 
-AcRxObject* AcDbPolyline::clone() const { return pfNotifyCopied(new AcDbPolyline(*this)); }
+AcRxObject* AcDbPolyline::clone() const { return PfDbAccess::notifyCopied(this, new AcDbPolyline(*this)); }
 
 AcGePoint3d AcDbPolyline::toWorld(const AcGePoint2d& pt) const {
   return pfOcsToWorld(mNormal) * AcGePoint3d(pt.x, pt.y, mElevation);

@@ -2,6 +2,7 @@
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbpolyold.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& pPline, bool transferId
   mPlinegen = source->isLinetypeGenerationOn();
   setPropertiesFrom(source);
   if (!transferId) return Acad::eOk;
-  const std::vector<AcDbObjectId> oldVertices = source->pfVertexIds();
+  const std::vector<AcDbObjectId> oldVertices = PfDbAccess::vertexIds(source);
   const Acad::ErrorStatus es = source->handOverTo(this);
   if (es != Acad::eOk) return es;
   eraseVertexObjects(oldVertices);

@@ -11,6 +11,7 @@
 #include "ocs.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDb2dVertex, AcDbEntity, "VERTEX")
 PF_DEFINE_BUILTIN(AcDb3dPolylineVertex, AcDbEntity, "VERTEX")
@@ -56,7 +57,7 @@ AcDb2dVertex::AcDb2dVertex(const AcGePoint3d& position, double bulge, double sta
 
 AcDb2dVertex::~AcDb2dVertex() = default;
 
-AcRxObject* AcDb2dVertex::clone() const { return pfNotifyCopied(new AcDb2dVertex(*this)); }
+AcRxObject* AcDb2dVertex::clone() const { return PfDbAccess::notifyCopied(this, new AcDb2dVertex(*this)); }
 
 Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mPosition, pt); }
 Acad::ErrorStatus AcDb2dVertex::setStartWidth(double newVal) { PF_SET_FIELD(mStartWidth, newVal); }
@@ -116,7 +117,9 @@ AcDb3dPolylineVertex::AcDb3dPolylineVertex() = default;
 AcDb3dPolylineVertex::AcDb3dPolylineVertex(const AcGePoint3d& position) : mPosition(position) {}
 AcDb3dPolylineVertex::~AcDb3dPolylineVertex() = default;
 
-AcRxObject* AcDb3dPolylineVertex::clone() const { return pfNotifyCopied(new AcDb3dPolylineVertex(*this)); }
+AcRxObject* AcDb3dPolylineVertex::clone() const {
+  return PfDbAccess::notifyCopied(this, new AcDb3dPolylineVertex(*this));
+}
 
 Acad::ErrorStatus AcDb3dPolylineVertex::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mPosition, pt); }
 
@@ -209,8 +212,8 @@ Acad::ErrorStatus AcDbPolylineBase::appendVertexEntity(AcDbObjectId& outVertexId
 
 void AcDbPolylineBase::pfTransformVertices(const AcGeMatrix3d& xform) {
   for (AcDbEntity* vertex : pfVertexEntities()) {
-    const bool open = vertex->isDBRO() && !vertex->pfWriter();
-    if (open && (vertex->pfReaders() > 0 || vertex->pfOpen(AcDb::kForWrite) != Acad::eOk)) continue;
+    const bool open = vertex->isDBRO() && !PfDbAccess::writer(vertex);
+    if (open && (PfDbAccess::readers(vertex) > 0 || PfDbAccess::open(vertex, AcDb::kForWrite) != Acad::eOk)) continue;
     vertex->transformBy(xform);
     if (open) vertex->close();
   }
@@ -293,7 +296,7 @@ AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, AcGePoint3dArray& vertices
 
 AcDb2dPolyline::~AcDb2dPolyline() = default;
 
-AcRxObject* AcDb2dPolyline::clone() const { return pfNotifyCopied(new AcDb2dPolyline(*this)); }
+AcRxObject* AcDb2dPolyline::clone() const { return PfDbAccess::notifyCopied(this, new AcDb2dPolyline(*this)); }
 
 Acad::ErrorStatus AcDb2dPolyline::setPolyType(AcDb::Poly2dType type) { PF_SET_FIELD(mType, type); }
 Acad::ErrorStatus AcDb2dPolyline::setDefaultStartWidth(double width) { PF_SET_FIELD(mDefStartWidth, width); }
@@ -351,8 +354,8 @@ Acad::ErrorStatus AcDb2dPolyline::transformBy(const AcGeMatrix3d& xform) {
   const AcGeMatrix3d vertexXform = toNewOcs * xform * fromOcs;
   for (AcDbEntity* entity : pfVertexEntities()) {
     auto* vertex = AcDb2dVertex::cast(entity);
-    const bool open = vertex->isDBRO() && !vertex->pfWriter();
-    if (open && (vertex->pfReaders() > 0 || vertex->pfOpen(AcDb::kForWrite) != Acad::eOk)) continue;
+    const bool open = vertex->isDBRO() && !PfDbAccess::writer(vertex);
+    if (open && (PfDbAccess::readers(vertex) > 0 || PfDbAccess::open(vertex, AcDb::kForWrite) != Acad::eOk)) continue;
     const AcGePoint3d p = vertex->position();
     const AcGePoint3d moved = vertexXform * AcGePoint3d(p.x, p.y, mElevation);
     vertex->setPosition(AcGePoint3d(moved.x, moved.y, moved.z));
@@ -468,7 +471,7 @@ AcDb3dPolyline::AcDb3dPolyline(AcDb::Poly3dType type, AcGePoint3dArray& vertices
 
 AcDb3dPolyline::~AcDb3dPolyline() = default;
 
-AcRxObject* AcDb3dPolyline::clone() const { return pfNotifyCopied(new AcDb3dPolyline(*this)); }
+AcRxObject* AcDb3dPolyline::clone() const { return PfDbAccess::notifyCopied(this, new AcDb3dPolyline(*this)); }
 
 Acad::ErrorStatus AcDb3dPolyline::setPolyType(AcDb::Poly3dType type) { PF_SET_FIELD(mType, type); }
 

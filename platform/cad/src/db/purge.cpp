@@ -8,6 +8,7 @@
 #include "dbobjptr.h"
 #include "dbsymtb.h"
 #include "acutads.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using Referenced = std::set<AcDbObjectId>;
 // The records that are never purged and those the drawing's settings name.
 void addFixed(AcDbDatabase* db, Referenced& used) {
   used.insert({db->clayer(), db->celtype(), db->textstyle(), db->byLayerLinetype(), db->byBlockLinetype(),
-               db->continuousLinetype(), db->pfModelSpaceId(), db->pfPaperSpaceId()});
+               db->continuousLinetype(), PfDbAccess::modelSpaceId(db), PfDbAccess::paperSpaceId(db)});
   AcDbObjectId id;
   AcDbSymbolTablePointer<AcDbLayerTable> layers(db->layerTableId());
   if (layers.openStatus() == Acad::eOk && layers->getAt("0", id) == Acad::eOk) used.insert(id);

@@ -10,6 +10,7 @@
 #include "dbregion.h"
 #include "dbspline.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 // No DXF name: a REGION read from a file keeps its body as a proxy, since regions here hold no ACIS body.
 PF_DEFINE_BUILTIN(AcDbRegion, AcDbEntity, nullptr)
@@ -193,7 +194,7 @@ AcDbRegion::AcDbRegion(const AcDbRegion& other) : AcDbEntity(other) {
   if (other.mLoop != nullptr) mLoop.reset(AcDbCurve::cast(other.mLoop->clone()));
 }
 
-AcRxObject* AcDbRegion::clone() const { return pfNotifyCopied(new AcDbRegion(*this)); }
+AcRxObject* AcDbRegion::clone() const { return PfDbAccess::notifyCopied(this, new AcDbRegion(*this)); }
 
 Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions) {
   if (curveSegments.isEmpty()) return Acad::eInvalidInput;

@@ -9,6 +9,9 @@
 #include "aced.h"
 #include "acdb.h"
 #include "pflog.h"
+#include "pfrxclass.h"
+#include "pfhostobjects.h"
+#include "pfeditoraccess.h"
 #include "rxbuiltin.h"
 #include "rxregsvc.h"
 
@@ -203,7 +206,7 @@ AcRxDictionary* acrxSysRegistry() {
     registry = new AcRxDictionary;
     registry->mEntries = new AcRxDictionary::Entries;
     registry->atPut(ACRX_CLASS_DICTIONARY, pfClassDictionary());
-    registry->atPut(ACRX_COMMAND_DOCK, AcEdCommandStack::pfInstance());
+    registry->atPut(ACRX_COMMAND_DOCK, PfEditorAccess::commandStack());
     registry->atPut(ACED_EDITOR_OBJ, pfEditor());
   }
   return registry;
@@ -251,7 +254,7 @@ AcRxClass* pfRegisterRxClass(AcRxClass** descSlot, const char* className, const 
   }
   *descSlot = newAcRxClass(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags, pseudoConstructor,
                            dxfName, appName);
-  (*descSlot)->pfSetDescSlot(descSlot);
+  PfRxClassAccess::setDescSlot(*descSlot, descSlot);
   return *descSlot;
 }
 
@@ -260,7 +263,7 @@ void acrxBuildClassHierarchy() {
   for (auto it = pending.begin(); it != pending.end();) {
     AcRxClass* parent = pfLookupRxClass(it->first.c_str());
     if (parent != nullptr) {
-      it->second->pfSetParent(parent);
+      PfRxClassAccess::setParent(it->second, parent);
       it = pending.erase(it);
     } else {
       ++it;
@@ -274,7 +277,7 @@ bool deleteAcRxClass(AcRxClass* pClassObj) {
   for (auto it = pendingParents().begin(); it != pendingParents().end();)
     it = it->second == pClassObj ? pendingParents().erase(it) : std::next(it);
   // The class's own descriptor pointer must not keep the freed object.
-  if (AcRxClass** slot = pClassObj->pfDescSlot()) *slot = nullptr;
+  if (AcRxClass** slot = PfRxClassAccess::descSlot(pClassObj)) *slot = nullptr;
   protocolExtensions().erase(pClassObj);
   delete pClassObj;
   return true;

@@ -7,6 +7,7 @@
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbSolid, AcDbEntity, "SOLID")
 PF_DEFINE_BUILTIN(AcDbTrace, AcDbSolid, "TRACE")
@@ -22,9 +23,9 @@ AcDbSolid::AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGeP
 
 AcDbSolid::~AcDbSolid() = default;
 
-AcRxObject* AcDbSolid::clone() const { return pfNotifyCopied(new AcDbSolid(*this)); }
+AcRxObject* AcDbSolid::clone() const { return PfDbAccess::notifyCopied(this, new AcDbSolid(*this)); }
 
-AcRxObject* AcDbTrace::clone() const { return pfNotifyCopied(new AcDbTrace(*this)); }
+AcRxObject* AcDbTrace::clone() const { return PfDbAccess::notifyCopied(this, new AcDbTrace(*this)); }
 
 Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) const {
   if (idx > 3) return Acad::eInvalidIndex;
@@ -96,7 +97,7 @@ AcDbShape::AcDbShape(const AcGePoint3d& position, double size, double rotation, 
 
 AcDbShape::~AcDbShape() = default;
 
-AcRxObject* AcDbShape::clone() const { return pfNotifyCopied(new AcDbShape(*this)); }
+AcRxObject* AcDbShape::clone() const { return PfDbAccess::notifyCopied(this, new AcDbShape(*this)); }
 
 Acad::ErrorStatus AcDbShape::setPosition(const AcGePoint3d& pt) { PF_SET_FIELD(mPosition, pt); }
 Acad::ErrorStatus AcDbShape::setRotation(double rotation) { PF_SET_FIELD(mRotation, rotation); }

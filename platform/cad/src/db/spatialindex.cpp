@@ -11,6 +11,7 @@
 #include "dbidar.h"
 #include "dbsymtb.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class PackedTree {
 struct BlockGeometry {
   AcGePoint3d origin;
   std::vector<AcDbObjectId> entities;
-  static BlockGeometry of(const AcDbBlockTableRecord& block) { return {block.origin(), block.pfEntities()}; }
+  static BlockGeometry of(const AcDbBlockTableRecord& block) { return {block.origin(), PfDbAccess::entities(&block)}; }
   bool operator==(const BlockGeometry& other) const {
     return origin.x == other.origin.x && origin.y == other.origin.y && origin.z == other.origin.z &&
            entities == other.entities;
@@ -119,9 +120,9 @@ struct BlockGeometry {
 class DrawingIndex {
  public:
   explicit DrawingIndex(AcDbDatabase* db) : mDb(db) {
-    const auto* space = pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId());
+    const auto* space = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db));
     if (space != nullptr)
-      for (const AcDbObjectId& id : space->pfEntities()) place(id);
+      for (const AcDbObjectId& id : PfDbAccess::entities(space)) place(id);
     rebuild();
   }
 
@@ -164,7 +165,7 @@ class DrawingIndex {
     for (const Entry& entry : mRecent)
       if (entry.box.overlaps(box)) visitMoved(entry.stub);
     std::sort(found.begin(), found.end(),
-              [](const AcDbStub* a, const AcDbStub* b) { return a->handle.pfValue() < b->handle.pfValue(); });
+              [](const AcDbStub* a, const AcDbStub* b) { return Adesk::UInt64(a->handle) < Adesk::UInt64(b->handle); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
   }
@@ -174,9 +175,9 @@ class DrawingIndex {
     AcDbStub* stub = id;
     mCurrent.erase(stub);
     const auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity == nullptr || stub->erased || entity->ownerId() != mDb->pfModelSpaceId()) return;
+    if (entity == nullptr || stub->erased || entity->ownerId() != PfDbAccess::modelSpaceId(mDb)) return;
     AcDbExtents extents;
-    if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty()) return;
+    if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return;
     const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
     mCurrent[stub] = PfBox{lo.x, lo.y, hi.x, hi.y};
   }
@@ -187,7 +188,7 @@ class DrawingIndex {
     for (AcDbStub* stub : mDirty) {
       replace(stub, placed, 0);
       // An entity still open for write may change again without being opened anew.
-      if (stub->object != nullptr && stub->object->pfWriter()) stillOpen.insert(stub);
+      if (stub->object != nullptr && PfDbAccess::writer(stub->object)) stillOpen.insert(stub);
     }
     mDirty.swap(stillOpen);
     if (mMovedEntries > 256 + mTree.size() / 8) rebuild();
@@ -244,7 +245,7 @@ class DrawingIndex {
     if (before == mBlockBefore.end()) return true;
     const bool changed = !(before->second == BlockGeometry::of(block));
     if (changed) before->second = BlockGeometry::of(block);
-    if (!block.pfWriter()) mBlockBefore.erase(before);
+    if (!PfDbAccess::writer(&block)) mBlockBefore.erase(before);
     return changed;
   }
 

@@ -6,6 +6,7 @@
 #include "geknotvc.h"
 #include "ocs.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbSpline, AcDbCurve, "SPLINE")
 
@@ -32,7 +33,7 @@ AcDbSpline::AcDbSpline(int degree, bool rational, bool closed, bool periodic, co
 
 AcDbSpline::~AcDbSpline() = default;
 
-AcRxObject* AcDbSpline::clone() const { return pfNotifyCopied(new AcDbSpline(*this)); }
+AcRxObject* AcDbSpline::clone() const { return PfDbAccess::notifyCopied(this, new AcDbSpline(*this)); }
 
 Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) const {
   if (index < 0 || index >= numControlPoints()) return Acad::eInvalidIndex;

@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTableRecord, AcDbObject)
 PF_DEFINE_BUILTIN(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER")
@@ -54,7 +55,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* pName) {
   if (!isValidName(pName)) return Acad::eInvalidSymbolTableName;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (auto* table = pfPeek<AcDbSymbolTable>(ownerId()))
-    if (!table->pfFind(pName, objectId()).isNull()) return Acad::eDuplicateRecordName;
+    if (!PfDbAccess::find(table, pName, objectId()).isNull()) return Acad::eDuplicateRecordName;
   mName = pName;
   return Acad::eOk;
 }
@@ -134,13 +135,13 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
 Acad::ErrorStatus AcDbLayerTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbSymbolTableRecord::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbLayerTableRecord");
-  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  filer->writeString(AcDb::kDxfSymbolTableName, PfDbAccess::name(this).c_str());
   filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16((mFrozen ? 1 : 0) | (mLocked ? 4 : 0)));
   const auto index = Adesk::Int16(mColor.colorIndex());
   filer->writeInt16(AcDb::kDxfColor, mOff ? Adesk::Int16(-index) : index);
   if (mColor.isByColor()) filer->writeInt32(AcDb::kDxfColorRGB, Adesk::Int32(mColor.color() & 0xFFFFFF));
   if (auto* linetype = pfPeek<AcDbLinetypeTableRecord>(mLinetypeId))
-    filer->writeString(AcDb::kDxfLinetypeName, linetype->pfName().c_str());
+    filer->writeString(AcDb::kDxfLinetypeName, PfDbAccess::name(linetype).c_str());
   filer->writeBool(AcDb::DxfCode(290), mPlottable);
   filer->writeInt16(AcDb::kDxfLineWeight, Adesk::Int16(mLineWeight));
   return filer->filerStatus();
@@ -171,7 +172,8 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* filer) {
       case AcDb::kDxfLinetypeName:
         if (db != nullptr)
           if (auto* linetypes = pfPeek<AcDbLinetypeTable>(db->linetypeTableId()))
-            if (!linetypes->pfFind(item.resval.rstring).isNull()) mLinetypeId = linetypes->pfFind(item.resval.rstring);
+            if (!PfDbAccess::find(linetypes, item.resval.rstring).isNull())
+              mLinetypeId = PfDbAccess::find(linetypes, item.resval.rstring);
         break;
       case 290:
         mPlottable = item.resval.rint != 0;
@@ -225,7 +227,7 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double val
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbSymbolTableRecord::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbLinetypeTableRecord");
-  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  filer->writeString(AcDb::kDxfSymbolTableName, PfDbAccess::name(this).c_str());
   filer->writeInt16(AcDb::kDxfInt16, 0);
   filer->writeString(AcDb::kDxfDescription, mComments.c_str());
   filer->writeInt16(AcDb::DxfCode(72), 65);
@@ -337,7 +339,7 @@ void AcDbTextStyleTableRecord::setFlagBits(Adesk::UInt8 flagBits) {
 Acad::ErrorStatus AcDbTextStyleTableRecord::dxfOutFields(AcDbDxfFiler* filer) const {
   AcDbSymbolTableRecord::dxfOutFields(filer);
   filer->writeString(AcDb::kDxfSubclass, "AcDbTextStyleTableRecord");
-  filer->writeString(AcDb::kDxfSymbolTableName, pfName().c_str());
+  filer->writeString(AcDb::kDxfSymbolTableName, PfDbAccess::name(this).c_str());
   filer->writeInt16(AcDb::kDxfInt16, Adesk::Int16((mShapeFile ? 1 : 0) | (mVertical ? 4 : 0)));
   filer->writeDouble(AcDb::kDxfTxtSize, mTextSize);
   filer->writeDouble(AcDb::kDxfTxtStyleXScale, mXScale);

@@ -4,6 +4,7 @@
 #include "dbsymtb.h"
 #include "objecttable.h"
 #include "rxbuiltin.h"
+#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTable, AcDbObject)
 
@@ -14,7 +15,7 @@ AcDbObjectId AcDbSymbolTable::pfFind(const char* name, const AcDbObjectId& excep
   for (const AcDbObjectId& id : mRecords) {
     auto* record = pfPeek<AcDbSymbolTableRecord>(id);
     if (record != nullptr && id != except && (includeErased || !id.isErased()) &&
-        pfSameName(record->pfName().c_str(), name))
+        pfSameName(PfDbAccess::name(record).c_str(), name))
       return id;
   }
   return AcDbObjectId::kNull;
@@ -57,8 +58,8 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (pRecord->isDBRO()) return Acad::eAlreadyInDb;
   if (!pRecord->isKindOf(pfRecordClass())) return Acad::eWrongObjectType;
-  if (pRecord->pfName().empty()) return Acad::eInvalidSymbolTableName;
-  if (!pfFind(pRecord->pfName().c_str()).isNull()) return Acad::eDuplicateRecordName;
+  if (PfDbAccess::name(pRecord).empty()) return Acad::eInvalidSymbolTableName;
+  if (!pfFind(PfDbAccess::name(pRecord).c_str()).isNull()) return Acad::eDuplicateRecordName;
   pRecord->setOwnerId(objectId());
   const Acad::ErrorStatus es = database()->addAcDbObject(recordId, pRecord);
   if (es != Acad::eOk) return es;
@@ -110,7 +111,7 @@ bool PfIdCursor::seek(AcDbObjectId id) {
   return false;
 }
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table) : mCursor(table->pfRecords()) {}
+AcDbSymbolTableIterator::AcDbSymbolTableIterator(const AcDbSymbolTable* table) : mCursor(PfDbAccess::records(table)) {}
 
 AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
 

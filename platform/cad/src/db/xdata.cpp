@@ -8,6 +8,7 @@
 #include "dbsymtb.h"
 #include "objecttable.h"
 #include "rbvalue.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool sameGroup(const Group& a, const Group& b) {
 
 bool isRegistered(AcDbDatabase* db, const char* app) {
   auto* table = pfPeek<AcDbRegAppTable>(db->regAppTableId());
-  return table != nullptr && !table->pfFind(app).isNull();
+  return table != nullptr && !PfDbAccess::find(table, app).isNull();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "db/memfilers.h"
 #include "db/objecttable.h"
 #include "db/rbvalue.h"
+#include "pfdbaccess.h"
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
   for (AcDbIdPair& existing : mPairs)
@@ -73,7 +74,7 @@ void AcDbIdMapping::pfSetContext(AcDbDatabase* orig, AcDb::DeepCloneType context
 }
 
 Acad::ErrorStatus AcDbIdMappingIter::iterateOn(const AcDbIdMapping& mapping) {
-  mPairs = mapping.pfPairs();
+  mPairs = PfDbAccess::pairs(mapping);
   mIndex = 0;
   return Acad::eOk;
 }
@@ -156,7 +157,7 @@ resbuf* itemsOf(const AcDbObject* src) {
 AcDbObject* Cloner::made(AcDbObject* src, bool primary) {
   auto* clone = AcDbObject::cast(src->isA()->create());
   if (clone == nullptr) return nullptr;
-  clone->pfSetDefaultsDatabase(mDest);
+  PfDbAccess::setDefaultsDatabase(clone, mDest);
   if (primary) mPrimaries.push_back(AcDbObjectId::kNull);
   return clone;
 }
@@ -165,7 +166,7 @@ void Cloner::registerApps(const resbuf* items) {
   for (const resbuf* rb = items; rb != nullptr; rb = rb->rbnext) {
     if (rb->restype != AcDb::kDxfRegAppName) continue;
     auto* apps = pfPeek<AcDbRegAppTable>(mDest->regAppTableId());
-    if (apps == nullptr || !apps->pfFind(rb->resval.rstring).isNull()) continue;
+    if (apps == nullptr || !PfDbAccess::find(apps, rb->resval.rstring).isNull()) continue;
     AcDbRegAppTable* table = nullptr;
     if (mDest->getRegAppTable(table, AcDb::kForWrite) != Acad::eOk) continue;
     auto* record = new AcDbRegAppTableRecord;
@@ -194,7 +195,7 @@ AcDbObjectId Cloner::symbolRecord(const AcDbObjectId& srcId) {
     destTableId = mDest->textStyleTableId();
   auto* destTable = pfPeek<AcDbSymbolTable>(destTableId);
   if (srcTable == nullptr || destTable == nullptr) return AcDbObjectId::kNull;
-  const AcDbObjectId existing = destTable->pfFind(src->pfName().c_str());
+  const AcDbObjectId existing = PfDbAccess::find(destTable, PfDbAccess::name(src).c_str());
   const bool isBlock = AcDbBlockTableRecord::cast(src) != nullptr;
   if (!existing.isNull() && (mDrc != AcDb::kDrcReplace || isBlock)) {
     mIds[srcId] = existing;
@@ -216,7 +217,7 @@ AcDbObjectId Cloner::symbolRecord(const AcDbObjectId& srcId) {
     delete record;
     return AcDbObjectId::kNull;
   }
-  record->setName(src->pfName().c_str());
+  record->setName(PfDbAccess::name(src).c_str());
   AcDbObjectId id;
   const Acad::ErrorStatus es = table->add(id, record);
   table->close();
@@ -232,7 +233,7 @@ AcDbObjectId Cloner::symbolRecord(const AcDbObjectId& srcId) {
   if (auto* block = AcDbBlockTableRecord::cast(src)) {
     auto* destBlock = AcDbBlockTableRecord::cast(record);
     destBlock->setOrigin(block->origin());
-    for (const AcDbObjectId& entId : block->pfEntities())
+    for (const AcDbObjectId& entId : PfDbAccess::entities(block))
       if (auto* ent = pfPeek<AcDbEntity>(entId); ent != nullptr && !entId.isErased()) entity(ent, destBlock, false);
   }
   return id;
@@ -260,7 +261,7 @@ void Cloner::ownedObjects(const resbuf* items, AcDbObject* clone) {
     if (sub == nullptr) continue;
     AcDbObjectId subId;
     mDest->addAcDbObject(subId, sub);
-    sub->pfSetOwnerRaw(clone->objectId());
+    PfDbAccess::setOwnerRaw(sub, clone->objectId());
     mIds[id] = subId;
     mMap.assign(AcDbIdPair(id, subId, true));
     resbuf* subItems = itemsOf(src);
@@ -295,9 +296,9 @@ AcDbObjectId Cloner::entity(AcDbEntity* src, AcDbBlockTableRecord* owner, bool p
   recordClone(src, clone, id, primary);
   std::vector<AcDbObjectId> subs;
   if (auto* insert = AcDbBlockReference::cast(src))
-    subs = insert->pfAttributes();
+    subs = PfDbAccess::attributes(insert);
   else if (auto* poly = AcDbPolylineBase::cast(src))
-    subs = poly->pfVertexIds();
+    subs = PfDbAccess::vertexIds(poly);
   for (const AcDbObjectId& subId : subs) {
     auto* sub = pfPeek<AcDbEntity>(subId);
     auto* subClone = sub != nullptr ? AcDbEntity::cast(made(sub, false)) : nullptr;
@@ -328,7 +329,8 @@ AcDbObjectId Cloner::object(AcDbObject* src, AcDbDictionary* owner, const char* 
   std::string name = key != nullptr ? key : "";
   if (name.empty() || owner->has(name.c_str())) {
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, "_%llX", static_cast<unsigned long long>(src->objectId().handle().pfValue()));
+    std::snprintf(suffix, sizeof suffix, "_%llX",
+                  static_cast<unsigned long long>(Adesk::UInt64(src->objectId().handle())));
     name += suffix;
   }
   AcDbObjectId id;
@@ -359,7 +361,7 @@ Acad::ErrorStatus Cloner::finish() {
     PfResbufDxfFiler in(p.items);
     const Acad::ErrorStatus es = p.clone->dxfIn(&in);
     if (es != Acad::eOk && result == Acad::eOk) result = es;
-    while (p.clone->pfWriter()) p.clone->close();
+    while (PfDbAccess::writer(p.clone)) p.clone->close();
   }
   return result;
 }
@@ -382,7 +384,8 @@ Acad::ErrorStatus cloneInto(AcDbDatabase* dest, AcDbObjectIdArray& objectIds, Ac
       cloner.entity(ent, block, true);
     else if (ent == nullptr && dictionary != nullptr) {
       auto* srcOwner = pfPeek<AcDbDictionary>(src->ownerId());
-      cloner.object(src, dictionary, srcOwner != nullptr ? srcOwner->pfKeyOf(src->objectId()) : nullptr, true);
+      cloner.object(src, dictionary, srcOwner != nullptr ? PfDbAccess::keyOf(srcOwner, src->objectId()) : nullptr,
+                    true);
     } else
       es = Acad::eIllegalEntityType;
   }
@@ -397,7 +400,7 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(AcDbObjectIdArray& objectIds, A
                                                  AcDbIdMapping& idMap, bool) {
   for (const AcDbObjectId& id : objectIds)
     if (id.database() != this) return Acad::eWrongDatabase;
-  idMap.pfSetContext(this, AcDb::kDcCopy, AcDb::kDrcIgnore);
+  PfDbAccess::setContext(idMap, this, AcDb::kDcCopy, AcDb::kDrcIgnore);
   idMap.setDestDb(this);
   return cloneInto(this, objectIds, owner, idMap, AcDb::kDrcIgnore);
 }
@@ -408,7 +411,7 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds,
     if (id.database() != this) return Acad::eWrongDatabase;
   AcDbDatabase* dest = owner.database();
   if (dest == nullptr) return Acad::eNullObjectId;
-  idMap.pfSetContext(this, AcDb::kDcWblkObjects, drc);
+  PfDbAccess::setContext(idMap, this, AcDb::kDcWblkObjects, drc);
   idMap.setDestDb(dest);
   return cloneInto(dest, objectIds, owner, idMap, drc);
 }
@@ -416,7 +419,7 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds,
 Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& pOutputDb) {
   pOutputDb = nullptr;
   auto* out = new AcDbDatabase(false, true);
-  const Acad::ErrorStatus es = out->pfLoadDxfText(pfDxfText(this));
+  const Acad::ErrorStatus es = PfDbAccess::loadDxfText(out, pfDxfText(this));
   if (es != Acad::eOk) {
     delete out;
     return es;
@@ -431,9 +434,9 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& pOutputDb, AcDbObjectId bl
   if (block == nullptr || blockId.database() != this) return Acad::eInvalidInput;
   auto* out = new AcDbDatabase;
   AcDbObjectIdArray ids;
-  for (const AcDbObjectId& id : block->pfEntities())
+  for (const AcDbObjectId& id : PfDbAccess::entities(block))
     if (!id.isErased()) ids.append(id);
-  AcDbObjectId space = out->pfModelSpaceId();
+  AcDbObjectId space = PfDbAccess::modelSpaceId(out);
   AcDbIdMapping map;
   const Acad::ErrorStatus es = wblockCloneObjects(ids, space, map, AcDb::kDrcIgnore);
   if (es != Acad::eOk) {
@@ -448,8 +451,8 @@ namespace {
 
 AcDbObjectIdArray modelSpaceEntities(AcDbDatabase* db) {
   AcDbObjectIdArray ids;
-  if (auto* space = pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId()))
-    for (const AcDbObjectId& id : space->pfEntities())
+  if (auto* space = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db)))
+    for (const AcDbObjectId& id : PfDbAccess::entities(space))
       if (!id.isErased()) ids.append(id);
   return ids;
 }
@@ -487,7 +490,7 @@ Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* 
   AcDbIdMapping map;
   Acad::ErrorStatus es = pDb->wblockCloneObjects(ids, space, map, AcDb::kDrcIgnore);
   if (es != Acad::eOk) return es;
-  for (const AcDbIdPair& pair : map.pfPairs()) {
+  for (const AcDbIdPair& pair : PfDbAccess::pairs(map)) {
     AcDbEntity* ent = nullptr;
     if (!pair.isPrimary() || acdbOpenObject(ent, pair.value(), AcDb::kForWrite) != Acad::eOk) continue;
     ent->transformBy(xform);

@@ -34,8 +34,10 @@
 #include "dxfproxy.h"
 #include "db/objecttable.h"
 #include "pflog.h"
+#include "pfrxclass.h"
 #include "pfpath.h"
 #include "pftext.h"
+#include "pfdbaccess.h"
 #include "db/spatialindex.h"
 
 namespace {
@@ -470,7 +472,7 @@ Acad::ErrorStatus PfDxfLoader::takeHandles() {
     const Group* text = handleGroup(rec);
     if (text == nullptr) continue;
     const std::string_view digits = text->value();
-    rec.handle = AcDbHandle(text->data).pfValue();
+    rec.handle = Adesk::UInt64(AcDbHandle(text->data));
     if (digits.empty() || digits.size() > 16 || rec.handle == 0)
       return refuse(rec.sectionName(), text->data, "\"" + std::string(digits) + "\" is not a handle");
     mMaxHandle = std::max(mMaxHandle, rec.handle);
@@ -487,7 +489,7 @@ AcDbObjectId PfDxfLoader::idOf(std::string_view handleText) const {
 }
 
 Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
-  PfObjectTable& table = mDb->pfObjectTable();
+  PfObjectTable& table = PfDbAccess::objectTable(mDb);
   const uint64_t handle = rec.handle;
   if (handle != 0 && table.find(AcDbHandle(handle)) != nullptr)
     return refuse(rec.sectionName(), handleGroup(rec)->data,
@@ -524,7 +526,7 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     auto slot = mTableSlots.find(tableName);
     AcDbSymbolTable* tab = slot != mTableSlots.end() ? pfPeek<AcDbSymbolTable>(*slot->second) : nullptr;
     if (tab == nullptr) return Acad::eOk;  // a record of a table not kept
-    recordClass = tab->pfRecordClass();
+    recordClass = PfDbAccess::recordClass(tab);
     auto* record = AcDbSymbolTableRecord::cast(recordClass->create());
     const auto name = rec.find(2);
     if (record == nullptr || name == nullptr || record->setName(name->data) != Acad::eOk) {
@@ -543,8 +545,9 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   if (rec.section == "BLOCKS" && rec.type == "BLOCK") {
     const auto name = rec.find(2);
     auto* blocks = pfPeek<AcDbBlockTable>(mDb->mBlockTableId);
-    mCurrentBlock =
-        blocks != nullptr && name != nullptr ? pfPeek<AcDbBlockTableRecord>(blocks->pfFind(name->data)) : nullptr;
+    mCurrentBlock = blocks != nullptr && name != nullptr
+                        ? pfPeek<AcDbBlockTableRecord>(PfDbAccess::find(blocks, name->data))
+                        : nullptr;
     if (mCurrentBlock == nullptr)
       return refuse("BLOCKS", name != nullptr ? name->data : rec.type.data(), "a BLOCK without its block record");
     double xyz[3] = {};
@@ -601,11 +604,11 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     AcDbObjectId id;
     mDb->addAcDbObject(id, obj);
     if (mDb->mNamedObjectsDictId.isNull() && AcDbDictionary::cast(obj) != nullptr) mDb->mNamedObjectsDictId = id;
-    if (const auto owner = rec.find(330)) obj->pfSetOwnerRaw(idOf(owner->value()));
+    if (const auto owner = rec.find(330)) PfDbAccess::setOwnerRaw(obj, idOf(owner->value()));
     return Acad::eOk;
   }
   auto* ent = AcDbEntity::cast(obj);
-  ent->pfSetDefaultsDatabase(mDb);
+  PfDbAccess::setDefaultsDatabase(ent, mDb);
   Acad::ErrorStatus es = Acad::eOk;
   if (auto* attribute = AcDbAttribute::cast(ent); attribute != nullptr && AcDbBlockReference::cast(mParent)) {
     es = AcDbBlockReference::cast(mParent)->appendAttribute(attribute);
@@ -818,7 +821,7 @@ Acad::ErrorStatus PfDxfLoader::readObjects() {
 
 void PfDxfLoader::ensureDefaults() {
   // A file without some required table or record (a bare ENTITIES section) gets the new drawing's ones.
-  auto nextHandle = [&]() { mDb->pfObjectTable().pfSetNextHandle(mFreeHandle++); };
+  auto nextHandle = [&]() { PfDbAccess::objectTable(mDb).pfSetNextHandle(mFreeHandle++); };
   auto need = [&](AcDbObjectId& slot, AcRxClass* cls) {
     if (!slot.isNull()) return;
     nextHandle();
@@ -835,12 +838,12 @@ void PfDxfLoader::ensureDefaults() {
   need(mDb->mDimStyleTableId, AcDbDimStyleTable::desc());
   auto record = [&](const AcDbObjectId& tableId, const char* name, AcRxClass* cls) {
     auto* tab = pfPeek<AcDbSymbolTable>(tableId);
-    AcDbObjectId id = tab->pfFind(name);
+    AcDbObjectId id = PfDbAccess::find(tab, name);
     if (!id.isNull()) return id;
     auto* rec = AcDbSymbolTableRecord::cast(cls->create());
     rec->setName(name);
     nextHandle();
-    if (!tab->pfWriter()) tab->pfOpen(AcDb::kForWrite);
+    if (!PfDbAccess::writer(tab)) PfDbAccess::open(tab, AcDb::kForWrite);
     tab->add(id, rec);
     return id;
   };
@@ -930,7 +933,7 @@ Acad::ErrorStatus PfDxfLoader::readHeader() {
     }
   }
   if (const Group* seed = first("$HANDSEED"); seed != nullptr && bad == nullptr) {
-    mHandseed = AcDbHandle(seed->data).pfValue();
+    mHandseed = Adesk::UInt64(AcDbHandle(seed->data));
     if (seed->value().empty() || seed->value().size() > 16 || (mHandseed == 0 && seed->value() != "0")) bad = seed;
   }
   if (bad != nullptr)
@@ -938,8 +941,9 @@ Acad::ErrorStatus PfDxfLoader::readHeader() {
                   "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
   auto named = [&](const char* var, const AcDbObjectId& tableId, AcDbObjectId& out) {
     auto* tab = pfPeek<AcDbSymbolTable>(tableId);
-    if (const Group* g = first(var); g != nullptr && tab != nullptr && !tab->pfFind(g->value().data()).isNull())
-      out = tab->pfFind(g->value().data());
+    if (const Group* g = first(var);
+        g != nullptr && tab != nullptr && !PfDbAccess::find(tab, g->value().data()).isNull())
+      out = PfDbAccess::find(tab, g->value().data());
   };
   named("$CLAYER", mDb->mLayerTableId, mDb->mClayer);
   named("$CELTYPE", mDb->mLinetypeTableId, mDb->mCeltype);
@@ -958,13 +962,13 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
   if (es == Acad::eOk) {
     ensureDefaults();
     // What reading adds (a layer an entity names, the root dictionaries) takes the handles above the file's.
-    mDb->pfObjectTable().pfSetNextHandle(mFreeHandle);
+    PfDbAccess::objectTable(mDb).pfSetNextHandle(mFreeHandle);
     es = readObjects();
   }
   // A record renamed by its own groups (a second name group) may have taken the place of a required one; what is
   // made for it takes handles after those reading gave out.
   if (es == Acad::eOk) {
-    mFreeHandle = mDb->pfObjectTable().handseed().pfValue();
+    mFreeHandle = Adesk::UInt64(PfDbAccess::objectTable(mDb).handseed());
     ensureDefaults();
   }
   if (es == Acad::eOk) {
@@ -972,7 +976,7 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
     auto* root = pfPeek<AcDbDictionary>(mDb->mNamedObjectsDictId);
     AcDbObjectId groups;
     if (root->getAt("ACAD_GROUP", groups) != Acad::eOk) {
-      if (!root->pfWriter()) root->pfOpen(AcDb::kForWrite);
+      if (!PfDbAccess::writer(root)) PfDbAccess::open(root, AcDb::kForWrite);
       root->setAt("ACAD_GROUP", new AcDbDictionary, groups);
     }
     mDb->mGroupDictId = groups;
@@ -980,11 +984,11 @@ Acad::ErrorStatus PfDxfLoader::load(std::string text) {
   }
   // Every object made here is still open for write: close them all, quietly.
   uint64_t seed = std::max(mMaxHandle + 1, mHandseed);
-  for (const auto& [handle, stub] : mDb->pfObjectTable().stubs()) {
+  for (const auto& [handle, stub] : PfDbAccess::objectTable(mDb).stubs()) {
     seed = std::max(seed, handle + 1);
-    while (stub->object != nullptr && stub->object->pfWriter()) stub->object->close();
+    while (stub->object != nullptr && PfDbAccess::writer(stub->object)) stub->object->close();
   }
-  mDb->pfObjectTable().pfSetNextHandle(seed);
+  PfDbAccess::objectTable(mDb).pfSetNextHandle(seed);
   return es;
 }
 

@@ -17,6 +17,7 @@
 #include "dxfwrite.h"
 #include "db/objecttable.h"
 #include "pfpath.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::string handleText(uint64_t value) {
 // empty box (1e20 down to -1e20).
 AcDbExtents modelExtents(AcDbDatabase* db) {
   AcDbExtents all;
-  if (auto* model = pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId()))
-    for (const AcDbObjectId& id : model->pfEntities()) {
+  if (auto* model = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db)))
+    for (const AcDbObjectId& id : PfDbAccess::entities(model)) {
       AcDbExtents own;
       auto* ent = pfPeek<AcDbEntity>(id);
       if (ent != nullptr && !id.isErased() && ent->getGeomExtents(own) == Acad::eOk) all.addExt(own);
@@ -154,7 +155,7 @@ Acad::ErrorStatus PfDxfTextFiler::writeItem(const resbuf& item) {
       id.setFromOldId(item.resval.rlname[0]);
       AcDbStub* stub = id;
       if (stub != nullptr && stub->database == mDb && !stub->handle.isNull())
-        group(code, handleText(stub->handle.pfValue()));
+        group(code, handleText(Adesk::UInt64(stub->handle)));
       else if (code == AcDb::kDxfSoftPointerId)
         group(code, "0");  // an owner outside the file: the root dictionary's
       break;
@@ -171,7 +172,7 @@ namespace {
 class DxfWriter {
  public:
   DxfWriter(AcDbDatabase* db, FILE* sink)
-      : mDb(db), mBody(db, sink), mSink(sink), mNextHandle(db->handseed().pfValue()) {}
+      : mDb(db), mBody(db, sink), mSink(sink), mNextHandle(Adesk::UInt64(db->handseed())) {}
   // The whole file; false when the file could not be written. $HANDSEED, which counts the handles given out
   // while writing, is written as sixteen digits first and filled in at the end.
   bool write();
@@ -218,7 +219,7 @@ void DxfWriter::object(const AcDbObject* obj) {
   }
   obj->dxfOutFields(&mBody);
   mBody.group(100, subclass);
-  mBody.group(2, AcDbSymbolTableRecord::cast(obj)->pfName());
+  mBody.group(2, PfDbAccess::name(AcDbSymbolTableRecord::cast(obj)));
   mBody.integer(70, 0);
   if (resbuf* xdata = obj->xData()) {
     for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) mBody.writeItem(*rb);
@@ -229,8 +230,8 @@ void DxfWriter::object(const AcDbObject* obj) {
 void DxfWriter::sequenceEnd(const AcDbEntity* owner, const char* layer) {
   mBody.beginRecord("SEQEND");
   mBody.group(5, fresh());
-  AcDbStub* stub = owner->pfStub();
-  mBody.group(330, handleText(stub->handle.pfValue()));
+  AcDbStub* stub = PfDbAccess::stub(owner);
+  mBody.group(330, handleText(Adesk::UInt64(stub->handle)));
   mBody.group(100, "AcDbEntity");
   mBody.group(8, layer);
 }
@@ -239,9 +240,9 @@ void DxfWriter::entity(const AcDbEntity* ent, const char* layer) {
   object(ent);
   std::vector<AcDbObjectId> subs;
   if (auto* insert = AcDbBlockReference::cast(ent))
-    subs = insert->pfAttributes();
+    subs = PfDbAccess::attributes(insert);
   else if (auto* poly = AcDbPolylineBase::cast(ent))
-    subs = poly->pfVertexIds();
+    subs = PfDbAccess::vertexIds(poly);
   else
     return;
   if (subs.empty() && AcDbBlockReference::cast(ent) != nullptr) return;
@@ -251,18 +252,18 @@ void DxfWriter::entity(const AcDbEntity* ent, const char* layer) {
 }
 
 void DxfWriter::entities(const AcDbBlockTableRecord* record) {
-  for (const AcDbObjectId& id : record->pfEntities()) {
+  for (const AcDbObjectId& id : PfDbAccess::entities(record)) {
     auto* ent = pfPeek<AcDbEntity>(id);
     if (ent == nullptr || id.isErased()) continue;
     auto* layer = pfPeek<AcDbLayerTableRecord>(ent->layerId());
-    entity(ent, layer != nullptr ? layer->pfName().c_str() : "0");
+    entity(ent, layer != nullptr ? PfDbAccess::name(layer).c_str() : "0");
   }
 }
 
 void DxfWriter::header(PfDxfTextFiler& out) {
   auto name = [](const AcDbObjectId& id, const char* dflt) -> std::string {
     auto* rec = pfPeek<AcDbSymbolTableRecord>(id);
-    return rec != nullptr ? rec->pfName() : dflt;
+    return rec != nullptr ? PfDbAccess::name(rec) : dflt;
   };
   out.group(0, "SECTION");
   out.group(2, "HEADER");
@@ -332,7 +333,7 @@ void DxfWriter::classes() {
   mBody.group(0, "SECTION");
   mBody.group(2, "CLASSES");
   std::vector<const AcRxClass*> seen;
-  for (const auto& [handle, stub] : mDb->pfObjectTable().stubs()) {
+  for (const auto& [handle, stub] : PfDbAccess::objectTable(mDb).stubs()) {
     if (stub->object == nullptr || stub->erased) continue;
     const AcRxClass* cls = stub->object->isA();
     if (cls->appName() == nullptr || cls->dxfName() == nullptr) continue;
@@ -357,7 +358,7 @@ void DxfWriter::table(const char* name, const AcDbObjectId& id) {
   mBody.group(2, name);
   tab->dxfOut(&mBody);
   if (std::strcmp(name, "DIMSTYLE") == 0) mBody.group(100, "AcDbDimStyleTable");
-  for (const AcDbObjectId& rec : tab->pfRecords())
+  for (const AcDbObjectId& rec : PfDbAccess::records(tab))
     if (auto* obj = pfPeek<AcDbObject>(rec); obj != nullptr && !rec.isErased()) object(obj);
   mBody.group(0, "ENDTAB");
 }
@@ -398,10 +399,10 @@ void DxfWriter::blockMarker(const char* record, const char* subclass, const std:
 }
 
 void DxfWriter::block(const AcDbBlockTableRecord* record, bool withEntities) {
-  const std::string owner = handleText(record->pfStub()->handle.pfValue());
-  const bool paper = record->objectId() == mDb->pfPaperSpaceId();
+  const std::string owner = handleText(Adesk::UInt64(PfDbAccess::stub(record)->handle));
+  const bool paper = record->objectId() == PfDbAccess::paperSpaceId(mDb);
   blockMarker("BLOCK", "AcDbBlockBegin", owner, paper);
-  mBody.group(2, record->pfName());
+  mBody.group(2, PfDbAccess::name(record));
   int flags = 0;
   if (record->isAnonymous()) flags |= 1;
   if (record->hasAttributeDefinitions()) flags |= 2;
@@ -410,7 +411,7 @@ void DxfWriter::block(const AcDbBlockTableRecord* record, bool withEntities) {
   mBody.real(10, origin.x);
   mBody.real(20, origin.y);
   mBody.real(30, origin.z);
-  mBody.group(3, record->pfName());
+  mBody.group(3, PfDbAccess::name(record));
   mBody.group(1, "");
   if (withEntities) entities(record);
   blockMarker("ENDBLK", "AcDbBlockEnd", owner, paper);
@@ -420,9 +421,9 @@ void DxfWriter::blocks() {
   mBody.group(0, "SECTION");
   mBody.group(2, "BLOCKS");
   if (auto* tab = pfPeek<AcDbBlockTable>(mDb->blockTableId()))
-    for (const AcDbObjectId& id : tab->pfRecords())
+    for (const AcDbObjectId& id : PfDbAccess::records(tab))
       if (auto* rec = pfPeek<AcDbBlockTableRecord>(id); rec != nullptr && !id.isErased())
-        block(rec, id != mDb->pfModelSpaceId());
+        block(rec, id != PfDbAccess::modelSpaceId(mDb));
   mBody.group(0, "ENDSEC");
 }
 
@@ -431,7 +432,7 @@ void DxfWriter::objects() {
   mBody.group(2, "OBJECTS");
   // The root dictionary comes first; then every other object that is not an entity or a table part.
   if (auto* root = pfPeek<AcDbObject>(mDb->namedObjectsDictionaryId())) object(root);
-  for (const auto& [handle, stub] : mDb->pfObjectTable().stubs()) {
+  for (const auto& [handle, stub] : PfDbAccess::objectTable(mDb).stubs()) {
     AcDbObject* obj = stub->object;
     if (obj == nullptr || stub->erased || AcDbObjectId(stub) == mDb->namedObjectsDictionaryId()) continue;
     if (AcDbEntity::cast(obj) != nullptr || AcDbSymbolTable::cast(obj) != nullptr ||
@@ -449,7 +450,7 @@ bool DxfWriter::write() {
   blocks();
   mBody.group(0, "SECTION");
   mBody.group(2, "ENTITIES");
-  if (auto* model = pfPeek<AcDbBlockTableRecord>(mDb->pfModelSpaceId())) entities(model);
+  if (auto* model = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(mDb))) entities(model);
   mBody.group(0, "ENDSEC");
   objects();
   mBody.group(0, "EOF");

@@ -20,6 +20,8 @@
 #include "pfeditorinput.h"
 #include "pflog.h"
 #include "pfselection.h"
+#include "pfeditoraccess.h"
+#include "pfhostobjects.h"
 
 namespace {
 
@@ -150,7 +152,7 @@ AcEdCommand* findCommand(std::string name) {
 
 template <typename Notify>
 void notifyEditorReactors(Notify notify) {
-  pfEditor()->pfNotify(notify);
+  PfEditorAccess::notify(pfEditor(), notify);
 }
 
 // The document lock a command holds while it runs, as its flags ask.

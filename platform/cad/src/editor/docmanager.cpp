@@ -5,6 +5,7 @@
 #include "afxwin.h"
 #include "dbapserv.h"
 #include "pfcommandline.h"
+#include "pfhostaccess.h"
 #include "db/rxbuiltin.h"
 
 namespace {
@@ -93,13 +94,13 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLock
                                                const char*, bool) {
   if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end() || !isLockMode(mode))
     return Acad::eInvalidInput;
-  if (mode == AcAp::kXWrite && !pDoc->pfLocks().empty())
+  if (mode == AcAp::kXWrite && !PfHostAccess::locks(pDoc).empty())
     return Acad::eLockViolation;  // an exclusive lock waits for no one: it is refused while any lock is held
   const AcAp::DocLockMode before = pDoc->lockMode();
   notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);
   });
-  pDoc->pfLocks().push_back(mode);
+  PfHostAccess::locks(pDoc).push_back(mode);
   notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), pGlobalCmdName);
   });
@@ -109,9 +110,9 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLock
 Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
   if (pDoc == nullptr || std::find(mDocuments.begin(), mDocuments.end(), pDoc) == mDocuments.end())
     return Acad::eInvalidInput;
-  if (pDoc->pfLocks().empty()) return Acad::eNotApplicable;
+  if (PfHostAccess::locks(pDoc).empty()) return Acad::eNotApplicable;
   const AcAp::DocLockMode before = pDoc->lockMode();
-  pDoc->pfLocks().pop_back();
+  PfHostAccess::locks(pDoc).pop_back();
   notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), "");
   });

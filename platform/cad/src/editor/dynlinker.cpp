@@ -7,6 +7,7 @@
 #include "acutads.h"
 #include "dbapserv.h"
 #include "pflog.h"
+#include "pfhostobjects.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 

@@ -1,6 +1,7 @@
 // The editor object and the default (empty) notifications of editor reactors.
 #include "aced.h"
 #include "db/rxbuiltin.h"
+#include "pfhostobjects.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcRxEventReactor, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcRxEvent, AcRxObject)

@@ -13,6 +13,7 @@
 #include "selectregion.h"
 #include "db/spatialindex.h"
 #include "sysvars.h"
+#include "pfeditoraccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcEdInputPointMonitor, AcRxObject)
 
@@ -129,18 +130,18 @@ void pfSelectionEnded(int status, const std::vector<AcDbObjectId>& ids) {
   AcArray<AcDbObjectId> selected;
   if (status == RTNORM)
     for (const AcDbObjectId& id : ids) selected.append(id);
-  manager->pfEndSSGet(promptStatusOf(status), selected);
+  PfEditorAccess::endSSGet(manager, promptStatusOf(status), selected);
 }
 
 void pfEntityPickEnded(int status, const AcDbObjectId& picked, const AcGePoint3d& point, const std::string& keyword) {
   AcEdInputPointManager* manager = pfInputPointManager(curDoc());
   if (manager == nullptr) return;
-  manager->pfEndEntsel(promptStatusOf(status), status == RTNORM ? picked : AcDbObjectId::kNull, point,
-                       status == RTKWORD ? keyword.c_str() : nullptr);
+  PfEditorAccess::endEntsel(manager, promptStatusOf(status), status == RTNORM ? picked : AcDbObjectId::kNull, point,
+                            status == RTKWORD ? keyword.c_str() : nullptr);
 }
 
 void pfMonitorInputPoint(const AcGePoint3d& world) {
   AcApDocument* doc = curDoc();
   if (doc == nullptr || managers().count(doc) == 0) return;
-  managers()[doc]->pfMonitor(doc, world, apertureEntities(doc->database(), world));
+  PfEditorAccess::monitor(managers()[doc].get(), doc, world, apertureEntities(doc->database(), world));
 }

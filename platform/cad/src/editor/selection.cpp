@@ -17,6 +17,9 @@
 #include "db/objecttable.h"
 #include "pfeditorinput.h"
 #include "pfselection.h"
+#include "pfeditoraccess.h"
+#include "pfhostobjects.h"
+#include "pfdbaccess.h"
 #include "selectregion.h"
 #include "ssfilter.h"
 #include "sysvars.h"
@@ -57,9 +60,9 @@ bool live(const AcDbObjectId& id) { return id.isValid() && !id.isErased(); }
 
 std::vector<AcDbObjectId> allEntities(AcDbDatabase* db) {
   std::vector<AcDbObjectId> ids;
-  for (const AcDbObjectId& spaceId : {db->pfModelSpaceId(), db->pfPaperSpaceId()})
+  for (const AcDbObjectId& spaceId : {PfDbAccess::modelSpaceId(db), PfDbAccess::paperSpaceId(db)})
     if (const auto* space = pfPeek<AcDbBlockTableRecord>(spaceId))
-      for (const AcDbObjectId& id : space->pfEntities())
+      for (const AcDbObjectId& id : PfDbAccess::entities(space))
         if (live(id)) ids.push_back(id);
   return ids;
 }
@@ -418,7 +421,7 @@ Acad::ErrorStatus acedGetCurrentSelectionSet(AcDbObjectIdArray& sset) {
 
 void pfSetPickfirst(const std::vector<AcDbObjectId>& ids) {
   sets().pickfirst = ids;
-  pfEditor()->pfNotify([](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
+  PfEditorAccess::notify(pfEditor(), [](AcEditorReactor* reactor) { reactor->pickfirstModified(); });
 }
 
 const std::vector<AcDbObjectId>& pfPickfirst() { return sets().pickfirst; }

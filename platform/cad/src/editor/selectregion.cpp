@@ -11,6 +11,7 @@
 #include "dbsymtb.h"
 #include "db/objecttable.h"
 #include "db/spatialindex.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ PfBox boxOf(const std::vector<AcGePoint3d>& points) {
 
 bool entityBox(const AcDbEntity* entity, PfBox& box) {
   AcDbExtents extents;
-  if (entity->getGeomExtents(extents) != Acad::eOk || extents.pfIsEmpty()) return false;
+  if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return false;
   box = {extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y};
   return true;
 }

@@ -10,6 +10,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "pfwcmatch.h"
+#include "pfdbaccess.h"
 #include "db/objecttable.h"
 #include "db/rbvalue.h"
 
@@ -216,7 +217,7 @@ bool PfSelectionFilter::matchesApps(const AcDbObjectId& id) const {
   const AcDbObject* object = pfPeek<AcDbObject>(id);
   if (object == nullptr || !object->objectId().isValid()) return false;
   std::vector<resbuf> names;
-  for (const resbuf* rb = object->pfXDataChain(); rb != nullptr; rb = rb->rbnext) {
+  for (const resbuf* rb = PfDbAccess::xDataChain(object); rb != nullptr; rb = rb->rbnext) {
     if (rb->restype != AcDb::kDxfRegAppName) continue;
     bool wanted = mAllApps;
     for (size_t i = 0; i < mApps.size() && !wanted; ++i) wanted = pfSameName(mApps[i].c_str(), rb->resval.rstring);

@@ -17,6 +17,7 @@
 #include "db/rbvalue.h"
 #include "sysvars.h"
 #include "viewquery.h"
+#include "pfdbaccess.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ AcDbDatabase* working() { return acdbHostApplicationServices()->workingDatabase(
 
 std::string recordName(const AcDbObjectId& id) {
   const auto* record = pfPeek<AcDbSymbolTableRecord>(id);
-  return record != nullptr ? record->pfName() : std::string();
+  return record != nullptr ? PfDbAccess::name(record) : std::string();
 }
 
 // The variables kept in the drawing; false when name is none of them or there is no drawing.
@@ -179,17 +180,17 @@ bool readDrawing(const std::string& name, Value& value) {
                       true);
   } else if (name == "EXTMIN" || name == "EXTMAX") {
     AcDbExtents extents;
-    if (auto* space = pfPeek<AcDbBlockTableRecord>(db->pfModelSpaceId()))
-      for (const AcDbObjectId& id : space->pfEntities()) {
+    if (auto* space = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db)))
+      for (const AcDbObjectId& id : PfDbAccess::entities(space)) {
         AcDbExtents own;
         const auto* entity = pfPeek<AcDbEntity>(id);
         if (entity != nullptr && !id.isErased() && entity->getGeomExtents(own) == Acad::eOk) extents.addExt(own);
       }
-    const AcGePoint3d corner = extents.pfIsEmpty() ? AcGePoint3d(name == "EXTMIN" ? 1e20 : -1e20, 0, 0)
-                               : name == "EXTMIN"  ? extents.minPoint()
-                                                   : extents.maxPoint();
-    value = pointValue(RT3DPOINT, corner.x, extents.pfIsEmpty() ? corner.x : corner.y,
-                       extents.pfIsEmpty() ? corner.x : corner.z, true);
+    const AcGePoint3d corner = PfDbAccess::isEmpty(extents) ? AcGePoint3d(name == "EXTMIN" ? 1e20 : -1e20, 0, 0)
+                               : name == "EXTMIN"           ? extents.minPoint()
+                                                            : extents.maxPoint();
+    value = pointValue(RT3DPOINT, corner.x, PfDbAccess::isEmpty(extents) ? corner.x : corner.y,
+                       PfDbAccess::isEmpty(extents) ? corner.x : corner.z, true);
   } else
     return false;
   return true;

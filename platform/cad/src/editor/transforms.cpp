@@ -7,12 +7,13 @@
 #include "db/objecttable.h"
 #include "db/ocs.h"
 #include "sysvars.h"
+#include "pfdbaccess.h"
 
 namespace {
 
 AcGeMatrix3d ucsToWorld() {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  return db != nullptr ? db->pfUcsToWorld() : AcGeMatrix3d();
+  return db != nullptr ? PfDbAccess::ucsToWorld(db) : AcGeMatrix3d();
 }
 
 void apply(const AcGeMatrix3d& m, const ads_point p, ads_point q, bool vec) {
@@ -137,6 +138,6 @@ bool acdbEcs2Wcs(const ads_point p, ads_point q, const ads_point normal, bool ve
 bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* pDb) {
   AcDbDatabase* db = pDb != nullptr ? pDb : acdbHostApplicationServices()->workingDatabase();
   if (db == nullptr) return false;
-  mat = db->pfUcsToWorld();
+  mat = PfDbAccess::ucsToWorld(db);
   return true;
 }

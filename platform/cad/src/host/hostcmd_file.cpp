@@ -13,6 +13,9 @@
 #include "pfeditorinput.h"
 #include "pfhostview.h"
 #include "pfpath.h"
+#include "pfeditoraccess.h"
+#include "pfhostaccess.h"
+#include "pfhostobjects.h"
 #include "rxdlinkr.h"
 
 using hostcmd::cancelled;
@@ -94,13 +97,13 @@ void cmdLinetype() {
 // Saves the drawing under the name as DXF and tells the editor reactors; false (reported) when it failed.
 bool saveDrawing(const std::string& name) {
   AcDbDatabase* db = drawing();
-  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->beginSave(db, name.c_str()); });
+  PfEditorAccess::notify(pfEditor(), [&](AcEditorReactor* reactor) { reactor->beginSave(db, name.c_str()); });
   const Acad::ErrorStatus es = db->saveAs(name.c_str());
   if (es != Acad::eOk) {
     PfEditorWrite("\nThe drawing cannot be saved as " + name + ": " + acadErrorStatusText(es) + ".");
     return false;
   }
-  pfEditor()->pfNotify([&](AcEditorReactor* reactor) { reactor->saveComplete(db, name.c_str()); });
+  PfEditorAccess::notify(pfEditor(), [&](AcEditorReactor* reactor) { reactor->saveComplete(db, name.c_str()); });
   return true;
 }
 
@@ -149,7 +152,7 @@ void cmdArx() {
   if (cancelled(status) || status != RTNORM) return;
   if (std::string(option) == "?") {
     PfEditorWrite("\nLoaded ObjectARX applications:");
-    for (const std::string& name : acrxDynamicLinker->pfLoadedModules()) PfEditorWrite("\n" + name);
+    for (const std::string& name : PfHostAccess::loadedModules(acrxDynamicLinker)) PfEditorWrite("\n" + name);
     return;
   }
   char name[512] = "";

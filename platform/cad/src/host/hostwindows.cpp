@@ -13,6 +13,7 @@
 #include "pfhosttoolbars.h"
 #include "pfhostview.h"
 #include "pfwindow.h"
+#include "pfhostobjects.h"
 
 // Paints model space of the working database into a device context (modelpaint.cpp).
 void PfPaintModelSpace(HDC dc, const RECT& client);

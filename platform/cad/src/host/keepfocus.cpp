@@ -15,6 +15,7 @@
 #include "pfhostview.h"
 #include "pflog.h"
 #include "pfwindow.h"
+#include "pfhostaccess.h"
 
 namespace {
 

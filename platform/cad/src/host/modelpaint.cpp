@@ -19,6 +19,7 @@
 #include "pfcapture.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
+#include "pfdbaccess.h"
 #include "viewshapes.h"
 #include "host/draggraphics.h"
 #include "db/spatialindex.h"
@@ -197,7 +198,7 @@ class Painter {
     LayerState state;
     AcDbLayerTableRecord* layer = nullptr;
     if (acdbOpenObject(layer, layerId, AcDb::kForRead) == Acad::eOk) {
-      state.zero = layer->pfName() == "0";
+      state.zero = PfDbAccess::name(layer) == "0";
       state.frozen = layer->isFrozen();
       state.off = layer->isOff();
       layer->close();
@@ -525,11 +526,11 @@ double PfViewHeight() { return view().height; }
 
 bool PfViewZoomExtents(AcDbDatabase* db) {
   AcDbBlockTableRecord* space = nullptr;
-  if (db == nullptr || acdbOpenObject(space, db->pfModelSpaceId(), AcDb::kForRead) != Acad::eOk) return false;
+  if (db == nullptr || acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForRead) != Acad::eOk) return false;
   AcDbExtents extents;
   const Acad::ErrorStatus es = extents.addBlockExt(space);
   space->close();
-  if (es != Acad::eOk || extents.pfIsEmpty()) return false;
+  if (es != Acad::eOk || PfDbAccess::isEmpty(extents)) return false;
   const AcGePoint3d lo = extents.minPoint();
   const AcGePoint3d hi = extents.maxPoint();
   RECT client{0, 0, 4, 3};

@@ -15,6 +15,7 @@
 #include "host/hostcommands.h"
 #include "pflog.h"
 #include "pfresource.h"
+#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 
 namespace {
@@ -80,7 +81,7 @@ class FilesPage : public CAdUiTabChildDialog {
   BOOL OnInitDialog() override {
     CAdUiTabChildDialog::OnInitDialog();
     std::string text;
-    for (const std::string& folder : acdbHostApplicationServices()->pfSupportPath()) text += folder + ";";
+    for (const std::string& folder : PfHostAccess::supportPath(acdbHostApplicationServices())) text += folder + ";";
     SetDlgItemText(IDC_OPTIONS_SUPPORTPATH, text.c_str());
     return TRUE;
   }
@@ -117,7 +118,8 @@ class OptionsDialog : public CDialog, public CAdUiTabExtensionManager {
   void tellApplications(AcRx::AppMsgCode msg) {
     for (const auto& tab : extendedTabs())
       if (sameText(tab.second, kOptionsDialogName))
-        acrxDynamicLinker->pfSendToModule(tab.first.c_str(), msg, static_cast<CAdUiTabExtensionManager*>(this));
+        PfHostAccess::sendToModule(acrxDynamicLinker, tab.first.c_str(), msg,
+                                   static_cast<CAdUiTabExtensionManager*>(this));
   }
 
  protected:
@@ -173,7 +175,9 @@ class OptionsDialog : public CDialog, public CAdUiTabExtensionManager {
     }
     m_shown = index;
     Page& page = m_pages[size_t(index)];
-    if (page.dialog->m_hWnd == NULL && !page.dialog->pfCreatePage(page.resources, page.resId, this, pageArea())) return;
+    if (page.dialog->m_hWnd == NULL &&
+        !PfHostAccess::createPage(page.dialog, page.resources, page.resId, this, pageArea()))
+      return;
     page.dialog->ShowWindow(SW_SHOW);
     page.dialog->OnTabActivation(TRUE);
   }

@@ -16,6 +16,7 @@
 #include "dbspline.h"
 #include "dbsymtb.h"
 #include "db/ocs.h"
+#include "pfdbaccess.h"
 
 namespace pfview {
 
@@ -156,7 +157,7 @@ void describePolyline(const AcDbPolyline& pline, const ColourRule& colour, std::
 // The polyline's vertex entities in order, each opened for read.
 template <class Visit>
 void forEachVertex(const AcDbPolylineBase& pline, Visit visit) {
-  for (const AcDbObjectId& id : pline.pfVertexIds()) {
+  for (const AcDbObjectId& id : PfDbAccess::vertexIds(&pline)) {
     AcDbEntity* vertex = nullptr;
     if (acdbOpenObject(vertex, id, AcDb::kForRead) != Acad::eOk) continue;
     visit(*vertex);
@@ -265,7 +266,7 @@ void describeCurve(const AcDbCurve& curve, const ColourRule& colour, std::vector
   } else if (const auto* spline = AcDbSpline::cast(&curve)) {
     if (spline->isNull()) return;
     Shape shape = newShape(Shape::kCurve, colour);
-    shape.curve = std::make_shared<AcGeNurbCurve3d>(spline->pfCurve());
+    shape.curve = std::make_shared<AcGeNurbCurve3d>(PfDbAccess::curve(spline));
     for (int i = 0; i < shape.curve->numControlPoints(); ++i) cover(shape, shape.curve->controlPointAt(i));
     out.push_back(std::move(shape));
   } else if (const auto* pline2d = AcDb2dPolyline::cast(&curve)) {
@@ -298,7 +299,7 @@ void describeHatch(const AcDbHatch& hatch, const ColourRule& colour, std::vector
   const Ocs ocs(hatch.normal());
   const double elevation = hatch.elevation();
   Shape shape = newShape(hatch.isSolidFill() ? Shape::kFill : Shape::kPath, colour);
-  for (const AcDbHatch::Loop& loop : hatch.pfLoops()) {
+  for (const AcDbHatch::Loop& loop : PfDbAccess::loops(&hatch)) {
     if (!loop.vertices.empty()) {
       shape.paths.push_back(bulgedPath(ocs, elevation, loop.vertices, loop.bulges, true));
     } else if (!loop.edges.empty()) {
@@ -335,7 +336,7 @@ void describeReference(const AcDbBlockReference& ref, const ColourRule& colour, 
   auto insert = std::make_shared<Insert>();
   insert->block = ref.blockTableRecord();
   insert->transform = ref.blockTransform();
-  insert->attributes = ref.pfAttributes();  // they stand where the insert put them
+  insert->attributes = PfDbAccess::attributes(&ref);  // they stand where the insert put them
   Shape shape = newShape(Shape::kInsert, colour);
   shape.insert = std::move(insert);
   out.push_back(std::move(shape));
@@ -480,7 +481,7 @@ void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& 
   } else if (const auto* text = AcDbText::cast(&entity)) {
     const AcGeVector3d along = pfOcsDirection(text->normal(), text->rotation());
     const AcGeVector3d up = text->normal().normal().crossProduct(along) * text->height();
-    describeText(text->textStringConst(), text->pfLaidOutPosition(), along, up, colour, out);
+    describeText(text->textStringConst(), PfDbAccess::laidOutPosition(text), along, up, colour, out);
   } else if (const auto* mtext = AcDbMText::cast(&entity)) {
     char* contents = mtext->contents();
     std::string string = contents != nullptr ? contents : "";
@@ -535,7 +536,7 @@ void describeEntity(const AcDbEntity& entity, bool inBlock, std::vector<Shape>& 
 std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& blockId) {
   AcDbBlockTableRecord* block = nullptr;
   if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return nullptr;
-  std::shared_ptr<void>& slot = block->pfPaintCache();
+  std::shared_ptr<void>& slot = PfDbAccess::paintCache(block);
   if (slot) {
     auto kept = std::static_pointer_cast<const BlockShapes>(slot);
     block->close();
@@ -543,7 +544,7 @@ std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& blockId) {
   }
   auto shapes = std::make_shared<BlockShapes>();
   bool complete = true;
-  for (const AcDbObjectId& id : block->pfEntities()) {
+  for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
     AcDbEntity* entity = nullptr;
     const Acad::ErrorStatus es = acdbOpenObject(entity, id, AcDb::kForRead);
     if (es == Acad::eWasErased) continue;
@@ -556,7 +557,7 @@ std::shared_ptr<const BlockShapes> blockShapes(const AcDbObjectId& blockId) {
     entity->close();
   }
   // Describing opened nothing for write, so the slot is still the block's own.
-  if (complete) block->pfPaintCache() = shapes;
+  if (complete) PfDbAccess::paintCache(block) = shapes;
   block->close();
   return shapes;
 }

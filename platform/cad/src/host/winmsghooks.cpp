@@ -7,6 +7,7 @@
 #include "afxwin.h"
 #include "pfdialog.h"
 #include "pfwindow.h"
+#include "pfhostaccess.h"
 
 namespace {
 

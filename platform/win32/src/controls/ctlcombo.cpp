@@ -7,6 +7,7 @@
 
 #include "ctlcommon.h"
 #include "ctlitems.h"
+#include "pfdialog.h"
 
 namespace {
 

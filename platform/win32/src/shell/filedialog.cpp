@@ -16,6 +16,9 @@
 
 namespace {
 
+// The size of OPENFILENAMEA that callers built for 32-bit Windows write (commdlg.h).
+constexpr DWORD kOpenFileNameSizeWin32 = 76;
+
 thread_local DWORD t_dialogError = 0;
 
 // Builds "shown name|pattern" for every complete pair of the double-zero-terminated filter.
@@ -95,8 +98,8 @@ class FileDialog {
 
  private:
   bool CanShow() {
-    if (!ofn_ || (ofn_->lStructSize != PF_OPENFILENAME_SIZE_WIN32 &&
-                  ofn_->lStructSize != OPENFILENAME_SIZE_VERSION_400 && ofn_->lStructSize != sizeof(OPENFILENAMEA))) {
+    if (!ofn_ || (ofn_->lStructSize != kOpenFileNameSizeWin32 && ofn_->lStructSize != OPENFILENAME_SIZE_VERSION_400 &&
+                  ofn_->lStructSize != sizeof(OPENFILENAMEA))) {
       t_dialogError = CDERR_STRUCTSIZE;
       return false;
     }
