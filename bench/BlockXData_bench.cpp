@@ -14,8 +14,8 @@
 #include "dbsymtb.h"
 
 #include "ValmoPortDef.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfhostaccess.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "dbsymtb.h"
 
 #include "MapCommands.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfhostaccess.h"
 
 namespace {
 

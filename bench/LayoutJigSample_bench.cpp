@@ -16,10 +16,10 @@
 #include "acdocman.h"
 #include "dbents.h"
 #include "dbsymtb.h"
-#include "pfeditorinput.h"
-#include "pfhostview.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfeditorinput.h"
+#include "pfhostaccess.h"
+#include "pfhostview.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <aced.h>
 #include <dbapserv.h>
 #include <gdiplus.h>
-#include <pfpath.h>
 #include <pfhostaccess.h>
+#include <pfpath.h>
 
 #include "BitmapFileBytes.h"
 #include "TempDir.h"

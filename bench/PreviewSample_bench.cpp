@@ -11,10 +11,10 @@
 #include "dbjig.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
-#include "pfeditorinput.h"
-#include "pfhostview.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfeditorinput.h"
+#include "pfhostaccess.h"
+#include "pfhostview.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "acedads.h"
 #include "dbents.h"
 #include "dbsymtb.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfhostaccess.h"
 
 namespace {
 

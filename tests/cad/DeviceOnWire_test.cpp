@@ -4,13 +4,13 @@
 
 #include <dbhatch.h>
 
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "Ezdxf.h"
 #include "ValmoBlk.h"
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoPub.h"
-#include <pfdbaccess.h>
 
 namespace {
 

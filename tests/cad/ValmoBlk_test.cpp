@@ -11,10 +11,10 @@
 #include <vector>
 
 #include <dbdict.h>
+#include <pfdbaccess.h>
 #include <pfeditorinput.h>
 #include <pfpath.h>
 #include <pftext.h>
-#include <pfdbaccess.h>
 
 #include "DrawingTest.h"
 #include "Ezdxf.h"

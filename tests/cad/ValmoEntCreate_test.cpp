@@ -9,8 +9,8 @@
 #include <dbhatch.h>
 #include <dbmtext.h>
 #include <dbsymtb.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 #include <rxregsvc.h>
 
 #include "DrawingTest.h"

@@ -7,11 +7,11 @@
 #include <acedads.h>
 #include <dbspline.h>
 
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "PiConstant.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
-#include <pfdbaccess.h>
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <acedads.h>
 #include <acutads.h>
-#include <pfselection.h>
 #include <pfdbaccess.h>
+#include <pfselection.h>
 #include "EntityDrawingTest.h"
 #include "ValmoEnt.h"
 

@@ -14,8 +14,8 @@
 #include <dbents.h>
 #include <dbpl.h>
 #include <pfblockicon.h>
-#include <pfselection.h>
 #include <pfdbaccess.h>
+#include <pfselection.h>
 #include "DrawingTest.h"
 #include "TempDir.h"
 #include "ValmoEnt.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <pfdbaccess.h>
 #include <pfeditorinput.h>
+#include <pfhostaccess.h>
 #include <pfpath.h>
 #include <pftext.h>
-#include <pfhostaccess.h>
-#include <pfdbaccess.h>
 
 #include "EntityDrawingTest.h"
 #include "TempDir.h"

@@ -9,8 +9,8 @@
 #include <dbpl.h>
 #include <dbpolyold.h>
 #include <pfcommandline.h>
-#include <pfhostaccess.h>
 #include <pfdbaccess.h>
+#include <pfhostaccess.h>
 #include "EntityDrawingTest.h"
 #include "TempDir.h"
 #include "ValmoPub.h"

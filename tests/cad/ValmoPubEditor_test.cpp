@@ -9,8 +9,8 @@
 #include <acedads.h>
 #include <dbpl.h>
 #include <pfeditorinput.h>
-#include <pfselection.h>
 #include <pfhostaccess.h>
+#include <pfselection.h>
 #include "DrawingTest.h"
 #include "MessageBoxes.h"
 #include "TempDir.h"

@@ -3,8 +3,8 @@
 
 #include <dbents.h>
 #include <pfautomation.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 #include "DrawingTest.h"
 #include "ValmoPub.h"
 

@@ -12,8 +12,8 @@
 #include <dbsymtb.h>
 #include <pfautomation.h>
 #include <pfcommandline.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 
 #include "DbCommands.h"
 #include "FixedCommands.h"

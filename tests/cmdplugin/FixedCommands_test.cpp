@@ -17,8 +17,8 @@
 #include <dbobjptr.h>
 #include <dbsymtb.h>
 #include <pfcommandline.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 
 #include "DlgHxjb.h"
 #include "DlgJxbz.h"

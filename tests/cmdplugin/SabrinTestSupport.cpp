@@ -6,11 +6,11 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 #include <dbsymtb.h>
-#include <pfhostview.h>
 #include <objbase.h>
 #include <pfautomation.h>
-#include <pftext.h>
 #include <pfdbaccess.h>
+#include <pfhostview.h>
+#include <pftext.h>
 
 #include "CodeTables.h"
 #include "GloableVar.h"

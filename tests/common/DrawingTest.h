@@ -11,9 +11,9 @@
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbsymtb.h>
+#include <pfdbaccess.h>
 #include <pfeditorinput.h>
 #include <pfhostaccess.h>
-#include <pfdbaccess.h>
 
 #include "HostCommands.h"  // the plug-in runs host commands (PEDIT, ERASE, ZOOM)
 

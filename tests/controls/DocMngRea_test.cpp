@@ -6,8 +6,8 @@
 #include <acdocman.h>
 #include <dbmain.h>
 
-#include "DocMngRea.h"
 #include <pfhostaccess.h>
+#include "DocMngRea.h"
 
 namespace {
 

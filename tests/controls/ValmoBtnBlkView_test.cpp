@@ -7,9 +7,9 @@
 #include <dbents.h>
 #include <pfautowin.h>
 #include <pfcapture.h>
+#include <pfdbaccess.h>
 #include <pfresource.h>
 #include <pfwindow.h>
-#include <pfdbaccess.h>
 
 #include <cmath>
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include <aced.h>
 #include <pfautomation.h>
 #include <pfautowin.h>
-#include <pfhostview.h>
 #include <pfhostaccess.h>
+#include <pfhostview.h>
 
 #include <memory>
 #include <string>

@@ -15,9 +15,9 @@
 #include <dbjig.h>
 #include <dbpl.h>
 #include <pfcapture.h>
+#include <pfdbaccess.h>
 #include <pfeditorinput.h>
 #include <pfhostview.h>
-#include <pfdbaccess.h>
 #include <rxregsvc.h>
 
 #include "DlgHxjb.h"

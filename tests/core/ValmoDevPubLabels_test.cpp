@@ -10,8 +10,8 @@
 #include <dbents.h>
 #include <dbgroup.h>
 #include <dbpl.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 
 #include "CodeTableTestSupport.h"
 #include "DrawingTest.h"

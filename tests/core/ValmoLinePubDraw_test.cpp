@@ -10,14 +10,14 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 #include <gemat3d.h>
-#include <pfeditorinput.h>
 #include <pfdbaccess.h>
+#include <pfeditorinput.h>
 
 #include "CodeTables.h"
+#include "DevLinkTestSupport.h"
 #include "PaletteGlue.h"
 #include "ValmoDevKeys.h"
 #include "ValmoLinePub.h"
-#include "DevLinkTestSupport.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "ValmoLinePub.h"
-#include <pfdbaccess.h>
 
 namespace {
 

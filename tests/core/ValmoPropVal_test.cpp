@@ -9,12 +9,12 @@
 #include <dbmtext.h>
 #include <dbobjptr.h>
 
+#include <pfdbaccess.h>
 #include "DrawingTest.h"
 #include "FontMod.h"
 #include "ValmoPropVal.h"
 #include "ValmoPub.h"
 #include "ValmoTxtStyle.h"
-#include <pfdbaccess.h>
 
 namespace {
 

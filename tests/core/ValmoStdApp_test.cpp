@@ -17,17 +17,17 @@
 
 #include <aduiTabExtension.h>
 
+#include <pfeditoraccess.h>
 #include "CodeTables.h"
 #include "DlgAcTabChildOptios.h"
 #include "DrawingTest.h"
 #include "GlobleReac.h"
 #include "PaletteGlue.h"
-#include "TwValmoCusEntity.h"
 #include "TempDir.h"
+#include "TwValmoCusEntity.h"
 #include "ValmoDataBase.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoStdApp.h"
-#include <pfeditoraccess.h>
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt);
 

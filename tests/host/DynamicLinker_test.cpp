@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "TextSearch.h"
 #include "accmd.h"
 #include "pfeditorinput.h"
-#include "pfpath.h"
 #include "pfhostaccess.h"
+#include "pfpath.h"
 #include "rxdlinkr.h"
-#include "TextSearch.h"
 #include "windows.h"
 
 namespace {

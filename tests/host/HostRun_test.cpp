@@ -15,15 +15,15 @@
 #include "InstallationCopy.h"
 #include "Shell.h"
 #include "TempDir.h"
+#include "TextSearch.h"
 #include "acdocman.h"
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbhatch.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
-#include "pftext.h"
 #include "pfdbaccess.h"
-#include "TextSearch.h"
+#include "pftext.h"
 #include "windows.h"
 
 namespace {

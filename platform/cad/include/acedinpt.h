@@ -10,8 +10,8 @@
 #include "dbidar.h"
 #include "gepnt3d.h"
 #include "pfreactorlist.h"
-#include "rxobject.h"
 #include "rxclass.h"
+#include "rxobject.h"
 
 class AcApDocument;
 class AcDbCustomOsnapMode;

@@ -11,9 +11,9 @@
 #include "dialogsteps.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
+#include "pfhostaccess.h"
 #include "pfpath.h"
 #include "pftext.h"
-#include "pfhostaccess.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "acutads.h"
 #include "dbapserv.h"
 #include "pfargs.h"
+#include "pfhostaccess.h"
 #include "pfpath.h"
 #include "pftext.h"
-#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 

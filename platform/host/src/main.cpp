@@ -10,10 +10,10 @@
 #include "hoststartup.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
 #include "pfhostcommands.h"
 #include "pfhostview.h"
 #include "pftext.h"
-#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 

@@ -17,11 +17,11 @@
 #include "pfcapture.h"
 #include "pfdialog.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
 #include "pfhostmouse.h"
 #include "pfhosttoolbars.h"
 #include "pfpath.h"
 #include "pfwindow.h"
-#include "pfhostaccess.h"
 
 namespace dialogsteps {
 

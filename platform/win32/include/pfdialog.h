@@ -2,8 +2,8 @@
 // dialog manager's loop does. Only platform code and tests include this header.
 #pragma once
 
-#include "windows.h"
 #include "windialog.h"
+#include "windows.h"
 
 // Whether EndDialog was called for the dialog, and with what result.
 PF_API BOOL PfIsDialogEnded(HWND hDlg, INT_PTR* result);

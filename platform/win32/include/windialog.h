@@ -3,8 +3,8 @@
 #pragma once
 
 #include "windef.h"
-#include "winwindow.h"
 #include "winrect.h"
+#include "winwindow.h"
 
 // --- Records of the controls' messages ---
 typedef struct tagNMHDR {

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "PiConstant.h"
 #include "acedads.h"
 #include "adscodes.h"
-#include "dxf_fixture.h"
 #include "dbelipse.h"
 #include "dbhatch.h"
 #include "dbpl.h"
 #include "dbpolyold.h"
 #include "dbspline.h"
+#include "dxf_fixture.h"
 #include "gearc2d.h"
 #include "gelnsg2d.h"
 #include "geplane.h"
-#include "PiConstant.h"
 #include "pfdbaccess.h"
 
 namespace {

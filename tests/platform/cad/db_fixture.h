@@ -10,9 +10,9 @@
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbsymtb.h"
+#include "pfdbaccess.h"
 #include "pfeditorinput.h"
 #include "pfhostaccess.h"
-#include "pfdbaccess.h"
 
 // Appends to the model space of a database and closes; the entity's id (null when it was not added).
 inline AcDbObjectId addToModelSpace(AcDbDatabase* target, AcDbEntity* entity) {

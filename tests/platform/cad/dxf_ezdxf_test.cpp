@@ -1,8 +1,8 @@
 // ezdxf as an independent reader and writer: it audits our saved drawings clean, and we load what it writes
 // (GBK R2000/R2004 with ANSI_936, \U+ escapes, a UTF-8 R2018 file).
 #include "dxf_fixture.h"
-#include "pftext.h"
 #include "pfdbaccess.h"
+#include "pftext.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Drawings that fuzzing of the DXF reader found mishandled: each is refused with the drawing kept, or read and saved
 // into a drawing that loads again keeping what was read (entities without handles or subclass markers).
-#include <pfpath.h>
 #include <pfdbaccess.h>
+#include <pfpath.h>
 
 #include <set>
 #include <sstream>

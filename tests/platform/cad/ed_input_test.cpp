@@ -12,8 +12,8 @@
 #include "acutads.h"
 #include "db_fixture.h"
 #include "dbjig.h"
-#include "pfeditorinput.h"
 #include "pfeditoraccess.h"
+#include "pfeditorinput.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AcApDMgr.h"
-#include "TempDir.h"
 #include "HostCommands.h"
+#include "TempDir.h"
 #include "accmd.h"
 #include "aced.h"
 #include "acedads.h"
@@ -18,10 +18,10 @@
 #include "dbidar.h"
 #include "dbpl.h"
 #include "pfcommandline.h"
-#include "pfeditorinput.h"
-#include "pfselection.h"
-#include "pfhostaccess.h"
 #include "pfdbaccess.h"
+#include "pfeditorinput.h"
+#include "pfhostaccess.h"
+#include "pfselection.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "dbhatch.h"
 #include "dbspline.h"
 #include "pfcapture.h"
-#include "pfhostview.h"
 #include "pfdbaccess.h"
+#include "pfhostview.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "dxf/dxfread.h"
 #include "objecttable.h"
 #include "ocs.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN(AcDbBlockReference, AcDbEntity, "INSERT")
 

@@ -8,9 +8,9 @@
 #include "gearc3d.h"
 #include "geplane.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbCircle, AcDbCurve, "CIRCLE")
 PF_DEFINE_BUILTIN(AcDbArc, AcDbCurve, "ARC")

@@ -4,11 +4,11 @@
 #include "acutads.h"
 #include "dbdict.h"
 #include "dbsymtb.h"
-#include "valueranges.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
-#include "pfdbaccess.h"
+#include "valueranges.h"
 
 AcRxClass* AcDbDatabase::desc() {
   static AcRxClass* own = nullptr;

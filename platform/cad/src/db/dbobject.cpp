@@ -1,16 +1,16 @@
 // AcDbObject: the open rules, close with its notifications, erase and un-erase, reactors, filing and cloning.
-#include <vector>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "acutads.h"
 #include "dbsymtb.h"
 #include "memfilers.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "spatialindex.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcGiDrawable, AcRxObject)
 PF_DEFINE_BUILTIN_NO_CONS(AcDbObject, AcGiDrawable)

@@ -6,10 +6,10 @@
 #include "dbdict.h"
 #include "dxf/dxfread.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "valueranges.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbDictionary, AcDbObject, "DICTIONARY")
 

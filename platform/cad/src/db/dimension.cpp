@@ -5,10 +5,10 @@
 #include "dxf/dxfread.h"
 #include "objecttable.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbDimension, AcDbEntity)
 PF_DEFINE_BUILTIN(AcDbAlignedDimension, AcDbDimension, "DIMENSION")

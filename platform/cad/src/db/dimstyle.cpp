@@ -1,9 +1,9 @@
 // AcDbDimStyleTableRecord: the dimension variables a dimension is drawn with, filed as a DIMSTYLE record.
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
+#include "pfdbaccess.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbDimStyleTableRecord, AcDbSymbolTableRecord, "DIMSTYLE")
 

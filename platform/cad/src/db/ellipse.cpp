@@ -6,8 +6,8 @@
 #include "geell3d.h"
 #include "geplane.h"
 #include "ocs.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN(AcDbEllipse, AcDbCurve, "ELLIPSE")
 

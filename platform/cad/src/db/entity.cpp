@@ -5,12 +5,12 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
-#include "valueranges.h"
 #include "objecttable.h"
-#include "pfselection.h"
 #include "pfdbaccess.h"
+#include "pfselection.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
+#include "valueranges.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbEntity, AcDbObject)
 

@@ -7,8 +7,8 @@
 #include "dbsymtb.h"
 #include "memfilers.h"
 #include "objecttable.h"
-#include "rbvalue.h"
 #include "pfdbaccess.h"
+#include "rbvalue.h"
 
 namespace {
 

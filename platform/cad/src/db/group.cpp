@@ -5,9 +5,9 @@
 #include "dbgroup.h"
 #include "dxf/dxfread.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbGroup, AcDbObject, "GROUP")
 

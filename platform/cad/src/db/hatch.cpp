@@ -9,9 +9,9 @@
 #include "gearc2d.h"
 #include "gelnsg2d.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbHatch, AcDbEntity, "HATCH")
 

@@ -3,9 +3,9 @@
 #include "dxf/dxfread.h"
 #include "gelnsg3d.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbLine, AcDbCurve, "LINE")
 

@@ -6,9 +6,9 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "pflog.h"
 #include "pfpath.h"
-#include "pfdbaccess.h"
 
 namespace {
 

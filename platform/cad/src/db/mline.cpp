@@ -7,8 +7,8 @@
 #include "dxf/dxfread.h"
 #include "geplane.h"
 #include "ocs.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN(AcDbMline, AcDbEntity, "MLINE")
 

@@ -3,8 +3,8 @@
 
 #include <deque>
 
-#include "spatialindex.h"
 #include "pfdbaccess.h"
+#include "spatialindex.h"
 
 namespace {
 

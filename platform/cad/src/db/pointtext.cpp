@@ -6,10 +6,10 @@
 #include "dxf/dxfread.h"
 #include "objecttable.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbPoint, AcDbEntity, "POINT")
 PF_DEFINE_BUILTIN(AcDbText, AcDbEntity, "TEXT")

@@ -11,8 +11,8 @@
 #include "gelnsg3d.h"
 #include "geplane.h"
 #include "ocs.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN(AcDbPolyline, AcDbCurve, "LWPOLYLINE")
 

@@ -9,9 +9,9 @@
 #include "dxf/dxfread.h"
 #include "objecttable.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDb2dVertex, AcDbEntity, "VERTEX")
 PF_DEFINE_BUILTIN(AcDb3dPolylineVertex, AcDbEntity, "VERTEX")

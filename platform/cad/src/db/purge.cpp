@@ -2,12 +2,12 @@
 // entities of every block and the layers' linetypes.
 #include <set>
 
+#include "acutads.h"
 #include "adscodes.h"
 #include "dbents.h"
 #include "dbmtext.h"
 #include "dbobjptr.h"
 #include "dbsymtb.h"
-#include "acutads.h"
 #include "pfdbaccess.h"
 
 namespace {

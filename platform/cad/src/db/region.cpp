@@ -9,8 +9,8 @@
 #include "dbpolyold.h"
 #include "dbregion.h"
 #include "dbspline.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 // No DXF name: a REGION read from a file keeps its body as a proxy, since regions here hold no ACIS body.
 PF_DEFINE_BUILTIN(AcDbRegion, AcDbEntity, nullptr)

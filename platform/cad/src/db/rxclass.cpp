@@ -6,12 +6,12 @@
 #include <string>
 
 #include "accmd.h"
-#include "aced.h"
 #include "acdb.h"
+#include "aced.h"
+#include "pfeditoraccess.h"
+#include "pfhostobjects.h"
 #include "pflog.h"
 #include "pfrxclass.h"
-#include "pfhostobjects.h"
-#include "pfeditoraccess.h"
 #include "rxbuiltin.h"
 #include "rxregsvc.h"
 

@@ -4,10 +4,10 @@
 #include "dxf/dxfread.h"
 #include "objecttable.h"
 #include "ocs.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "setfield.h"
-#include "pfdbaccess.h"
 
 PF_DEFINE_BUILTIN(AcDbSolid, AcDbEntity, "SOLID")
 PF_DEFINE_BUILTIN(AcDbTrace, AcDbSolid, "TRACE")

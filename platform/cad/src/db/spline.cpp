@@ -5,8 +5,8 @@
 #include "dxf/dxfread.h"
 #include "geknotvc.h"
 #include "ocs.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN(AcDbSpline, AcDbCurve, "SPLINE")
 

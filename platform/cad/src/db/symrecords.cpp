@@ -4,11 +4,11 @@
 #include "acutads.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
-#include "valueranges.h"
 #include "objecttable.h"
+#include "pfdbaccess.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
-#include "pfdbaccess.h"
+#include "valueranges.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTableRecord, AcDbObject)
 PF_DEFINE_BUILTIN(AcDbLayerTableRecord, AcDbSymbolTableRecord, "LAYER")

@@ -3,8 +3,8 @@
 
 #include "dbsymtb.h"
 #include "objecttable.h"
-#include "rxbuiltin.h"
 #include "pfdbaccess.h"
+#include "rxbuiltin.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTable, AcDbObject)
 

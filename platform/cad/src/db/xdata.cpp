@@ -7,8 +7,8 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "objecttable.h"
-#include "rbvalue.h"
 #include "pfdbaccess.h"
+#include "rbvalue.h"
 
 namespace {
 

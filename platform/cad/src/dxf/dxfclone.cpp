@@ -7,14 +7,14 @@
 #include <string>
 
 #include "acutads.h"
+#include "db/memfilers.h"
+#include "db/objecttable.h"
+#include "db/rbvalue.h"
 #include "dbdict.h"
 #include "dbents.h"
 #include "dbpolyold.h"
 #include "dbsymtb.h"
 #include "dxfwrite.h"
-#include "db/memfilers.h"
-#include "db/objecttable.h"
-#include "db/rbvalue.h"
 #include "pfdbaccess.h"
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {

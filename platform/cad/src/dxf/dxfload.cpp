@@ -7,38 +7,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
 #include <list>
-#include <string_view>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
 
-#include "dbdict.h"
-#include "dbpl.h"
 #include <algorithm>
+#include "db/objecttable.h"
+#include "db/spatialindex.h"
+#include "dbdict.h"
 #include "dbelipse.h"
 #include "dbents.h"
 #include "dbgroup.h"
 #include "dbhatch.h"
 #include "dbmline.h"
 #include "dbmtext.h"
-#include "dbspline.h"
-#include "dbxrecrd.h"
-#include "dxfread.h"
+#include "dbpl.h"
 #include "dbpolyold.h"
+#include "dbspline.h"
 #include "dbsymtb.h"
+#include "dbxrecrd.h"
 #include "dxfcodes.h"
 #include "dxfproxy.h"
-#include "db/objecttable.h"
-#include "pflog.h"
-#include "pfrxclass.h"
-#include "pfpath.h"
-#include "pftext.h"
+#include "dxfread.h"
 #include "pfdbaccess.h"
-#include "db/spatialindex.h"
+#include "pflog.h"
+#include "pfpath.h"
+#include "pfrxclass.h"
+#include "pftext.h"
 
 namespace {
 

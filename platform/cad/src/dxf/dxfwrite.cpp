@@ -6,18 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include <algorithm>
 #include "acutads.h"
+#include "db/objecttable.h"
 #include "dbdict.h"
 #include "dbents.h"
-#include <algorithm>
 #include "dbpolyold.h"
 #include "dbsymtb.h"
 #include "dxfcodes.h"
 #include "dxfproxy.h"
 #include "dxfwrite.h"
-#include "db/objecttable.h"
-#include "pfpath.h"
 #include "pfdbaccess.h"
+#include "pfpath.h"
 
 namespace {
 

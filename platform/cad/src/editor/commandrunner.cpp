@@ -17,11 +17,11 @@
 #include "editor/hostinput.h"
 #include "editor/inputpoints.h"
 #include "pfcommandline.h"
+#include "pfeditoraccess.h"
 #include "pfeditorinput.h"
+#include "pfhostobjects.h"
 #include "pflog.h"
 #include "pfselection.h"
-#include "pfeditoraccess.h"
-#include "pfhostobjects.h"
 
 namespace {
 

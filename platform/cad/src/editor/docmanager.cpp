@@ -3,10 +3,10 @@
 
 #include "acdocman.h"
 #include "afxwin.h"
+#include "db/rxbuiltin.h"
 #include "dbapserv.h"
 #include "pfcommandline.h"
 #include "pfhostaccess.h"
-#include "db/rxbuiltin.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "acutads.h"
 #include "dbapserv.h"
-#include "pflog.h"
 #include "pfhostobjects.h"
+#include "pflog.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 

@@ -6,14 +6,14 @@
 #include "acdocman.h"
 #include "acedinpt.h"
 #include "adscodes.h"
-#include "dbapserv.h"
-#include "inputpoints.h"
 #include "db/objecttable.h"
 #include "db/rxbuiltin.h"
-#include "selectregion.h"
 #include "db/spatialindex.h"
-#include "sysvars.h"
+#include "dbapserv.h"
+#include "inputpoints.h"
 #include "pfeditoraccess.h"
+#include "selectregion.h"
+#include "sysvars.h"
 
 PF_DEFINE_BUILTIN_NO_CONS(AcEdInputPointMonitor, AcRxObject)
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <memory>
 
+#include "db/objecttable.h"
+#include "db/spatialindex.h"
 #include "dbcurve.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
-#include "db/objecttable.h"
-#include "db/spatialindex.h"
 #include "pfdbaccess.h"
 
 namespace {

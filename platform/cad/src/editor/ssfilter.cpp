@@ -9,10 +9,10 @@
 
 #include "acedads.h"
 #include "acutads.h"
-#include "pfwcmatch.h"
-#include "pfdbaccess.h"
 #include "db/objecttable.h"
 #include "db/rbvalue.h"
+#include "pfdbaccess.h"
+#include "pfwcmatch.h"
 
 struct PfSelectionFilter::Node {
   enum Kind { Item, And, Or, Xor, Not, XData } kind = And;

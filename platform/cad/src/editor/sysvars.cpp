@@ -11,13 +11,13 @@
 #include "aced.h"
 #include "acedads.h"
 #include "acutads.h"
-#include "dbapserv.h"
-#include "dbsymtb.h"
 #include "db/objecttable.h"
 #include "db/rbvalue.h"
+#include "dbapserv.h"
+#include "dbsymtb.h"
+#include "pfdbaccess.h"
 #include "sysvars.h"
 #include "viewquery.h"
-#include "pfdbaccess.h"
 
 namespace {
 

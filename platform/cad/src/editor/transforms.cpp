@@ -1,13 +1,13 @@
 // Coordinate systems of the editor: world, the current UCS of the working database, display, object systems.
 #include "acedads.h"
+#include "db/objecttable.h"
+#include "db/ocs.h"
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbxutil.h"
-#include "db/objecttable.h"
-#include "db/ocs.h"
-#include "sysvars.h"
 #include "pfdbaccess.h"
+#include "sysvars.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "hostcommands.h"
-#include "pfeditorinput.h"
-#include "pfhostview.h"
-#include "pfpath.h"
 #include "pfeditoraccess.h"
+#include "pfeditorinput.h"
 #include "pfhostaccess.h"
 #include "pfhostobjects.h"
+#include "pfhostview.h"
+#include "pfpath.h"
 #include "rxdlinkr.h"
 
 using hostcmd::cancelled;

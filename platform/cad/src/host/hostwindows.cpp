@@ -10,10 +10,10 @@
 #include "host/mouseedit.h"
 #include "pfcommandline.h"
 #include "pfhostmouse.h"
+#include "pfhostobjects.h"
 #include "pfhosttoolbars.h"
 #include "pfhostview.h"
 #include "pfwindow.h"
-#include "pfhostobjects.h"
 
 // Paints model space of the working database into a device context (modelpaint.cpp).
 void PfPaintModelSpace(HDC dc, const RECT& client);

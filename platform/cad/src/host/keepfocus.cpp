@@ -11,11 +11,11 @@
 #include "editor/hostinput.h"
 #include "host/keepfocus.h"
 #include "pfdialog.h"
-#include "pfresource.h"
+#include "pfhostaccess.h"
 #include "pfhostview.h"
 #include "pflog.h"
+#include "pfresource.h"
 #include "pfwindow.h"
-#include "pfhostaccess.h"
 
 namespace {
 

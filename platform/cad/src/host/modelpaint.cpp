@@ -14,15 +14,15 @@
 
 #include "aced.h"
 #include "afxwin.h"
+#include "db/spatialindex.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
+#include "host/draggraphics.h"
 #include "pfcapture.h"
+#include "pfdbaccess.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
-#include "pfdbaccess.h"
 #include "viewshapes.h"
-#include "host/draggraphics.h"
-#include "db/spatialindex.h"
 
 namespace {
 

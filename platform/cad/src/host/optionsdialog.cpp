@@ -13,9 +13,9 @@
 #include "aduiTabExtension.h"
 #include "dbapserv.h"
 #include "host/hostcommands.h"
+#include "pfhostaccess.h"
 #include "pflog.h"
 #include "pfresource.h"
-#include "pfhostaccess.h"
 #include "rxdlinkr.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "db/ocs.h"
 #include "dbelipse.h"
 #include "dbents.h"
 #include "dbhatch.h"
@@ -15,7 +16,6 @@
 #include "dbpolyold.h"
 #include "dbspline.h"
 #include "dbsymtb.h"
-#include "db/ocs.h"
 #include "pfdbaccess.h"
 
 namespace pfview {

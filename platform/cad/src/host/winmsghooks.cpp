@@ -6,8 +6,8 @@
 #include "aced.h"
 #include "afxwin.h"
 #include "pfdialog.h"
-#include "pfwindow.h"
 #include "pfhostaccess.h"
+#include "pfwindow.h"
 
 namespace {
 

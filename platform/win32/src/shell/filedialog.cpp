@@ -2,16 +2,16 @@
 // from the automation queue and is checked as the real dialog checks what a user types, and no answer cancels it.
 #include "commdlg.h"
 
-#include <cstring>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "kernel/settingsstore.h"
 #include "pfautomation.h"
 #include "pflog.h"
 #include "pfpath.h"
-#include "kernel/settingsstore.h"
 #include "winuser.h"
 
 namespace {
