@@ -16,6 +16,12 @@ PF_API int acdbEntMod(const struct resbuf* ent);
 // RTNORM with the point, RTNONE when they do not meet (parallel, skew or, with teston, outside a segment).
 PF_API int acdbInters(const ads_point from1, const ads_point to1, const ads_point from2, const ads_point to2,
                       int teston, ads_point result);
+// Redraws what the drawing window shows of an entity or of every member of a selection set, by mode: 1 draws it
+// (again), 2 undraws it (the window leaves it out until it is drawn again; the drawing is not changed), 3
+// highlights it, 4 removes the highlight. A null name with mode 0 repaints the whole window, undrawn entities
+// left out. The window paints at the message loop's next turn (a picture of it paints first). RTNORM, or RTERROR
+// for another mode, a name that is no entity or set, or an entity that cannot be read.
+PF_API int acedRedraw(const ads_name ent, int mode);
 // Erases the entity, or restores it when it was erased.
 PF_API int acdbEntDel(const ads_name ent);
 PF_API int acdbEntLast(ads_name result);

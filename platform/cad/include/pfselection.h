@@ -16,9 +16,13 @@ PF_API void pfSetCurrentSelection(const std::vector<AcDbObjectId>& ids);
 PF_API bool pfOnLockedLayer(const AcDbObjectId& id);
 PF_API void pfReportLocked(size_t count);
 PF_API std::vector<AcDbObjectId> pfWithoutLocked(const std::vector<AcDbObjectId>& ids);
-// The members of a selection set, empty for an unknown set.
+// Whether the name is that of a selection set; the members of a selection set, empty for an unknown set.
+PF_API bool pfIsSelectionSet(const ads_name ss);
 PF_API std::vector<AcDbObjectId> pfSelectionIds(const ads_name ss);
 
 // The display state the host records for tests: highlighted entities and how often each was drawn on request.
 PF_API bool pfIsHighlighted(const AcDbObjectId& id);
 PF_API int pfDrawCount(const AcDbObjectId& id);
+// Entities undrawn by acedRedraw (mode 2), which the drawing window leaves out until they are drawn again.
+PF_API bool pfIsUndrawn(const AcDbObjectId& id);
+PF_API void pfSetUndrawn(const AcDbObjectId& id, bool undrawn);

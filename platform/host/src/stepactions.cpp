@@ -29,6 +29,9 @@ namespace {
 
 using Action = bool (*)(const Step& step, StepContext& context, std::string& error);
 
+// How long a wait step sleeps at most before it lets the loop run again (milliseconds).
+constexpr DWORD kWaitSliceMs = 5;
+
 bool fail(std::string& error, const std::string& reason) {
   error = reason;
   return false;
@@ -738,6 +741,22 @@ bool doOn(const Step& step, StepContext&, std::string&) {
 
 bool doEnd(const Step&, StepContext&, std::string& error) { return fail(error, "no \"> on\" block is open"); }
 
+// Lets the loop run for the milliseconds given: timers fire, posted messages and paints are handled, as while the
+// user waits.
+bool doWait(const Step& step, StepContext& context, std::string& error) {
+  const std::string& word = step.words[1];
+  if (!isNumber(word)) return fail(error, "the time " + word + " is no number of milliseconds");
+  const DWORD wait = DWORD(std::atol(word.c_str()));
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    pump(context);
+    const DWORD passed = ::GetTickCount() - start;
+    if (passed >= wait) break;
+    ::Sleep(std::min<DWORD>(wait - passed, kWaitSliceMs));
+  }
+  return true;
+}
+
 struct ActionDef {
   const char* name;
   size_t minWords;
@@ -758,6 +777,7 @@ const ActionDef kActions[] = {
     {"png", 2, 3, doPng},
     {"on", 2, 2, doOn},
     {"end", 1, 1, doEnd},
+    {"wait", 2, 2, doWait},
     {"palette", 2, 2, doPalette},
     {"tab", 2, 2, doTab},
     {"thumb", 2, 2, doThumb},

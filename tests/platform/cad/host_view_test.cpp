@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "aced.h"
+#include "acedads.h"
+#include "adscodes.h"
 #include "afxwin.h"
 #include "db_fixture.h"
 #include "dbhatch.h"
@@ -13,6 +15,7 @@
 #include "pfcapture.h"
 #include "pfdbaccess.h"
 #include "pfhostview.h"
+#include "pfselection.h"
 
 namespace {
 
@@ -77,6 +80,54 @@ TEST_F(HostView, IsPaintedWhenItsPixelsAreAskedForNotWhenInvalidated) {
   const ViewPicture picture = capture(false);
   EXPECT_FALSE(::GetUpdateRect(view(), nullptr, FALSE));
   EXPECT_GT(picture.count(RECT{300, 299, 500, 302}, kViewRed), 190);
+}
+
+// acedRedraw changes what the view shows, not the drawing: an undrawn entity is left out of every picture (the
+// whole view redrawn too) until it is drawn again; a selection set's members change together.
+TEST_F(HostView, RedrawUndrawsDrawsAndHighlightsEntitiesAndSets) {
+  auto* line = new AcDbLine(AcGePoint3d(-10, 0, 0), AcGePoint3d(10, 0, 0));
+  line->setColor(red());
+  const AcDbObjectId id = add(line);
+  auto* other = new AcDbLine(AcGePoint3d(-10, 10, 0), AcGePoint3d(10, 10, 0));
+  other->setColor(red());
+  const AcDbObjectId otherId = add(other);
+  const RECT first{300, 299, 500, 302}, second{300, 199, 500, 202};
+  ads_name name, set;
+  ASSERT_EQ(Acad::eOk, acdbGetAdsName(name, id));
+
+  EXPECT_EQ(RTNORM, acedRedraw(name, 2));
+  EXPECT_TRUE(pfIsUndrawn(id));
+  EXPECT_TRUE(::GetUpdateRect(view(), nullptr, FALSE)) << "the view paints at the loop's next turn";
+  EXPECT_EQ(0, capture(false).count(first, kViewRed));
+  EXPECT_EQ(RTNORM, acedRedraw(nullptr, 0));
+  EXPECT_EQ(0, capture().count(first, kViewRed)) << "the whole view redrawn leaves it out";
+  EXPECT_GT(capture().count(second, kViewRed), 190);
+  EXPECT_EQ(RTNORM, acedRedraw(name, 1));
+  EXPECT_GT(capture().count(first, kViewRed), 190);
+  EXPECT_EQ(1, pfDrawCount(id));
+
+  EXPECT_EQ(RTNORM, acedRedraw(name, 3));
+  EXPECT_TRUE(pfIsHighlighted(id));
+  EXPECT_EQ(RTNORM, acedRedraw(name, 4));
+  EXPECT_FALSE(pfIsHighlighted(id));
+
+  ASSERT_EQ(RTNORM, acedSSAdd(name, nullptr, set));
+  ads_name otherName;
+  acdbGetAdsName(otherName, otherId);
+  ASSERT_EQ(RTNORM, acedSSAdd(otherName, set, set));
+  EXPECT_EQ(RTNORM, acedRedraw(set, 2));
+  const ViewPicture hidden = capture();
+  EXPECT_EQ(0, hidden.count(first, kViewRed) + hidden.count(second, kViewRed));
+  EXPECT_EQ(RTNORM, acedRedraw(set, 1));
+  EXPECT_FALSE(pfIsUndrawn(id) || pfIsUndrawn(otherId));
+  acedSSFree(set);
+
+  // Modes out of range, a whole-view redraw in another mode and a name of nothing are refused.
+  EXPECT_EQ(RTERROR, acedRedraw(name, 5));
+  EXPECT_EQ(RTERROR, acedRedraw(name, 0));
+  EXPECT_EQ(RTERROR, acedRedraw(nullptr, 1));
+  ads_name none = {0, 0};
+  EXPECT_EQ(RTERROR, acedRedraw(none, 0 + 1));
 }
 
 TEST_F(HostView, ABlocksShapesAreDescribedAgainWhenItsEntitiesChange) {

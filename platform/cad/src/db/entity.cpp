@@ -193,10 +193,11 @@ Acad::ErrorStatus AcDbEntity::getPlane(AcGePlane&, AcDb::Planarity& type) const 
 
 namespace {
 
-// The display state the host keeps for entities of the drawings: which are highlighted, how often each was
-// drawn on request.
+// The display state the host keeps for entities of the drawings: which are highlighted, which undrawn, how often
+// each was drawn on request.
 struct DisplayState {
   std::set<const AcDbStub*> highlighted;
+  std::set<const AcDbStub*> undrawn;
   std::map<const AcDbStub*, int> draws;
 };
 
@@ -227,6 +228,15 @@ Acad::ErrorStatus AcDbEntity::draw() {
 
 bool pfIsHighlighted(const AcDbObjectId& id) {
   return display().highlighted.count(static_cast<const AcDbStub*>(id)) != 0;
+}
+
+bool pfIsUndrawn(const AcDbObjectId& id) { return display().undrawn.count(static_cast<const AcDbStub*>(id)) != 0; }
+
+void pfSetUndrawn(const AcDbObjectId& id, bool undrawn) {
+  if (undrawn)
+    display().undrawn.insert(static_cast<const AcDbStub*>(id));
+  else
+    display().undrawn.erase(static_cast<const AcDbStub*>(id));
 }
 
 int pfDrawCount(const AcDbObjectId& id) {

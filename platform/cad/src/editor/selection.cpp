@@ -448,6 +448,8 @@ std::vector<AcDbObjectId> pfWithoutLocked(const std::vector<AcDbObjectId>& ids) 
   return kept;
 }
 
+bool pfIsSelectionSet(const ads_name ss) { return findSet(ss) != nullptr; }
+
 std::vector<AcDbObjectId> pfSelectionIds(const ads_name ss) {
   const std::vector<AcDbObjectId>* set = findSet(ss);
   return set != nullptr ? *set : std::vector<AcDbObjectId>();

@@ -22,6 +22,7 @@
 #include "pfdbaccess.h"
 #include "pfeditorinput.h"
 #include "pfhostview.h"
+#include "pfselection.h"
 #include "viewshapes.h"
 
 namespace {
@@ -478,6 +479,7 @@ void PfPaintModelSpace(HDC dc, const RECT& client) {
   std::vector<pfview::Shape> shapes;
   pfview::ShapeRecorder recorder(shapes, 1.0 / scale, false);
   for (const AcDbObjectId& id : pfSpatialQuery(db, shown)) {
+    if (pfIsUndrawn(id)) continue;
     AcDbEntity* entity = nullptr;
     if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;
     shapes.clear();
