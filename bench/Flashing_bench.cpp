@@ -64,7 +64,7 @@ void Build(Side& side, int entities, const char* file) {
 double Tick(Side& side) {
   acDocManager->setCurDocument(side.doc);
   g_radianceManager.records.Copy(side.records);
-  const DWORD tickTime = side.records[0].startTick;  // nothing expires
+  const DWORD tickTime = side.records[side.records.GetSize() - 1].startTick;  // the latest request: nothing expires
   const auto start = std::chrono::steady_clock::now();
   RadianceTimerProc(nullptr, WM_TIMER, 0, tickTime);
   const auto end = std::chrono::steady_clock::now();
@@ -92,6 +92,8 @@ void BM_FlashTickSmallAndLargeDrawing(benchmark::State& state) {
       large.micros.push_back(Tick(large));
     }
   }
+  if (small.records.GetSize() != kFlashing || large.records.GetSize() != kFlashing)
+    state.SkipWithError("flashes ended during the run");
   const double smallMedian = Quantile(small.micros, 0.5), largeMedian = Quantile(large.micros, 0.5);
   state.counters["small_median_us"] = smallMedian;
   state.counters["large_median_us"] = largeMedian;

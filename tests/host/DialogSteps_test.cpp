@@ -138,6 +138,8 @@ TEST_F(DialogSteps, FailingStepsAreReportedAndTheScriptGoesOn) {
       {"> type 101", "\"type\" takes 2 words after it"},
       {"> type 101 \"open", "a text in quotes has no closing quote"},
       {"> end", "no \"> on\" block is open"},
+      {"> wait soon", "the time soon is no number of milliseconds"},
+      {"> wait", "\"wait\" takes 1 words after it"},
       {"> dialog #999", "no dialog #999 is open"},
       {"> check 甲方", "no dialog was chosen (\"> dialog\")"},
   };
