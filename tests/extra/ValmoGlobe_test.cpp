@@ -11,6 +11,7 @@
 #include <dbents.h>
 #include <dbmtext.h>
 #include <dbobjptr.h>
+#include <pfeditoraccess.h>
 #include <pfhostaccess.h>
 #include <pfhostview.h>
 #include <pftext.h>
@@ -217,6 +218,25 @@ TEST_F(Globe, PointJigAsksWithItsPromptAndAcceptsEnter) {
   CValmoPointJig second;
   PfEditorPushInput("");
   EXPECT_EQ(AcEdJig::kNull, second.doIt());
+}
+
+// The last point sampled is shared by every jig: a new jig whose first sample is that point changes nothing.
+TEST_F(Globe, PointJigsShareTheLastSampledPoint) {
+  CValmoPointJig first;
+  PfEditorPushSample(AcGePoint3d(7, 7, 0));
+  PfEditorPushInput("7,7");
+  ASSERT_EQ(AcEdJig::kNormal, first.doIt());
+  CValmoPointJig second;
+  PfEditorPushSample(AcGePoint3d(7, 7, 0));
+  PfEditorPushInput("7,7");
+  ASSERT_EQ(AcEdJig::kNormal, second.doIt());
+  EXPECT_EQ(1, PfEditorAccess::updates(second)) << "the sample changed nothing: only the pick showed the marker";
+  CValmoPointJig third;
+  PfEditorPushSample(AcGePoint3d(8, 8, 0));
+  PfEditorPushInput("9,9");
+  ASSERT_EQ(AcEdJig::kNormal, third.doIt());
+  EXPECT_EQ(2, PfEditorAccess::updates(third));
+  EXPECT_EQ(AcGePoint3d(9, 9, 0), third.acquiredPoint());
 }
 
 TEST_F(Globe, SupportPathListsTheHostsFoldersAfterWhatTheArrayHolds) {
