@@ -54,6 +54,9 @@ TEST(ValmoExcelApp, WorkbookWrittenThroughExcelIsWhatASpreadsheetReaderSees) {
   {
     CValmoExcelApp excel;
     WriteBillOfMaterials(excel);
+    ASSERT_EQ(S_OK, excel.ProtectSheet(1, "秘密"));
+    ASSERT_EQ(S_OK, excel.ProtectWorkbook("秘密"));
+    EXPECT_TRUE(FAILED(excel.SetSheetName(1, "renamed"))) << "the workbook's structure is protected";
     ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("清单.xlsx").c_str(), xlOpenXMLWorkbook));
     EXPECT_EQ(S_OK, excel.Close());
   }
@@ -61,6 +64,8 @@ TEST(ValmoExcelApp, WorkbookWrittenThroughExcelIsWhatASpreadsheetReaderSees) {
   const std::string read = ReadOfficeFile("xlsx", dir.HostFile(u8"清单.xlsx"));
   const char* const expected[] = {
       u8"sheets=设备清单\n",
+      u8"structure_locked=True\n",
+      u8"设备清单!protected=True\n",
       u8"设备清单!A1.value='设备材料表'\n",
       u8"设备清单!merged=A1:C1\n",
       u8"设备清单!A2.font=Arial|12.0|bold=True|italic=False\n",
@@ -101,7 +106,15 @@ TEST(ValmoExcelApp, OpeningAWorkbookStartsExcelAndReadsItsValues) {
     EXPECT_EQ(S_OK, excel.GetValue(c.range, value)) << c.range;
     EXPECT_STREQ(c.text, value) << c.range;
   }
+  // What was read is written again: formats, merges and widths survive the round trip.
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("again.xlsx").c_str(), xlOpenXMLWorkbook));
   EXPECT_EQ(S_OK, excel.Close());
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("again.xlsx"));
+  for (const char* line : {u8"设备清单!merged=A1:C1\n", u8"设备清单!A2.font=Arial|12.0|bold=True|italic=False\n",
+                           u8"设备清单!A2.fill=solid|FFC0C0C0\n", u8"设备清单!C3.format=0.00\n",
+                           u8"设备清单!C5.border=None|thin|None|thin\n", u8"设备清单!A4.align=left\n"})
+    EXPECT_THAT(read, HasSubstr(line));
+  EXPECT_THAT(read, HasSubstr(u8"设备清单!width.A="));
   EXPECT_EQ(0, PfOfficeLiveObjects());
 }
 
