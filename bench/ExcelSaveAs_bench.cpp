@@ -1,7 +1,8 @@
 // Excel's SaveAs of workbooks of 1,000, 10,000 and 100,000 cells (texts and numbers, written through
-// CValmoExcelApp): the time per cell stays flat. Each size is saved once to warm up, then the sizes take turns for
-// the timed rounds; the program ends with the median time per cell of each size, its spread, and its ratio to the
-// 10,000-cell workbook's.
+// CValmoExcelApp): the time per cell stays flat. An empty workbook is saved too: what it costs (creating, flushing
+// and renaming the file) every save pays once, so the time per cell is counted above it. Each size is saved once to
+// warm up, then the sizes take turns for the timed rounds; the program ends with the median time per cell of each
+// size, its spread, and its ratio to the 10,000-cell workbook's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const int kSizes[] = {1000, 10000, 100000};
+const int kSizes[] = {0, 1000, 10000, 100000};
 const int kColumns = 10;
 const int kRounds = 5;
 const int kReference = 10000;
@@ -66,21 +67,28 @@ class PerCellReporter : public benchmark::ConsoleReporter {
       const std::string name = run.benchmark_name();
       if (run.iterations == 0 || run.error_occurred || name.find("/round") == std::string::npos) continue;
       const int cells = std::stoi(name.substr(name.find(':') + 1));
-      perCell_[cells].push_back(run.real_accumulated_time / double(run.iterations) / cells);
+      seconds_[cells].push_back(run.real_accumulated_time / double(run.iterations));
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::vector<double> reference = perCell_[kReference];
-    if (reference.empty()) return;
-    const double referenceMedian = Median(reference);
-    for (auto& entry : perCell_) {
+    if (seconds_[0].empty() || seconds_[kReference].empty()) return;
+    const double fixed = Median(seconds_[0]);
+    std::printf("SaveAs of an empty workbook: %.2f ms\n", fixed * 1e3);
+    std::map<int, std::vector<double>> perCell;
+    for (const auto& entry : seconds_)
+      if (entry.first > 0)
+        for (double seconds : entry.second) perCell[entry.first].push_back((seconds - fixed) / entry.first);
+    const double reference = Median(perCell[kReference]);
+    for (auto& entry : perCell) {
       std::vector<double>& times = entry.second;
       std::sort(times.begin(), times.end());
-      std::printf("SaveAs %6d cells: %.3f us per cell (spread %.3f to %.3f), ratio to %d cells = %.2f\n", entry.first,
-                  Median(times) * 1e6, times.front() * 1e6, times.back() * 1e6, kReference,
-                  Median(times) / referenceMedian);
+      std::printf(
+          "SaveAs %6d cells: %.3f us per cell above the empty workbook (spread %.3f to %.3f), ratio to %d "
+          "cells = %.2f\n",
+          entry.first, Median(times) * 1e6, times.front() * 1e6, times.back() * 1e6, kReference,
+          Median(times) / reference);
     }
   }
 
@@ -90,7 +98,7 @@ class PerCellReporter : public benchmark::ConsoleReporter {
     return times[times.size() / 2];
   }
 
-  std::map<int, std::vector<double>> perCell_;
+  std::map<int, std::vector<double>> seconds_;  // per save, by size
 };
 
 }  // namespace
@@ -108,7 +116,9 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("SaveAs/round" + std::to_string(round) + "/cells:" + std::to_string(cells)).c_str(),
                                    SaveAs)
           ->Arg(cells)
-          ->Iterations(cells >= 100000 ? 1 : 100000 / cells)
+          ->Iterations(cells >= 100000 ? 1
+                       : cells == 0    ? 100
+                                       : 100000 / cells)
           ->Unit(benchmark::kMillisecond);
   PerCellReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
