@@ -81,17 +81,19 @@ TEST_F(OfficeAutomation, BillOfMaterialsOfAPlanGoesToExcelAndWord) {
   EXPECT_TRUE(contains(note, "comment0.anchor=[picture]\n")) << note;
   EXPECT_TRUE(contains(note, u8">平面图，见设备清单</w:t>")) << note;
 
-  // LibreOffice opens both files where it is installed.
+  // LibreOffice opens both files where it is installed, and its PDFs show what they hold.
   if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
     int converted = -1;
     const std::string lo =
-        RunShell("cd " + dir.HostPath() + " && HOME=" + dir.HostFile("lo") +
-                     " timeout 180 soffice --headless --convert-to pdf --outdir " + dir.HostFile("pdf") + " " +
+        RunShell("cd " + dir.HostPath() + " && timeout 180 soffice -env:UserInstallation=file://" + dir.HostFile("lo") +
+                     " --headless --convert-to pdf --outdir " + dir.HostFile("pdf") + " " +
                      dir.HostFile(u8"清单.xlsx") + " " + dir.HostFile(u8"说明.docx"),
                  &converted);
-    EXPECT_EQ(0, converted) << lo;
-    EXPECT_TRUE(dir.Exists(u8"pdf/清单.pdf")) << lo;
-    EXPECT_TRUE(dir.Exists(u8"pdf/说明.pdf")) << lo;
+    ASSERT_EQ(0, converted) << lo;
+    const std::string bookPdf = RunShell("pdftotext " + dir.HostFile(u8"pdf/清单.pdf") + " -");
+    const std::string notePdf = RunShell("pdftotext " + dir.HostFile(u8"pdf/说明.pdf") + " -");
+    EXPECT_TRUE(contains(bookPdf, u8"设备材料表") && contains(bookPdf, u8"摄像机")) << lo << bookPdf;
+    EXPECT_TRUE(contains(notePdf, u8"本图共有 5 台设备")) << lo << notePdf;
   }
 }
 
