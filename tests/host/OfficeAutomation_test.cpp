@@ -1,10 +1,9 @@
 // End to end: acad.exe opens a floor plan whose devices carry their names in extended data, pictures it, and a probe
 // plug-in writes the bill of materials through CValmoExcelApp and a note with the picture through CValmoWordApp
 // (Word's Save As dialog answered by an automation file). openpyxl and python-docx read what a user would open;
-// LibreOffice, where it is installed, opens both files.
+// LibreOffice opens both files and pdftotext reads its PDFs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "Shell.h"
@@ -77,12 +76,12 @@ TEST_F(OfficeAutomation, BillOfMaterialsOfAPlanGoesToExcelAndWord) {
   const std::string note =
       RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/extra/office_read.py docx " + dir.HostFile(u8"说明.docx"));
   EXPECT_TRUE(contains(note, u8"p0.run=本图共有 5 台设备，分 2 类。|宋体|12.0|bold=True|italic=False\n")) << note;
-  EXPECT_TRUE(contains(note, "picture=")) << note;
+  EXPECT_TRUE(contains(note, "picture=553x")) << "wider than the page, shrunk to its text width\n" << note;
   EXPECT_TRUE(contains(note, "comment0.anchor=[picture]\n")) << note;
   EXPECT_TRUE(contains(note, u8">平面图，见设备清单</w:t>")) << note;
 
-  // LibreOffice opens both files where it is installed, and its PDFs show what they hold.
-  if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
+  // LibreOffice (installed by the setup) opens both files, and its PDFs show what they hold.
+  {
     int converted = -1;
     const std::string lo =
         RunShell("cd " + dir.HostPath() + " && timeout 180 soffice -env:UserInstallation=file://" + dir.HostFile("lo") +

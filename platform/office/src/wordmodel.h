@@ -42,10 +42,14 @@ struct WordFont {
   bool operator==(const WordFont& other) const { return Key() == other.Key(); }
 };
 
+// The width between the margins of the page the documents are written on (A4, 1.25" margins), at 96 dpi: Word
+// shrinks a wider picture to it as the picture is inserted.
+constexpr int kTextWidthPixels = 553;
+
 struct WordPicture {
   std::string bytes;
-  std::string extension;  // "png", "jpeg", "gif", "bmp"
-  int widthPixels = 0, heightPixels = 0;
+  std::string extension;                  // "png", "jpeg", "gif", "bmp"
+  int widthPixels = 0, heightPixels = 0;  // as shown in the document
 };
 
 struct WordChar {

@@ -262,6 +262,10 @@ class InlineShapesObject final : public WordObject {
                                                             static_cast<int>(picture.bytes.size()),
                                                             &picture.widthPixels, &picture.heightPixels, &components))
       Raise("Word cannot read the picture " + args.Text(0) + ".");
+    if (picture.widthPixels > kTextWidthPixels) {
+      picture.heightPixels = std::max(1, picture.heightPixels * kTextWidthPixels / picture.widthPixels);
+      picture.widthPixels = kTextWidthPixels;
+    }
     long start = document->SelectionStart(), end = document->SelectionEnd();
     if (args.Has(3)) PlaceOfRange(args.Object(3), document, start, end);
     const int width = picture.widthPixels, height = picture.heightPixels;
