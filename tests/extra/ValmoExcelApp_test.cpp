@@ -196,6 +196,46 @@ TEST(ValmoExcelApp, AnOperationReportsItsOwnFailure) {
   excel.Close();
 }
 
+// A workbook another program wrote (openpyxl: shared and inline strings, styles by index) opens with its values and
+// formats, and is saved again with them.
+TEST(ValmoExcelApp, WorkbookOfAnotherProgramOpensWithItsValuesAndFormats) {
+  TempDir dir;
+  dir.Write("make.py",
+            u8"import openpyxl,sys\n"
+            u8"from openpyxl.styles import Font\n"
+            u8"book=openpyxl.Workbook()\n"
+            u8"sheet=book.active\n"
+            u8"sheet.title='线缆'\n"
+            u8"sheet['A1']='六类双绞线'\n"
+            u8"sheet['A1'].font=Font(name='Arial',size=14,bold=True,italic=True)\n"
+            u8"sheet['B2']=305.5\n"
+            u8"sheet['B2'].number_format='0.0'\n"
+            u8"sheet.merge_cells('A4:C4')\n"
+            u8"sheet['A4']='合并'\n"
+            u8"book.create_sheet('第二页')['A1']=7\n"
+            u8"book.save(sys.argv[1])\n");
+  int status = -1;
+  const std::string made =
+      RunShell("/usr/bin/python3 " + dir.HostFile("make.py") + " " + dir.HostFile("other.xlsx"), &status);
+  ASSERT_EQ(0, status) << made;
+
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.OpenWorkbook(dir.WindowsFile("other.xlsx").c_str(), FALSE));
+  CString value;
+  ASSERT_EQ(S_OK, excel.GetValue("A1", value));
+  EXPECT_STREQ("六类双绞线", value);
+  ASSERT_EQ(S_OK, excel.GetValue("B2", value));
+  EXPECT_STREQ("305.5", value);
+  ASSERT_EQ(S_OK, excel.SetValue("B3", "12", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("again.xlsx").c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("again.xlsx"));
+  for (const char* line : {u8"sheets=线缆|第二页\n", u8"线缆!A1.font=Arial|14.0|bold=True|italic=True\n",
+                           u8"线缆!B2.value=305.5\n", u8"线缆!B2.format=0.0\n", u8"线缆!B3.value=12\n",
+                           u8"线缆!merged=A4:C4\n", u8"线缆!A4.value='合并'\n", u8"第二页!A1.value=7\n"})
+    EXPECT_THAT(read, HasSubstr(line));
+}
+
 // Excel has 1,048,576 rows: rows past 32767 are read and moved to whole.
 TEST(ValmoExcelApp, ActiveCellPastRow32767KeepsItsRow) {
   TempDir dir;

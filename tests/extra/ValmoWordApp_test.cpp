@@ -119,6 +119,36 @@ TEST_F(ValmoWordAppTest, OpeningADocumentStartsWordAndKeepsWhatItHolds) {
   EXPECT_THAT(read, HasSubstr("picture=40x30\n"));
 }
 
+// A document another program wrote (python-docx: runs in several fonts, a table Word keeps no model of) opens with
+// its paragraphs and fonts, and saves where it came from.
+TEST_F(ValmoWordAppTest, DocumentOfAnotherProgramOpensWithItsParagraphsAndFonts) {
+  dir_.Write("make.py",
+             u8"import docx,sys\n"
+             u8"from docx.shared import Pt\n"
+             u8"document=docx.Document()\n"
+             u8"paragraph=document.add_paragraph()\n"
+             u8"run=paragraph.add_run('综合布线')\n"
+             u8"run.bold=True\n"
+             u8"run.font.size=Pt(16)\n"
+             u8"run.font.name='Arial'\n"
+             u8"paragraph.add_run(' design')\n"
+             u8"document.add_paragraph('second line')\n"
+             u8"document.save(sys.argv[1])\n");
+  int status = -1;
+  const std::string made =
+      RunShell("/usr/bin/python3 " + dir_.HostFile("make.py") + " " + dir_.HostFile("other.docx"), &status);
+  ASSERT_EQ(0, status) << made;
+  CValmoWordApp word;
+  ASSERT_EQ(S_OK, word.OpenDocument(dir_.WindowsFile("other.docx").c_str(), FALSE));
+  ASSERT_EQ(S_OK, word.TypeText(">"));
+  ASSERT_EQ(S_OK, word.CloseDocument(TRUE));
+  word.Close();
+  const std::string read = ReadOfficeFile("docx", dir_.HostFile("other.docx"));
+  EXPECT_THAT(read, HasSubstr(u8"p0=>综合布线 design\n"));
+  EXPECT_THAT(read, HasSubstr(u8"p0.run=综合布线|Arial|16.0|bold=True|italic=False\n"));
+  EXPECT_THAT(read, HasSubstr("p1=second line\n"));
+}
+
 TEST_F(ValmoWordAppTest, ProofingAnswersWhetherTheTextIsCorrect) {
   CValmoWordApp word;
   ASSERT_EQ(S_OK, word.NewDocument(FALSE));
