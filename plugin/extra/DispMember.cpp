@@ -7,6 +7,8 @@
 #include <vector>
 
 HRESULT CallDispMember(WORD flags, VARIANT* result, IDispatch* object, LPCOLESTR name, int count, ...) {
+  // The result is empty whatever happens, so that a caller may clear it after a failure too.
+  if (result) VariantInit(result);
   if (!object) return E_FAIL;
   if (!name || count < 0) return E_INVALIDARG;
   DISPID member = DISPID_UNKNOWN;
@@ -27,7 +29,6 @@ HRESULT CallDispMember(WORD flags, VARIANT* result, IDispatch* object, LPCOLESTR
     params.cNamedArgs = 1;
     params.rgdispidNamedArgs = &namedPut;
   }
-  if (result) VariantInit(result);
   return object->Invoke(member, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, NULL, NULL);
 }
 

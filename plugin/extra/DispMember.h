@@ -7,7 +7,8 @@
 
 // Invokes member `name` of `object` with `count` VARIANT arguments that follow, given last-first (the reverse of
 // the member's parameter list), as IDispatch::Invoke lists them. `flags` are DISPATCH_* flags; with
-// DISPATCH_PROPERTYPUT the one argument is the new value. `result` may be null. E_FAIL for a null object,
+// DISPATCH_PROPERTYPUT the one argument is the new value. `result` may be null; it is emptied first, so it can be
+// cleared after any outcome. E_FAIL for a null object,
 // E_INVALIDARG for a null name or a negative count; otherwise the result of the look-up or of the call.
 HRESULT CallDispMember(WORD flags, VARIANT* result, IDispatch* object, LPCOLESTR name, int count, ...);
 

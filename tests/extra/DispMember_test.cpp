@@ -78,6 +78,15 @@ TEST(CallDispMember, FailuresComeBackAsTheyAre) {
   EXPECT_EQ(0, object.invokedId) << "nothing is invoked after a failed look-up";
   object.answer = DISP_E_EXCEPTION;
   EXPECT_EQ(DISP_E_EXCEPTION, CallDispMember(DISPATCH_METHOD, nullptr, &object, u"Quit", 0));
+
+  // A result holding garbage is emptied before any failure, so the caller can always clear it.
+  for (IDispatch* target : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(&object)}) {
+    VARIANT result;
+    result.vt = VT_ILLEGAL;
+    EXPECT_TRUE(FAILED(CallDispMember(DISPATCH_PROPERTYGET, &result, target, u"Missing", 0)));
+    EXPECT_EQ(VT_EMPTY, result.vt);
+    EXPECT_EQ(S_OK, VariantClear(&result));
+  }
 }
 
 // The platform's Office programs answer wrong names and wrong arguments with Office's codes.
