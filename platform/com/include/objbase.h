@@ -27,7 +27,8 @@ PF_API LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb);
 PF_API void CoTaskMemFree(LPVOID pv);
 
 // Classes are those that the platform's libraries registered (pfcom.h); a class not yet registered makes the
-// platform's in-process servers load once. There are no out-of-process servers: CLSCTX_LOCAL_SERVER alone fails.
+// platform's local servers (the Office programs) load once. A local server answers only a context that includes
+// CLSCTX_LOCAL_SERVER, an in-process class only one that includes CLSCTX_INPROC_SERVER or CLSCTX_INPROC_HANDLER.
 // CO_E_NOTINITIALIZED on a thread that has not called CoInitialize.
 PF_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
 PF_API HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);

@@ -1,5 +1,7 @@
-// The table of in-process classes that the platform libraries register, the class factory that stands for each,
-// and the calls that find them: CoGetClassObject, CoCreateInstance, CLSIDFromProgID, ProgIDFromCLSID.
+// The table of classes that the platform libraries register (in-process classes and the local servers that stand
+// for other programs), the class factory that stands for each, and the calls that find them: CoGetClassObject,
+// CoCreateInstance, CLSIDFromProgID, ProgIDFromCLSID.
+#include <dlfcn.h>
 #include <objbase.h>
 #include <pfcom.h>
 #include <pflog.h>
@@ -20,6 +22,7 @@ struct RegisteredClass {
   CLSID clsid;
   std::string progId;
   PfCreateInstanceProc create;
+  DWORD context;  // CLSCTX_INPROC_SERVER or CLSCTX_LOCAL_SERVER: how the class is served
 };
 
 class ClassTable {
@@ -29,10 +32,10 @@ class ClassTable {
     return table;
   }
 
-  void Register(REFCLSID clsid, const char* progId, PfCreateInstanceProc create) {
+  void Register(REFCLSID clsid, const char* progId, PfCreateInstanceProc create, DWORD context) {
     std::lock_guard<std::mutex> lock(mutex_);
     RemoveLocked(clsid);
-    classes_.push_back({clsid, progId ? progId : "", create});
+    classes_.push_back({clsid, progId ? progId : "", create, context});
   }
 
   void Unregister(REFCLSID clsid) {
@@ -107,11 +110,46 @@ class ClassFactory final : public IClassFactory {
   std::atomic<ULONG> references_{1};
 };
 
-// The platform libraries that serve classes register them when they are loaded; a module that creates their
-// objects links against them (as Hollis does with the OLE DB provider).
-std::optional<RegisteredClass> FindClass(REFCLSID clsid) { return ClassTable::Instance().FindByClsid(clsid); }
+// The programs whose automation servers the platform provides, as the libraries that serve them; each lies beside
+// this library and registers its classes when it loads, as a program's setup registers its local server.
+const char* const kLocalServerModules[] = {"office.dll"};
+
+const char kLibraryAnchor = 0;  // an address inside this library, for dladdr
+
+std::string FolderOfThisLibrary() {
+  Dl_info info{};
+  if (dladdr(&kLibraryAnchor, &info) == 0 || !info.dli_fname) return std::string();
+  std::string path = info.dli_fname;
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Loaded once, at the first class that nobody registered, and kept for the life of the process.
+void LoadLocalServersOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::string folder = FolderOfThisLibrary();
+    for (const char* module : kLocalServerModules) {
+      std::string path = folder + module;
+      if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        PfLog("COM: the server %s cannot be loaded: %s", path.c_str(), dlerror());
+    }
+  });
+}
+
+// The platform libraries that serve in-process classes register them when they are loaded; a module that creates
+// their objects links against them (as Hollis does with the OLE DB provider). Local servers load on demand.
+std::optional<RegisteredClass> FindClass(REFCLSID clsid) {
+  std::optional<RegisteredClass> found = ClassTable::Instance().FindByClsid(clsid);
+  if (found) return found;
+  LoadLocalServersOnce();
+  return ClassTable::Instance().FindByClsid(clsid);
+}
 
 std::optional<RegisteredClass> FindProgId(const std::string& progId) {
+  std::optional<RegisteredClass> found = ClassTable::Instance().FindByProgId(progId);
+  if (found) return found;
+  LoadLocalServersOnce();
   return ClassTable::Instance().FindByProgId(progId);
 }
 
@@ -123,11 +161,21 @@ std::string DescribeClsid(REFCLSID clsid) {
 
 bool AsksForInProcess(DWORD clsContext) { return (clsContext & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)) != 0; }
 
+bool Serves(const RegisteredClass& entry, DWORD clsContext) {
+  if (entry.context == CLSCTX_LOCAL_SERVER) return (clsContext & CLSCTX_LOCAL_SERVER) != 0;
+  return AsksForInProcess(clsContext);
+}
+
 }  // namespace
 
 void PfRegisterClass(REFCLSID clsid, const char* progId, PfCreateInstanceProc create) {
   if (!create) return;
-  ClassTable::Instance().Register(clsid, progId, create);
+  ClassTable::Instance().Register(clsid, progId, create, CLSCTX_INPROC_SERVER);
+}
+
+void PfRegisterLocalServer(REFCLSID clsid, const char* progId, PfCreateInstanceProc create) {
+  if (!create) return;
+  ClassTable::Instance().Register(clsid, progId, create, CLSCTX_LOCAL_SERVER);
 }
 
 void PfUnregisterClass(REFCLSID clsid) { ClassTable::Instance().Unregister(clsid); }
@@ -141,9 +189,9 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
     PfLog("COM: class %s is not registered here", DescribeClsid(rclsid).c_str());
     return REGDB_E_CLASSNOTREG;
   }
-  if (!AsksForInProcess(dwClsContext)) {
-    PfLog("COM: class %s exists only in-process; there are no local or remote servers here",
-          DescribeClsid(rclsid).c_str());
+  if (!Serves(*found, dwClsContext)) {
+    PfLog("COM: class %s is not served in the context asked for (%s server only)", DescribeClsid(rclsid).c_str(),
+          found->context == CLSCTX_LOCAL_SERVER ? "local" : "in-process");
     return REGDB_E_CLASSNOTREG;
   }
   ClassFactory* factory = new ClassFactory(found->create);

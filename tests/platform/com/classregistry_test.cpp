@@ -134,7 +134,7 @@ TEST_F(ClassRegistryTest, FailuresLeaveNoObjectBehind) {
   CountedObject outer;
   const Case cases[] = {
       {"unknown class", CLSID_Unregistered, CLSCTX_INPROC_SERVER, IID_IUnknown, false, REGDB_E_CLASSNOTREG},
-      {"out-of-process only", CLSID_TestWidget, CLSCTX_LOCAL_SERVER, IID_IUnknown, false, REGDB_E_CLASSNOTREG},
+      {"in-process only", CLSID_TestWidget, CLSCTX_LOCAL_SERVER, IID_IUnknown, false, REGDB_E_CLASSNOTREG},
       {"interface not offered", CLSID_TestWidget, CLSCTX_ALL, IID_IDispatch, false, E_NOINTERFACE},
       {"aggregation refused", CLSID_TestWidget, CLSCTX_INPROC_SERVER, IID_IUnknown, true, CLASS_E_NOAGGREGATION},
       {"aggregation needs IUnknown", CLSID_TestWidget, CLSCTX_INPROC_SERVER, IID_ITestWidget, true,
@@ -172,13 +172,27 @@ TEST_F(ClassRegistryTest, ProgIdLooksUpWithoutRegardToCase) {
   EXPECT_TRUE(IsEqualCLSID(CLSID_TestWidget, clsid));
   EXPECT_EQ(CO_E_CLASSSTRING, CLSIDFromProgID(u"Valmo.TestWidget", &clsid)) << "no version-independent name";
   EXPECT_TRUE(IsEqualCLSID(CLSID_NULL, clsid));
-  EXPECT_EQ(CO_E_CLASSSTRING, CLSIDFromProgID(u"Excel.Application", &clsid));
+  EXPECT_EQ(CO_E_CLASSSTRING, CLSIDFromProgID(u"Valmo.NoSuchClass", &clsid));
 
   LPOLESTR progId = nullptr;
   ASSERT_EQ(S_OK, ProgIDFromCLSID(CLSID_TestWidget, &progId));
   EXPECT_EQ(std::u16string(u"Valmo.TestWidget.1"), std::u16string(progId));
   CoTaskMemFree(progId);
   EXPECT_EQ(REGDB_E_CLASSNOTREG, ProgIDFromCLSID(CLSID_Unregistered, &progId));
+}
+
+TEST_F(ClassRegistryTest, LocalServerAnswersOnlyCallersAskingForOne) {
+  PfRegisterLocalServer(CLSID_TestWidget, "Valmo.TestWidget.1", CreateTestWidget);
+  IUnknown* object = reinterpret_cast<IUnknown*>(1);
+  EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_TestWidget, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                                  reinterpret_cast<void**>(&object)));
+  EXPECT_EQ(nullptr, object);
+  for (DWORD context : {DWORD(CLSCTX_LOCAL_SERVER), DWORD(CLSCTX_ALL)}) {
+    ASSERT_EQ(S_OK,
+              CoCreateInstance(CLSID_TestWidget, nullptr, context, IID_IUnknown, reinterpret_cast<void**>(&object)));
+    object->Release();
+  }
+  EXPECT_EQ(0, liveWidgets.load());
 }
 
 TEST_F(ClassRegistryTest, ClassesRegisterThemselvesWhenTheirModuleLoads) {

@@ -1,0 +1,72 @@
+// Reading the parts of an Office Open XML package (an .xlsx or .docx file) with libzip and libxml2.
+#pragma once
+
+#include <libxml/tree.h>
+#include <libxml/xmlwriter.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct zip zip_t;
+
+namespace office {
+
+class PackageReader {
+ public:
+  // False with a reason when the file is missing or not a zip package.
+  bool Open(const std::string& hostPath, std::string& reason);
+  ~PackageReader();
+
+  bool Has(const std::string& part) const;
+  bool ReadBytes(const std::string& part, std::string& bytes) const;
+  // The part parsed, or null when it is missing or not well-formed XML. The document is freed with the pointer.
+  std::shared_ptr<xmlDoc> ReadXml(const std::string& part) const;
+
+ private:
+  zip_t* archive_ = nullptr;
+};
+
+// Writes a package: its parts are collected, then stored in one zip file.
+class PackageWriter {
+ public:
+  void Add(const std::string& part, std::string bytes) { parts_.emplace_back(part, std::move(bytes)); }
+  bool Write(const std::string& hostPath, std::string& reason) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> parts_;
+};
+
+// Builds an XML part with libxml2's writer, which escapes what the texts hold.
+class XmlPartWriter {
+ public:
+  XmlPartWriter();
+  ~XmlPartWriter();
+  XmlPartWriter(const XmlPartWriter&) = delete;
+  XmlPartWriter& operator=(const XmlPartWriter&) = delete;
+
+  void Start(const char* name);
+  void Attribute(const char* name, const std::string& value);
+  void Text(const std::string& utf8);
+  void End();
+  // One element with attributes given as name/value pairs and no content.
+  void Empty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes = {});
+  std::string Finish();
+
+ private:
+  xmlBufferPtr buffer_;
+  xmlTextWriterPtr writer_;
+};
+
+// Children and attributes by local name, whatever their namespace prefix.
+std::vector<xmlNode*> Children(xmlNode* parent, const char* name);
+xmlNode* Child(xmlNode* parent, const char* name);
+std::string Attribute(xmlNode* node, const char* name);
+std::string TextOf(xmlNode* node);  // the text of all descendant nodes, in order
+
+// The target of relationship `id` in the relationships part beside `part` (word/_rels/document.xml.rels for
+// word/document.xml), resolved to a part name; empty when missing.
+std::string RelationshipTarget(const PackageReader& package, const std::string& part, const std::string& id);
+
+}  // namespace office
