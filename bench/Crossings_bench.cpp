@@ -23,7 +23,7 @@
 namespace {
 
 const int kSizes[] = {100, 1000, 10000};
-const int kRepetitions = 5;
+const int kRepetitions = 9;
 const double kCell = 10.0;
 const double kHalfLength = 0.5;
 
@@ -87,28 +87,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.benchmark_name();
       if (run.error_occurred || run.iterations == 0 || name.find("warm") != std::string::npos) continue;
       const int wires = int(run.counters.at("wires"));
-      perCrossing_[wires].push_back(run.real_accumulated_time / double(run.iterations) / wires * 1e6);
+      const double crossings = double(run.iterations) * wires / 1e6;  // times in microseconds per crossing
+      real_[wires].push_back(run.real_accumulated_time / crossings);
+      cpu_[wires].push_back(run.cpu_accumulated_time / crossings);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    Summarize("real", real_);
+    Summarize("CPU", cpu_);
+  }
+
+ private:
+  using Times = std::map<int, std::vector<double>>;
+
+  static void Summarize(const char* clock, Times& times) {
     std::map<int, double> medians;
-    for (auto& [wires, times] : perCrossing_) {
-      std::sort(times.begin(), times.end());
-      medians[wires] = times[times.size() / 2];
-      std::printf("Hops for %5d wires: median %.2f us per crossing (spread %.2f to %.2f, %zu repetitions)\n", wires,
-                  medians[wires], times.front(), times.back(), times.size());
+    for (auto& [wires, each] : times) {
+      std::sort(each.begin(), each.end());
+      medians[wires] = each[each.size() / 2];
+      std::printf("Hops for %5d wires, %s time: median %.2f us per crossing (spread %.2f to %.2f, %zu repetitions)\n",
+                  wires, clock, medians[wires], each.front(), each.back(), each.size());
     }
     const int smallest = kSizes[0];
     if (medians.count(smallest) == 0) return;
     for (int wires : kSizes)
       if (wires != smallest && medians.count(wires))
-        std::printf("Time per crossing, %d / %d wires = %.2f\n", wires, smallest, medians[wires] / medians[smallest]);
+        std::printf("%s time per crossing, %d / %d wires = %.2f\n", clock, wires, smallest,
+                    medians[wires] / medians[smallest]);
   }
 
- private:
-  std::map<int, std::vector<double>> perCrossing_;
+  Times real_;
+  Times cpu_;
 };
 
 void Register(const std::string& name, int wires) {
