@@ -32,7 +32,8 @@ class PF_API AcApDocument : public AcRxObject {
   AcDbDatabase* database() const { return mDb; }
   const char* fileName() const { return mFileName.c_str(); }
   const char* docTitle() const;
-  // The strongest lock held, kNotLocked when none.
+  // The strongest lock held, kNotLocked when none; without bIncludeMyLocks only the locks that the other execution
+  // context holds (the application context's, seen from a command, and the commands', seen from the application).
   AcAp::DocLockMode lockMode(bool bIncludeMyLocks = true) const;
   AcAp::DocLockMode myLockMode() const { return lockMode(); }
   bool isQuiescent() const { return mLocks.empty(); }
@@ -42,10 +43,12 @@ class PF_API AcApDocument : public AcRxObject {
   // The document manager's lock stack, reached through PfHostAccess (pfhostaccess.h).
   friend class PfHostAccess;
   std::vector<AcAp::DocLockMode>& pfLocks() { return mLocks; }
+  std::vector<bool>& pfLocksOfApplication() { return mLocksOfApplication; }
 
   AcDbDatabase* mDb;
   std::string mFileName;
   std::vector<AcAp::DocLockMode> mLocks;
+  std::vector<bool> mLocksOfApplication;  // per lock, whether the application context took it
 };
 
 class PF_API AcApDocManagerReactor : public AcRxObject {
@@ -91,7 +94,13 @@ class PF_API AcApDocManager : public AcRxObject {
   AcApDocumentIterator* newAcApDocumentIterator() const { return new AcApDocumentIterator(mDocuments); }
   // Makes the document current; its database becomes the working database.
   Acad::ErrorStatus setCurDocument(AcApDocument* pDoc, AcAp::DocLockMode mode = AcAp::kNone, bool activate = false);
+  // eNotApplicable while document activation is disabled.
   Acad::ErrorStatus activateDocument(AcApDocument* pAcTargetDocument, bool bPassScript = false);
+  // Keeps the user (and activateDocument) from switching to another document until enabled again; the two do not
+  // nest.
+  Acad::ErrorStatus disableDocumentActivation();
+  Acad::ErrorStatus enableDocumentActivation();
+  bool isDocumentActivationEnabled() const { return mActivationEnabled; }
 
   // Locks nest within the host's one command context; eNotInDatabase-like failures answer eInvalidInput.
   Acad::ErrorStatus lockDocument(AcApDocument* pDoc, AcAp::DocLockMode mode = AcAp::kWrite,
@@ -131,6 +140,7 @@ class PF_API AcApDocManager : public AcRxObject {
   PfReactorList<AcApDocManagerReactor> mReactors;
   std::vector<HINSTANCE> mResourceHandles;
   mutable int mApplicationContext = 0;
+  bool mActivationEnabled = true;
   std::vector<AcDbDatabase*> mOwnedDatabases;
 };
 

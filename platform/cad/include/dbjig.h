@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acadstrc.h"
+#include "adesk.h"
 #include "gepnt3d.h"
 
 class AcDbEntity;

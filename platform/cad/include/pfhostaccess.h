@@ -20,6 +20,7 @@ class PfHostAccess {
   }
   // The document manager's lock stack of a document.
   static std::vector<AcAp::DocLockMode>& locks(AcApDocument* pDoc) { return pDoc->pfLocks(); }
+  static std::vector<bool>& locksOfApplication(AcApDocument* pDoc) { return pDoc->pfLocksOfApplication(); }
 
   // The support folders (Windows form), searched in order by findFile.
   static void setSupportPath(AcDbHostApplicationServices* services, const std::vector<std::string>& folders) {

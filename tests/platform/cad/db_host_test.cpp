@@ -41,6 +41,44 @@ TEST_F(Host, DocumentOfTheWorkingDatabaseAndItsLocks) {
   EXPECT_EQ(db, acdbHostApplicationServices()->workingDatabase());
 }
 
+// Without its own locks, a context sees only the locks the other context holds: a command sees the application
+// context's, the application context a command's.
+TEST_F(Host, LockModeWithoutMyLocksCountsTheOtherContext) {
+  EXPECT_EQ(Acad::eOk, acDocManager->lockDocument(doc, AcAp::kRead));
+  EXPECT_EQ(AcAp::kRead, doc->lockMode());
+  EXPECT_EQ(AcAp::kNotLocked, doc->lockMode(false));
+  struct Seen {
+    AcApDocument* doc;
+    AcAp::DocLockMode others = AcAp::kNone;
+  } seen{doc};
+  acDocManager->executeInApplicationContext(
+      [](void* data) {
+        auto* s = static_cast<Seen*>(data);
+        s->others = s->doc->lockMode(false);
+        acDocManager->lockDocument(s->doc, AcAp::kWrite);
+      },
+      &seen);
+  EXPECT_EQ(AcAp::kRead, seen.others);
+  EXPECT_EQ(AcAp::kWrite, doc->lockMode(false)) << "the application context's lock";
+  EXPECT_EQ(Acad::eOk, acDocManager->unlockDocument(doc));
+  EXPECT_EQ(AcAp::kNotLocked, doc->lockMode(false));
+  EXPECT_EQ(Acad::eOk, acDocManager->unlockDocument(doc));
+}
+
+TEST_F(Host, DisabledDocumentActivationRefusesSwitching) {
+  AcDbDatabase other;
+  AcApDocument* second = PfHostAccess::openDocument(acDocManager, &other, "Z:\\tmp\\b.dwg");
+  EXPECT_TRUE(acDocManager->isDocumentActivationEnabled());
+  EXPECT_EQ(Acad::eOk, acDocManager->disableDocumentActivation());
+  EXPECT_FALSE(acDocManager->isDocumentActivationEnabled());
+  EXPECT_EQ(Acad::eNotApplicable, acDocManager->activateDocument(doc));
+  EXPECT_EQ(second, acDocManager->curDocument());
+  EXPECT_EQ(Acad::eOk, acDocManager->enableDocumentActivation());
+  EXPECT_EQ(Acad::eOk, acDocManager->activateDocument(doc));
+  EXPECT_EQ(doc, acDocManager->curDocument());
+  PfHostAccess::closeDocument(acDocManager, second);
+}
+
 TEST_F(Host, CommandLineOutputIsUtf8WithTheMsFormattingRules) {
   acutPrintf("\n图层%s: %d, %I64d, %ld", "墙", 5, static_cast<long long>(1) << 40, 7);
   EXPECT_EQ(u8"\n图层墙: 5, 1099511627776, 7", PfEditorTakeCapture());

@@ -14,6 +14,7 @@
 #include "dbjig.h"
 #include "pfeditoraccess.h"
 #include "pfeditorinput.h"
+#include "pfhostaccess.h"
 
 namespace {
 
@@ -272,6 +273,21 @@ TEST_F(InputTest, AnswersStayWithinTheHostsLimit) {
   EXPECT_EQ('x', result[134]);
   PfEditorPushInput(std::string(140, 'B').c_str());
   EXPECT_EQ(RTINPUTTRUNCATED, acedGetString(1, "\n? ", result));
+}
+
+// ACADPREFIX lists the support folders, each with its separator; PICKSTYLE is an integer the editor keeps.
+TEST_F(InputTest, SupportPathAndPickStyleVariables) {
+  const std::vector<std::string> saved = PfHostAccess::supportPath(acdbHostApplicationServices());
+  PfHostAccess::setSupportPath(acdbHostApplicationServices(), {"Z:\\a\\support", "Z:\\b\\"});
+  resbuf rb;
+  ASSERT_EQ(RTNORM, acedGetVar("ACADPREFIX", &rb));
+  EXPECT_STREQ("Z:\\a\\support\\;Z:\\b\\;", rb.resval.rstring);
+  EXPECT_EQ(RTERROR, acedSetVar("ACADPREFIX", &rb)) << "read-only";
+  acutDelString(rb.resval.rstring);
+  PfHostAccess::setSupportPath(acdbHostApplicationServices(), saved);
+  ASSERT_EQ(RTNORM, acedGetVar("PICKSTYLE", &rb));
+  EXPECT_EQ(RTSHORT, rb.restype);
+  EXPECT_EQ(1, rb.resval.rint);
 }
 
 TEST_F(InputTest, SystemVariablesKeepTheirTypes) {

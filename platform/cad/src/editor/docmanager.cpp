@@ -51,10 +51,13 @@ const char* AcApDocument::docTitle() const {
   return cut == std::string::npos ? mFileName.c_str() : mFileName.c_str() + cut + 1;
 }
 
-AcAp::DocLockMode AcApDocument::lockMode(bool) const {
+AcAp::DocLockMode AcApDocument::lockMode(bool bIncludeMyLocks) const {
+  const bool inApplication = acDocManager->isApplicationContext();
   AcAp::DocLockMode strongest = AcAp::kNotLocked;
-  for (AcAp::DocLockMode mode : mLocks)
-    if (strength(mode) > strength(strongest)) strongest = mode;
+  for (size_t i = 0; i < mLocks.size(); ++i) {
+    if (!bIncludeMyLocks && mLocksOfApplication[i] == inApplication) continue;
+    if (strength(mLocks[i]) > strength(strongest)) strongest = mLocks[i];
+  }
   return strongest;
 }
 
@@ -87,7 +90,18 @@ Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* pDoc, AcAp::DocLo
 }
 
 Acad::ErrorStatus AcApDocManager::activateDocument(AcApDocument* pAcTargetDocument, bool) {
+  if (!mActivationEnabled) return Acad::eNotApplicable;
   return setCurDocument(pAcTargetDocument);
+}
+
+Acad::ErrorStatus AcApDocManager::disableDocumentActivation() {
+  mActivationEnabled = false;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcApDocManager::enableDocumentActivation() {
+  mActivationEnabled = true;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLockMode mode, const char* pGlobalCmdName,
@@ -101,6 +115,7 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* pDoc, AcAp::DocLock
     reactor->documentLockModeWillChange(pDoc, before, mode, before, pGlobalCmdName);
   });
   PfHostAccess::locks(pDoc).push_back(mode);
+  PfHostAccess::locksOfApplication(pDoc).push_back(isApplicationContext());
   notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), pGlobalCmdName);
   });
@@ -113,6 +128,7 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
   if (PfHostAccess::locks(pDoc).empty()) return Acad::eNotApplicable;
   const AcAp::DocLockMode before = pDoc->lockMode();
   PfHostAccess::locks(pDoc).pop_back();
+  PfHostAccess::locksOfApplication(pDoc).pop_back();
   notifyReactors(mReactors, [&](AcApDocManagerReactor* reactor) {
     reactor->documentLockModeChanged(pDoc, before, pDoc->lockMode(), pDoc->lockMode(), "");
   });

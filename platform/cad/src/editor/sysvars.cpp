@@ -16,6 +16,7 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "pfdbaccess.h"
+#include "pfhostaccess.h"
 #include "sysvars.h"
 #include "viewquery.h"
 
@@ -105,6 +106,7 @@ std::map<std::string, Value>& session() {
       {"PICKAUTO", shortValue(1)},
       {"PICKBOX", shortValue(3)},
       {"PICKFIRST", shortValue(1)},
+      {"PICKSTYLE", shortValue(1)},
       {"PROXYNOTICE", shortValue(1)},
       {"QAFLAGS", shortValue(0)},
       {"SNAPMODE", shortValue(0)},
@@ -310,10 +312,24 @@ bool readView(const std::string& name, Value& value) {
   return true;
 }
 
+// The support path's folders, each ending in a separator, joined by ";".
+bool readSupportPath(const std::string& name, Value& value) {
+  if (name != "ACADPREFIX") return false;
+  std::string text;
+  for (const std::string& folder : PfHostAccess::supportPath(acdbHostApplicationServices())) {
+    if (folder.empty()) continue;
+    text += folder;
+    if (folder.back() != '\\') text += '\\';
+    text += ';';
+  }
+  value = textValue(text.c_str(), true);
+  return true;
+}
+
 bool lookUp(const char* sym, Value& value) {
   if (sym == nullptr) return false;
   const std::string name = upper(sym);
-  if (readDrawing(name, value) || readView(name, value)) return true;
+  if (readDrawing(name, value) || readView(name, value) || readSupportPath(name, value)) return true;
   auto it = session().find(name);
   if (it == session().end()) return false;
   value = it->second;
