@@ -112,7 +112,11 @@ TwInputPointMonitor::~TwInputPointMonitor() {
 }
 
 void TwInputPointMonitor::detach() {
-  if (m_pDocument != nullptr) m_pDocument->inputPointManager()->removePointMonitor(this);
+  if (m_pDocument == nullptr) return;
+  m_pDocument->inputPointManager()->removePointMonitor(this);
+  // The entity highlighted last goes with its drawing.
+  if (!g_lastHighlighted.isNull() && g_lastHighlighted.database() == m_pDocument->database())
+    g_lastHighlighted.setNull();
   m_pDocument = nullptr;
 }
 

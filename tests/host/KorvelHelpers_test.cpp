@@ -31,6 +31,9 @@ const double kViewHeight = 24000;
 const WorldBox kHopBox{15180, 6110, 15330, 6230};
 const WorldBox kSocketBox{2300, 9300, 3700, 10700};
 const WorldBox kCopyBox{9300, 3300, 10700, 4700};
+// Inside the socket 4C at 7000,10000, on the line of its symbol turned by the angle of the cursor's last move
+// (500, 1000) from the centre, off the symbol's line as drawn and as turned a quarter.
+const WorldBox kTurningBox{7060, 10190, 7210, 10340};
 
 // "@" is the test's folder, "^" the Esc key (read while the command runs, so at the start of a line). The wires cross
 // at 15000,6000; the hop is 300 each way.
@@ -48,7 +51,8 @@ const char kSession[] =
     "PNGOUT @unhopped.png\n"
     "XMOVE 4A 3000,10000 ~6000,7000 ~10000,4000 'PNGOUT @midmove.png\n"
     "^PNGOUT @moved.png\n"
-    "XROTATE 4C 7000,10000 ~8000,10500 ~7500,11000 7000,11000\n"
+    "XROTATE 4C 7000,10000 ~8000,10500 ~7500,11000 'PNGOUT @midrotate.png 7000,11000\n"
+    "PNGOUT @rotated.png\n"
     "XCAT\n"
     "XSCALE 100 50\n"
     "SAVEAS @saved.dxf\n";
@@ -127,6 +131,10 @@ TEST_F(KorvelHelpers, HopsDragsCategoriesAndScalesOnTheDemoPlan) {
   EXPECT_GT(box("midmove.png", kCopyBox).red, 0);
   EXPECT_GT(box("moved.png", kSocketBox).red, 0);
   EXPECT_EQ(0, box("moved.png", kCopyBox).red);
+  // The quarter turn: its preview shows the symbol turned as the cursor points, the drawing keeps it turned by 90.
+  EXPECT_EQ(0, box("wires.png", kTurningBox).red);
+  EXPECT_GT(box("midrotate.png", kTurningBox).red, 0);
+  EXPECT_EQ(0, box("rotated.png", kTurningBox).red);
 
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   // The hop: two vertices 300 either side of the crossing on the vertical wire, the first with the hop's bulge, and
