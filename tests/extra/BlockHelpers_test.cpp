@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,72 @@ TEST_F(BlockHelpers, CopyBlockEntitiesAppliesTheOverridesInRange) {
     EXPECT_DOUBLE_EQ(0.5, vertex->endWidth());
   }
   EXPECT_EQ(2, count);
+}
+
+// The widths an old-style polyline's vertices get, by the polyline's type and each vertex's kind. The kinds are
+// written into the drawing's file (DXF group 70 of each vertex) and read back, as drawings made elsewhere bring them.
+TEST_F(BlockHelpers, OldStylePolylinesWidenTheVerticesTheyDraw) {
+  struct Case {
+    const char* what;
+    AcDb::Poly2dType type;
+    std::vector<const char*> flags;  // group 70 of each vertex
+    std::vector<bool> widened;
+  } cases[] = {
+      {"simple: plain vertices only", AcDb::k2dSimplePoly, {"0", "1", "0"}, {true, false, true}},
+      {"curve-fit: every vertex", AcDb::k2dFitCurvePoly, {"0", "1", "0"}, {true, true, true}},
+      {"spline: control vertices only", AcDb::k2dCubicSplinePoly, {"16", "8", "16"}, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      AcDbDatabase side;
+      AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, &side, AcDb::kForWrite);
+      AcGePoint3dArray points;
+      for (int i = 0; i < 3; ++i) points.append(AcGePoint3d(i, i % 2, 0));
+      auto* polyline = new AcDb2dPolyline(c.type, points);
+      space->appendAcDbEntity(polyline);
+      polyline->close();
+      space.close();
+      ASSERT_EQ(Acad::eOk, side.saveAs(dir.WindowsFile("kinds.dxf").c_str()));
+    }
+    std::vector<std::string> lines;
+    std::istringstream text(dir.Read("kinds.dxf"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    size_t vertex = 0;
+    for (size_t i = 0; i + 1 < lines.size() && vertex < c.flags.size(); ++i) {
+      if (lines[i].find("AcDb2dVertex") == std::string::npos) continue;
+      // The vertex's group codes stand on every other line after its subclass marker.
+      size_t at = i + 1;
+      while (at + 1 < lines.size() && std::stoi(lines[at]) != 70) at += 2;
+      lines[at + 1] = c.flags[vertex++];
+    }
+    ASSERT_EQ(c.flags.size(), vertex);
+    std::string edited;
+    for (const std::string& line : lines) edited += line + "\n";
+    dir.Write("kinds.dxf", edited);
+    AcDbDatabase loaded(false, true);
+    ASSERT_EQ(Acad::eOk, loaded.readDwgFile(dir.WindowsFile("kinds.dxf").c_str()));
+    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, &loaded, AcDb::kForRead);
+    AcDbBlockTableRecordIterator* it = nullptr;
+    space->newIterator(it);
+    std::unique_ptr<AcDbBlockTableRecordIterator> walk(it);
+    AcDbObjectId id;
+    walk->getEntityId(id);
+    AcDbObjectPointer<AcDb2dPolyline> polyline(id, AcDb::kForWrite);
+    ASSERT_EQ(Acad::eOk, polyline.openStatus());
+    ASSERT_EQ(c.type, polyline->polyType());
+    ASSERT_EQ(1, SetPolyline2dWidths(polyline.object(), 0.75));
+    std::unique_ptr<AcDbObjectIterator> vertices(polyline->vertexIterator());
+    size_t index = 0;
+    for (; !vertices->done(); vertices->step(), ++index) {
+      AcDbObjectPointer<AcDb2dVertex> v(vertices->objectId(), AcDb::kForRead);
+      ASSERT_LT(index, c.widened.size());
+      EXPECT_EQ(c.widened[index] ? 0.75 : 0.0, v->startWidth()) << index;
+      EXPECT_EQ(c.widened[index] ? 0.75 : 0.0, v->endWidth()) << index;
+    }
+    EXPECT_EQ(c.widened.size(), index);
+  }
+  EXPECT_EQ(0, SetPolyline2dWidths(nullptr, 1.0));
 }
 
 TEST_F(BlockHelpers, InsertBlockNameAnswersForReferencesOnly) {
