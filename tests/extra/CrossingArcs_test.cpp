@@ -102,6 +102,39 @@ TEST_F(CrossingArcs, TheSteeperWireHopsUnlessBothAreSteep) {
   }
 }
 
+TEST_F(CrossingArcs, TheCrossedSegmentIsTheOneThePointLiesOnInTheWiresOrder) {
+  auto* square = new AcDbPolyline;
+  for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10), AcGePoint2d(0, 10)})
+    square->addVertexAt(square->numVerts(), p, 0.0, 0.5, 0.5);
+  square->setClosed(true);
+  const AcDbObjectId id = Add(square);
+  AcDbObjectPointer<AcDbPolyline> wire(id, AcDb::kForRead);
+  struct Case {
+    AcGePoint2d point;
+    int segment;
+    AcGePoint2d from, to;
+  } cases[] = {
+      {{5, 0}, 0, {0, 0}, {10, 0}},
+      {{10, 5}, 1, {10, 0}, {10, 10}},
+      {{0, 5}, 3, {0, 10}, {0, 0}},   // the closing segment runs back to the first vertex
+      {{10, 0}, 0, {0, 0}, {10, 0}},  // a vertex lies on the segments on both sides: the first counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.segment, FindSegmentAt(wire, c.point));
+    AcGePoint2dArray out;
+    double width = 0;
+    ASSERT_EQ(0, GetSegmentPoints(wire, c.point, out, width));
+    ASSERT_EQ(2, out.length());
+    EXPECT_TRUE(out[0] == c.from && out[1] == c.to) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(0.5, width);
+  }
+  AcGePoint2dArray out;
+  double width = 0;
+  EXPECT_EQ(-1, FindSegmentAt(wire, AcGePoint2d(5, 5)));
+  EXPECT_EQ(-1, GetSegmentPoints(wire, AcGePoint2d(5, 5), out, width));
+  EXPECT_EQ(0, out.length());
+}
+
 TEST(CrossingHelpers, DirectionsOffsetsAndNeighbours) {
   AcGeVector2d d;
   ASSERT_EQ(CROSSARC_DONE, GetUnitDirection(Points({{0, 0}, {3, 4}}), d, CROSSARC_UNIT_LENGTH));
