@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "acutads.h"
 #include "db_fixture.h"
+#include "dbsymutl.h"
 #include "pfdbaccess.h"
 
 namespace {
@@ -283,6 +284,23 @@ TEST_F(SymbolTables, BlockRecordKinds) {
     EXPECT_EQ(c.anonymous, record.isAnonymous()) << c.name;
     EXPECT_EQ(c.layout, record.isLayout()) << c.name;
   }
+}
+
+TEST_F(SymbolTables, SymbolServicesNameTheLayoutBlocksOfADrawing) {
+  const AcDbSymbolUtilities::Services* services = acdbSymUtil();
+  ASSERT_NE(nullptr, services);
+  EXPECT_EQ(services, AcDbSymbolUtilities::servicesPtr());
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getBlockTable(blocks));
+  AcDbObjectId model, paper;
+  blocks->getAt(ACDB_MODEL_SPACE, model);
+  blocks->getAt(ACDB_PAPER_SPACE, paper);
+  blocks->close();
+  EXPECT_EQ(model, services->blockModelSpaceId(db));
+  EXPECT_EQ(paper, services->blockPaperSpaceId(db));
+  AcDbDatabase other;
+  EXPECT_NE(model, services->blockModelSpaceId(&other));
+  EXPECT_TRUE(services->blockModelSpaceId(nullptr).isNull());
 }
 
 }  // namespace

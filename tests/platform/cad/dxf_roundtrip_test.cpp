@@ -64,6 +64,14 @@ TEST_F(DxfRoundTrip, SecondSaveWritesTheSameText) {
   EXPECT_EQ(normalized(dir.Read(u8"房间.dwg")), normalized(dir.Read("again.dxf")));
 }
 
+TEST_F(DxfRoundTrip, ADrawingSavesToTheNameItGivesOfItself) {
+  const char* name = nullptr;
+  ASSERT_EQ(Acad::eOk, db->getFilename(name));
+  ASSERT_EQ(Acad::eOk, db->saveAs(name));  // the very text the drawing holds
+  ASSERT_EQ(Acad::eOk, db->getFilename(name));
+  EXPECT_EQ(path, name);
+}
+
 TEST_F(DxfRoundTrip, HandlesAndHandseedAreKept) {
   for (const AcDbObjectId& id : {lineId, circleId, textId, blockId, insertId, groupId, xrecordId, layerId})
     EXPECT_FALSE(sameHandle(loaded, id).isNull()) << Adesk::UInt64(id.handle());

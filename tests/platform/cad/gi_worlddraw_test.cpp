@@ -315,6 +315,50 @@ TEST_F(WorldDraw, ADragShowsItsEntityOverTheViewUntilItEndsAndPaintsNoDrawingAtA
   deleteAcRxClass(CountedEntity::desc());
 }
 
+std::vector<Picture> gDragGenPictures;
+
+// Moves the dragged set to the cursor; at each sample it first takes a picture of what the view shows.
+int MoveToCursorAndLook(ads_point pt, ads_matrix mt) {
+  gDragGenPictures.emplace_back();
+  Picture& p = gDragGenPictures.back();
+  PfCapturePixels(acedGetAcadDwgView()->GetSafeHwnd(), p.pixels, p.width, p.height);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) mt[i][j] = i == j ? 1.0 : 0.0;
+  for (int i = 0; i < 3; ++i) mt[i][3] = pt[i];
+  return RTNORM;
+}
+
+TEST_F(WorldDraw, DragGenShowsTheSetWhereTheCallbackPutsItAndLeavesTheSet) {
+  auto* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0);
+  circle->setColorIndex(1);
+  const AcDbObjectId id = add(circle);
+  ads_name ent, ss;
+  acdbGetAdsName(ent, id);
+  ASSERT_EQ(RTNORM, acedSSAdd(ent, nullptr, ss));
+  capture();
+  gDragGenPictures.clear();
+  PfEditorPushSample(AcGePoint3d(20, 0, 0));
+  PfEditorPushSample(AcGePoint3d(-15, 10, 0));
+  PfEditorPushInput("1,1");
+  ads_point picked;
+  ASSERT_EQ(RTNORM, acedDragGen(ss, "\nTo: ", 0, MoveToCursorAndLook, picked));
+  acedSSFree(ss);
+  ASSERT_EQ(2u, gDragGenPictures.size());
+  // The second picture shows the copy where the first sample put it, beside the circle itself.
+  const Picture& second = gDragGenPictures[1];
+  EXPECT_TRUE(litNear(second, pixelOf(AcGePoint3d(25, 0, 0)), kRed, 1));
+  EXPECT_TRUE(litNear(second, pixelOf(AcGePoint3d(20, 5, 0)), kRed, 1));
+  EXPECT_TRUE(litNear(second, pixelOf(AcGePoint3d(5, 0, 0)), kRed, 1));
+  EXPECT_FALSE(litNear(second, pixelOf(AcGePoint3d(-15, 15, 0)), kRed, 1));
+  const Picture after = capture();
+  EXPECT_FALSE(litNear(after, pixelOf(AcGePoint3d(25, 0, 0)), kRed, 2)) << "the drag's graphics go with it";
+  EXPECT_TRUE(litNear(after, pixelOf(AcGePoint3d(5, 0, 0)), kRed, 1));
+  AcDbCircle* kept = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(kept, id, AcDb::kForRead));
+  EXPECT_TRUE(kept->center().isEqualTo(AcGePoint3d(0, 0, 0)));
+  kept->close();
+}
+
 // A command that drags a circle to where it is picked.
 struct DragRun {
   AcEdJig::DragStatus status = AcEdJig::kCancel;

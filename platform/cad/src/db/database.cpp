@@ -282,6 +282,8 @@ Acad::ErrorStatus AcDbDatabase::getFilename(const char*& pOutput) const {
 }
 
 void AcDbDatabase::pfSetFilename(const char* fileName) {
+  // The name may be the one getFilename gave (a drawing saved to its own file): copied before the old one goes.
+  char* copy = pfNewHostString(fileName);
   delete[] mFilename;
-  mFilename = pfNewHostString(fileName);
+  mFilename = copy;
 }

@@ -4,17 +4,21 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "acedads.h"
+#include "acgi.h"
 #include "acutads.h"
 #include "db/rbvalue.h"
 #include "dbapserv.h"
 #include "dbjig.h"
 #include "dbsymtb.h"
 #include "dbxutil.h"
+#include "drawable.h"
 #include "editorqueue.h"
 #include "host/draggraphics.h"
+#include "pfdbaccess.h"
 #include "pfeditorinput.h"
 #include "pfformat.h"
 
@@ -62,13 +66,49 @@ class DragGraphics {
   }
   DragGraphics(const DragGraphics&) = delete;
   DragGraphics& operator=(const DragGraphics&) = delete;
-  void show(AcDbEntity* entity) {
-    PfShowDragGraphics(entity);
+  void show(AcGiDrawable* drawable) {
+    PfShowDragGraphics(drawable);
     mShown = true;
   }
 
  private:
   bool mShown = false;
+};
+
+// The members of a dragged selection set, drawn where the drag's transform puts them (the set itself stays).
+class TransformedSet : public AcGiDrawable {
+ public:
+  TransformedSet(const ads_name ss, const ads_matrix matrix) {
+    ads_name_set(ss, mSet);
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 4; ++column) mXform(row, column) = matrix[row][column];
+    // The callback's matrix works in the UCS; the view draws in the world.
+    mXform = pfUcsToWorld() * mXform * pfUcsToWorld().inverse();
+  }
+  Adesk::Boolean worldDraw(AcGiWorldDraw* wd) override {
+    Adesk::Int32 length = 0;
+    acedSSLength(mSet, &length);
+    for (Adesk::Int32 i = 0; i < length; ++i) {
+      ads_name member;
+      AcDbObjectId id;
+      AcDbEntity* entity = nullptr;
+      if (acedSSName(mSet, i, member) != RTNORM || acdbGetObjectId(id, member) != Acad::eOk ||
+          acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
+        continue;
+      std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(entity->clone()));
+      entity->close();
+      if (copy != nullptr && copy->transformBy(mXform) == Acad::eOk) wd->geometry().draw(copy.get());
+    }
+    return Adesk::kTrue;
+  }
+
+ private:
+  static AcGeMatrix3d pfUcsToWorld() {
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    return db != nullptr ? PfDbAccess::ucsToWorld(db) : AcGeMatrix3d::kIdentity;
+  }
+  ads_name mSet;
+  AcGeMatrix3d mXform;
 };
 
 }  // namespace
@@ -224,6 +264,7 @@ void AcEdJig::setSpecialCursorType(CursorType type) { mCursor = type; }
 int acedDragGen(const ads_name ss, const char* pmt, int, int (*scnf)(ads_point pt, ads_matrix mt), ads_point p) {
   Adesk::Int32 length = 0;
   if (scnf == nullptr || p == nullptr || acedSSLength(ss, &length) != RTNORM) return RTERROR;
+  DragGraphics graphics;
   for (bool first = true;; first = false) {
     PfInputItem item;
     if (!pfEditorNext(first ? pmt : nullptr, item, true)) return RTCAN;
@@ -241,6 +282,8 @@ int acedDragGen(const ads_name ss, const char* pmt, int, int (*scnf)(ads_point p
       // The callback gives the transform the dragged set is shown with; the set itself stays.
       ads_matrix shown;
       scnf(ucs, shown);
+      TransformedSet drawn(ss, shown);
+      graphics.show(&drawn);
       continue;
     }
     ads_point_set(ucs, p);
