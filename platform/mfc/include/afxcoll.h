@@ -477,7 +477,11 @@ class PF_API CObArray : public PfArray<CObject*, CObject*> {
   DECLARE_DYNAMIC(CObArray)
 };
 class PF_API CStringArray : public PfArray<CString, const CString&> {
-  DECLARE_DYNAMIC(CStringArray)
+  DECLARE_SERIAL(CStringArray)
+
+ public:
+  // The count (CArchive::WriteCount), then each text.
+  void Serialize(CArchive& ar) override;
 };
 
 // --- Lists ---

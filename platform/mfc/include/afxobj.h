@@ -85,8 +85,18 @@ struct PF_API AFX_CLASSINIT {
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-// Class information only: objects are not archived.
-#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+// ar >> pObject for a serializable class: the object read, which must be of that class or derived from it. A
+// template, so that CArchive need only be complete where it is used.
+template <class ARCHIVE, class TYPE>
+ARCHIVE& PfReadObjectInto(ARCHIVE& ar, TYPE*& object) {
+  object = (TYPE*)ar.ReadObject(RUNTIME_CLASS(TYPE));
+  return ar;
+}
+
+// Archived by CArchive::WriteObject and ReadObject under the class name, with its schema.
+#define DECLARE_SERIAL(class_name) \
+  DECLARE_DYNCREATE(class_name)    \
+  friend CArchive& operator>>(CArchive& ar, class_name*& pOb) { return PfReadObjectInto(ar, pOb); }
 
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                   \
   CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }                        \

@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CDWordArray, CObject)
 IMPLEMENT_DYNAMIC(CUIntArray, CObject)
 IMPLEMENT_DYNAMIC(CPtrArray, CObject)
 IMPLEMENT_DYNAMIC(CObArray, CObject)
-IMPLEMENT_DYNAMIC(CStringArray, CObject)
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)
 
 IMPLEMENT_DYNAMIC(CPtrList, CObject)
 IMPLEMENT_DYNAMIC(CObList, CObject)
@@ -29,3 +29,19 @@ IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
 IMPLEMENT_DYNAMIC(CMapPtrToWord, CObject)
 IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)
 IMPLEMENT_DYNAMIC(CMapWordToOb, CObject)
+
+void CStringArray::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteCount((DWORD_PTR)GetSize());
+    for (INT_PTR i = 0; i < GetSize(); ++i) ar << GetAt(i);
+    return;
+  }
+  DWORD_PTR count = ar.ReadCount();
+  RemoveAll();
+  // Grown one text at a time: a corrupt count ends at the end of the archive instead of a huge allocation.
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    CString text;
+    ar >> text;
+    Add(text);
+  }
+}

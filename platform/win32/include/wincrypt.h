@@ -1,4 +1,5 @@
-// Data protection for the current user (CryptProtectData): authenticated encryption under a random key of the user,
+// Hashing through a verify-only context of the base provider (CryptCreateHash with CALG_MD5), and data protection
+// for the current user (CryptProtectData): authenticated encryption under a random key of the user,
 // made on first use and kept in a file only that user can read (PLATFORM_USER_KEY_FILE names it; by default
 // "userkey" in the platform's configuration folder, beside the default registry file).
 #pragma once
@@ -32,3 +33,27 @@ PF_API BOOL CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr, DATA_BLOB*
 // under another key with NTE_BAD_KEY_STATE.
 PF_API BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pOptionalEntropy, PVOID pvReserved,
                                CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags, DATA_BLOB* pDataOut);
+
+// --- Hashing: only MD5 exists here, in an ephemeral context (CRYPT_VERIFYCONTEXT); a context with a key container
+// fails with NTE_BAD_KEYSET, another algorithm with NTE_BAD_ALGID ---
+typedef ULONG_PTR HCRYPTPROV;
+typedef ULONG_PTR HCRYPTKEY;
+typedef ULONG_PTR HCRYPTHASH;
+typedef unsigned int ALG_ID;
+
+#define PROV_RSA_FULL 1
+#define CRYPT_VERIFYCONTEXT 0xF0000000
+#define CALG_MD5 0x00008003
+#define HP_ALGID 0x0001
+#define HP_HASHVAL 0x0002
+#define HP_HASHSIZE 0x0004
+
+PF_API BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR szContainer, LPCSTR szProvider, DWORD dwProvType,
+                                 DWORD dwFlags);
+PF_API BOOL CryptReleaseContext(HCRYPTPROV hProv, DWORD dwFlags);
+PF_API BOOL CryptCreateHash(HCRYPTPROV hProv, ALG_ID Algid, HCRYPTKEY hKey, DWORD dwFlags, HCRYPTHASH* phHash);
+// Once the value has been read (HP_HASHVAL), more data fails with NTE_BAD_HASH_STATE, as on Windows.
+PF_API BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD dwFlags);
+// pbData null answers the size in *pdwDataLen; a buffer too small fails with ERROR_MORE_DATA and the size needed.
+PF_API BOOL CryptGetHashParam(HCRYPTHASH hHash, DWORD dwParam, BYTE* pbData, DWORD* pdwDataLen, DWORD dwFlags);
+PF_API BOOL CryptDestroyHash(HCRYPTHASH hHash);

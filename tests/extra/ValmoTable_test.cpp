@@ -1,0 +1,160 @@
+// CValmoTable: fields and records by index and by key, look-ups that must see every record, and sorting as text
+// and as numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ValmoTable.h"
+
+namespace {
+
+// A record of the texts (CStringArray itself cannot be copied).
+CValmoRecord Texts(std::initializer_list<const char*> texts) {
+  CValmoRecord array;
+  for (const char* text : texts) array.Add(text);
+  return array;
+}
+
+// The values of one column, joined by ",".
+std::string Column(CValmoTable& table, int column) {
+  std::string joined;
+  for (int i = 0; i < table.GetSize(); ++i) {
+    if (i) joined += ",";
+    joined += (LPCSTR)table.GetRecord(i, column);
+  }
+  return joined;
+}
+
+class ValmoTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CValmoRecord fields = Texts({"名称", "数量", "型号"});
+    table.SetField(fields);
+    for (auto row : {Texts({"交换机", "10", "S-24"}), Texts({"面板", "9", "P-1"}), Texts({"配线架", "100", "D-48"})}) {
+      table.AddRecord(row);
+    }
+  }
+  CValmoTable table;
+};
+
+TEST_F(ValmoTableTest, FieldsInsertFindAndRemove) {
+  EXPECT_EQ(0, table.InsertField(-1, "x"));
+  EXPECT_EQ(3, table.GetFieldCount());
+  EXPECT_EQ(1, table.InsertField(1, "备注"));
+  EXPECT_EQ(4, table.InsertField(9, "备注"));
+  EXPECT_EQ(1, table.FindField("备注"));
+  table.RemoveField(CString("备注"));  // every field of the name
+  EXPECT_EQ(3, table.GetFieldCount());
+  EXPECT_EQ(-1, table.FindField("备注"));
+  EXPECT_EQ(3, table.GetRecord(0).GetSize());  // the records keep their values
+  // Indices outside the fields change nothing and read empty.
+  table.SetFieldAt(7, "y");
+  table.RemoveField(7);
+  table.RemoveField(-1);
+  EXPECT_STREQ("", table.GetFieldAt(-1));
+  EXPECT_STREQ("", table.GetFieldAt(3));
+  EXPECT_EQ(3, table.GetFieldCount());
+}
+
+TEST_F(ValmoTableTest, RecordsByIndexStayInsideTheTable) {
+  CValmoRecord row = Texts({"新", "1"});
+  EXPECT_EQ(0, table.InsertAt(-1, row));
+  EXPECT_EQ(3, table.GetSize());
+  EXPECT_EQ(3, table.InsertAt(3, row));  // the size: appended
+  EXPECT_EQ(0, table.SetRecord(4, row));
+  EXPECT_EQ(0, table.RemoveAt(-1));
+  EXPECT_EQ(0, table.GetRecord(9).GetSize());
+  struct Read {
+    int index, column;
+    const char* value;
+  } reads[] = {{0, 0, "交换机"}, {2, 2, "D-48"}, {0, 3, ""}, {0, -1, ""}, {9, 0, ""}, {3, 2, ""} /* a short record */};
+  for (const Read& read : reads) EXPECT_STREQ(read.value, table.GetRecord(read.index, read.column)) << read.index;
+  EXPECT_EQ(0, table.SetRecordAt(3, 2, "x"));  // past the short record's end
+  EXPECT_EQ(1, table.SetRecordAt(3, 1, "2"));
+  EXPECT_STREQ("2", table.GetRecord(3, 1));
+}
+
+TEST_F(ValmoTableTest, TheFirstFieldIsFoundByName) {
+  // Column 0 is a column, not "not found".
+  EXPECT_STREQ("面板", table.GetRecord(CString("名称"), 1));
+  EXPECT_EQ(1, table.SetRecordAt(CString("名称"), 1, "面板86"));
+  EXPECT_STREQ("面板86", table.GetRecord(1, 0));
+  EXPECT_STREQ("", table.GetRecord(CString("无"), 1));
+  EXPECT_EQ(0, table.SetRecordAt(CString("无"), 1, "x"));
+}
+
+TEST_F(ValmoTableTest, KeyedOperationsVisitEveryRecord) {
+  CValmoRecord again = Texts({"面板", "5", "P-2"});
+  table.AddRecord(again);
+  EXPECT_EQ(2, table.SetRecordAt(0, "面板", 1, "7"));
+  EXPECT_EQ("10,7,100,7", Column(table, 1));
+  CValmoRecordArray found;
+  EXPECT_EQ(2, table.GetRecord(found, 0, "面板"));
+  ASSERT_EQ(2, found.GetSize());
+  EXPECT_STREQ("P-2", found[1][2]);
+  CValmoRecord replacement(Texts({"面板", "1"}));
+  EXPECT_EQ(2, table.SetRecord(replacement, 0, "面板"));
+  EXPECT_EQ(1, table.GetRecord(3) == replacement);
+  EXPECT_EQ(0, table.SetRecordAt(-1, "面板", 1, "7"));
+  EXPECT_EQ(0, table.RemoveRecord(3, "面板"));  // not a field's column
+  EXPECT_EQ(2, table.RemoveRecord(0, "面板"));
+  EXPECT_EQ("交换机,配线架", Column(table, 0));
+}
+
+TEST_F(ValmoTableTest, FindRecordSearchesPastShortRecords) {
+  CValmoRecord shortRow = Texts({"ABC"});
+  CValmoRecord match = Texts({"ABC", "x", "S-1"});
+  table.AddRecord(shortRow);
+  table.AddRecord(match);
+  CUIntArray columns;
+  columns.Add(0);
+  columns.Add(2);
+  CValmoRecord keys = Texts({"abc", "s-1"});
+  EXPECT_EQ(4, table.FindRecord(columns, keys));  // letter case ignored; the short record 3 is passed over
+  EXPECT_EQ(-1, table.FindRecord(0, "abc"));      // letter case counts
+  EXPECT_EQ(3, table.FindRecord(0, "ABC"));
+  EXPECT_EQ(0, table.FindRecord(0, "交换机"));  // found at 0, not "not found"
+  keys.RemoveAt(1);
+  EXPECT_EQ(-1, table.FindRecord(columns, keys));  // arrays of different sizes
+}
+
+TEST_F(ValmoTableTest, SortsAsTextOrAsNumbers) {
+  struct Case {
+    int ascending, numeric;
+    const char* order;
+  } cases[] = {{1, 0, "10,100,9"}, {1, 1, "9,10,100"}, {0, 1, "100,10,9"}, {0, 0, "9,100,10"}};
+  for (const Case& c : cases) {
+    table.Sort(1, c.ascending, c.numeric);
+    EXPECT_EQ(c.order, Column(table, 1)) << c.ascending << c.numeric;
+    EXPECT_EQ(1, table.FindRecord(1, "9") >= 0);
+    EXPECT_STREQ("P-1", table.GetRecord(table.FindRecord(1, "9"), 2));  // records move whole
+  }
+}
+
+TEST_F(ValmoTableTest, SortKeepsEqualKeysInOrderAndShortRecordsInside) {
+  table.RemoveAll(0);
+  for (auto row : {Texts({"a", "2"}), Texts({"b"}), Texts({"c", "1"}), Texts({"d", "2"}), Texts({"e", "1"})}) {
+    table.AddRecord(row);
+  }
+  table.Sort(1, 1, 1);
+  EXPECT_EQ("b,c,e,a,d", Column(table, 0));  // the short record counts as 0
+  table.Sort(1, 1, 0);
+  EXPECT_EQ("b,c,e,a,d", Column(table, 0));
+  table.Sort(-1, 1, 0);
+  EXPECT_EQ("b,c,e,a,d", Column(table, 0));
+}
+
+TEST_F(ValmoTableTest, CopiesAreIndependent) {
+  CValmoTable copy(table);
+  copy.SetRecordAt(0, 0, "x");
+  EXPECT_STREQ("交换机", table.GetRecord(0, 0));
+  table = copy;
+  EXPECT_STREQ("x", table.GetRecord(0, 0));
+  table.RemoveAll(1);
+  EXPECT_EQ(0, table.GetSize());
+  EXPECT_EQ(0, table.GetFieldCount());
+  EXPECT_EQ(3, copy.GetSize());
+}
+
+}  // namespace
