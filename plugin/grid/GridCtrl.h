@@ -436,6 +436,8 @@ class KORVEL_API CGridCtrl : public CWnd {
   void DrawCellPass(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
                     const CRect& clipRect);
   void DrawGridLines(CDC* pDC, const CCellBlock& visible, const CRect& visRect);
+  // The largest position the bar takes: its maximum less the page.
+  int GetScrollLimit(int nBar);
   int ScrollLineDown(int nPos, const CCellID& topLeft, BOOL bVertical);
   int ScrollLineUp(int nPos, const CCellID& topLeft, BOOL bVertical);
   void OnScroll(UINT nSBCode, BOOL bVertical);

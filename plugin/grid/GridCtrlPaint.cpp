@@ -568,6 +568,13 @@ void CGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar*) { OnScroll(nSBCode, F
 
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT, CScrollBar*) { OnScroll(nSBCode, TRUE); }
 
+int CGridCtrl::GetScrollLimit(int nBar) {
+  SCROLLINFO si;
+  si.cbSize = sizeof(SCROLLINFO);
+  if (!GetScrollInfo(nBar, &si, SIF_RANGE | SIF_PAGE)) return 0;
+  return std::max(si.nMax - std::max((int)si.nPage - 1, 0), si.nMin);
+}
+
 int CGridCtrl::ScrollLineDown(int nPos, const CCellID& topLeft, BOOL bVertical) {
   int nCount = bVertical ? m_nRows : m_nCols;
   int i = bVertical ? topLeft.row : topLeft.col;
@@ -594,7 +601,8 @@ void CGridCtrl::OnScroll(UINT nSBCode, BOOL bVertical) {
   GetClientRect(rect);
   if (nSBCode > SB_ENDSCROLL) return;
 
-  int nMax = bVertical ? m_nVScrollMax : m_nHScrollMax;
+  // The bar stops a page before its maximum: a step from there moves and repaints nothing.
+  int nMax = std::min(bVertical ? m_nVScrollMax : m_nHScrollMax, GetScrollLimit(nBar));
   int nFixed = bVertical ? GetFixedRowHeight() : GetFixedColumnWidth();
   int nFirstScrolled = bVertical ? m_nFixedRows : m_nFixedCols;
   int nTopLeft = bVertical ? idTopLeft.row : idTopLeft.col;

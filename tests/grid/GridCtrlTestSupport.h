@@ -56,7 +56,7 @@ class CGridHostDialog : public CDialog {
 
 class GridCtrlTest : public GridTest {
  protected:
-  static const int kRows = 12, kCols = 6, kWidth = 60, kHeight = 20;
+  static constexpr int kRows = 12, kCols = 6, kWidth = 60, kHeight = 20;
 
   void SetUp() override {
     GridTest::SetUp();
