@@ -100,7 +100,11 @@ class GridCtrlTest : public GridTest {
     Press(point, keys);
     Release(point, keys);
   }
-  void Click(int row, int col, WPARAM keys = 0) { Click(Centre(row, col), keys); }
+  // Scrolls the cell into view first, as a user would before clicking it.
+  void Click(int row, int col, WPARAM keys = 0) {
+    grid_.ScrollCellIntoView(row, col);
+    Click(Centre(row, col), keys);
+  }
   void Key(int virtualKey, BOOL shift = FALSE, BOOL control = FALSE) {
     PfAutoPressKey(grid_.m_hWnd, virtualKey, shift, control);
   }
