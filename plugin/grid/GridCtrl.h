@@ -495,7 +495,8 @@ class KORVEL_API CGridCtrl : public CWnd {
   // 4. Counts.
   int m_nRows, m_nFixedRows, m_nCols, m_nFixedCols;
 
-  // 5. Geometry: one height per row, one width per column in storage order.
+  // 5. Geometry: one height per row, one width per column in storage order. Code that writes heights directly calls
+  // UpdateScrollBars afterwards, which also forgets the cached row positions.
   CUIntArray m_arRowHeights, m_arColWidths;
 
   // 6. Scroll maxima (pixels).
@@ -574,6 +575,13 @@ class KORVEL_API CGridCtrl : public CWnd {
   BYTE m_AllowSelectRowInFixedCol;
 
  private:
+  // The top-left row is found from the last one found, so that scrolling deep into a long grid costs what it
+  // costs at the top: the row and the pixel position of its top in the scrolled area.
+  void ForgetRowPositions() { m_nKnownTopRow = -1; }
+  int TopRowAt(int nScrollPos);
+  int m_nKnownTopRow = -1;
+  int m_nKnownTopRowPos = 0;
+
   // The saved column order as it follows inserted and deleted columns.
   void InsertColumnOrder(int nColumn);
   void RemoveColumnOrder(int nColumn);
