@@ -46,6 +46,24 @@ TEST_F(GridPaintTest, HiddenRowsAndColumnsAreNeverUnderThePointAndHideNothingBeh
   EXPECT_EQ(0, grid_.GetRowHeight(3));
 }
 
+TEST_F(GridPaintTest, TheTopLeftRowFollowsScrollingAndHeightChangesAnywhere) {
+  grid_.SetRowCount(300);
+  for (int row = 0; row < 300; row++) grid_.SetRowHeight(row, row % 7 == 0 ? 0 : 10 + row % 13);
+  auto expectedTopRow = [&](int pos) {
+    int row = grid_.GetFixedRowCount(), top = 0;
+    while (top < pos && row < grid_.GetRowCount() - 1) top += grid_.GetRowHeight(row++);
+    return row;
+  };
+  const int positions[] = {0, 5000, 37, 2500, 2501, 4999, 100, 100000, 1};
+  for (int pos : positions) {
+    grid_.SetScrollPosition(SB_VERT, pos);
+    int actual = grid_.GetScrollPos(SB_VERT);
+    EXPECT_EQ(expectedTopRow(actual), grid_.GetTopLeftCell().row) << pos;
+    if (pos == 2500) grid_.SetRowHeight(3, 200);  // a row above the top changes height
+    if (pos == 4999) grid_.DeleteRow(10);
+  }
+}
+
 TEST_F(GridPaintTest, FixedCellsFillingTheWindowHideBothScrollBars) {
   EXPECT_TRUE(grid_.GetStyle() & WS_VSCROLL);
   grid_.SetFixedRowCount(kRows);
