@@ -306,7 +306,11 @@ CGridCellBase* CGridCtrl::GetVirtualCell(int nRow, int nCol) const {
   item.crBkClr = pDefault->GetBackClr();
   item.crFgClr = pDefault->GetTextClr();
   item.lParam = pDefault->GetData();
-  std::memcpy(&item.lfFont, pDefault->GetFont(), sizeof(LOGFONT));
+  const LOGFONT* plfDefault = pDefault->GetFont();
+  if (plfDefault != NULL)
+    std::memcpy(&item.lfFont, plfDefault, sizeof(LOGFONT));
+  else
+    std::memset(&item.lfFont, 0, sizeof(LOGFONT));
   item.nMargin = pDefault->GetMargin();
   item.strText.Empty();
 
@@ -332,7 +336,7 @@ CGridCellBase* CGridCtrl::GetVirtualCell(int nRow, int nCol) const {
   cell.SetBackClr(item.crBkClr);
   cell.SetTextClr(item.crFgClr);
   cell.SetData(item.lParam);
-  cell.SetFont(&item.lfFont);
+  cell.SetFont(item.lfFont.lfHeight != 0 || item.lfFont.lfFaceName[0] != '\0' ? &item.lfFont : NULL);
   cell.SetMargin(item.nMargin);
   cell.SetText(item.strText);
   cell.SetGrid(const_cast<CGridCtrl*>(this));
@@ -576,7 +580,8 @@ BOOL CGridCtrl::GetCellInfo(GRIDITEM* pItem) const {
   if (pItem->mask & GRIF_FORMAT) pItem->nFormat = pCell->GetFormat();
   if (pItem->mask & GRIF_BKCLR) pItem->crBkClr = pCell->GetBackClr();
   if (pItem->mask & GRIF_FGCLR) pItem->crFgClr = pCell->GetTextClr();
-  if (pItem->mask & GRIF_FONT) std::memcpy(&pItem->lfFont, pCell->GetFont(), sizeof(LOGFONT));
+  if ((pItem->mask & GRIF_FONT) && pCell->GetFont() != NULL)
+    std::memcpy(&pItem->lfFont, pCell->GetFont(), sizeof(LOGFONT));
   if (pItem->mask & GRIF_MARGIN) pItem->nMargin = pCell->GetMargin();
   return TRUE;
 }
