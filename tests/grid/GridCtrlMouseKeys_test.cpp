@@ -133,6 +133,20 @@ TEST_F(GridMouseKeysTest, DraggingADividerSizesTheColumnOrRow) {
   EXPECT_EQ(kWidth, grid_.GetColumnWidth(3));
 }
 
+TEST_F(GridMouseKeysTest, TheDividerAfterAHiddenColumnUnhidesItOnlyWhenAllowed) {
+  grid_.SetColumnWidth(2, 0);
+  CPoint divider = ColumnDivider(1);  // also the left edge of column 3: column 2 is hidden between them
+  DragDivider(divider, CPoint(divider.x + 30, divider.y));
+  EXPECT_EQ(30, grid_.GetColumnWidth(2));
+  EXPECT_EQ(kWidth, grid_.GetColumnWidth(1));
+
+  grid_.SetColumnWidth(2, 0);
+  grid_.EnableHiddenColUnhide(FALSE);
+  DragDivider(divider, CPoint(divider.x + 30, divider.y));
+  EXPECT_EQ(0, grid_.GetColumnWidth(2));
+  EXPECT_EQ(kWidth + 30, grid_.GetColumnWidth(1));
+}
+
 TEST_F(GridMouseKeysTest, ADoubleClickOnADividerFitsTheColumnLeftOfIt) {
   grid_.SetCellText(5, 2, "一个比六十个像素宽得多的名称");
   CPoint divider = ColumnDivider(2, 1);  // just right of the divider
