@@ -66,6 +66,13 @@ TEST_F(GridMouseKeysTest, DraggingShiftAndCtrlBuildTheSelection) {
   EXPECT_TRUE(grid_.IsCellSelected(6, 3));
 }
 
+TEST_F(GridMouseKeysTest, AShiftClickWithoutAnAnchorExtendsFromTheCurrentCell) {
+  grid_.ClearSelection();
+  grid_.SetCurrentCell(3, 3);
+  Click(Centre(4, 4), MK_SHIFT);
+  EXPECT_EQ((std::vector<std::string>{"3,3", "3,4", "4,3", "4,4"}), Selected());
+}
+
 TEST_F(GridMouseKeysTest, ClickingASelectedCellWithDragAndDropClearsTheSelection) {
   grid_.EnableDragAndDrop(TRUE);
   Press(Centre(2, 2));
@@ -199,6 +206,8 @@ TEST_F(GridMouseKeysTest, ArrowsPassHiddenRowsAndShiftExtends) {
   EXPECT_EQ((std::vector<std::string>{"3,1", "3,2", "4,1", "4,2", "5,1", "5,2"}), Selected());
   Key(VK_HOME, FALSE, TRUE);
   EXPECT_EQ(CCellID(1, 1), grid_.GetCurrentCell());
+  Key('A', FALSE, TRUE);
+  EXPECT_EQ((size_t)(kRows - 1) * (kCols - 1), Selected().size());
   Key(VK_END, FALSE, TRUE);
   EXPECT_EQ(CCellID(kRows - 1, kCols - 1), grid_.GetCurrentCell());
   EXPECT_TRUE(grid_.IsCellVisible(kRows - 1, kCols - 1));
