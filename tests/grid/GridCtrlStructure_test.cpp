@@ -286,6 +286,10 @@ TEST_F(GridStructureTest, TheColumnOrderFollowsInsertedAndDeletedColumns) {
   layout[0] = 0;
   std::swap(layout[2], layout[3]);
   grid_.RestoreColumnLayout(layout);
+  // An order naming one storage column twice would address a cell that is not there: refused.
+  layout[0] = GRID_COLUMN_LAYOUT_MAGIC;
+  layout[3] = layout[2];
+  grid_.RestoreColumnLayout(layout);
   delete[] layout;
   EXPECT_EQ(RowTexts(grid_, 1), (std::vector<std::string>{"1,0", "", "1,1", "1,3", "1,4", "1,5"}));
 }
