@@ -1,6 +1,7 @@
 // The special cells the grid makes through their runtime classes: a check box cell toggled by a click in its box,
 // a digits-only cell, and a date cell edited with the date-time picker; pictures of them.
 #include "GridCellCheck.h"
+#include "GridCellCombo.h"
 #include "GridCellDateTime.h"
 #include "GridCellNumeric.h"
 #include "GridCtrlTestSupport.h"
@@ -61,6 +62,35 @@ TEST_F(GridSpecialCellsTest, ADateCellShowsItsDateAndIsEditedWithThePicker) {
   EXPECT_EQ(2027, date->GetTime()->GetYear());
   EXPECT_EQ("2027-3-31", std::string(grid_.GetCellText(4, 1)));
   SavePicture("date_cell.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridSpecialCellsTest, AComboCellEditsWithItsOptionsAndShowsItsButtonWhenEditable) {
+  ASSERT_TRUE(grid_.SetCellType(3, 3, RUNTIME_CLASS(CGridCellCombo)));
+  auto* combo = DYNAMIC_DOWNCAST(CGridCellCombo, grid_.GetCell(3, 3));
+  ASSERT_NE(nullptr, combo);
+  CStringArray options;
+  options.Add("配线架");
+  options.Add("面板");
+  options.Add("Bravo");
+  combo->SetOptions(options);
+  grid_.SetColumnWidth(3, 90);
+  grid_.SetCellText(3, 3, "面板");
+  SavePicture("combo_cell.png");
+
+  // Typing a letter replaces the text by it; Return keeps it.
+  Click(3, 3);
+  PfAutoType(grid_.m_hWnd, "B");
+  PfAutoPumpMessages();
+  ASSERT_TRUE(grid_.IsCellEditing(3, 3));
+  SavePicture("combo_cell_editing.png");
+  PfAutoPressKey(NULL, VK_RETURN);
+  PfAutoPumpMessages();
+  EXPECT_FALSE(grid_.IsCellEditing(3, 3));
+  EXPECT_EQ("B", std::string(grid_.GetCellText(3, 3)));
 }
 
 }  // namespace
