@@ -5,6 +5,7 @@
 #include "GridCellDateTime.h"
 #include "GridCellNumeric.h"
 #include "GridCtrlTestSupport.h"
+#include "GridURLCell.h"
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST_F(GridSpecialCellsTest, AComboCellEditsWithItsOptionsAndShowsItsButtonWhenE
   PfAutoPumpMessages();
   EXPECT_FALSE(grid_.IsCellEditing(3, 3));
   EXPECT_EQ("B", std::string(grid_.GetCellText(3, 3)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridURLCell, FindsAUrlAnywhereInTheText) {
+  const struct {
+    const char* text;
+    BOOL url;
+  } cases[] = {{"see www.valmo.cn now", TRUE}, {"mailto:x@y", TRUE}, {"ftp.site", TRUE},
+               {"plain words", FALSE},         {"", FALSE},          {"https:", TRUE}};
+  for (const auto& c : cases) EXPECT_EQ(c.url, CGridURLCell::HasUrl(c.text)) << c.text;
 }
 
 }  // namespace
