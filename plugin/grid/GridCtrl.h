@@ -428,6 +428,12 @@ class KORVEL_API CGridCtrl : public CWnd {
   CGridCellBase* GetVirtualCell(int nRow, int nCol) const;
   GRID_ROW* GetRowArray(int nRow) const;
   void ForgetSortColumn();
+  // Editing, drag and drop and sorting (GridCtrlEdit.cpp): a dropped row moved after the row it was dropped on,
+  // two rows exchanged with their cells and heights.
+  BOOL MoveDraggedRow(int nFrom, int nTo);
+  void SwapRows(int nRow1, int nRow2);
+  // Printing (GridCtrlPrint.cpp): a printed cell's grid lines.
+  void PrintCellLines(CDC* pDC, int nRow, int nCol, const CRect& rect, BOOL bFirstRowOfPage);
   void ReadSystemColours();
   // Reports a memory failure with the exception's standard message.
   static void ReportMemoryFailure();
