@@ -75,6 +75,17 @@ void runSteps(const std::vector<Step>& steps, StepContext& context) {
   }
 }
 
+void runStepLine(const std::string& line, StepContext& context) {
+  std::string error;
+  const Step step = parse(line, error);
+  if (!error.empty() || step.words.empty()) {
+    echo(step);
+    report(step, error.empty() ? "the step names no action" : error);
+    return;
+  }
+  runSteps({step}, context);
+}
+
 bool ScriptSteps::take(const std::string& line) {
   if (!isStepLine(line)) {
     if (mOpen.empty()) return false;
