@@ -203,6 +203,8 @@ TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsIt
       "type 21500,1000\n"
       "pause 1\n"
       "type 28500,6000\n"
+      "expect 指定起点\n"
+      "type <ESC>\n"
       "expect Command: \n"
       "type <ESC>\n"
       "pause 1\n"
@@ -231,8 +233,9 @@ TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsIt
       "expect Command: \n"
       "eof\n");
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(contains(out, "jxbz (group CusCmdGroup): 矩形布置")) << out;
-  EXPECT_EQ(occurrences(out, "*Cancel*"), 2u) << out;
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
+  EXPECT_EQ(occurrences(out, "*Cancel*"), 2u) << out;  // the array's and the wires' loops, nothing more
+  EXPECT_EQ(occurrences(out, "Command: jxbz"), 1u) << out;
   const std::string plan = home("drawings/floorplan.dxf");
   const std::string blocks = pfRunPython(
       dir,
@@ -240,7 +243,9 @@ TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsIt
       "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
       "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
       plan);
-  EXPECT_TRUE(contains(blocks, PfGbkToUtf8("接入交换机:6"))) << blocks;
+  // Six switches on the plan and six in the system diagram.
+  EXPECT_TRUE(contains(blocks, PfGbkToUtf8("接入交换机:12"))) << blocks;
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("207 check \"调整最后一列\" unchecked"))) << out;
   atTerminal(
       "expect Command: \n"
       "type ZOOM E\n"

@@ -165,6 +165,7 @@ void readTerminal() {
   // A terminal shows what the user types; piped input is shown as a script's is.
   const bool terminal = ::isatty(STDIN_FILENO) != 0;
   PfCommandLineSetEcho(!terminal);
+  dialogsteps::setEcho(!terminal);
   if (terminal) PfAutoSetInteractiveDialogHandler(askAtTerminal);
   PfCommandLineSetReader(readTerminalLine);
 }

@@ -830,7 +830,10 @@ void describeChildren(HWND parent, std::string& text) {
     if (!::IsWindowVisible(child)) continue;
     const std::string kind = classOf(child);
     const bool container = kind == PF_DIALOG_CLASS || kind == "SYSTABCONTROL32";
-    if (!container && (kind != "STATIC" || !PfAutoGetText(child).empty())) text += "\n" + controlLine(child);
+    // Pictures and frames without a caption ("#259" names a bitmap resource) say nothing to the designer.
+    const std::string caption = PfAutoGetText(child);
+    const bool silent = ::GetDlgCtrlID(child) == -1 && (caption.empty() || caption[0] == '#');
+    if (!container && !silent) text += "\n" + controlLine(child);
     if (container) describeChildren(child, text);
   }
 }
