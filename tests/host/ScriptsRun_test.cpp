@@ -262,4 +262,33 @@ TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsIt
       blocks);
 }
 
+// Without a terminal and without a drawing, ./scripts/run runs the demo of the main job: a wired array, two
+// outlets, a wire linked at both ends that follows its moved outlet, a property edited in its dialog, the system
+// diagram beside the plan, saved with its picture.
+TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  piped("");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, "Done: open " + home("demo/floorplan-demo.png"))) << out;
+  const std::vector<std::string> facts = outputLines(
+      RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/demo_facts.py " + home("demo/floorplan-demo.dxf")));
+  EXPECT_EQ(facts, (std::vector<std::string>{
+                       PfGbkToUtf8("plan devices 单口信息插座 双口信息插座 接入交换机 接入交换机 接入交换机 接入交换机 "
+                                   "接入交换机 接入交换机"),
+                       "diagram blocks 3", "plan wire linked at both ends", "plan wire linked at both ends",
+                       "plan wire linked at both ends", "plan wire linked at both ends",
+                       "plan wire linked at both ends", PfGbkToUtf8("numbered 接入交换机")}));
+  // The picture shows the plan and, right of it, the diagram: lit pixels in both.
+  const std::vector<std::string> picture =
+      outputLines(RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " +
+                           home("demo/floorplan-demo.png") + " 0,0,780,616 800,400,954,500"));
+  ASSERT_EQ(picture.size(), 3u);
+  EXPECT_EQ(picture[0], "size 954 616");
+  int white = 0, red = 0, other = 0;
+  for (size_t i = 1; i < 3; ++i) {
+    ASSERT_EQ(std::sscanf(picture[i].c_str(), "%*s white %d red %d other %d", &white, &red, &other), 3);
+    EXPECT_GT(white, 100) << picture[i];
+  }
+}
+
 }  // namespace

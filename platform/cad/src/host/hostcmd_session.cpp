@@ -139,7 +139,7 @@ bool mayQuit() {
     const int status =
         acedGetKword(("\nSave changes to " + drawingName() + "? [Yes/No/Cancel] <Yes>: ").c_str(), answer);
     if (status == RTCAN && PfCommandLineAtEnd()) {
-      PfEditorWrite("\nNo answer: the drawing is kept as it was saved last.");
+      PfEditorWrite("\nNo answer: the drawing is kept as it was saved last.\n");
       return true;
     }
     if (status == RTCAN || std::string(answer) == "Cancel") return false;
