@@ -291,4 +291,17 @@ TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
   }
 }
 
+// A picture of model space does not depend on the bars docked at the frame: once the block palette docks (and
+// narrows the drawing window) PNGOUT still gives the same view at the same size.
+TEST_F(ScriptsRun, APictureOfModelSpaceStaysTheSameWhenThePaletteDocks) {
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  piped(
+      "ZOOM E\nPNGOUT " + dir.WindowsFile("before.png") + "\nBlkPalette\nPNGOUT " + dir.WindowsFile("after.png") + "\n",
+      dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0);
+  const std::string before = ReadWholeFile(dir.HostFile("before.png"));
+  ASSERT_FALSE(before.empty()) << out;
+  EXPECT_TRUE(ReadWholeFile(dir.HostFile("after.png")) == before) << "the picture changed when the palette docked";
+}
+
 }  // namespace

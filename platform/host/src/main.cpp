@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   PfViewZoomExtents(db);
   loadListedPlugins();
   PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
+  PfViewKeepPictureSize();  // with the plug-ins' toolbars docked; a palette docked later does not shrink pictures
 
   // What the session starts with is saved as far as the designer is concerned: only later changes are asked about.
   PfMarkDrawingSaved(db);
