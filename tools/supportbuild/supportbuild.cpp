@@ -3,7 +3,8 @@
 //   supportbuild templates <symbols.txt> <folder>  the template drawings the symbol description names
 //   supportbuild paletteimages <TwDb.mdb> <template folder> <folder>
 //                                                  the block palette's pictures: <Type>\<ProName>.bmp per device
-//                                                  kind of the catalogue, drawn from its template symbol
+//                                                  kind of the catalogue, drawn from its template symbol (a
+//                                                  kind without one gets none, with a note)
 // Paths are host paths in UTF-8.
 #include <cmath>
 #include <cstdio>
@@ -392,8 +393,10 @@ int PaletteImages(const std::string& database, const std::string& templates, con
     ToGbk(kind.proName, nameGbk);
     const auto icon = icons.find(nameGbk);
     if (icon == icons.end()) {
-      std::cerr << "supportbuild: no template symbol draws the device kind " << kind.proName << "\n";
-      return 1;
+      // A kind the catalogue holds without a symbol (a wire type added by a designer) has no picture to show.
+      std::cout << "supportbuild: note: no template symbol draws the device kind " << kind.proName
+                << ", so it gets no palette picture\n";
+      continue;
     }
     const std::filesystem::path typeFolder = std::filesystem::path(folder) / kind.type;
     std::error_code error;

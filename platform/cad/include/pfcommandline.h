@@ -12,6 +12,10 @@ typedef bool (*PfCommandLineReader)(std::string& chunkGbk);
 PF_API void PfCommandLineSetReader(PfCommandLineReader reader);
 // Whether items read at a prompt are written after it (a script run shows its input, a terminal shows it itself).
 PF_API void PfCommandLineSetEcho(bool echo);
+// Whether the reader said that its input has ended (until a new reader is set).
+PF_API bool PfCommandLineAtEnd();
+// Whether items typed on the line so far wait to be read (a command's argument typed after its name).
+PF_API bool PfCommandLineHasTypedItem();
 // Types text on the command line: blanks, carriage returns and line feeds enter the item typed so far (an empty
 // item is Enter); Esc (27) or Ctrl-C (3) cancels the running command, or clears the line when none runs.
 PF_API void PfCommandLineType(const char* textGbk);

@@ -2,6 +2,8 @@
 // monitors and input context reactors of a document, the command stack of the process, and what a jig recorded.
 #pragma once
 
+#include <vector>
+
 #include "accmd.h"
 #include "aced.h"
 #include "acedinpt.h"
@@ -41,6 +43,8 @@ class PfEditorAccess {
 
   // The command stack of this process (for the system registry).
   static AcEdCommandStack* commandStack() { return AcEdCommandStack::pfInstance(); }
+  // Its commands, group by group in search order.
+  static std::vector<const AcEdCommand*> commands();
 
   // How many times the host showed the jig's entity during its last drag.
   static int updates(const AcEdJig& jig) { return jig.pfUpdates(); }

@@ -7,3 +7,5 @@
 // stretches a grip. The host program calls this once at start-up, before it loads plug-ins, so that their groups
 // are searched first; a test program that plays the host does the same. Later calls change nothing.
 PF_API void PfHostRegisterCommands();
+// QUIT asked for the session to end (its drawing saved, or its changes let go).
+PF_API bool PfHostQuitRequested();

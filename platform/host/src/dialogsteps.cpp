@@ -26,8 +26,11 @@ Step parse(const std::string& line, std::string& error) {
 
 bool named(const Step& step, const char* word) { return !step.words.empty() && step.words[0] == word; }
 
+bool echoSteps = true;
+
 // Each step on a line of its own, as the script holds it.
 void echo(const Step& step) {
+  if (!echoSteps) return;
   PfEditorWrite("\n");
   PfEditorEcho(step.text);
 }
@@ -37,6 +40,8 @@ void report(const Step& step, const std::string& error) {
 }
 
 }  // namespace
+
+void setEcho(bool echo) { echoSteps = echo; }
 
 bool isStepLine(const std::string& line) {
   const size_t first = line.find_first_not_of(" \t");
@@ -73,6 +78,17 @@ void runSteps(const std::vector<Step>& steps, StepContext& context) {
     std::string error;
     if (!runStep(step, context, error)) report(step, error);
   }
+}
+
+void runStepLine(const std::string& line, StepContext& context) {
+  std::string error;
+  const Step step = parse(line, error);
+  if (!error.empty() || step.words.empty()) {
+    echo(step);
+    report(step, error.empty() ? "the step names no action" : error);
+    return;
+  }
+  runSteps({step}, context);
 }
 
 bool ScriptSteps::take(const std::string& line) {

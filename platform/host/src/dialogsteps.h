@@ -18,6 +18,9 @@ struct Step {
   std::vector<Step> block;
 };
 
+// Whether steps are shown as they run (a script's are; a terminal shows what was typed itself).
+void setEcho(bool echo);
+
 // Whether the script line (GBK) is a dialog step.
 bool isStepLine(const std::string& line);
 

@@ -10,10 +10,14 @@
 #include "aced.h"
 #include "dialogsteps.h"
 #include "hoststartup.h"
+#include "pfautowin.h"
 #include "pfcommandline.h"
+#include "pfdialog.h"
+#include "pfeditorinput.h"
 #include "pfhostaccess.h"
 #include "pfpath.h"
 #include "pftext.h"
+#include "stepactions.h"
 
 namespace {
 
@@ -76,24 +80,68 @@ bool readAvailableInput() {
   return true;
 }
 
+// Whether standard input has ended (a terminal's Ctrl-D); a terminal can be read again afterwards.
+bool& inputEnded() {
+  static bool ended = false;
+  return ended;
+}
+
+// The next whole line of standard input (GBK), or "" with false when none has come within a tenth of a second
+// (then *ended tells whether the input has ended).
+bool nextInputLine(std::string& line, bool* ended) {
+  bool& atEnd = inputEnded();
+  while (!takePendingLine(line, atEnd)) {
+    *ended = atEnd;
+    if (atEnd) return false;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 100) == 0) return false;
+    atEnd = !readAvailableInput();
+  }
+  line = PfUtf8ToGbk(line);
+  *ended = false;
+  return true;
+}
+
+// The steps typed at the terminal, as a script's.
+dialogsteps::ScriptSteps& typedSteps() {
+  static auto* steps = new dialogsteps::ScriptSteps;
+  return *steps;
+}
+
 // A line of input; while none comes the host's windows answer posted messages and other processes (a launcher
 // raising the frame, text sent to it) as its message loop would, and an empty chunk lets the command line take
-// what they typed.
+// what they typed. A dialog step runs as it comes and gives an empty chunk.
 bool readTerminalLine(std::string& chunk) {
-  static bool ended = false;
   std::string line;
-  while (!takePendingLine(line, ended)) {
+  bool ended = false;
+  chunk.clear();
+  if (!nextInputLine(line, &ended)) {
     if (ended) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, 100) == 0) {
-      PfPumpHostMessages();
-      chunk.clear();
-      return true;
-    }
-    ended = !readAvailableInput();
+    PfPumpHostMessages();
+    return true;
   }
-  chunk = PfUtf8ToGbk(line) + "\n";
+  if (!typedSteps().take(line + "\n")) chunk = line + "\n";
   return true;
+}
+
+// A modal dialog that nothing answers, in a terminal session: the designer sees it and types its steps until it
+// ends; the end of input leaves it to be cancelled.
+void askAtTerminal(HWND dialog) {
+  PfEditorWrite("\n" + dialogsteps::describeDialog(dialog) + "\n");
+  dialogsteps::StepContext context{dialog, true};
+  while (::IsWindow(dialog) && !PfIsDialogEnded(dialog, nullptr)) {
+    std::string line;
+    bool ended = false;
+    if (!nextInputLine(line, &ended)) {
+      if (ended) return;
+      PfAutoPumpMessages();
+      continue;
+    }
+    if (dialogsteps::isStepLine(line))
+      dialogsteps::runStepLine(line, context);
+    else if (line.find_first_not_of(" \t\r") != std::string::npos)
+      PfEditorWrite("\nThe dialog is open: type its steps (\"> click IDOK\", \"> close\", ...).\n");
+  }
 }
 
 }  // namespace
@@ -113,7 +161,11 @@ bool readScript(const std::string& scriptGbk) {
 }
 
 void readTerminal() {
+  inputEnded() = false;
   // A terminal shows what the user types; piped input is shown as a script's is.
-  PfCommandLineSetEcho(::isatty(STDIN_FILENO) == 0);
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  PfCommandLineSetEcho(!terminal);
+  dialogsteps::setEcho(!terminal);
+  if (terminal) PfAutoSetInteractiveDialogHandler(askAtTerminal);
   PfCommandLineSetReader(readTerminalLine);
 }

@@ -29,4 +29,5 @@ void loadListedPlugins();
 
 // The script (UTF-8 on disk) or the terminal feeds the command line; false when the script cannot be read.
 bool readScript(const std::string& scriptGbk);
+// readTerminal may be called again after the input ended: a terminal is then read again (after Ctrl-D).
 void readTerminal();

@@ -9,6 +9,7 @@
 #include "gdiplus.h"
 #include "hoststartup.h"
 #include "pfcommandline.h"
+#include "pfdrawingchanges.h"
 #include "pfeditorinput.h"
 #include "pfhostaccess.h"
 #include "pfhostcommands.h"
@@ -53,6 +54,19 @@ class GdiplusSession {
   ULONG_PTR mToken = 0;
 };
 
+// Commands until QUIT or the end of input; at the end of input unsaved changes are asked about as QUIT asks (a
+// terminal is read again after Ctrl-D for the answer), and the session goes on when the designer cancels.
+void runSession(bool terminal) {
+  for (;;) {
+    do PfPumpHostMessages();  // posted messages and other processes' requests, between commands
+    while (!PfHostQuitRequested() && PfCommandLineStep());
+    if (PfHostQuitRequested() || !PfDrawingHasUnsavedChanges(acdbHostApplicationServices()->workingDatabase())) return;
+    if (terminal) readTerminal();
+    PfRunCommand("QUIT");
+    if (PfHostQuitRequested()) return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,15 +90,17 @@ int main(int argc, char** argv) {
   PfViewZoomExtents(db);
   loadListedPlugins();
   PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
+  PfViewKeepPictureSize();  // with the plug-ins' toolbars docked; a palette docked later does not shrink pictures
 
+  // What the session starts with is saved as far as the designer is concerned: only later changes are asked about.
+  PfMarkDrawingSaved(db);
   int result = 0;
   if (!options.script.empty() && !readScript(options.script)) {
     PfEditorWrite("\nThe script " + options.script + " cannot be read.\n");
     result = 1;
   } else {
     if (options.script.empty()) readTerminal();
-    do PfPumpHostMessages();  // posted messages and other processes' requests, between commands
-    while (PfCommandLineStep());
+    runSession(options.script.empty());
   }
 
   PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kUnloadDwgMsg);

@@ -850,4 +850,60 @@ bool runStep(const Step& step, StepContext& context, std::string& error) {
   return fail(error, "there is no step \"" + step.words[0] + "\"");
 }
 
+namespace {
+
+// How a control shows to a designer: its id (or the name steps give it), its kind and caption, and its state.
+std::string controlLine(HWND control) {
+  const int id = ::GetDlgCtrlID(control);
+  std::string name = std::to_string(id);
+  for (const char* named : {"IDOK", "IDCANCEL", "IDYES", "IDNO", "IDCLOSE", "IDHELP"})
+    if (namedId(named) == id) name = named;
+  const std::string kind = classOf(control);
+  std::string line = "  " + name + " ";
+  const std::string text = "\"" + PfAutoGetText(control) + "\"";
+  if (kind == "BUTTON" && isCheckable(control)) {
+    const bool checked = ::SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    line += std::string("check ") + text + (checked ? " checked" : " unchecked");
+  } else if (kind == "BUTTON") {
+    line += "button " + text;
+  } else if (kind == "EDIT") {
+    line += "edit " + text;
+  } else if (kind == "COMBOBOX" || kind == "LISTBOX") {
+    const bool combo = kind == "COMBOBOX";
+    const int chosen = int(::SendMessageA(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    const std::vector<std::string> texts = entries(control, combo);
+    line += std::string(combo ? "combo box " : "list ") +
+            (combo ? text : "\"" + (chosen >= 0 && chosen < int(texts.size()) ? texts[size_t(chosen)] : "") + "\"");
+    std::string all;
+    for (size_t i = 0; i < texts.size(); ++i) all += (i == 0 ? "" : " | ") + texts[i];
+    line += " entries: " + all;
+  } else {
+    line += (kind == "STATIC" ? std::string("text ") : kind + " ") + text;
+  }
+  if (!::IsWindowEnabled(control)) line += " (disabled)";
+  return line;
+}
+
+void describeChildren(HWND parent, std::string& text) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    const std::string kind = classOf(child);
+    const bool container = kind == PF_DIALOG_CLASS || kind == "SYSTABCONTROL32";
+    // Pictures and frames without a caption ("#259" names a bitmap resource) say nothing to the designer.
+    const std::string caption = PfAutoGetText(child);
+    const bool silent = ::GetDlgCtrlID(child) == -1 && (caption.empty() || caption[0] == '#');
+    if (!container && !silent) text += "\n" + controlLine(child);
+    if (container) describeChildren(child, text);
+  }
+}
+
+}  // namespace
+
+std::string describeDialog(HWND dialog) {
+  std::string text = "Dialog " + PfAutoDialogKey(dialog) + " \"" + PfAutoGetText(dialog) +
+                     "\" (type steps such as \"> click IDOK\" until it ends):";
+  describeChildren(dialog, text);
+  return text;
+}
+
 }  // namespace dialogsteps

@@ -18,5 +18,9 @@ struct StepContext {
 bool runStep(const Step& step, StepContext& context, std::string& error);
 // Runs steps in order, each echoed, each failure reported on the command line and passed over.
 void runSteps(const std::vector<Step>& steps, StepContext& context);
+// Runs the step of a line (GBK) as runSteps does.
+void runStepLine(const std::string& line, StepContext& context);
+// The dialog's title and its shown controls, one a line: id, kind, caption or text, value, entries, check state.
+std::string describeDialog(HWND dialog);
 
 }  // namespace dialogsteps

@@ -92,8 +92,16 @@ HRESULT JetConnection::Run(const char* sql) {
 
 HRESULT JetResultFromSqlite(sqlite3* db, int rc, const char* doing) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  PfLog("Microsoft.Jet.OLEDB.4.0: %s: %s", PfUtf8ToGbk(doing ? doing : "").c_str(), PfUtf8ToGbk(message).c_str());
   std::string text = message ? message : "";
+  // A missing table is how a caller learns that a table is not there (a kind without a property table): an
+  // answer, not a failure of the provider.
+  const bool noTable = (rc & 0xFF) == SQLITE_ERROR && text.rfind("no such table", 0) == 0;
+  const std::string kNoTable = "no such table: ";
+  if (noTable)
+    PfLog("Microsoft.Jet.OLEDB.4.0: the table %s does not exist (DB_E_NOTABLE)",
+          PfUtf8ToGbk(text.size() > kNoTable.size() ? text.substr(kNoTable.size()) : "").c_str());
+  else
+    PfLog("Microsoft.Jet.OLEDB.4.0: %s: %s", PfUtf8ToGbk(doing ? doing : "").c_str(), PfUtf8ToGbk(message).c_str());
   switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
       return DB_E_INTEGRITYVIOLATION;

@@ -81,3 +81,8 @@ PF_API void PfAutoRemoveDialogHandlers();
 // before the handlers above and the automation queue; handlers queued for one key run in the order queued, one per
 // opening. A dialog still open after it is cancelled (and logged), so that nothing waits.
 PF_API void PfAutoOnNextDialog(const std::string& key, PfDialogHandler handler);
+// Runs inside a modal dialog that nothing above and no queued answer answers (an interactive host asks its user at
+// the terminal) in place of cancelling it; a dialog it leaves open is cancelled. An empty handler removes it.
+PF_API void PfAutoSetInteractiveDialogHandler(PfDialogHandler handler);
+// The dialog's key: its template id as "#131", else its caption.
+PF_API std::string PfAutoDialogKey(HWND hDlg);

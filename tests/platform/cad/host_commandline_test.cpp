@@ -284,6 +284,58 @@ TEST_F(CommandLineTest, EnterAtThePromptRepeatsTheLastCommand) {
   EXPECT_EQ(3u, modelSpace().size());  // Enter before any command does nothing; an unknown name is not repeated
 }
 
+// The lines a terminal gives the command line, one a read.
+std::vector<std::string> terminalLines;
+bool readTerminalLine(std::string& chunk) {
+  if (terminalLines.empty()) return false;
+  chunk = terminalLines.front();
+  terminalLines.erase(terminalLines.begin());
+  return true;
+}
+
+// A terminal or script line holding only an Esc cancels and nothing more: its line end is no Enter, which would
+// start the last command again; an Esc in front of a command on its line still cancels and runs that command.
+TEST_F(CommandLineTest, AnEscAloneOnALineCancelsWithoutRepeatingTheLastCommand) {
+  terminalLines = {"CIRCLE 0,0 1\n",
+                   "LINE 0,0 10,0\n",
+                   "\x1b\n",
+                   "\x1b\r\n",
+                   "\x1b\n",
+                   "CIRCLE 5,5 2\n",
+                   "\x1b\n",
+                   "\x1b\x1b\n",
+                   "LINE 0,0 5,0\n",
+                   "\x1b"
+                   "CIRCLE 3,3 1\n"};
+  PfCommandLineSetReader(readTerminalLine);
+  runTyped();
+  PfCommandLineSetReader(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"willStart CIRCLE", "ended CIRCLE", "willStart LINE", "cancelled LINE",
+                                      "willStart CIRCLE", "ended CIRCLE", "willStart LINE", "cancelled LINE",
+                                      "willStart CIRCLE", "ended CIRCLE"}),
+            reactor.events);
+  EXPECT_EQ(5u, modelSpace().size());
+}
+
+// HELP and ? list the commands by group; a name typed after HELP on its line is described, alone HELP asks nothing.
+TEST_F(CommandLineTest, HelpListsTheCommandsByGroupAndDescribesOne) {
+  for (const char* typed : {"HELP\n", "?\n"}) {
+    PfCommandLineType(typed);
+    runTyped();
+    const std::string out = PfEditorTakeCapture();
+    EXPECT_NE(std::string::npos, out.find("Commands by group")) << out;
+    EXPECT_NE(std::string::npos, out.find("\nTESTGROUP:\n  probe")) << out;
+    EXPECT_NE(std::string::npos, out.find("\nACAD_MAIN:")) << out;
+    EXPECT_NE(std::string::npos, out.find("\n  QSAVE")) << out;
+    EXPECT_EQ(std::string::npos, out.find("Command name")) << out;
+  }
+  PfCommandLineType("HELP probe\nHELP NOSUCH\n");
+  runTyped();
+  const std::string out = PfEditorTakeCapture();
+  EXPECT_NE(std::string::npos, out.find("probe (group TESTGROUP)")) << out;
+  EXPECT_NE(std::string::npos, out.find("No command \"NOSUCH\": HELP lists the commands.")) << out;
+}
+
 TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns) {
   PfCommandLineType("NOSUCH\n");
   runTyped();

@@ -6,6 +6,7 @@
 #include "dbsymtb.h"
 #include "objecttable.h"
 #include "pfdbaccess.h"
+#include "pfdrawingchanges.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "valueranges.h"
@@ -43,6 +44,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefault, bool) : mTable(new PfObjectTable(t
 }
 
 AcDbDatabase::~AcDbDatabase() {
+  PfForgetDrawingChanges(this);
   mTable->clear();
   delete mTable;
   delete[] mFilename;

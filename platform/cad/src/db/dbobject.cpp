@@ -8,6 +8,7 @@
 #include "memfilers.h"
 #include "objecttable.h"
 #include "pfdbaccess.h"
+#include "pfdrawingchanges.h"
 #include "rbvalue.h"
 #include "rxbuiltin.h"
 #include "spatialindex.h"
@@ -161,9 +162,10 @@ Acad::ErrorStatus AcDbObject::endWriteOpening(bool notify) {
   PfDbAccess::contentChanged(this);  // what changed while it was open
   const bool wasNew = mIsNew;
   mIsNew = false;
-  if (notify && (mModified || wasNew))
+  if (notify && (mModified || wasNew)) {
+    if (database() != nullptr) PfNoteDrawingChange(database());
     notifyModified();
-  else if (!notify) {
+  } else if (!notify) {
     mTransientReactors.notify([&](AcDbObjectReactor* reactor) { reactor->cancelled(this); });
     notifyPersistent(mPersistentReactors, [this](AcDbObject* r) { r->cancelled(this); });
   }

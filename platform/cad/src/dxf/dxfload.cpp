@@ -35,6 +35,7 @@
 #include "dxfproxy.h"
 #include "dxfread.h"
 #include "pfdbaccess.h"
+#include "pfdrawingchanges.h"
 #include "pflog.h"
 #include "pfpath.h"
 #include "pfrxclass.h"
@@ -1076,6 +1077,9 @@ Acad::ErrorStatus AcDbDatabase::pfLoadDxfText(std::string text, const char* sour
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const char*) {
   const Acad::ErrorStatus es = dxfIn(fileName);
-  if (es == Acad::eOk) pfSetFilename(fileName);
+  if (es == Acad::eOk) {
+    pfSetFilename(fileName);
+    PfMarkDrawingSaved(this);
+  }
   return es;
 }

@@ -17,6 +17,7 @@
 #include "dxfproxy.h"
 #include "dxfwrite.h"
 #include "pfdbaccess.h"
+#include "pfdrawingchanges.h"
 #include "pfpath.h"
 
 namespace {
@@ -491,6 +492,9 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const char* fileName, int) {
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const char* fileName) {
   const Acad::ErrorStatus es = dxfOut(fileName);
-  if (es == Acad::eOk) pfSetFilename(fileName);
+  if (es == Acad::eOk) {
+    pfSetFilename(fileName);
+    PfMarkDrawingSaved(this);
+  }
   return es;
 }

@@ -49,6 +49,7 @@ struct CommandLine {
   bool atEnd = false;
   std::vector<Frame> frames;
   std::string lastCommand;  // the last command started at the prompt, which Enter there repeats
+  bool afterEsc = false;    // an Esc was the last key of the line so far
   PfCommandPromptHook promptHook = nullptr;
 };
 
@@ -62,8 +63,14 @@ bool isEnter(char c) { return c == ' ' || c == '\n' || c == '\r'; }
 void typeText(const char* text) {
   CommandLine& cl = line();
   for (const char* p = text; *p != '\0'; ++p) {
+    const bool lineEnd = *p == '\n' || *p == '\r';
+    // A line holding only an Esc is how a terminal or a script says Esc: its line end is no Enter, which would
+    // repeat the last command at the prompt.
+    if (lineEnd && cl.afterEsc) continue;
+    cl.afterEsc = false;
     if (*p == 27 || *p == 3) {  // Esc, or Ctrl-C as menus and dialogs send it
       cl.partial.clear();
+      cl.afterEsc = true;
       if (!cl.frames.empty()) cl.typed.push_back(Item{true, std::string(), {}});
     } else if (isEnter(*p)) {
       cl.typed.push_back(Item{false, cl.partial, {}});
@@ -306,6 +313,10 @@ void PfCommandLineSetReader(PfCommandLineReader reader) {
 }
 
 void PfCommandLineSetEcho(bool echo) { line().echo = echo; }
+
+bool PfCommandLineAtEnd() { return line().atEnd; }
+
+bool PfCommandLineHasTypedItem() { return !line().typed.empty(); }
 
 void PfCommandLineType(const char* textGbk) {
   if (textGbk != nullptr) typeText(textGbk);

@@ -8,6 +8,7 @@
 
 #include "accmd.h"
 #include "db/rxbuiltin.h"
+#include "pfeditoraccess.h"
 
 namespace {
 
@@ -134,4 +135,11 @@ Acad::ErrorStatus AcEdCommandStack::removeGroup(const char* groupName) {
   if (group == mGroups->list.end()) return Acad::eKeyNotFound;
   mGroups->list.erase(group);
   return Acad::eOk;
+}
+
+std::vector<const AcEdCommand*> PfEditorAccess::commands() {
+  std::vector<const AcEdCommand*> all;
+  for (const Group& group : AcEdCommandStack::pfInstance()->mGroups->list)
+    for (const auto& cmd : group.commands) all.push_back(cmd.get());
+  return all;
 }

@@ -10,6 +10,7 @@
 #include "dbapserv.h"
 #include "dbsymtb.h"
 #include "hostcommands.h"
+#include "pfdrawingchanges.h"
 #include "pfeditoraccess.h"
 #include "pfeditorinput.h"
 #include "pfhostaccess.h"
@@ -122,15 +123,7 @@ void cmdSaveAs() {
   saveDrawing(target);
 }
 
-void cmdQsave() {
-  const char* current = "";
-  drawing()->getFilename(current);
-  if (current == nullptr || *current == '\0') {
-    cmdSaveAs();  // a drawing without a name asks for one
-    return;
-  }
-  saveDrawing(current);
-}
+void cmdQsave() { hostcmd::quickSave(); }
 
 void cmdPngout() {
   char name[512] = "";
@@ -166,6 +159,16 @@ void cmdArx() {
 }
 
 }  // namespace
+
+bool hostcmd::quickSave() {
+  const char* current = "";
+  drawing()->getFilename(current);
+  if (current == nullptr || *current == '\0') {
+    cmdSaveAs();  // a drawing without a name asks for one
+    return !PfDrawingHasUnsavedChanges(drawing());
+  }
+  return saveDrawing(current);
+}
 
 const std::vector<HostCommand> kFileCommands = {
     {"ARX", cmdArx},

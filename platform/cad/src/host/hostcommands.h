@@ -17,6 +17,7 @@ extern const std::vector<HostCommand> kEditCommands;
 extern const std::vector<HostCommand> kFileCommands;
 extern const std::vector<HostCommand> kModifyCommands;
 extern const std::vector<HostCommand> kOptionsCommands;
+extern const std::vector<HostCommand> kSessionCommands;
 
 // A point typed at the "Command: " prompt: a grip of a gripped object starts GRIP_STRETCH, any other point an
 // implied window. False when the item is no point.
@@ -37,5 +38,7 @@ bool cancelled(int status);
 // "Select objects:" into ids: acedSSGet's status (RTCAN has cancelled the command). Objects on locked layers are
 // refused, as every command that changes what it selects refuses them, unless the command only reads them.
 int selectIds(std::vector<AcDbObjectId>& ids, bool rejectLocked = true);
+// QSAVE: saves the drawing under its name, or asks for one; true when it was saved.
+bool quickSave();
 
 }  // namespace hostcmd

@@ -543,11 +543,54 @@ bool PfViewZoomExtents(AcDbDatabase* db) {
   return true;
 }
 
-bool PfViewSavePng(const char* hostPathUtf8) {
-  acedUpdateDisplay();
-  if (hostPathUtf8 == nullptr || !PfSaveWindowPng(acedGetAcadDwgView()->GetSafeHwnd(), hostPathUtf8)) {
-    PfEditorWrite("\nThe picture cannot be written.\n");
+namespace {
+
+SIZE& keptPictureSize() {
+  static SIZE size{0, 0};
+  return size;
+}
+
+// Model space painted as the drawing window paints it, at the kept size, into a bitmap written to the file.
+bool savePictureAtKeptSize(const char* hostPathUtf8) {
+  const SIZE size = keptPictureSize();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  if (bitmap == nullptr || dc == nullptr) {
+    if (dc != nullptr) ::DeleteDC(dc);
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
     return false;
   }
-  return true;
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  PfPaintModelSpace(dc, RECT{0, 0, size.cx, size.cy});
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  const bool saved = PfSaveBitmapPng(bitmap, hostPathUtf8) != FALSE;
+  ::DeleteObject(bitmap);
+  return saved;
+}
+
+}  // namespace
+
+void PfViewKeepPictureSize() {
+  RECT client{0, 0, 0, 0};
+  ::GetClientRect(acedGetAcadDwgView()->GetSafeHwnd(), &client);
+  keptPictureSize() = SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+bool PfViewSavePng(const char* hostPathUtf8) {
+  acedUpdateDisplay();
+  const bool kept = keptPictureSize().cx > 0 && keptPictureSize().cy > 0;
+  const bool saved =
+      hostPathUtf8 != nullptr && (kept ? savePictureAtKeptSize(hostPathUtf8)
+                                       : PfSaveWindowPng(acedGetAcadDwgView()->GetSafeHwnd(), hostPathUtf8) != FALSE);
+  if (!saved) PfEditorWrite("\nThe picture cannot be written.\n");
+  return saved;
 }

@@ -21,6 +21,7 @@ struct Handlers {
   std::map<int, PfDialogHandler> byId;
   std::map<std::string, PfDialogHandler> byTitle;
   std::map<std::string, std::deque<PfDialogHandler>> once;  // by "#id" or caption, oldest first
+  PfDialogHandler interactive;
 };
 
 PfMessageFilter& MessageFilter() {
@@ -114,6 +115,11 @@ std::string DialogKey(HWND hDlg) {
   const PfDialogTemplate* dialogTemplate = PfDialogTemplateOf(hDlg);
   if (dialogTemplate != nullptr && dialogTemplate->id.IsNumber()) return dialogTemplate->id.Describe();
   return PfAutoGetText(hDlg);
+}
+
+PfDialogHandler InteractiveHandler() {
+  std::lock_guard<std::mutex> guard(DialogHandlers().mutex);
+  return DialogHandlers().interactive;
 }
 
 PfDialogHandler HandlerFor(HWND hDlg) {
@@ -340,6 +346,22 @@ void PfDialogModalIdle(HWND hDlg) {
     }
     return;
   }
+  if (PfDialogHandler interactive = InteractiveHandler()) {
+    PfLog("dialog %s [%s]: asked at the terminal", key.c_str(), title.c_str());
+    interactive(hDlg);
+    if (IsWindow(hDlg) && !PfIsDialogEnded(hDlg, nullptr)) {
+      PfLog("dialog %s [%s]: still open after the terminal's steps; cancelled", key.c_str(), title.c_str());
+      Cancel(hDlg);
+    }
+    return;
+  }
   PfLog("dialog %s [%s]: nothing answers it; cancelled", key.c_str(), title.c_str());
   Cancel(hDlg);
 }
+
+void PfAutoSetInteractiveDialogHandler(PfDialogHandler handler) {
+  std::lock_guard<std::mutex> guard(DialogHandlers().mutex);
+  DialogHandlers().interactive = std::move(handler);
+}
+
+std::string PfAutoDialogKey(HWND hDlg) { return DialogKey(hDlg); }

@@ -1,0 +1,307 @@
+// ./scripts/run as a designer uses it, at a pseudo-terminal and with other input, on the build under test (not built
+// again) and a user folder, registry and runtime folder of the test's own. What a run changes (the design database,
+// the settings, the drawings) stays in the user folder: the build's stage is never written, the build's tools take
+// what a run adds, saved work is never overwritten, and ending with unsaved changes asks first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Ezdxf.h"
+#include "Shell.h"
+#include "SqlFile.h"
+#include "TempDir.h"
+#include "TextSearch.h"
+#include "pftext.h"
+
+namespace {
+
+const std::string kProgram = VALMO_PROGRAM_DIR;
+const std::string kBuild = kProgram + "/../..";
+const std::string kRun = VALMO_TEST_SOURCE_DIR "/../scripts/run";
+
+class ScriptsRun : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HasFailure()) std::printf("%s\n", out.c_str());
+  }
+
+  std::string environment() const {
+    return "env -u PLATFORM_LOG_FILE VALMO_RUN_BUILT=1 VALMO_BUILD_DIR=" + kBuild +
+           " VALMO_HOME=" + dir.HostFile("home") + " PLATFORM_REGISTRY_FILE=" + dir.HostFile("registry") +
+           " PLATFORM_RUNTIME_DIR=" + dir.HostFile("runtime") + " ";
+  }
+
+  // A session at a terminal: the steps (see pty_session.py) typed into ./scripts/run with the arguments.
+  std::string atTerminal(const std::string& steps, const std::string& arguments = "") {
+    dir.Write("steps", PfGbkToUtf8(steps));
+    out = RunShell("cd " + dir.HostPath() + " && /usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/pty_session.py " +
+                       dir.HostFile("steps") + " -- " + environment() + kRun + " " + arguments,
+                   &status);
+    return out;
+  }
+
+  // A run with the text as its input (not a terminal).
+  std::string piped(const std::string& input, const std::string& arguments = "") {
+    dir.Write("input", PfGbkToUtf8(input));
+    out = RunShell(
+        "cd " + dir.HostPath() + " && " + environment() + kRun + " " + arguments + " < " + dir.HostFile("input"),
+        &status);
+    return out;
+  }
+
+  std::string home(const std::string& relative) const { return dir.HostFile("home/" + relative); }
+
+  // The drawing's LINE entities as "x0,y0 x1,y1" lines, read by ezdxf.
+  std::string lines(const std::string& drawing) const {
+    return pfRunPython(dir,
+                       "import sys, ezdxf\n"
+                       "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE'):\n"
+                       "    print('%g,%g %g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n",
+                       drawing);
+  }
+
+  TempDir dir;
+  std::string out;
+  int status = -1;
+};
+
+// The designer places a socket with a database command, cancels, draws a wire with pmbx and ends: Korvel writes the
+// wire type DEFAULT back into the design database at unload. That is the user's database; the build's stays as it
+// was built, and the build's palette step, given a catalogue with a kind that has no symbol, notes it and goes on.
+TEST_F(ScriptsRun, ARunChangesTheUsersDatabaseAndNeverWhatTheBuildReads) {
+  const std::string staged = ReadWholeFile(kProgram + "/support/TwDb.mdb");
+  ASSERT_FALSE(staged.empty());
+  atTerminal(
+      "expect Command: \n"
+      "type rybz\n"
+      "expect Command: \n"
+      "type xxcz1\n"
+      "pause 1\n"
+      "type 4000,12000\n"
+      "pause 1\n"
+      "type <ESC>\n"
+      "expect Command: \n"
+      "type pmbx\n"
+      "pause 1\n"
+      "type 3000,3000\n"
+      "pause 0.5\n"
+      "type 3700,12000\n"
+      "pause 0.5\n"
+      "type \n"
+      "expect 指定起点\n"
+      "eof\n"
+      "expect Save changes to\n"
+      "eof\n");
+  EXPECT_EQ(status, 0);
+  // The platform's log lines go to the log file, and a look-up that finds no table is no error there.
+  for (const char* logged : {"OutputDebugString", "Microsoft.Jet", "keep-focus", "dialog #"})
+    EXPECT_FALSE(contains(out, logged)) << logged;
+  const std::string log = ReadWholeFile(home("platform.log"));
+  EXPECT_TRUE(contains(log, "Microsoft.Jet.OLEDB.4.0: ")) << log;
+  EXPECT_FALSE(contains(log, "no such table")) << log;
+  EXPECT_TRUE(contains(log, "does not exist (DB_E_NOTABLE)")) << log;
+  EXPECT_EQ(ReadWholeFile(kProgram + "/support/TwDb.mdb"), staged) << "the stage's database was written";
+  const std::string users = home("Program/support/TwDb.mdb");
+  EXPECT_EQ(SqlDump(users, "SELECT count(*) FROM InDoorDevTbl WHERE ProName = 'DEFAULT'"), "1");
+
+  // The palette step on a catalogue that holds the run's wire type: a note and no picture for it, the others drawn.
+  int built = -1;
+  const std::string tool = RunShell(std::string(VALMO_SUPPORTBUILD) + " paletteimages " + users + " " + kProgram +
+                                        "/support/Template " + dir.HostFile("PaletteImage"),
+                                    &built);
+  EXPECT_EQ(built, 0) << tool;
+  EXPECT_TRUE(contains(tool, "no template symbol draws the device kind DEFAULT")) << tool;
+  EXPECT_TRUE(dir.Exists(PfGbkToUtf8("PaletteImage/交换机/接入交换机.bmp")));
+  EXPECT_EQ(RunShell("find " + dir.HostFile("PaletteImage") + " -name 'DEFAULT*'"), "");
+}
+
+// Saved work stays: the user's floor plan is the demo plan only the first time, a drawing named on the command line
+// opens where it is (a new one starts as a copy of the demo plan), and ending with unsaved changes asks first: No
+// keeps the file, Cancel goes on, Yes saves; without an answer (piped input) the file is kept as it was.
+TEST_F(ScriptsRun, SavedWorkStaysAndEndingWithUnsavedChangesAsksFirst) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  const std::string plan = home("drawings/floorplan.dxf");
+  atTerminal(
+      "expect Command: \n"
+      "type LINE 0,0 100,100\n"
+      "type \n"
+      "expect Command: \n"
+      "type QSAVE\n"
+      "expect Command: \n"
+      "eof\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, "a copy of the demo floor plan")) << out;
+  EXPECT_FALSE(contains(out, "Save changes to")) << out;
+  EXPECT_TRUE(contains(lines(plan), "0,0 100,100\n"));
+
+  atTerminal(
+      "expect Command: \n"
+      "type LINE 0,0 200,0\n"
+      "type \n"
+      "expect Command: \n"
+      "eof\n"
+      "expect Save changes to\n"
+      "type No\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(contains(out, "a copy of the demo floor plan")) << out;
+  EXPECT_TRUE(contains(out, "floorplan.dxf? [Yes/No/Cancel]")) << out;
+  EXPECT_TRUE(contains(lines(plan), "0,0 100,100\n"));
+  EXPECT_FALSE(contains(lines(plan), "0,0 200,0\n"));
+
+  atTerminal(
+      "expect Command: \n"
+      "type LINE 0,0 300,0\n"
+      "type \n"
+      "expect Command: \n"
+      "eof\n"
+      "expect Save changes to\n"
+      "type Cancel\n"
+      "expect Command: \n"
+      "type CIRCLE 0,0 50\n"
+      "expect Command: \n"
+      "type QUIT\n"
+      "expect Save changes to\n"
+      "type Yes\n",
+      "my-plan.dxf");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, "my-plan.dxf, a copy of the demo floor plan")) << out;
+  EXPECT_TRUE(contains(lines(dir.HostFile("my-plan.dxf")), "0,0 300,0\n"));
+
+  const std::string before = ReadWholeFile(dir.HostFile("my-plan.dxf"));
+  piped("LINE 0,0 400,0\n\n", "my-plan.dxf");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, "No answer: the drawing is kept as it was saved last.")) << out;
+  EXPECT_EQ(ReadWholeFile(dir.HostFile("my-plan.dxf")), before);
+}
+
+// A designer's first session at the terminal: the commands listed and one described, the rectangle layout's dialog
+// and palette driven by typed steps, a 2 x 3 array of switches wired along its rows, an Esc on its own line, a wire
+// drawn from the array, the system diagram with its modal dialog answered by typed steps, saved; the next session on
+// the saved drawing finds the work there.
+TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsItAgain) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  atTerminal(
+      "expect Command: \n"
+      "type HELP\n"
+      "expect CusCmdGroup:\n"
+      "expect Command: \n"
+      "type HELP jxbz\n"
+      "expect Command: \n"
+      "type jxbz\n"
+      "expect Command: \n"
+      "type > dialog 矩形布置\n"
+      "type > type 1037 2\n"
+      "type > key Tab\n"
+      "type > type 1038 3\n"
+      "type > key Tab\n"
+      "type > select 1019 行向接线\n"
+      "type > palette Wirefold\n"
+      "type > tab 交换机\n"
+      "type > thumb 接入交换机\n"
+      "pause 2\n"
+      "type 21500,1000\n"
+      "pause 1\n"
+      "type 28500,6000\n"
+      "expect 指定起点\n"
+      "type <ESC>\n"
+      "expect Command: \n"
+      "type <ESC>\n"
+      "pause 1\n"
+      "type pmbx\n"
+      "expect 指定起点\n"
+      "type 22667,2250\n"
+      "expect 指定下一点\n"
+      "type 22667,9000\n"
+      "expect 指定下一点\n"
+      "type \n"
+      "expect 指定起点\n"
+      "type <ESC>\n"
+      "expect Command: \n"
+      "type ps\n"
+      "expect Dialog #257\n"
+      "type > click IDOK\n"
+      "pause 1\n"
+      "type W\n"
+      "type 20500,500\n"
+      "type 29500,7000\n"
+      "type \n"
+      "pause 1\n"
+      "type 32000,1000\n"
+      "expect Command: \n"
+      "type QSAVE\n"
+      "expect Command: \n"
+      "eof\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
+  EXPECT_EQ(occurrences(out, "*Cancel*"), 2u) << out;  // the array's and the wires' loops, nothing more
+  EXPECT_EQ(occurrences(out, "Command: jxbz"), 1u) << out;
+  const std::string plan = home("drawings/floorplan.dxf");
+  const std::string blocks = pfRunPython(
+      dir,
+      "import sys, ezdxf, collections\n"
+      "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
+      "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
+      plan);
+  // Six switches on the plan and six in the system diagram.
+  EXPECT_TRUE(contains(blocks, PfGbkToUtf8("接入交换机:12"))) << blocks;
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("207 check \"调整最后一列\" unchecked"))) << out;
+  atTerminal(
+      "expect Command: \n"
+      "type ZOOM E\n"
+      "expect Command: \n"
+      "eof\n");
+  EXPECT_FALSE(contains(out, "Save changes")) << out;
+  EXPECT_EQ(
+      pfRunPython(
+          dir,
+          "import sys, ezdxf, collections\n"
+          "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
+          "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
+          plan),
+      blocks);
+}
+
+// Without a terminal and without a drawing, ./scripts/run runs the demo of the main job: a wired array, two
+// outlets, a wire linked at both ends that follows its moved outlet, a property edited in its dialog, the system
+// diagram beside the plan, saved with its picture.
+TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  piped("");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(out, "Done: open " + home("demo/floorplan-demo.png"))) << out;
+  const std::vector<std::string> facts = outputLines(
+      RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/demo_facts.py " + home("demo/floorplan-demo.dxf")));
+  EXPECT_EQ(facts, (std::vector<std::string>{
+                       PfGbkToUtf8("plan devices 单口信息插座 双口信息插座 接入交换机 接入交换机 接入交换机 接入交换机 "
+                                   "接入交换机 接入交换机"),
+                       "diagram blocks 3", "plan wire linked at both ends", "plan wire linked at both ends",
+                       "plan wire linked at both ends", "plan wire linked at both ends",
+                       "plan wire linked at both ends", PfGbkToUtf8("numbered 接入交换机")}));
+  // The picture shows the plan and, right of it, the diagram: lit pixels in both.
+  const std::vector<std::string> picture =
+      outputLines(RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " +
+                           home("demo/floorplan-demo.png") + " 0,0,780,616 800,400,954,500"));
+  ASSERT_EQ(picture.size(), 3u);
+  EXPECT_EQ(picture[0], "size 954 616");
+  int white = 0, red = 0, other = 0;
+  for (size_t i = 1; i < 3; ++i) {
+    ASSERT_EQ(std::sscanf(picture[i].c_str(), "%*s white %d red %d other %d", &white, &red, &other), 3);
+    EXPECT_GT(white, 100) << picture[i];
+  }
+}
+
+// A picture of model space does not depend on the bars docked at the frame: once the block palette docks (and
+// narrows the drawing window) PNGOUT still gives the same view at the same size.
+TEST_F(ScriptsRun, APictureOfModelSpaceStaysTheSameWhenThePaletteDocks) {
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  piped(
+      "ZOOM E\nPNGOUT " + dir.WindowsFile("before.png") + "\nBlkPalette\nPNGOUT " + dir.WindowsFile("after.png") + "\n",
+      dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0);
+  const std::string before = ReadWholeFile(dir.HostFile("before.png"));
+  ASSERT_FALSE(before.empty()) << out;
+  EXPECT_TRUE(ReadWholeFile(dir.HostFile("after.png")) == before) << "the picture changed when the palette docked";
+}
+
+}  // namespace
