@@ -171,7 +171,10 @@ void pmbx() {
 
 void closeLayer() { CValmoLayerOpr::SetCLayerVisible(true); }
 void closeOtherLayer() { CValmoLayerOpr::SetAllLayersVisibleOfClayer(false); }
-void freezeLayer() { CValmoLayerOpr::SetCLayersFrozen(true); }
+// The host never freezes the layer being drawn on; say so rather than leave the button silent.
+void freezeLayer() {
+  if (!CValmoLayerOpr::SetCLayersFrozen(true)) acutPrintf("\n当前图层不能冻结。");
+}
 void freezeOtherLayer() { CValmoLayerOpr::SetAllLayersFrozenOfCLayer(true); }
 void lockLayer() { CValmoLayerOpr::SetCLayersLock(true); }
 void lockOtherLayer() { CValmoLayerOpr::SetAllLayersLockOfCLayer(true); }

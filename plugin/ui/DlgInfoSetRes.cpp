@@ -23,8 +23,9 @@ const PfResourceTable kInfoSetResources = {
           {"STATIC", "名称：", -1, SS_RIGHT, 0, 7, 9, 25, 8},
           {"COMBOBOX", "", IDC_INFOSET_NAME, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 35, 7, 150, 120},
           {"BUTTON", "", IDC_INFOSET_PREVIEW, BS_PUSHBUTTON | BS_FLAT | WS_TABSTOP, 0, 7, 26, 180, 194},
-          // The check box stands over the caption of the group box, which has none of its own.
-          {"BUTTON", "", -1, BS_GROUPBOX, 0, 194, 7, 78, 60},
+          // The check box heads the group box from just above it: a border drawn through its caption would cross
+          // the text.
+          {"BUTTON", "", -1, BS_GROUPBOX, 0, 194, 18, 78, 49},
           {"BUTTON", "编辑连接点", IDC_INFOSET_EDIT, BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP, 0, 200, 6, 56, 10},
           {"BUTTON", "增加连接点", IDC_INFOSET_ADD, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 202, 24, 62, 10},
           {"BUTTON", "删除连接点", IDC_INFOSET_DELETE, BS_AUTORADIOBUTTON, 0, 202, 42, 62, 10},

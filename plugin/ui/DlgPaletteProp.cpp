@@ -1,5 +1,5 @@
-// The palette strip: the device size box writes plan/devScale as soon as it is left with a new size above 0; the
-// check box sets the wire-breaking flag of the array placements, which is not kept.
+// The palette strip: the device size box writes plan/devScale as soon as it is left with a new size a plan can take;
+// the check box sets the wire-breaking flag of the array placements, which is not kept.
 #include "DlgPaletteProp.h"
 
 #include <cstdlib>
@@ -9,9 +9,12 @@
 
 namespace {
 
+// Two decimals, as the box has always shown, unless they would lose the size: then as many digits as the size
+// needs, so that what is stored is what was taken (0.004 must not come back as 0.00).
 CString formatScale(double scale) {
   CString text;
   text.Format("%.2lf", scale);
+  for (int digits = 1; digits <= 9 && float(atof(text)) != float(scale); ++digits) text.Format("%.*g", digits, scale);
   return text;
 }
 
@@ -44,14 +47,14 @@ void CDlgPaletteProp::ShowSettings() {
   CheckDlgButton(IDC_PALETTE_BREAKLINE, g_CGloableVar.breakLine ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// A size of 0 or less, or no number, gives the box the size in force back; the size in force, typed again, is
-// not written.
+// A size no plan can take (0 or less, vanishing, endless), or no number, gives the box the size in force back; the size
+// in force, typed again, is not written.
 void CDlgPaletteProp::OnKillFocusDevScale() {
   CString text;
   GetDlgItemText(IDC_PALETTE_DEVSCALE, text);
   const double scale = atof(text);
   const CString stored = formatScale(scale);
-  if (scale <= 0 || stored == formatScale(g_CGloableVar.devScale)) {
+  if (!(scale >= VALMO_DEVSCALE_MIN && scale <= VALMO_DEVSCALE_MAX) || stored == formatScale(g_CGloableVar.devScale)) {
     ShowSettings();
     return;
   }

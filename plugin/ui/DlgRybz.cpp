@@ -4,10 +4,13 @@
 #include <afxcmn.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "CodeTables.h"
+#include "DlgItemText.h"
 #include "DlgLeaderSet.h"
 #include "GloableVar.h"
 #include "LayoutDlgFrame.h"
@@ -110,8 +113,23 @@ void CDlgRybz::OnSysCommand(UINT nID, LPARAM lParam) {
   CAcUiDialog::OnSysCommand(nID, lParam);
 }
 
+// The click takes the dialog's data as the designer left it, without the framework's box for a number box the
+// designer emptied or never touched: an empty circuit number reads as its default, one that is no number is left.
+void CDlgRybz::takeDialogData() {
+  m_strLineName = itemText(this, IDC_RYBZ_LINENAME);
+  m_nBreak = m_cmbBreak.GetCurSel();
+  CString number = itemText(this, IDC_RYBZ_BIANHAO);
+  number.Trim();
+  char* end = nullptr;
+  const long value = std::strtol(number, &end, 10);
+  if (number.IsEmpty())
+    m_nBianhao = 0;
+  else if (*end == '\0' && value >= INT_MIN && value <= INT_MAX)
+    m_nBianhao = int(value);
+}
+
 void CDlgRybz::OnAutoLink() {
-  UpdateData(TRUE);
+  takeDialogData();
   m_bAutoLinkDX = m_chkAutoLink.GetCheck() == BST_CHECKED ? 1 : 0;
   enableWiring(m_bAutoLinkDX);
   CLayoutDlgFrame::WriteSetting(VALMO_RYBZ_SECTION, VALMO_RYBZ_AUTOLINK, m_bAutoLinkDX);

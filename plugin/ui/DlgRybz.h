@@ -60,6 +60,7 @@ class KORVEL_API CDlgRybz : public CAcUiDialog {
   afx_msg LRESULT OnAcadKeepFocus(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnAutoLink();
+  void takeDialogData();
   afx_msg void OnSelchangeLayer();
   afx_msg void OnSelchangeBreak();
   afx_msg void OnChooseLine();

@@ -216,8 +216,8 @@ INSERT INTO S_UserPower (ID, PowerName, Description) VALUES
   (3, '管理', '使用全部命令');
 
 INSERT INTO S_User (ID, Name, Password, PowerID, Description, ErrorListTable) VALUES
-  (1, '管理员', 'admin', 3, '系统管理员', 'ErrorList'),
-  (2, '设计员', 'design', 2, '综合布线设计人员', 'ErrorList');
+  (1, '管理员', '', 3, '系统管理员', 'ErrorList'),
+  (2, '设计员', '', 2, '综合布线设计人员', 'ErrorList');
 
 -- Toolbars, one per command type.
 INSERT INTO S_CmdType (ID, CmdType) VALUES

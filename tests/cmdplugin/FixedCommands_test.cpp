@@ -319,5 +319,19 @@ TEST_F(FixedCommandsTest, LayerCommandsActOnTheCurrentOrTheOtherLayers) {
   }
 }
 
+// Freezing the layer being drawn on is refused by the host; the designer is told why instead of seeing nothing.
+TEST_F(FixedCommandsTest, FreezingTheCurrentLayerSaysWhyItStaysThawed) {
+  MakeLayer("CUR");
+  SetCurrentLayer("CUR");
+  PfEditorStartCapture();
+  Type({{"freezeLayer ", nullptr}});
+  const std::string said = PfEditorTakeCapture();
+  PfEditorStopCapture();
+  bool locked, frozen, off;
+  ASSERT_TRUE(LayerStates("CUR", locked, frozen, off));
+  EXPECT_FALSE(frozen);
+  EXPECT_NE(std::string::npos, said.find(u8"当前图层不能冻结")) << said;
+}
+
 }  // namespace
 }  // namespace fixed_commands_test

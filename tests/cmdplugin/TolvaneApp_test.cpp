@@ -6,6 +6,10 @@
 #include <afxwin.h>
 #include <objbase.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <accmd.h>
@@ -16,6 +20,8 @@
 #include "FixedCommands.h"
 #include "SabrinResource.h"
 #include "SabrinTestSupport.h"
+#include "Shell.h"
+#include "TempDir.h"
 #include "TolvaneApp.h"
 
 // Its own namespace keeps this file's helpers apart from other tests compiled in the same batch.
@@ -102,6 +108,35 @@ TEST_F(TolvaneAppTest, StartUpSignalsTheLauncherAndLeavesTheRunningMarker) {
   const HANDLE marker = OpenEvent(SYNCHRONIZE, FALSE, VALMO_RUNNING_EVENT);
   EXPECT_NE(nullptr, marker) << "the running marker outlives the unload";
   if (marker != nullptr) CloseHandle(marker);
+}
+
+// Cases of one program run side by side under ctest: each gets its own runtime folder (and so its own named
+// events, such as the start-up event above), registry and log. The program is run again for two other cases, each
+// telling through kEchoFile which runtime folder it was given.
+constexpr char kEchoFile[] = "VALMO_TEST_ECHO_FILE";
+
+TEST(TolvaneAppCases, EchoTheirRuntimeFolder) {
+  const char* echo = std::getenv(kEchoFile);
+  if (echo == nullptr) GTEST_SKIP() << "run by EachCaseHasARuntimeFolderOfItsOwn";
+  std::ofstream(echo) << std::getenv("PLATFORM_RUNTIME_DIR");
+}
+
+TEST(TolvaneAppCases, EachCaseHasARuntimeFolderOfItsOwn) {
+  TempDir dir;
+  std::string folders[2];
+  const char* cases[2] = {"TolvaneAppCases.EchoTheirRuntimeFolder", "TolvaneAppCases.EchoTheirRuntimeFolder:Other.*"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string echo = dir.HostFile("echo" + std::to_string(i));
+    int status = -1;
+    const std::string said = RunShell(
+        std::string("env -u PLATFORM_RUNTIME_DIR -u PLATFORM_REGISTRY_FILE -u PLATFORM_LOG_FILE ") + kEchoFile + "=" +
+            echo + " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter='" + cases[i] + "'",
+        &status);
+    ASSERT_EQ(0, status) << said;
+    std::ifstream(echo) >> folders[i];
+    EXPECT_NE(std::string::npos, folders[i].find("TolvaneAppCases.EchoTheirRuntimeFolder")) << folders[i];
+  }
+  EXPECT_NE(folders[0], folders[1]);
 }
 
 }  // namespace

@@ -1,20 +1,24 @@
-// Gives every test program a platform of its own: its window records and registry live beside the program, so
-// test programs running side by side, or a developer's own session, never see each other's windows or keys.
+// Gives every test case a platform of its own: its window records, named events, registry and log live in a folder
+// beside the program named after the case it runs (ctest runs each case as its own process, with --gtest_filter),
+// so cases running side by side, or a developer's own session, never see each other's windows, events or keys.
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 struct Variable {
   const char* name;
-  const char* suffix;  // after the program's path
+  const char* leaf;  // inside the case's folder
 };
 constexpr Variable kVariables[] = {
-    {"PLATFORM_RUNTIME_DIR", ".run"}, {"PLATFORM_REGISTRY_FILE", ".reg"}, {"PLATFORM_LOG_FILE", ".log"}};
+    {"PLATFORM_RUNTIME_DIR", "run"}, {"PLATFORM_REGISTRY_FILE", "registry.txt"}, {"PLATFORM_LOG_FILE", "platform.log"}};
+constexpr char kFilterOption[] = "--gtest_filter=";
+constexpr size_t kMaxCaseName = 200;
 constexpr size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 constexpr size_t kMaxEnvironment = 4096;
 
@@ -23,6 +27,22 @@ bool IsSet(char** envp, const char* name) {
   for (char** entry = envp; *entry != nullptr; ++entry)
     if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return true;
   return false;
+}
+
+// The case the program was asked to run, as a file name ("all" without a filter).
+void CaseFolderName(char** argv, char* name) {
+  const char* filter = "all";
+  for (char** arg = argv + 1; *arg != nullptr; ++arg)
+    if (std::strncmp(*arg, kFilterOption, sizeof kFilterOption - 1) == 0) filter = *arg + sizeof kFilterOption - 1;
+  size_t n = 0;
+  for (; filter[n] != '\0' && n < kMaxCaseName; ++n) {
+    const char c = filter[n];
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    name[n] = plain ? c : '_';
+  }
+  name[n] = '\0';
+  if (n == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) std::strcpy(name, "all");
 }
 
 // Runs before any library is initialised. The platform reads its runtime folder once per process, and the
@@ -35,16 +55,25 @@ void StartInOwnEnvironment(int, char** argv, char** envp) {
   if (length <= 0) return;
   program[length] = '\0';
   static char* environment[kMaxEnvironment];
-  static char values[kVariableCount][PATH_MAX + 32];
+  static char values[kVariableCount][2 * PATH_MAX];
+  static char folder[PATH_MAX + 16], caseFolder[PATH_MAX + kMaxCaseName + 32], caseName[kMaxCaseName + 1];
   size_t count = 0;
   for (char** entry = envp; *entry != nullptr; ++entry) {
     if (count + kVariableCount + 1 >= kMaxEnvironment) return;
     environment[count++] = *entry;
   }
   const size_t inherited = count;
+  bool allSet = true;
+  for (const Variable& variable : kVariables) allSet = allSet && IsSet(envp, variable.name);
+  if (allSet) return;
+  CaseFolderName(argv, caseName);
+  std::snprintf(folder, sizeof folder, "%s.cases", program);
+  std::snprintf(caseFolder, sizeof caseFolder, "%s/%s", folder, caseName);
+  mkdir(folder, 0700);
+  mkdir(caseFolder, 0700);
   for (size_t i = 0; i < kVariableCount; ++i) {
     if (IsSet(envp, kVariables[i].name)) continue;
-    std::snprintf(values[i], sizeof values[i], "%s=%s%s", kVariables[i].name, program, kVariables[i].suffix);
+    std::snprintf(values[i], sizeof values[i], "%s=%s/%s", kVariables[i].name, caseFolder, kVariables[i].leaf);
     environment[count++] = values[i];
   }
   if (count == inherited) return;

@@ -1,8 +1,10 @@
 // The settings: the constructor's values, every key read from a settings file (defaults for a missing file or key,
-// the key "PortInOutProp " with its blank, numbers that do not read, a negative scale), and the file's place.
+// the key "PortInOutProp " with its blank, numbers that do not read, values no setting can take), and the file's place.
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <pfeditorinput.h>
 
 #include "GloableVar.h"
 #include "TempDir.h"
@@ -92,15 +94,37 @@ TEST_F(SettingsTest, PortKeyMatchesWithOrWithoutItsBlank) {
   EXPECT_EQ(2, Read("[leaderSetting]\nPortInOut=1\n").portInOutProp);
 }
 
-TEST_F(SettingsTest, NumbersThatDoNotReadGiveZero) {
-  const CGloableVar settings = Read("[plan]\ndevScale=abc\n[leaderSetting]\nsysMotherCol=abc\n");
-  EXPECT_FLOAT_EQ(0.0f, settings.devScale);
-  EXPECT_EQ(0, settings.sysMotherCol);
+TEST_F(SettingsTest, NumbersThatDoNotReadGiveZeroWhereZeroIsAValue) {
+  EXPECT_EQ(0, Read("[leaderSetting]\nsysMotherCol=abc\n").sysMotherCol);
 }
 
-TEST_F(SettingsTest, NegativeScaleIsReadAsUnsigned) {
-  EXPECT_EQ(4294967295.0, Read("[Scale]\nScale=-1\n").scale);
-  EXPECT_EQ(4294967196.0, Read("[Scale]\nScale=-100\n").scale);
+// A device size or drawing scale no plan can use (mirrored, vanishing, endless, no number; a negative scale read
+// as a huge unsigned one) is replaced by its default and said on the command line; the file is left as it was.
+TEST_F(SettingsTest, ValuesNoSettingCanTakeFallBackToTheirDefaults) {
+  const struct {
+    const char* content;
+    float devScale;
+    double scale;
+  } cases[] = {
+      {"[plan]\ndevScale=-10\n", 10.0f, 1},    {"[plan]\ndevScale=0\n", 10.0f, 1},
+      {"[plan]\ndevScale=abc\n", 10.0f, 1},    {"[plan]\ndevScale=1e-30\n", 10.0f, 1},
+      {"[plan]\ndevScale=inf\n", 10.0f, 1},    {"[plan]\ndevScale=nan\n", 10.0f, 1},
+      {"[plan]\ndevScale=0.004\n", 0.004f, 1}, {"[Scale]\nScale=-1\n", 10.0f, 1},
+      {"[Scale]\nScale=0\n", 10.0f, 1},        {"[Scale]\nScale=99999999999999999999\n", 10.0f, 1},
+      {"[Scale]\nScale=500\n", 10.0f, 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    PfEditorStartCapture();
+    const CGloableVar settings = Read(c.content);
+    const std::string said = PfEditorTakeCapture();
+    PfEditorStopCapture();
+    EXPECT_FLOAT_EQ(c.devScale, settings.devScale);
+    EXPECT_EQ(c.scale, settings.scale);
+    const bool refused = c.devScale == 10.0f && c.scale == 1;
+    EXPECT_EQ(refused, said.find(u8"取默认值") != std::string::npos) << said;
+    EXPECT_EQ(c.content, dir.Read("sysconfig.ini")) << "the file is not rewritten";
+  }
 }
 
 // Inside the plug-in the module is Korvel itself: its folder is the staged program folder.

@@ -2,6 +2,8 @@
 // propagation of port values, and ports that live exactly as long as a device or a caller holds them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -267,15 +269,47 @@ TEST_F(ValmoDevPubTest, SpecialPortValuesFindTheirPortsByKind) {
   EXPECT_EQ("5", Value(port0, CValmoDevPub::kPortValueOne));
   EXPECT_EQ("3", Value(port2, CValmoDevPub::kPortValueOne));
 
+  // An input, a port without a kind and an output: the walk stops at the kindless port, so the output, which would
+  // otherwise receive 8 - 3, keeps no value.
   CValmoDevPub kindless;
   kindless.setOnePort("port_0", MakePort(AcGePoint3d::kOrigin, "0"));
   kindless.setOnePort("port_1", MakePort(AcGePoint3d::kOrigin, nullptr));
-  CValmoPortDefPtr start;
+  kindless.setOnePort("port_2", MakePort(AcGePoint3d::kOrigin, "1"));
+  CValmoPortDefPtr start, output;
   kindless.getOnePort("port_0", start);
+  kindless.getOnePort("port_2", output);
   start->m_propDef.setProp(CValmoDevPub::kPortValueOne, "8", 0);
   values.setLogicalLength(0);
+  values.append(3);
   kindless.calSpecilPortVal(values);
-  EXPECT_EQ("8", Value(start, CValmoDevPub::kPortValueOne)) << "a port without a kind stops it";
+  EXPECT_EQ("absent", Value(output, CValmoDevPub::kPortValueOne)) << "a port without a kind stops it";
+  EXPECT_EQ("8", Value(start, CValmoDevPub::kPortValueOne));
+}
+
+// Values past the range of a long keep their whole part; values that are no number leave the port untouched.
+TEST_F(ValmoDevPubTest, PortValuesOutsideTheIntegerRangeAreWrittenWhole) {
+  struct Case {
+    double d;
+    const char* expected;
+  } cases[] = {
+      {-1e20, "100000000000000000000"}, {2.9, "7"}, {10.5, "0"}, {std::numeric_limits<double>::infinity(), "absent"},
+      {std::nan(""), "absent"},
+  };
+  for (const Case& c : cases) {
+    CValmoDevPub dev;
+    dev.setOnePort("in", MakePort(AcGePoint3d::kOrigin, "0"));
+    dev.setOnePort("out", MakePort(AcGePoint3d::kOrigin, "1"));
+    CValmoPortDefPtr in, out;
+    dev.getOnePort("in", in);
+    dev.getOnePort("out", out);
+    in->m_propDef.setProp(CValmoDevPub::kPortValueOne, "10", 0);
+    CStringArray outs;
+    outs.Add("out");
+    AcArray<double> values;
+    values.append(c.d);
+    dev.calPortVal("in", outs, values);
+    EXPECT_EQ(c.expected, Value(out, CValmoDevPub::kPortValueOne)) << "10 - " << c.d;
+  }
 }
 
 TEST_F(ValmoDevPubTest, EmptyingReturnsTheObjectToItsFirstState) {

@@ -369,5 +369,18 @@ TEST_F(PlanToSysTest, ADiamondDrawsOneBlockPerDeviceAndOneWirePerTreeEdge) {
   EXPECT_TRUE(WireAt(SysOf(plan['D']), 1).isNull()) << "no second wire into the device reached again";
 }
 
+// A patch panel has six inputs, and a plan link arrives at whichever lay nearest: the child is wired all the same,
+// from its parent's output to its system block's input.
+TEST_F(PlanToSysTest, AChildLinkedAtAnInputOtherThanTheFirstIsWiredToo) {
+  const Plan plan = MakePlan({Dev('A', S), Dev('D', P), Dev('E', P)}, {"A1>D3", "A2>E5"});
+  CValmoPlanToSys builder;
+  builder.initParam(300, 400, VALMO_DEVTREE_MODE_UP, 0, 0, 0, 0, 0);
+  ASSERT_EQ(1, Draw(builder, plan.all(), AcGePoint3d(0, -50000, 0)));
+  EXPECT_EQ(3u, SystemBlocks().size());
+  EXPECT_EQ(2u, SystemWires().size());
+  EXPECT_EQ("1111", Records(SysOf(plan['D']), "port_0", WireAt(SysOf(plan['A']), 1), "port_1"));
+  EXPECT_EQ("1111", Records(SysOf(plan['E']), "port_0", WireAt(SysOf(plan['A']), 2), "port_1"));
+}
+
 }  // namespace
 }  // namespace plan_to_sys_test

@@ -97,6 +97,8 @@ TEST_F(DesignDatabaseContent, CodesResolve) {
       {"commands standing for an unknown block",
        "SELECT Name FROM S_Command WHERE BlockName <> '' AND BlockName NOT IN (SELECT ProName FROM InDoorDevTbl)"},
       {"users of an unknown power", "SELECT Name FROM S_User WHERE PowerID NOT IN (SELECT ID FROM S_UserPower)"},
+      // Nothing checks these passwords; a shipped database must not hand anyone a readable one.
+      {"users with a password in clear text", "SELECT Name FROM S_User WHERE COALESCE(Password, '') <> ''"},
   };
   for (const SqlCheck& check : dangling) {
     std::vector<SqlRow> rows = db_.Query(check.sql);

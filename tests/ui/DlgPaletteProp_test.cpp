@@ -55,8 +55,9 @@ TEST_F(PaletteStrip, ShowsTheDeviceSizeAndTheBreakFlagInForce) {
   EXPECT_LE(place.bottom, 35) << "above the first row of thumbnails";
 }
 
-// A size above 0 takes effect and is written as "%.2lf"; 0 or less, or no number, puts the size in force back into
-// the box; the size in force typed again writes nothing.
+// A size a plan can take takes effect and is written with two decimals, or with the digits it needs when two would
+// change it; 0 or less, a vanishing or endless size, or no number, puts the size in force back into the box; the
+// size in force typed again writes nothing.
 TEST_F(PaletteStrip, TheSizeBoxTakesASizeAboveZeroAndPutsBackAnythingElse) {
   struct Case {
     const char* typed;
@@ -65,9 +66,17 @@ TEST_F(PaletteStrip, TheSizeBoxTakesASizeAboveZeroAndPutsBackAnythingElse) {
     const char* stored;
   };
   const Case cases[] = {
-      {"12.5", 12.5f, "12.50", "12.50"},     {"0", 12.5f, "12.50", "12.50"}, {"-3", 12.5f, "12.50", "12.50"},
-      {"abc", 12.5f, "12.50", "12.50"},      {"", 12.5f, "12.50", "12.50"},  {"7", 7.0f, "7.00", "7.00"},
-      {"3.14159", 3.14159f, "3.14", "3.14"},
+      {"12.5", 12.5f, "12.50", "12.50"},
+      {"0", 12.5f, "12.50", "12.50"},
+      {"-3", 12.5f, "12.50", "12.50"},
+      {"abc", 12.5f, "12.50", "12.50"},
+      {"", 12.5f, "12.50", "12.50"},
+      {"7", 7.0f, "7.00", "7.00"},
+      {"3.14159", 3.14159f, "3.14159", "3.14159"},
+      {"0.004", 0.004f, "0.004", "0.004"},
+      {"1e-30", 0.004f, "0.004", "0.004"},
+      {"inf", 0.004f, "0.004", "0.004"},
+      {"2.50", 2.5f, "2.50", "2.50"},
   };
   for (const Case& c : cases) {
     Enter(c.typed);

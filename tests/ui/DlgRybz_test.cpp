@@ -3,6 +3,7 @@
 // type dialog; the members the free placement reads.
 #include <gtest/gtest.h>
 
+#include <pfautomation.h>
 #include <pfautowin.h>
 
 #include <string>
@@ -154,6 +155,21 @@ TEST_F(FreePlacement, TheJoiningSwitchEnablesTheListsWhoseChoicesReachTheMembers
   EXPECT_FALSE(Enabled(IDC_RYBZ_BREAK));
   EXPECT_EQ("0", Setting(VALMO_RYBZ_SECTION, VALMO_RYBZ_AUTOLINK));
   EXPECT_EQ(1, dlg.m_nBreak) << "the choices stay for the next time joining is on";
+}
+
+// Emptying the circuit number and ticking the joining switch raises no box: the empty number reads as its default.
+TEST_F(FreePlacement, AnEmptiedCircuitNumberRaisesNoBoxWhenJoiningIsTicked) {
+  Open(dlg, IDD_RYBZ);
+  PfAutoSetText(Item(dlg, IDC_RYBZ_BIANHAO), "7");
+  PfAutoCheck(Item(dlg, IDC_RYBZ_AUTOLINK), TRUE);
+  EXPECT_EQ(7, dlg.m_nBianhao);
+  PfAutoSetText(Item(dlg, IDC_RYBZ_BIANHAO), "");
+  PfAutoCheck(Item(dlg, IDC_RYBZ_AUTOLINK), FALSE);
+  for (const PfRequest& request : PfAutomationRequests())
+    EXPECT_NE(std::string(PF_ASK_MESSAGEBOX), request.kind) << request.text;
+  EXPECT_EQ(0, dlg.m_nBianhao);
+  EXPECT_EQ(0, dlg.m_bAutoLinkDX);
+  EXPECT_FALSE(Enabled(IDC_RYBZ_LAYER));
 }
 
 // "选 择..." opens the wire type dialog in editing mode with the plug-in's resources current; Enter there gives

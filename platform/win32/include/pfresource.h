@@ -114,6 +114,8 @@ PF_API void PfUnregisterResources(HINSTANCE module);
 // Look-ups in one module's tables; null when the module has no such resource. A null module means the process's
 // main program, as for LoadString(NULL, ...).
 PF_API const PfDialogTemplate* PfFindDialogTemplate(HINSTANCE module, LPCSTR idOrName);
+// Every dialog template of the module's tables, in registration order (for checks over all of a module's dialogs).
+PF_API std::vector<const PfDialogTemplate*> PfListDialogTemplates(HINSTANCE module);
 PF_API const PfStringResource* PfFindResourceString(HINSTANCE module, UINT id);
 PF_API const PfBinaryResource* PfFindResourceBytes(HINSTANCE module, LPCSTR type, LPCSTR idOrName);
 PF_API const PfMenuTemplate* PfFindMenuTemplate(HINSTANCE module, LPCSTR idOrName);

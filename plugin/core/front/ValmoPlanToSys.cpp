@@ -307,14 +307,61 @@ struct ChildEnd {
   CString strLineType;
 };
 
-bool readChild(const CValmoDevNode* pChild, ChildEnd& end) {
+// Whether one of the wire's ends is linked to the device of the given handle.
+bool wireReaches(const CValmoDevPub& wire, const CString& strDevHandle) {
+  int iPorts = 0;
+  wire.getPortNum(iPorts);
+  for (int i = 0; i < iPorts; ++i) {
+    CStringArray aryHandles;
+    if (!wire.getOnePortOnePropValue(portName(i), CValmoPropDef::kPortLinkDevices, aryHandles)) continue;
+    for (INT_PTR k = 0; k < aryHandles.GetSize(); ++k)
+      if (aryHandles[k] == strDevHandle) return true;
+  }
+  return false;
+}
+
+// The type of the plan wire that brings the child its link: the one between the child's inputs and the parent,
+// else the one at the child's first linked input. A device with several inputs is linked at whichever input lay
+// nearest, not always at "port_0".
+bool planWireType(const CValmoDevPub& plan, AcDbObjectId idParent, CString& strType) {
+  CString strParent, strFirst;
+  CValmoPub::ObjectIdToHandleStr(idParent, strParent);
+  int iPorts = 0;
+  plan.getPortNum(iPorts);
+  for (int i = 0; i < iPorts; ++i) {
+    CString strKind;
+    int iCanLink = 0, iLinked = 0;
+    CStringArray aryHandles;
+    if (!plan.getPortMemoryData(portName(i), strKind, iCanLink, iLinked) || strKind != "0" ||
+        !plan.getOnePortOnePropValue(portName(i), CValmoPropDef::kPortLinkDevices, aryHandles))
+      continue;
+    for (INT_PTR k = 0; k < aryHandles.GetSize(); ++k) {
+      AcDbObjectId idWire;
+      CValmoDevPub wire;
+      CString strWireType;
+      if (!CValmoPub::HandleStrToObjectId(aryHandles[k], idWire) || !wire.readData(idWire) ||
+          !wire.m_propDef.getProp(CValmoPropDef::kDevName, strWireType) || strWireType.IsEmpty())
+        continue;
+      if (!strParent.IsEmpty() && wireReaches(wire, strParent)) {
+        strType = strWireType;
+        return true;
+      }
+      if (strFirst.IsEmpty()) strFirst = strWireType;
+    }
+  }
+  if (strFirst.IsEmpty()) return false;
+  strType = strFirst;
+  return true;
+}
+
+bool readChild(const CValmoDevNode* pChild, AcDbObjectId idParent, ChildEnd& end) {
   CValmoDevPub plan, sys;
   if (pChild->m_idSysBlk.isNull() || !plan.readData(pChild->getThisNodeObjId()) || !sys.readData(pChild->m_idSysBlk) ||
       !hasDevId(sys))
     return false;
   PortState input;
   if (!input.read(sys, portName(0)) || input.strKind != "0") return false;
-  if (!CValmoPlanToSys::getLinkLineName(pChild->getThisNodeObjId(), portName(0), end.strLineType)) return false;
+  if (!planWireType(plan, idParent, end.strLineType)) return false;
   end.idSys = pChild->m_idSysBlk;
   end.pt = input.pt;
   return true;
@@ -388,7 +435,7 @@ int CValmoPlanToSys::linkSysBlk(CValmoDevNode* pNode) {
     const CString strPort = portName(aryIn.length() + k);
     PortState port;
     ChildEnd child;
-    if (!port.read(parent, strPort) || !readChild(aryChildren[k], child)) continue;
+    if (!port.read(parent, strPort) || !readChild(aryChildren[k], pNode->getThisNodeObjId(), child)) continue;
     const bool bRightEdge = bExtents && ptMax.x - port.pt.x < kRightEdgeTol;
     const int iRouteMode = m_iMode == VALMO_DEVTREE_MODE_LASTCOL ? VALMO_DEVTREE_MODE_UP : m_iMode;
     AcArray<AcGePoint3d> aryPts = routeOf(iRouteMode, port.pt, child.pt, bExtents, bRightEdge, aryChildren.length());

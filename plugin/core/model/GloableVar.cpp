@@ -2,8 +2,10 @@
 #include "GloableVar.h"
 
 #include <acedads.h>
+#include <acutads.h>
 #include <afxwin.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "ValmoPub.h"
@@ -23,6 +25,21 @@ float readFloat(const char* section, const char* key, const char* def, const cha
 
 int readInt(const char* section, const char* key, int def, const char* file) {
   return int(GetPrivateProfileInt(section, key, def, file));
+}
+
+// Drawing scales (1:n) a plan can be drawn in.
+const double kMinScale = 1, kMaxScale = 1e6;
+
+// A value no setting can take is said on the command line and in the log, and the default takes its place; the
+// file stays as the user wrote it.
+double checkedSetting(double value, double low, double high, double def, const char* section, const char* key,
+                      const char* file) {
+  if (std::isfinite(value) && value >= low && value <= high) return value;
+  CString note;
+  note.Format("设置文件%s中[%s] %s的值%g不可用，取默认值%g", file, section, key, value, def);
+  acutPrintf("\n%s", (LPCSTR)note);
+  OutputDebugString(note);
+  return def;
 }
 
 }  // namespace
@@ -65,7 +82,8 @@ int CGloableVar::loadSysConfig() {
 
 int CGloableVar::readSysConfig() {
   const char* file = iniPath;
-  devScale = readFloat("plan", "devScale", "10.0", file);
+  devScale = float(checkedSetting(readFloat("plan", "devScale", "10.0", file), VALMO_DEVSCALE_MIN, VALMO_DEVSCALE_MAX,
+                                  10.0, "plan", "devScale", file));
   devWalDist = readFloat("plan", "devWalDist", "0.0", file);
   leaderBrkSpace = readFloat("plan", "leaderBrkSpace", "1.0", file);
   rotPropTxt = readInt("plan", "rotPropTxt", 0, file);
@@ -81,7 +99,8 @@ int CGloableVar::readSysConfig() {
   txtWidHScale = readFloat("leaderShow", "txtWidHScale", "1.0", file);
   leaderBreak = readInt("leaderTxt", "leaderBreak", 1, file);
   // Read as unsigned, as the scale dialog writes it: a negative number becomes a large one.
-  scale = double(GetPrivateProfileInt("Scale", "Scale", 1, file));
+  scale = checkedSetting(double(GetPrivateProfileInt("Scale", "Scale", 1, file)), kMinScale, kMaxScale, 1, "Scale",
+                         "Scale", file);
   return 1;
 }
 

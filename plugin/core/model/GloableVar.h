@@ -6,6 +6,10 @@
 
 #include "KorvelExport.h"
 
+// The device sizes a plan can be drawn with: a setting outside them is not taken (see readSysConfig).
+const double VALMO_DEVSCALE_MIN = 1e-6;
+const double VALMO_DEVSCALE_MAX = 1e6;
+
 class KORVEL_API CGloableVar {
  public:
   CGloableVar();
@@ -13,7 +17,8 @@ class KORVEL_API CGloableVar {
   // Points iniPath at support\sysconfig.ini under the plug-in's folder and reads it: 1, or 0 (after an alert, no
   // field changed) when the folder is unknown.
   int loadSysConfig();
-  // Reads every key from the file named by iniPath; a missing file or key gives the key's default. Returns 1.
+  // Reads every key from the file named by iniPath; a missing file or key gives the key's default, as does a device
+  // size or drawing scale no plan can take (said on the command line and in the log). Returns 1.
   int readSysConfig();
 
   // devScale x blkScale x tuZiScale: what sizes device blocks, detection windows and port distances.

@@ -2,6 +2,7 @@
 #include "ValmoDevPub.h"
 
 #include <acedads.h>
+#include <cmath>
 #include <cstdlib>
 #include "ValmoPub.h"
 
@@ -19,6 +20,13 @@ CString IntText(long n) {
   CString str;
   str.Format("%ld", n);
   return str;
+}
+
+// The whole part of a finite value, in decimal, however large: a cast to long would be undefined past its range.
+CString WholeNumberText(double d) {
+  CString str;
+  str.Format("%.0f", std::trunc(d));
+  return str == "-0" ? CString("0") : str;
 }
 
 }  // namespace
@@ -163,6 +171,8 @@ void CValmoDevPub::calPortVal(CString strInPort, const CStringArray& aryOutPorts
   for (int k = 0; k < aryVals.length(); ++k) {
     CValmoPortDefPtr pOut;
     if (!getOnePort(aryOutPorts[k], pOut)) continue;
-    pOut->m_propDef.setProp(kPortValueOne, IntText((long)retOutPortValue(v, aryVals[k])), 0);
+    const double r = retOutPortValue(v, aryVals[k]);
+    // A value that is no number at all leaves the port as it was rather than storing a made-up one.
+    if (std::isfinite(r)) pOut->m_propDef.setProp(kPortValueOne, WholeNumberText(r), 0);
   }
 }

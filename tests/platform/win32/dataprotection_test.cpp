@@ -74,6 +74,18 @@ TEST_F(DataProtection, RoundTripKeepsDataAndDescriptionUnderAKeyOnlyTheUserReads
   EXPECT_EQ(description, u"");
 }
 
+// A user whose umask lets everyone in still gets a key folder no one else may enter.
+TEST_F(DataProtection, TheKeysFolderIsTheUsersAloneUnderAnyUmask) {
+  const mode_t previous = umask(0);
+  Protect("secret", nullptr, nullptr);
+  umask(previous);
+  struct stat status {};
+  ASSERT_EQ(stat(dir_.HostFile("config").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(dir_.HostFile("config/userkey").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
 TEST_F(DataProtection, WhatDoesNotAuthenticateIsRefused) {
   ProtectBytes entropy{9, 9};
   ProtectBytes other{9, 8};

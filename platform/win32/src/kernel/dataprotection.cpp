@@ -76,7 +76,8 @@ bool ReadKey(const std::string& path, int fd, UserKey& key) {
 // the one that was linked first.
 bool MakeKey(const std::string& path) {
   DWORD error = ERROR_SUCCESS;
-  if (!pfstore::MakeFolders(pfstore::ParentFolder(path), error)) return Fail(error);
+  // The key's folder is the user's alone, whatever umask the user runs under.
+  if (!pfstore::MakeFolders(pfstore::ParentFolder(path), error, 0700)) return Fail(error);
   const std::string temporary = path + ".new" + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return Fail(pfstore::Win32ErrorFromErrno(errno));

@@ -80,6 +80,17 @@ const PfDialogTemplate* PfFindDialogTemplate(HINSTANCE module, LPCSTR idOrName) 
   }));
 }
 
+std::vector<const PfDialogTemplate*> PfListDialogTemplates(HINSTANCE module) {
+  std::vector<const PfDialogTemplate*> dialogs;
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.mutex);
+  auto it = registry.tables.find(ModuleOrProgram(module));
+  if (it == registry.tables.end()) return dialogs;
+  for (const PfResourceTable* table : it->second)
+    for (const PfDialogTemplate& dialog : table->dialogs) dialogs.push_back(&dialog);
+  return dialogs;
+}
+
 const PfStringResource* PfFindResourceString(HINSTANCE module, UINT id) {
   return static_cast<const PfStringResource*>(Search(module, [&](const PfResourceTable& table) -> const void* {
     for (const PfStringResource& string : table.strings) {

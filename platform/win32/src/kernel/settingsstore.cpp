@@ -104,7 +104,7 @@ std::string ParentFolder(const std::string& hostPath) {
   return hostPath.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& hostFolder, DWORD& error) {
+bool MakeFolders(const std::string& hostFolder, DWORD& error, mode_t mode) {
   struct stat info;
   if (::stat(hostFolder.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return true;
@@ -113,7 +113,7 @@ bool MakeFolders(const std::string& hostFolder, DWORD& error) {
   }
   std::string parent = ParentFolder(hostFolder);
   if (parent != hostFolder && !MakeFolders(parent, error)) return false;
-  if (::mkdir(hostFolder.c_str(), 0777) != 0 && errno != EEXIST) {
+  if (::mkdir(hostFolder.c_str(), mode) != 0 && errno != EEXIST) {
     error = Win32ErrorFromErrno(errno);
     return false;
   }

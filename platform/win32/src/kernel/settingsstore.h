@@ -2,6 +2,8 @@
 // reading and atomic replacement shared by the ini functions and the registry. Private to the win32 library.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +18,9 @@ std::string WindowsFolder();
 // $PLATFORM_REGISTRY_FILE, else <ConfigFolder>/registry.txt.
 std::string RegistryFile();
 
-// Creates a folder and its missing parents; false (with a Win32 error) when it cannot.
-bool MakeFolders(const std::string& hostFolder, DWORD& error);
+// Creates a folder and its missing parents; false (with a Win32 error) when it cannot. The folder itself is made
+// with `mode` (less the umask); its parents as the umask allows.
+bool MakeFolders(const std::string& hostFolder, DWORD& error, mode_t mode = 0777);
 std::string ParentFolder(const std::string& hostPath);
 
 // Reads a whole file. A missing file is `missing` (not an error); other failures give a Win32 error.
