@@ -86,7 +86,8 @@ struct PF_API AFX_CLASSINIT {
   static CObject* CreateObject();
 
 // ar >> pObject for a serializable class: the object read, which must be of that class or derived from it. A
-// template, so that CArchive need only be complete where it is used.
+// template (and so is the operator DECLARE_SERIAL declares), so that CArchive need only be complete where it is
+// used: headers declaring serializable classes need not include it.
 template <class ARCHIVE, class TYPE>
 ARCHIVE& PfReadObjectInto(ARCHIVE& ar, TYPE*& object) {
   object = (TYPE*)ar.ReadObject(RUNTIME_CLASS(TYPE));
@@ -94,9 +95,12 @@ ARCHIVE& PfReadObjectInto(ARCHIVE& ar, TYPE*& object) {
 }
 
 // Archived by CArchive::WriteObject and ReadObject under the class name, with its schema.
-#define DECLARE_SERIAL(class_name) \
-  DECLARE_DYNCREATE(class_name)    \
-  friend CArchive& operator>>(CArchive& ar, class_name*& pOb) { return PfReadObjectInto(ar, pOb); }
+#define DECLARE_SERIAL(class_name)                            \
+  DECLARE_DYNCREATE(class_name)                               \
+  template <class ARCHIVE>                                    \
+  friend ARCHIVE& operator>>(ARCHIVE& ar, class_name*& pOb) { \
+    return PfReadObjectInto(ar, pOb);                         \
+  }
 
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                   \
   CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }                        \
