@@ -222,7 +222,7 @@ class CompoundStorage final : public IStorage {
       const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
       file.assign(data, data + gsf_output_size(memory));
     }
-    gsf_output_close(memory);
+    if (!gsf_output_is_closed(memory)) gsf_output_close(memory);
     g_object_unref(memory);
     return ok;
   }
