@@ -17,6 +17,7 @@ IMPLEMENT_DYNAMIC(CValmoBlkView, CWnd)
 
 BEGIN_MESSAGE_MAP(CValmoBlkView, CWnd)
 ON_WM_SIZE()
+ON_WM_DESTROY()
 ON_REGISTERED_MESSAGE(BtnBlkView, OnButtonClick)
 ON_REGISTERED_MESSAGE(BtnBlkBigView, OnRButtonClickDown)
 END_MESSAGE_MAP()
@@ -200,6 +201,13 @@ BOOL CValmoBlkView::DestroyWindow() {
   return TRUE;
 }
 
+void CValmoBlkView::OnDestroy() {
+  // The cells' windows go with this one; their objects stay until ClearAll, as the destruction still reaches them.
+  g_DocMngRea.removeView(m_pCreateDoc, this);
+  m_pCreateDoc = NULL;
+  CWnd::OnDestroy();
+}
+
 BOOL CValmoBlkView::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->hwnd != m_hWnd && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
     return TRUE;  // Enter or Escape in a cell would end the dialog that holds the picker
@@ -253,6 +261,8 @@ LRESULT CValmoBlkView::OnRButtonClickDown(WPARAM wParam, LPARAM lParam) {
     m_pBigView = NULL;
     return 0;
   }
+  // A new child goes under its siblings: the enlarged preview must cover the cells.
+  m_pBigView->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   m_pBigView->init();
   m_pBigView->SetBlockViewId(id, 1);
   return 0;

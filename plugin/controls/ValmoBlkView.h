@@ -74,10 +74,13 @@ class KORVEL_API CValmoBlkView : public CWnd {
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  // A picker destroyed with the window that holds it is never told through DestroyWindow: it leaves the reactor.
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnButtonClick(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRButtonClickDown(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   int m_nCurPage;
   int m_nPageCount;
   CValmoBtnBlkView* m_pSelView;
