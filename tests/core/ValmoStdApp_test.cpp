@@ -22,6 +22,7 @@
 #include "DlgAcTabChildOptios.h"
 #include "DrawingTest.h"
 #include "GlobleReac.h"
+#include "GridCtrl.h"
 #include "PaletteGlue.h"
 #include "TempDir.h"
 #include "TwValmoCusEntity.h"

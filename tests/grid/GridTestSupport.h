@@ -35,6 +35,9 @@ const int IDC_LEFT = 1301;
 const int IDC_RIGHT = 1302;
 const int IDC_BOTTOM = 1303;
 
+// The grid host: an empty dialog the grid tests place a grid control on.
+const int IDD_GRID_HOST = 602;
+
 // A modeless dialog whose WM_COMMAND notifications are recorded (control id, code) before the usual handling.
 template <typename Base>
 class Recording : public Base {

@@ -20,6 +20,7 @@
 #include "DlgAcTabChildOptios.h"
 #include "GloableVar.h"
 #include "GlobleReac.h"
+#include "GridCtrl.h"
 #include "PaletteGlue.h"
 #include "TwValmoCusEntity.h"
 #include "ValmoDataBase.h"
@@ -69,25 +70,10 @@ void loadCodeTables() {
   loadFloorMap();
 }
 
-void registerGridCtrlClass(HINSTANCE hInstance) {
-  WNDCLASS wndcls;
-  if (::GetClassInfo(hInstance, TW_GRIDCTRL_CLASSNAME, &wndcls)) return;
-  wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wndcls.lpfnWndProc = ::DefWindowProc;
-  wndcls.cbClsExtra = wndcls.cbWndExtra = 0;
-  wndcls.hInstance = hInstance;
-  wndcls.hIcon = NULL;
-  wndcls.hCursor = ::LoadCursor(NULL, IDC_ARROW);
-  wndcls.hbrBackground = (HBRUSH)(COLOR_3DFACE + 1);
-  wndcls.lpszMenuName = NULL;
-  wndcls.lpszClassName = TW_GRIDCTRL_CLASSNAME;
-  if (!AfxRegisterClass(&wndcls)) AfxThrowResourceException();
-}
-
 // The grid control is reached by none of the commands: without its class start-up goes on.
-void registerGridCtrlClassOrLog(HINSTANCE hInstance) {
+void registerGridCtrlClassOrLog() {
   try {
-    registerGridCtrlClass(hInstance);
+    CGridCtrl::RegisterGridClass();
   } catch (CException* e) {
     char szCause[256] = "";
     e->GetErrorMessage(szCause, sizeof szCause);
@@ -154,7 +140,7 @@ AcRx::AppRetCode CValmoStdApp::On_kInitAppMsg(void* pkt) {
   pointDatabaseAtOwnFolder(m_hdllInstance);
   g_CGloableVar.loadSysConfig();
   loadCodeTables();
-  registerGridCtrlClassOrLog(m_hdllInstance);
+  registerGridCtrlClassOrLog();
 
   // The editor reactor attaches itself to the editor; unload deletes it.
   if (g_pGlobleReac == NULL) g_pGlobleReac = new CGlobleReac(true);

@@ -18,8 +18,6 @@ extern KORVEL_API CDlgAcTabChildOptios* g_pOptionsTab;
 // The wire menu of the default and polyline context menus.
 extern KORVEL_API CAcEdContextMenu* g_pWireContextMenu;
 
-// The window class of the grid control.
-const char TW_GRIDCTRL_CLASSNAME[] = "TwGridCtrl";
 // The name of the host's Options dialog, whose messages reach the plug-in's module (VALMO_KORVEL_MODULE).
 #define VALMO_OPTIONS_DIALOG "OptionsDialog"
 
