@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "GPListBox.h"
 #include "GPTabCtrl.h"
 #include "GridTestSupport.h"
 #include "HideDlg.h"
@@ -22,6 +23,8 @@ namespace {
 const int IDD_TAB_HOST = 620;
 const int IDC_TAB = 1501;
 const int IDD_TAB_PAGE = 621;
+const int IDD_LIST_HOST = 622;
+const int IDC_TIPLIST = 1502;
 
 const PfResourceTable kHelperResources = {
     {{IDD_TAB_HOST,
@@ -35,7 +38,18 @@ const PfResourceTable kHelperResources = {
       "MS Shell Dlg",
       8,
       {{"SysTabControl32", "", IDC_TAB, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 5, 190, 110}}},
-     {IDD_TAB_PAGE, "", WS_CHILD, 0, 0, 0, 100, 60, "MS Shell Dlg", 8, {}}},
+     {IDD_TAB_PAGE, "", WS_CHILD, 0, 0, 0, 100, 60, "MS Shell Dlg", 8, {}},
+     {IDD_LIST_HOST,
+      "列表",
+      WS_POPUP | WS_VISIBLE | WS_CAPTION,
+      0,
+      0,
+      0,
+      120,
+      80,
+      "MS Shell Dlg",
+      8,
+      {{"LISTBOX", "", IDC_TIPLIST, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 5, 5, 60, 60}}}},
     {},
     {},
     {}};
@@ -198,6 +212,65 @@ TEST_F(GridTest, TheFolderPickerOpensOnTheGivenFolderAndLeavesItWhenCancelled) {
   CString path = dir.WindowsPath().c_str();
   EXPECT_EQ(1, CValmoBrowseFoler::BrowseFoler(NULL, path));
   EXPECT_EQ(dir.WindowsFile("图纸"), std::string(path));
+}
+
+class CListHost : public CDialog {
+ public:
+  CListHost() : CDialog(IDD_LIST_HOST) {}
+  CGPListBox m_list;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_list.SubclassDlgItem(IDC_TIPLIST, this);
+    return TRUE;
+  }
+};
+
+// The title tip of the list, found among the thread's windows by its class.
+HWND ShownTitleTip() {
+  HWND tip = ::FindWindowA(TW_GRIDTITLETIP_CLASSNAME, NULL);
+  return tip != NULL && ::IsWindowVisible(tip) ? tip : NULL;
+}
+
+TEST_F(GridTest, AListItemTooWideShowsItsWholeTextInTheTitleTipAndOneThatFitsShowsNone) {
+  CListHost host;
+  ASSERT_TRUE(host.Create(IDD_LIST_HOST, NULL));
+  host.m_list.AddString("短");
+  host.m_list.AddString("一个非常非常长的设备名称，列表框放不下");
+  host.m_list.SetFocus();
+  CRect item;
+  const struct {
+    int index;
+    bool tip;
+  } cases[] = {{1, true}, {0, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    host.m_list.GetItemRect(c.index, &item);
+    ::PostMessage(host.m_list.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 5, item.top + 2));
+    PfAutoPumpMessages();  // through the list's PreTranslateMessage, which makes the tip
+    HWND tip = ShownTitleTip();
+    EXPECT_EQ(c.tip, tip != NULL);
+    if (tip != NULL) {
+      char text[128] = "";
+      ::GetWindowTextA(tip, text, sizeof text);
+      CRect tipRect, list;
+      ::GetWindowRect(tip, &tipRect);
+      host.m_list.GetWindowRect(&list);
+      EXPECT_GT(tipRect.right, list.right) << "wider than the list, over the item";
+      CRect itemOnScreen = item;
+      host.m_list.ClientToScreen(&itemOnScreen);
+      EXPECT_EQ(itemOnScreen.top - 1, tipRect.top);
+    }
+    CString text;
+    CRect needed;
+    EXPECT_EQ((UINT)c.index, host.m_list.OnGetItemInfo(CPoint(item.left + 5, item.top + 2), needed, text));
+  }
+  CRect needed;
+  CString text = "stale";
+  EXPECT_EQ((UINT)-1, host.m_list.OnGetItemInfo(CPoint(5, 500), needed, text));
+  EXPECT_TRUE(text.IsEmpty());
+  host.DestroyWindow();
 }
 
 }  // namespace
