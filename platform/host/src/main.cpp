@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     result = 1;
   } else {
     if (options.script.empty()) readTerminal();
-    do PfPumpHostMessages();  // posted messages and other processes' requests, between commands
-    while (PfCommandLineStep());
+    // Posted messages and other processes' requests between commands; no commands once the drawing is closed.
+    do PfPumpHostMessages();
+    while (acDocManager->documentCount() > 0 && PfCommandLineStep());
   }
 
   PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kUnloadDwgMsg);
