@@ -200,6 +200,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwSty
     return FALSE;
   }
   for (int i = 0; i < m_nRows; i++) m_arRowHeights[i] = m_cellDefault.GetHeight();
+  ForgetRowPositions();
   for (int i = 0; i < m_nCols; i++) m_arColWidths[i] = m_cellDefault.GetWidth();
   return TRUE;
 }
@@ -597,6 +598,7 @@ int CGridCtrl::GetColumnWidth(int nCol) const {
 BOOL CGridCtrl::SetRowHeight(int nRow, int height) {
   if (nRow < 0 || nRow >= m_nRows || nRow >= m_arRowHeights.GetSize() || height < 0) return FALSE;
   m_arRowHeights[nRow] = height;
+  ForgetRowPositions();
   UpdateScrollBars();
   return TRUE;
 }

@@ -428,6 +428,12 @@ class KORVEL_API CGridCtrl : public CWnd {
   CGridCellBase* GetVirtualCell(int nRow, int nCol) const;
   GRID_ROW* GetRowArray(int nRow) const;
   void ForgetSortColumn();
+  // Editing, drag and drop and sorting (GridCtrlEdit.cpp): a dropped row moved after the row it was dropped on,
+  // two rows exchanged with their cells and heights.
+  BOOL MoveDraggedRow(int nFrom, int nTo);
+  void SwapRows(int nRow1, int nRow2);
+  // Printing (GridCtrlPrint.cpp): a printed cell's grid lines.
+  void PrintCellLines(CDC* pDC, int nRow, int nCol, const CRect& rect, BOOL bFirstRowOfPage);
   void ReadSystemColours();
   // Reports a memory failure with the exception's standard message.
   static void ReportMemoryFailure();
@@ -436,6 +442,8 @@ class KORVEL_API CGridCtrl : public CWnd {
   void DrawCellPass(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
                     const CRect& clipRect);
   void DrawGridLines(CDC* pDC, const CCellBlock& visible, const CRect& visRect);
+  // The largest position the bar takes: its maximum less the page.
+  int GetScrollLimit(int nBar);
   int ScrollLineDown(int nPos, const CCellID& topLeft, BOOL bVertical);
   int ScrollLineUp(int nPos, const CCellID& topLeft, BOOL bVertical);
   void OnScroll(UINT nSBCode, BOOL bVertical);
@@ -493,7 +501,8 @@ class KORVEL_API CGridCtrl : public CWnd {
   // 4. Counts.
   int m_nRows, m_nFixedRows, m_nCols, m_nFixedCols;
 
-  // 5. Geometry: one height per row, one width per column in storage order.
+  // 5. Geometry: one height per row, one width per column in storage order. Code that writes heights directly calls
+  // UpdateScrollBars afterwards, which also forgets the cached row positions.
   CUIntArray m_arRowHeights, m_arColWidths;
 
   // 6. Scroll maxima (pixels).
@@ -572,6 +581,13 @@ class KORVEL_API CGridCtrl : public CWnd {
   BYTE m_AllowSelectRowInFixedCol;
 
  private:
+  // The top-left row is found from the last one found, so that scrolling deep into a long grid costs what it
+  // costs at the top: the row and the pixel position of its top in the scrolled area.
+  void ForgetRowPositions() { m_nKnownTopRow = -1; }
+  int TopRowAt(int nScrollPos);
+  int m_nKnownTopRow = -1;
+  int m_nKnownTopRowPos = 0;
+
   // The saved column order as it follows inserted and deleted columns.
   void InsertColumnOrder(int nColumn);
   void RemoveColumnOrder(int nColumn);

@@ -224,6 +224,7 @@ void CGridCtrl::AllowDraw(BOOL bAllow, BOOL bResetScrollbars) {
 
 void CGridCtrl::UpdateScrollBars() {
   m_idTopLeftCell.row = -1;
+  ForgetRowPositions();
   if (!m_bAllowDraw || !::IsWindow(m_hWnd)) return;
   CRect rect;
   GetClientRect(rect);
@@ -312,10 +313,22 @@ CCellID CGridCtrl::GetTopLeftCell(BOOL bForceRecalculation) {
   m_idTopLeftCell.col = m_nFixedCols;
   for (int nRight = 0; nRight < nHorzScroll && m_idTopLeftCell.col < m_nCols - 1;)
     nRight += GetColumnWidth(m_idTopLeftCell.col++);
-  m_idTopLeftCell.row = m_nFixedRows;
-  for (int nTop = 0; nTop < nVertScroll && m_idTopLeftCell.row < m_nRows - 1;)
-    nTop += GetRowHeight(m_idTopLeftCell.row++);
+  m_idTopLeftCell.row = TopRowAt(nVertScroll);
   return m_idTopLeftCell;
+}
+
+int CGridCtrl::TopRowAt(int nScrollPos) {
+  // The first row whose top reaches the position, or the last row.
+  if (m_nKnownTopRow < m_nFixedRows || m_nKnownTopRow >= std::max(m_nRows, m_nFixedRows + 1)) {
+    m_nKnownTopRow = m_nFixedRows;
+    m_nKnownTopRowPos = 0;
+  }
+  int row = m_nKnownTopRow, top = m_nKnownTopRowPos;
+  while (row > m_nFixedRows && top - GetRowHeight(row - 1) >= nScrollPos) top -= GetRowHeight(--row);
+  while (top < nScrollPos && row < m_nRows - 1) top += GetRowHeight(row++);
+  m_nKnownTopRow = row;
+  m_nKnownTopRowPos = top;
+  return row;
 }
 
 namespace {
@@ -568,6 +581,13 @@ void CGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar*) { OnScroll(nSBCode, F
 
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT, CScrollBar*) { OnScroll(nSBCode, TRUE); }
 
+int CGridCtrl::GetScrollLimit(int nBar) {
+  SCROLLINFO si;
+  si.cbSize = sizeof(SCROLLINFO);
+  if (!GetScrollInfo(nBar, &si, SIF_RANGE | SIF_PAGE)) return 0;
+  return std::max(si.nMax - std::max((int)si.nPage - 1, 0), si.nMin);
+}
+
 int CGridCtrl::ScrollLineDown(int nPos, const CCellID& topLeft, BOOL bVertical) {
   int nCount = bVertical ? m_nRows : m_nCols;
   int i = bVertical ? topLeft.row : topLeft.col;
@@ -594,7 +614,8 @@ void CGridCtrl::OnScroll(UINT nSBCode, BOOL bVertical) {
   GetClientRect(rect);
   if (nSBCode > SB_ENDSCROLL) return;
 
-  int nMax = bVertical ? m_nVScrollMax : m_nHScrollMax;
+  // The bar stops a page before its maximum: a step from there moves and repaints nothing.
+  int nMax = std::min(bVertical ? m_nVScrollMax : m_nHScrollMax, GetScrollLimit(nBar));
   int nFixed = bVertical ? GetFixedRowHeight() : GetFixedColumnWidth();
   int nFirstScrolled = bVertical ? m_nFixedRows : m_nFixedCols;
   int nTopLeft = bVertical ? idTopLeft.row : idTopLeft.col;
@@ -716,6 +737,7 @@ void CGridCtrl::StretchTracks(BOOL bRows, BOOL bIncludeFixed) {
     else
       m_arColWidths[GetStorageColumn(i)] = n;
   };
+  ForgetRowPositions();
   int nShown = 0;
   for (int i = nFirst; i < nCount; i++)
     if (size(i) > 0) nShown++;
@@ -801,6 +823,7 @@ BOOL CGridCtrl::FitRowHeight(int nRow, BOOL bResetScroll) {
   }
   if (m_bVirtualMode) SendCacheHint(CCellBlock(-1, -1, -1, -1));
   m_arRowHeights[nRow] = nHeight;
+  ForgetRowPositions();
   ReleaseDC(pDC);
   if (bResetScroll) UpdateScrollBars();
   return TRUE;
@@ -823,6 +846,7 @@ void CGridCtrl::FitAll(UINT nAutoSizeStyle) {
   AutoSizeRowRange(nAutoSizeStyle, nFirstRow, nLastRow);
   CDC* pDC = GetDC();
   if (pDC == NULL) return;
+  ForgetRowPositions();
   for (int row = nFirstRow; row <= nLastRow; row++)
     if (GetRowHeight(row) > 0) m_arRowHeights[row] = 1;
   if (m_bVirtualMode) SendCacheHint(CCellBlock(nFirstRow, 0, nLastRow, m_nCols - 1));

@@ -37,6 +37,7 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
   }
 
   BOOL bResult = TRUE;
+  ForgetRowPositions();
   try {
     m_arRowHeights.SetSize(nRows);
     if (m_bVirtualMode) {
@@ -139,6 +140,7 @@ BOOL CGridCtrl::SetFixedRowCount(int nFixedRows) {
   if (nFixedRows == m_nFixedRows) return TRUE;
   ClearSelection();
   m_idTopLeftCell.row = -1;
+  ForgetRowPositions();
   if (nFixedRows > m_nRows && !SetRowCount(nFixedRows)) return FALSE;
 
   if (!m_bVirtualMode) {
@@ -162,6 +164,7 @@ BOOL CGridCtrl::SetFixedRowCount(int nFixedRows) {
     }
   }
   m_nFixedRows = nFixedRows;
+  ForgetRowPositions();
   Refresh();
   return TRUE;
 }
@@ -282,6 +285,7 @@ int CGridCtrl::InsertRow(LPCSTR strHeading, int nRow) {
     return -1;
   }
   m_nRows++;
+  ForgetRowPositions();
   if (m_bVirtualMode && !bAppend) ResetRowOrder();
   if (!m_bVirtualMode) {
     for (int col = 0; col < m_nCols; col++) pRow->SetAt(GetStorageColumn(col), CreateCell(nRow, col));
@@ -332,6 +336,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
     m_RowData.RemoveAt(nRow);
   }
   m_arRowHeights.RemoveAt(nRow);
+  ForgetRowPositions();
   m_nRows--;
   if (nRow < m_nFixedRows) m_nFixedRows--;
   UpdateScrollBars();
@@ -347,6 +352,7 @@ BOOL CGridCtrl::DeleteNonFixedRows() {
     SetRowCount(m_nFixedRows);
     m_arRowOrder.resize(m_nFixedRows);
     m_arRowHeights.SetSize(m_nFixedRows);
+    ForgetRowPositions();
     SetCurrentCell(-1, -1);
     UpdateScrollBars();
     SetModified();
@@ -368,6 +374,7 @@ BOOL CGridCtrl::DeleteAllItems() {
   }
   m_arColWidths.RemoveAll();
   m_arRowHeights.RemoveAll();
+  ForgetRowPositions();
   m_idCurrentCell = CCellID(-1, -1);
   m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
   UpdateScrollBars();

@@ -11,35 +11,6 @@
 
 class CGridCellBase;
 
-// The common controls' notification codes that the grid sends as they are (commctrl.h defines them where it has
-// them).
-#ifndef NM_CLICK
-#define NM_CLICK (-2)
-#endif
-#ifndef NM_DBLCLK
-#define NM_DBLCLK (-3)
-#endif
-#ifndef NM_RCLICK
-#define NM_RCLICK (-5)
-#endif
-// A cell colour of this value takes the colour of the cell's default cell.
-#ifndef CLR_DEFAULT
-#define CLR_DEFAULT 0xFF000000
-#endif
-// The standard edit commands the grid answers (afxres.h's ids).
-#ifndef ID_EDIT_COPY
-#define ID_EDIT_COPY 0xE122
-#endif
-#ifndef ID_EDIT_CUT
-#define ID_EDIT_CUT 0xE123
-#endif
-#ifndef ID_EDIT_PASTE
-#define ID_EDIT_PASTE 0xE125
-#endif
-#ifndef ID_EDIT_SELECT_ALL
-#define ID_EDIT_SELECT_ALL 0xE12A
-#endif
-
 // A cell address; -1 in either part means no cell.
 class KORVEL_API CCellID {
  public:

@@ -1,6 +1,7 @@
 // The grid's structure: cell objects and their ownership, selection keys of large grids, the modified flags, the
 // search for cells, virtual mode, the row and column counts, inserting and deleting, the column layout and the
 // virtual-mode row order.
+#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -79,6 +80,48 @@ TEST_F(GridStructureTest, CellsPast65535RowsHaveTheirOwnSelectionKeys) {
   grid.SetCellState(1, 1, 0);
   EXPECT_TRUE(grid.IsCellSelected(65537, 1));
   EXPECT_EQ(1, grid.GetSelectedCellCount());
+}
+
+TEST_F(GridStructureTest, ItemRecordsSetAndReadTheFieldsTheirMaskNames) {
+  GRIDITEM item{};
+  item.row = 2;
+  item.col = 3;
+  item.mask = GRIF_TEXT | GRIF_PARAM | GRIF_FGCLR | GRIF_STATE;
+  item.strText = "设备";
+  item.lParam = 42;
+  item.crFgClr = RGB(200, 0, 0);
+  item.crBkClr = RGB(0, 200, 0);  // not in the mask: left alone
+  item.nState = GRIS_SELECTED | GRIS_READONLY;
+  ASSERT_TRUE(grid_.SetCellInfo(&item));
+  EXPECT_TRUE(grid_.GetModified());  // the state given replaces the cell's own, its modified bit included
+  EXPECT_TRUE(grid_.IsCellSelected(2, 3));
+  EXPECT_FALSE(grid_.IsCellEditable(2, 3));
+  EXPECT_EQ(CLR_DEFAULT, grid_.GetCellBackColour(2, 3));
+  GRIDITEM read{};
+  read.row = 2;
+  read.col = 3;
+  read.mask = GRIF_TEXT | GRIF_PARAM | GRIF_FGCLR | GRIF_FONT;
+  ASSERT_TRUE(grid_.GetCellInfo(&read));
+  EXPECT_STREQ("设备", read.strText);
+  EXPECT_EQ(42, read.lParam);
+  EXPECT_EQ(RGB(200, 0, 0), read.crFgClr);
+  EXPECT_EQ(0, std::memcmp(grid_.GetCellFont(2, 3), &read.lfFont, sizeof(LOGFONT)));
+  read.row = kRows;
+  EXPECT_FALSE(grid_.GetCellInfo(&read));
+  EXPECT_FALSE(grid_.SetCellInfo(NULL));
+}
+
+TEST_F(GridStructureTest, AFontSetOnTheGridGoesToEveryDefaultCell) {
+  LOGFONT lf = *grid_.GetDefaultCell(FALSE, FALSE)->GetFont();
+  lf.lfHeight = -24;
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  grid_.SetFont(&font);
+  for (int area = 0; area < 4; area++)
+    EXPECT_EQ(-24, grid_.GetDefaultCell(area & 1, area & 2)->GetFont()->lfHeight) << area;
+  LOGFONT current;
+  ASSERT_TRUE(grid_.GetFont()->GetLogFont(&current));
+  EXPECT_EQ(-24, current.lfHeight);
 }
 
 TEST_F(GridStructureTest, TheModifiedFlagsOfGridAndCells) {

@@ -56,7 +56,7 @@ class CGridHostDialog : public CDialog {
 
 class GridCtrlTest : public GridTest {
  protected:
-  static const int kRows = 12, kCols = 6, kWidth = 60, kHeight = 20;
+  static constexpr int kRows = 12, kCols = 6, kWidth = 60, kHeight = 20;
 
   void SetUp() override {
     GridTest::SetUp();
@@ -100,7 +100,11 @@ class GridCtrlTest : public GridTest {
     Press(point, keys);
     Release(point, keys);
   }
-  void Click(int row, int col, WPARAM keys = 0) { Click(Centre(row, col), keys); }
+  // Scrolls the cell into view first, as a user would before clicking it.
+  void Click(int row, int col, WPARAM keys = 0) {
+    grid_.ScrollCellIntoView(row, col);
+    Click(Centre(row, col), keys);
+  }
   void Key(int virtualKey, BOOL shift = FALSE, BOOL control = FALSE) {
     PfAutoPressKey(grid_.m_hWnd, virtualKey, shift, control);
   }

@@ -1,7 +1,7 @@
 // Dialog steps of host scripts: a line whose first character other than blanks is '>' finds a dialog, types into
 // its controls, picks entries, checks and clicks buttons, closes it by its close box, moves the mouse over it or
-// writes it to PNG; "> on DLG" ... "> end" keeps steps for a modal dialog that is about to open. The README's
-// section on scripts gives the syntax.
+// writes it to PNG; "> on DLG" ... "> end" keeps steps for a modal dialog that is about to open. docs/scripting.md
+// gives the syntax.
 #pragma once
 
 #include <string>

@@ -154,22 +154,43 @@ struct KeyName {
   int key;
 };
 
-const KeyName kKeys[] = {{"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE}, {"SPACE", VK_SPACE},
-                         {"UP", VK_UP},   {"DOWN", VK_DOWN},    {"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}};
+const KeyName kKeys[] = {{"TAB", VK_TAB},       {"ENTER", VK_RETURN},  {"ESC", VK_ESCAPE},    {"SPACE", VK_SPACE},
+                         {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},
+                         {"HOME", VK_HOME},     {"END", VK_END},       {"PGUP", VK_PRIOR},    {"PGDN", VK_NEXT},
+                         {"DELETE", VK_DELETE}, {"INSERT", VK_INSERT}, {"BACKSPACE", VK_BACK}};
 
+// A key by its name: one of the table, F1 to F12, or a letter or digit (its own virtual key); 0 when none.
+int keyNamed(const std::string& name) {
+  for (const KeyName& named : kKeys)
+    if (name == named.name) return named.key;
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) return name[0];
+  if (name.size() >= 2 && name[0] == 'F' && isNumber(name.substr(1))) {
+    const int number = std::atoi(name.c_str() + 1);
+    if (number >= 1 && number <= 12) return VK_F1 + number - 1;
+  }
+  return 0;
+}
+
+// "> key [CTRL+][SHIFT+]NAME": the modifiers are held while the key goes down and up and its messages are handled.
 bool doKey(const Step& step, StepContext& context, std::string& error) {
   std::string name = step.words[1];
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  const std::string kShift = "SHIFT+";
-  const bool shift = name.compare(0, kShift.size(), kShift) == 0;
-  if (shift) name.erase(0, kShift.size());
-  int key = 0;
-  for (const KeyName& named : kKeys)
-    if (name == named.name) key = named.key;
+  bool shift = false, control = false;
+  for (bool found = true; found;) {
+    found = false;
+    for (auto modifier :
+         {std::make_pair(std::string("SHIFT+"), &shift), std::make_pair(std::string("CTRL+"), &control)})
+      if (name.size() > modifier.first.size() && name.compare(0, modifier.first.size(), modifier.first) == 0) {
+        name.erase(0, modifier.first.size());
+        *modifier.second = found = true;
+      }
+  }
+  const int key = keyNamed(name);
   if (key == 0) return fail(error, "there is no key " + step.words[1]);
   HWND target = ::GetFocus();
   if (target == nullptr) return fail(error, "no window has the keyboard focus");
+  if (control) PfSetKeyDown(VK_CONTROL, true);
   if (shift) PfSetKeyDown(VK_SHIFT, true);
   PfSetKeyDown(key, true);
   const LPARAM kPress = 1, kRelease = (LPARAM)0xC0000001u;  // one repeat; released after being down
@@ -178,6 +199,20 @@ bool doKey(const Step& step, StepContext& context, std::string& error) {
   pump(context);
   PfSetKeyDown(key, false);
   if (shift) PfSetKeyDown(VK_SHIFT, false);
+  if (control) PfSetKeyDown(VK_CONTROL, false);
+  return true;
+}
+
+// "> chars TEXT": each character of the text (a GBK character as its two bytes) reaches the window that has the
+// focus then as WM_CHAR, through the message loop, one after the other: a window that hands the focus on (a grid
+// opening its cell editor at the first character) gets the rest there.
+bool doChars(const Step& step, StepContext& context, std::string& error) {
+  for (unsigned char c : step.words[1]) {
+    HWND target = ::GetFocus();
+    if (target == nullptr) return fail(error, "no window has the keyboard focus");
+    ::PostMessageA(target, WM_CHAR, (WPARAM)c, 1);
+    pump(context);
+  }
   return true;
 }
 
@@ -468,14 +503,17 @@ bool doMouseDrag(const Step& step, StepContext& context, std::string& error) {
     return false;
   press(target, *button, from);
   pump(context);
+  // The moves and the release are queued together, as a hand gives them: a window that starts a drag-and-drop loop
+  // at the first move (which takes its messages from the queue) finds the rest of the gesture there.
   const int kSteps = 4;
   for (int i = 1; i <= kSteps; ++i) {
     const POINT at{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
     postMouse(target, WM_MOUSEMOVE, heldButtons(), at);
-    pump(context);
   }
-  release(target, *button, to);
+  heldButtons() &= ~button->flag;
+  postMouse(target, button->up, heldButtons(), to);
   pump(context);
+  PfSetKeyDown(button->key, false);
   return true;
 }
 
@@ -746,31 +784,19 @@ struct ActionDef {
 };
 
 const ActionDef kActions[] = {
-    {"dialog", 2, 2, doDialog},
-    {"type", 3, 3, doType},
-    {"key", 2, 2, doKey},
-    {"select", 3, 3, doSelect},
-    {"check", 2, 2, doCheck},
-    {"uncheck", 2, 2, doUncheck},
-    {"click", 2, 2, doClick},
-    {"close", 1, 1, doClose},
-    {"mouse", 1, 2, doMouse},
-    {"png", 2, 3, doPng},
-    {"on", 2, 2, doOn},
-    {"end", 1, 1, doEnd},
-    {"palette", 2, 2, doPalette},
-    {"tab", 2, 2, doTab},
-    {"thumb", 2, 2, doThumb},
-    {"hover", 2, 2, doHover},
-    {"framepng", 2, 2, doFramePng},
-    {"toolbars", 1, 1, doToolbars},
-    {"toolbutton", 3, 3, doToolButton},
-    {"mclick", 3, 4, doMouseClick},
-    {"mdown", 3, 4, doMouseDown},
-    {"mup", 3, 4, doMouseUp},
-    {"mdrag", 4, 5, doMouseDrag},
-    {"wheel", 3, 4, doWheel},
-    {"dblclick", 2, 2, doDoubleClick},
+    {"dialog", 2, 2, doDialog},     {"type", 3, 3, doType},
+    {"key", 2, 2, doKey},           {"chars", 2, 2, doChars},
+    {"select", 3, 3, doSelect},     {"check", 2, 2, doCheck},
+    {"uncheck", 2, 2, doUncheck},   {"click", 2, 2, doClick},
+    {"close", 1, 1, doClose},       {"mouse", 1, 2, doMouse},
+    {"png", 2, 3, doPng},           {"on", 2, 2, doOn},
+    {"end", 1, 1, doEnd},           {"palette", 2, 2, doPalette},
+    {"tab", 2, 2, doTab},           {"thumb", 2, 2, doThumb},
+    {"hover", 2, 2, doHover},       {"framepng", 2, 2, doFramePng},
+    {"toolbars", 1, 1, doToolbars}, {"toolbutton", 3, 3, doToolButton},
+    {"mclick", 3, 4, doMouseClick}, {"mdown", 3, 4, doMouseDown},
+    {"mup", 3, 4, doMouseUp},       {"mdrag", 4, 5, doMouseDrag},
+    {"wheel", 3, 4, doWheel},       {"dblclick", 2, 2, doDoubleClick},
     {"rclick", 2, 3, doRightClick},
 };
 

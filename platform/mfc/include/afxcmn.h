@@ -118,6 +118,28 @@ class PF_API CSpinButtonCtrl : public CWnd {
   UINT GetBase() const { return (UINT)SendMessage(UDM_GETBASE); }
 };
 
+// The date and time picker (SysDateTimePick32): a date or a time edited field by field.
+class PF_API CDateTimeCtrl : public CWnd {
+  DECLARE_DYNAMIC(CDateTimeCtrl)
+
+ public:
+  CDateTimeCtrl();
+  ~CDateTimeCtrl() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+  // GDT_VALID with the time, GDT_ERROR without somewhere to put it.
+  DWORD GetTime(LPSYSTEMTIME pTimeDest) const { return (DWORD)SendMessage(DTM_GETSYSTEMTIME, 0, (LPARAM)pTimeDest); }
+  DWORD GetTime(CTime& timeDest) const;
+  // FALSE for a time the control cannot show (null: a picker with DTS_SHOWNONE only, which is not offered here).
+  BOOL SetTime(const SYSTEMTIME* pTimeNew) {
+    return pTimeNew != NULL && (BOOL)SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)pTimeNew);
+  }
+  BOOL SetTime(const CTime* pTimeNew);
+  BOOL SetTime(const CTime& timeNew) { return SetTime(&timeNew); }
+  // A format picture ("yyyy-MM-dd HH:mm"); null returns to the style's format.
+  BOOL SetFormat(LPCSTR pstrFormat) { return (BOOL)SendMessage(DTM_SETFORMATA, 0, (LPARAM)pstrFormat); }
+};
+
 class PF_API CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
 

@@ -178,6 +178,70 @@ class PF_API CStdioFile : public CFile {
   size_t m_readPos;
 };
 
+// --- CMemFile: a file in memory, grown in steps of the growth size; CSharedFile: the same in global memory ---
+class PF_API CMemFile : public CFile {
+  DECLARE_DYNAMIC(CMemFile)
+
+ public:
+  explicit CMemFile(UINT nGrowBytes = 1024);
+  // Over the caller's buffer (still the caller's), growing only when nGrowBytes is not 0.
+  CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+  ~CMemFile() override;
+
+  void Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+  // Hands the memory to the caller (who frees it as it was allocated) and leaves the file empty.
+  BYTE* Detach();
+
+  UINT Read(void* buffer, UINT count) override;
+  // Grows the memory as needed; throws CMemoryException when it cannot (or may not) grow.
+  void Write(const void* buffer, UINT count) override;
+  ULONGLONG Seek(LONGLONG offset, UINT from) override;
+  ULONGLONG GetPosition() const override;
+  ULONGLONG GetLength() const override;
+  void SetLength(ULONGLONG newLength) override;
+  void Close() override;
+  void Abort() override;
+  void Flush() override;
+
+ protected:
+  // The memory's allocation, as the kind of memory file keeps it (the C heap here, global memory in CSharedFile).
+  virtual BYTE* Alloc(SIZE_T nBytes);
+  virtual BYTE* Realloc(BYTE* lpMem, SIZE_T nBytes);
+  virtual void Free(BYTE* lpMem);
+  void GrowFile(SIZE_T dwNewLen);
+
+  UINT m_nGrowBytes;
+  SIZE_T m_nPosition;
+  SIZE_T m_nBufferSize;
+  SIZE_T m_nFileSize;
+  BYTE* m_lpBuffer;
+  BOOL m_bAutoDelete;
+};
+
+class PF_API CSharedFile : public CMemFile {
+  DECLARE_DYNAMIC(CSharedFile)
+
+ public:
+  // Global memory allocated with these flags (GMEM_MOVEABLE...), grown by nGrowBytes at a time.
+  explicit CSharedFile(UINT nAllocFlags = GMEM_DDESHARE | GMEM_MOVEABLE, UINT nGrowBytes = 4096);
+  ~CSharedFile() override;
+
+  // Hands the global memory block to the caller (who frees it with GlobalFree); the file is then empty. The block
+  // may be larger than GetLength was.
+  HGLOBAL Detach();
+  // Takes over a block as the file's contents (its whole size; the file then owns it when bAllowGrow).
+  void SetHandle(HGLOBAL hGlobalMemory, BOOL bAllowGrow = TRUE);
+
+ protected:
+  BYTE* Alloc(SIZE_T nBytes) override;
+  BYTE* Realloc(BYTE* lpMem, SIZE_T nBytes) override;
+  void Free(BYTE* lpMem) override;
+
+  UINT m_nAllocFlags;
+  HGLOBAL m_hGlobalMemory;
+  BOOL m_bAllowGrow;
+};
+
 // --- CFileException ---
 class PF_API CFileException : public CException {
   DECLARE_DYNAMIC(CFileException)

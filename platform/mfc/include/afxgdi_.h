@@ -182,8 +182,9 @@ class PF_API CDC : public CObject {
   CDC();
   ~CDC() override;  // deletes a DC it holds (one made by CreateDC or CreateCompatibleDC)
 
-  HDC m_hDC;        // the output DC
-  HDC m_hAttribDC;  // the attribute DC (the same one here)
+  HDC m_hDC;         // the output DC
+  HDC m_hAttribDC;   // the attribute DC (the same one here)
+  BOOL m_bPrinting;  // set by the print loop that draws through this object onto a printer
   operator HDC() const { return AfxIsNullObject(this) ? NULL : m_hDC; }
   HDC GetSafeHdc() const { return AfxIsNullObject(this) ? NULL : m_hDC; }
   CWnd* GetWindow() const;
@@ -203,7 +204,15 @@ class PF_API CDC : public CObject {
   virtual int SaveDC();
   virtual BOOL RestoreDC(int nSavedDC);
   int GetDeviceCaps(int nIndex) const;
-  BOOL IsPrinting() const { return FALSE; }
+  BOOL IsPrinting() const { return m_bPrinting; }
+
+  // --- Printing (the DC of a printer) ---
+  int StartDoc(LPDOCINFO lpDocInfo) { return ::StartDocA(m_hDC, lpDocInfo); }
+  int StartDoc(LPCSTR lpszDocName);
+  int StartPage() { return ::StartPage(m_hDC); }
+  int EndPage() { return ::EndPage(m_hDC); }
+  int EndDoc() { return ::EndDoc(m_hDC); }
+  int AbortDoc() { return ::AbortDoc(m_hDC); }
 
   // --- Objects ---
   CPen* SelectObject(CPen* pPen);

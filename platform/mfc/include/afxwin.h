@@ -904,6 +904,18 @@ class PF_API CWinApp : public CWinThread {
 // The string id of the application's title in its resources.
 #define AFX_IDS_APP_TITLE 0xE000
 
+// The standard Edit menu's command ids.
+#define ID_EDIT_CLEAR 0xE120
+#define ID_EDIT_CLEAR_ALL 0xE121
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_FIND 0xE124
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_REPLACE 0xE129
+#define ID_EDIT_SELECT_ALL 0xE12A
+#define ID_EDIT_UNDO 0xE12B
+#define ID_EDIT_REDO 0xE12C
+
 // ActiveX control containment: there are no ActiveX controls here, so there is nothing to enable.
 static inline void AfxEnableControlContainer() {}
 

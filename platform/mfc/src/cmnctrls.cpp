@@ -210,6 +210,29 @@ void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
   upper = (short)LOWORD(range);
 }
 
+// --- CDateTimeCtrl ---
+IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
+
+CDateTimeCtrl::CDateTimeCtrl() = default;
+CDateTimeCtrl::~CDateTimeCtrl() = default;
+
+BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(DATETIMEPICK_CLASSA, NULL, dwStyle, rect, pParentWnd, nID);
+}
+
+DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const {
+  SYSTEMTIME time{};
+  const DWORD result = GetTime(&time);
+  if (result == GDT_VALID) timeDest = CTime(time);
+  return result;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew) {
+  SYSTEMTIME time{};
+  if (pTimeNew == NULL || !pTimeNew->GetAsSystemTime(time)) return FALSE;
+  return SetTime(&time);
+}
+
 // --- CTabCtrl ---
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 

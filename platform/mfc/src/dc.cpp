@@ -24,7 +24,14 @@ PfHandleMap<HDC, CDC>& DCMap() {
 
 }  // namespace
 
-CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL) {}
+CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE) {}
+
+int CDC::StartDoc(LPCSTR lpszDocName) {
+  DOCINFO info = {};
+  info.cbSize = sizeof info;
+  info.lpszDocName = lpszDocName;
+  return StartDoc(&info);
+}
 
 CDC::~CDC() {
   if (m_hDC != NULL && DCMap().LookupPermanent(m_hDC) == this) ::DeleteDC(Detach());

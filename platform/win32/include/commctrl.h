@@ -289,6 +289,8 @@ DECLARE_HANDLE(HIMAGELIST);
 #define ILD_TRANSPARENT 0x0001
 #define ILD_MASK 0x0010
 #define CLR_NONE 0xFFFFFFFFL
+// A colour left to the control's (or the owner's) default.
+#define CLR_DEFAULT 0xFF000000L
 
 PF_API HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
 PF_API BOOL ImageList_Destroy(HIMAGELIST himl);
@@ -304,3 +306,71 @@ PF_API int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon);
 PF_API BOOL ImageList_Remove(HIMAGELIST himl, int i);
 // ILD_NORMAL and ILD_TRANSPARENT draw a masked image through its mask; ILD_MASK draws the mask.
 PF_API BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+
+// --- Notification codes (WM_NOTIFY) that list-like controls send ---
+#define NM_FIRST (0U - 0U)
+#define NM_OUTOFMEMORY (NM_FIRST - 1)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+
+#define LVN_FIRST (0U - 100U)
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVN_INSERTITEM (LVN_FIRST - 2)
+#define LVN_DELETEITEM (LVN_FIRST - 3)
+#define LVN_DELETEALLITEMS (LVN_FIRST - 4)
+#define LVN_BEGINLABELEDITA (LVN_FIRST - 5)
+#define LVN_ENDLABELEDITA (LVN_FIRST - 6)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
+#define LVN_BEGINDRAG (LVN_FIRST - 9)
+#define LVN_BEGINRDRAG (LVN_FIRST - 11)
+#define LVN_ODCACHEHINT (LVN_FIRST - 13)
+#define LVN_GETDISPINFOA (LVN_FIRST - 50)
+#define LVN_SETDISPINFOA (LVN_FIRST - 51)
+#define LVN_BEGINLABELEDIT LVN_BEGINLABELEDITA
+#define LVN_ENDLABELEDIT LVN_ENDLABELEDITA
+#define LVN_GETDISPINFO LVN_GETDISPINFOA
+#define LVN_SETDISPINFO LVN_SETDISPINFOA
+
+// --- Date and time picker (ctldatetime.cpp) ---
+// A field-by-field editor of a date or a time, shown in the user's formats (zh-CN: "yyyy-M-d", "yyyy年M月d日",
+// "H:mm:ss"). The keyboard drives it: Left and Right choose a field, Up and Down (and the up-down buttons with
+// DTS_UPDOWN) step it, Home and End set its first and last value, digits type it (a field that can take no more
+// digits passes on to the next), a separator moves on. The window text is the shown text. Each change is told to
+// the parent as DTN_DATETIMECHANGE. No drop-down calendar.
+#define DATETIMEPICK_CLASSA "SysDateTimePick32"
+#define DATETIMEPICK_CLASS DATETIMEPICK_CLASSA
+
+#define DTS_SHORTDATEFORMAT 0x0000
+#define DTS_UPDOWN 0x0001
+#define DTS_SHOWNONE 0x0002
+#define DTS_LONGDATEFORMAT 0x0004
+#define DTS_TIMEFORMAT 0x0009
+#define DTS_APPCANPARSE 0x0010
+#define DTS_RIGHTALIGN 0x0020
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
+#define DTM_GETRANGE (DTM_FIRST + 3)
+#define DTM_SETRANGE (DTM_FIRST + 4)
+#define DTM_SETFORMATA (DTM_FIRST + 5)
+#define DTM_SETFORMAT DTM_SETFORMATA
+
+#define GDT_ERROR (-1)
+#define GDT_VALID 0
+#define GDT_NONE 1
+
+#define DTN_FIRST (0U - 760U)
+#define DTN_DATETIMECHANGE (DTN_FIRST + 1)
+
+typedef struct tagNMDATETIMECHANGE {
+  NMHDR nmhdr;
+  DWORD dwFlags;  // GDT_VALID, or GDT_NONE when the check box of DTS_SHOWNONE is cleared
+  SYSTEMTIME st;
+} NMDATETIMECHANGE, *LPNMDATETIMECHANGE;

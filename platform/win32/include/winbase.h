@@ -264,3 +264,24 @@ PF_API int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 #define lstrcat lstrcatA
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
+
+// --- The system's version (version.cpp) ---
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+
+typedef struct _OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+} OSVERSIONINFOA, *LPOSVERSIONINFOA;
+typedef OSVERSIONINFOA OSVERSIONINFO;
+typedef LPOSVERSIONINFOA LPOSVERSIONINFO;
+
+// The system the platform stands for: Windows XP Service Pack 2 (NT 5.1, build 2600), as the host versions of the
+// system ran on. FALSE (ERROR_INSUFFICIENT_BUFFER) unless dwOSVersionInfoSize is the structure's size.
+PF_API BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
+#define GetVersionEx GetVersionExA

@@ -418,7 +418,12 @@ typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int c
 #define RASTERCAPS 38
 #define DESKTOPVERTRES 117
 #define DESKTOPHORZRES 118
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
 #define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 #define RC_BITBLT 0x0001
 #define RC_BANDING 0x0002
 #define RC_SCALING 0x0004
@@ -643,6 +648,28 @@ PF_API BOOL GdiFlush();
 // --- Device contexts (dc.cpp) ---
 PF_API HDC CreateCompatibleDC(HDC hdc);
 PF_API HDC CreateDCA(LPCSTR pwszDriver, LPCSTR pwszDevice, LPCSTR pszPort, const void* pdm);
+
+// --- Printing (printer.cpp) ---
+// A printer DC (the print dialog makes one) prints a document into a PDF file: StartDoc opens it (the file named
+// by the DOCINFO's lpszOutput, else the printer's), each StartPage/EndPage pair is one page, EndDoc writes the file
+// whole (through a temporary file and a rename), AbortDoc drops it. Texts stay texts in the PDF.
+typedef struct _DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;
+  LPCSTR lpszDatatype;
+  DWORD fwType;
+} DOCINFOA, *LPDOCINFOA;
+typedef DOCINFOA DOCINFO;
+typedef LPDOCINFOA LPDOCINFO;
+#define SP_ERROR (-1)
+// The job's number (> 0), or SP_ERROR: not a printer DC, a document already open, or no file to print to.
+PF_API int StartDocA(HDC hdc, const DOCINFOA* lpdi);
+#define StartDoc StartDocA
+PF_API int StartPage(HDC hdc);
+PF_API int EndPage(HDC hdc);
+PF_API int EndDoc(HDC hdc);
+PF_API int AbortDoc(HDC hdc);
 PF_API BOOL DeleteDC(HDC hdc);
 PF_API int SaveDC(HDC hdc);
 PF_API BOOL RestoreDC(HDC hdc, int nSavedDC);

@@ -767,6 +767,9 @@ PF_API SHORT GetAsyncKeyState(int vKey);
 PF_API BOOL GetKeyboardState(BYTE* lpKeyState);
 PF_API BOOL GetCursorPos(LPPOINT lpPoint);
 PF_API BOOL SetCursorPos(int X, int Y);
+// Confines the cursor to a screen rectangle (cut to the screen; the cursor moves in at once); null frees it.
+PF_API BOOL ClipCursor(const RECT* lpRect);
+PF_API BOOL GetClipCursor(LPRECT lpRect);
 PF_API HCURSOR SetCursor(HCURSOR hCursor);
 PF_API HCURSOR GetCursor();
 PF_API int ShowCursor(BOOL bShow);

@@ -101,3 +101,32 @@ TEST(SystemSettings, TheScreenIsTheMonitorOfItsWindowsWithTheWorkArea) {
   DestroyWindow(on);
   DestroyWindow(off);
 }
+
+namespace {
+
+TEST(SystemVersion, IsWindowsXpAndTheCursorStaysInItsClip) {
+  OSVERSIONINFO version = {};
+  EXPECT_FALSE(GetVersionEx(&version));  // the size must be set
+  version.dwOSVersionInfoSize = sizeof version;
+  ASSERT_TRUE(GetVersionEx(&version));
+  EXPECT_EQ(VER_PLATFORM_WIN32_NT, version.dwPlatformId);
+  EXPECT_EQ(5u, version.dwMajorVersion);
+  EXPECT_EQ(1u, version.dwMinorVersion);
+
+  const RECT box{100, 100, 200, 150};
+  ASSERT_TRUE(ClipCursor(&box));
+  SetCursorPos(500, 10);
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(199, at.x);
+  EXPECT_EQ(100, at.y);
+  RECT clip{};
+  GetClipCursor(&clip);
+  EXPECT_EQ(150, clip.bottom);
+  ASSERT_TRUE(ClipCursor(nullptr));
+  SetCursorPos(500, 10);
+  GetCursorPos(&at);
+  EXPECT_EQ(500, at.x);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Blits: BitBlt, StretchBlt, PatBlt, MaskBlt and TransparentBlt on the raw pixels, with the monochrome rules
 // (monochrome to colour: 0 bits take the destination's text colour, 1 bits its background colour; colour to
 // monochrome: the source's background colour becomes 1, every other colour 0), and single pixels.
+#include "printer.h"
 #include "raster.h"
 
 namespace pf {
@@ -42,6 +43,10 @@ bool SamplePixel(const BlitRequest& q, int ox, int oy, int dw, int dh, uint32_t&
 }  // namespace
 
 void RasterBlit(DcObject& dc, const BlitRequest& request) {
+  if (dc.printer) {
+    PrinterBlit(dc, request);
+    return;
+  }
   if (!dc.surface) return;
   Canvas& dest = dc.surface->canvas;
   BlitRequest q = request;

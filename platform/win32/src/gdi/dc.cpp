@@ -7,6 +7,7 @@
 #include <pflog.h>
 
 #include "gdidisplay.h"
+#include "printer.h"
 #include "raster.h"
 
 namespace pf {
@@ -115,7 +116,9 @@ BOOL RestoreDC(HDC hdc, int nSavedDC) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  if (!DcOf(hdc)) return 0;
+  auto dc = DcOf(hdc);
+  if (!dc) return 0;
+  if (dc->printer) return PrinterDeviceCaps(*dc, index);
   switch (index) {
     case DRIVERVERSION:
       return 0x4000;

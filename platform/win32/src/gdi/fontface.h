@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+typedef struct _cairo cairo_t;
+
 namespace pf {
 
 struct FontMetrics {
@@ -34,6 +36,9 @@ class RealizedFont {
   virtual int Advance(char32_t c) = 0;
   // Calls `pixel` for every set pixel of the character's glyph, relative to the pen at (0, baseline).
   virtual void Glyph(char32_t c, const std::function<void(int, int)>& pixel) = 0;
+  // Draws the characters as text (glyphs of the font's faces, so that the output keeps them as text), each at its
+  // x on the baseline, in the context's units of pixels and its current source.
+  virtual void ShowGlyphs(cairo_t* cr, const std::u32string& chars, const std::vector<double>& xs, double baseline) = 0;
 };
 
 // The font for a LOGFONT whose height is already in device pixels; null (with the reason in the platform log) when

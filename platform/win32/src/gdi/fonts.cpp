@@ -9,6 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <cairo-ft.h>
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -145,6 +147,38 @@ class FreeTypeFont : public RealizedFont {
     for (const auto& p : points) pixel(p.first, p.second);
   }
 
+  void ShowGlyphs(cairo_t* cr, const std::u32string& chars, const std::vector<double>& xs, double baseline) override {
+    std::lock_guard<std::mutex> guard(Library().mutex);
+    // Runs of characters of one face (the font's, else the fallback's), each shown with that face.
+    std::vector<cairo_glyph_t> glyphs;
+    int runFace = -1;
+    auto flush = [&]() {
+      if (glyphs.empty() || runFace < 0) return;
+      FT_Face faces[2] = {face_, fallback_};
+      if (!cairoFaces_[runFace]) cairoFaces_[runFace] = cairo_ft_font_face_create_for_ft_face(faces[runFace], 0);
+      cairo_set_font_face(cr, cairoFaces_[runFace]);
+      cairo_set_font_size(cr, ppem_);
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      glyphs.clear();
+    };
+    for (size_t i = 0; i < chars.size(); ++i) {
+      int faceIndex = -1;
+      unsigned long index = 0;
+      for (char32_t probe : {chars[i], kDefaultChar}) {
+        for (int f = 0; f < 2 && faceIndex < 0; ++f) {
+          FT_Face face = f == 0 ? face_ : fallback_;
+          if (face && (index = FT_Get_Char_Index(face, probe)) != 0) faceIndex = f;
+        }
+        if (faceIndex >= 0) break;
+      }
+      if (faceIndex < 0) continue;
+      if (faceIndex != runFace) flush();
+      runFace = faceIndex;
+      glyphs.push_back(cairo_glyph_t{index, xs[i], baseline});
+    }
+    flush();
+  }
+
  private:
   // Loads the glyph of a character at this size from the font, else from the CJK fallback, else '?'.
   bool LoadGlyph(char32_t c) {
@@ -187,6 +221,7 @@ class FreeTypeFont : public RealizedFont {
 
   FT_Face face_;
   FT_Face fallback_;
+  cairo_font_face_t* cairoFaces_[2] = {nullptr, nullptr};  // made on first use, kept with the faces
   double ppem_;
   bool embolden_;
   bool italic_;

@@ -136,14 +136,17 @@ struct DcAttributes {
   Region clip;  // device coordinates
 };
 
+struct PrintJob;
+
 struct DcObject : GdiObject {
-  enum class Kind { Memory, Display, Window };
+  enum class Kind { Memory, Display, Window, Printer };
   DWORD Type() const override { return kind == Kind::Memory ? OBJ_MEMDC : OBJ_DC; }
   Kind kind = Kind::Memory;
   HWND hwnd = nullptr;
   POINT origin{0, 0};       // where device (0, 0) lies on the surface
   RECT bounds{0, 0, 0, 0};  // surface area the DC may draw on (window DCs); memory DCs use the whole bitmap
-  std::shared_ptr<BitmapObject> surface;
+  std::shared_ptr<BitmapObject> surface;  // none for a printer, whose drawing goes to its print job
+  std::shared_ptr<PrintJob> printer;
   DcAttributes at;
   std::vector<DcAttributes> saved;
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "printer.h"
 #include "raster.h"
 
 namespace pf {
@@ -39,8 +40,10 @@ void Factors(const DcObject& dc, double& fx, double& fy) {
   }
   double unitsPerInch;
   if (FixedModeScale(at.mapMode, unitsPerInch)) {
-    fx = 96.0 / unitsPerInch;
-    fy = -96.0 / unitsPerInch;
+    // Device pixels per inch: the screen's, or the printer's resolution.
+    const double dpiX = dc.printer ? dc.printer->dpiX : 96.0, dpiY = dc.printer ? dc.printer->dpiY : 96.0;
+    fx = dpiX / unitsPerInch;
+    fy = -dpiY / unitsPerInch;
     return;
   }
   fx = at.windowExt.cx ? static_cast<double>(at.viewportExt.cx) / at.windowExt.cx : 1.0;

@@ -1,6 +1,8 @@
 // Painting onto a DC's surface: brushes as pixels, coverage masks drawn by cairo or by hand, clipping.
 #include "raster.h"
 
+#include "printer.h"
+
 #include <cairo.h>
 #include <algorithm>
 
@@ -166,6 +168,10 @@ void ForEachVisible(const DcObject& dc, const RECT& area, const std::function<vo
 }
 
 void PaintMask(DcObject& dc, const Mask& mask, const std::function<bool(int, int, uint32_t&)>& source, bool useRop2) {
+  if (dc.printer) {
+    PrinterPaintMask(dc, mask, source);
+    return;
+  }
   if (!dc.surface) return;
   Canvas& canvas = dc.surface->canvas;
   const bool mono = canvas.mono;

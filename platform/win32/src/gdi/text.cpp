@@ -5,6 +5,8 @@
 
 #include "textpaint.h"
 
+#include "printer.h"
+
 namespace pf {
 
 std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
@@ -63,6 +65,10 @@ void PaintBackground(DcObject& dc, const RECT& rect, const RECT* clip, int escap
 }
 
 void PaintText(DcObject& dc, RealizedFont& font, const std::u32string& chars, const TextPaint& paint) {
+  if (dc.printer) {
+    PrinterPaintText(dc, font, chars, paint);
+    return;
+  }
   const FontMetrics& m = font.Metrics();
   int width = 0;
   for (size_t i = 0; i < chars.size(); ++i)

@@ -17,6 +17,8 @@ struct InputDevices {
   std::mutex mutex;
   std::array<BYTE, 256> keys{};  // 0x80 down, 0x01 toggled
   POINT cursor{0, 0};
+  bool clipped = false;
+  RECT clip{0, 0, 0, 0};  // screen rectangle the cursor is confined to while `clipped`
   HCURSOR current = nullptr;
   int showCount = 0;
   HWND leaveTracked = nullptr;
@@ -130,10 +132,40 @@ void PfSetKeyDown(int virtualKey, bool down) {
 }
 
 void PfSetCursorScreenPos(POINT pt) {
-  pt.x = std::max<LONG>(0, std::min<LONG>(pt.x, kScreenWidth - 1));
-  pt.y = std::max<LONG>(0, std::min<LONG>(pt.y, kScreenHeight - 1));
   std::lock_guard<std::mutex> guard(Devices().mutex);
+  RECT area{0, 0, kScreenWidth, kScreenHeight};
+  if (Devices().clipped) area = Devices().clip;
+  pt.x = std::max<LONG>(area.left, std::min<LONG>(pt.x, area.right - 1));
+  pt.y = std::max<LONG>(area.top, std::min<LONG>(pt.y, area.bottom - 1));
   Devices().cursor = pt;
+}
+
+BOOL ClipCursor(const RECT* lpRect) {
+  POINT cursor;
+  {
+    std::lock_guard<std::mutex> guard(Devices().mutex);
+    InputDevices& devices = Devices();
+    devices.clipped = false;
+    if (lpRect != nullptr) {
+      // Cut to the screen; a rectangle that misses it confines to nothing and is ignored, as Windows does.
+      RECT clip{std::max<LONG>(lpRect->left, 0), std::max<LONG>(lpRect->top, 0),
+                std::min<LONG>(lpRect->right, kScreenWidth), std::min<LONG>(lpRect->bottom, kScreenHeight)};
+      if (clip.left < clip.right && clip.top < clip.bottom) {
+        devices.clip = clip;
+        devices.clipped = true;
+      }
+    }
+    cursor = devices.cursor;
+  }
+  PfSetCursorScreenPos(cursor);
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  std::lock_guard<std::mutex> guard(Devices().mutex);
+  *lpRect = Devices().clipped ? Devices().clip : RECT{0, 0, kScreenWidth, kScreenHeight};
+  return TRUE;
 }
 
 SHORT GetKeyState(int nVirtKey) {

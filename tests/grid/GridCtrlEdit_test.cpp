@@ -1,0 +1,191 @@
+// The grid's editing, clipboard, drag and drop and sorting, driven as a user would: typing and keys into in-place
+// editors, Ctrl+C and Ctrl+V through the clipboard, drags of cells, rows and header columns through the OLE drag
+// loop, header clicks that sort.
+#include <afxole.h>
+#include <pfwindow.h>
+
+#include <cstring>
+
+#include "GridCtrlTestSupport.h"
+
+namespace {
+
+void PutOnClipboard(const char* bytes, size_t length) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length);
+  std::memcpy(::GlobalLock(block), bytes, length);
+  ::GlobalUnlock(block);
+  ASSERT_TRUE(::OpenClipboard(NULL));
+  ::EmptyClipboard();
+  ::SetClipboardData(CF_TEXT, block);
+  ::CloseClipboard();
+}
+
+std::string ClipboardText() {
+  if (!::OpenClipboard(NULL)) return "(closed)";
+  HANDLE block = ::GetClipboardData(CF_TEXT);
+  std::string text = block ? (const char*)::GlobalLock(block) : "(none)";
+  if (block) ::GlobalUnlock(block);
+  ::CloseClipboard();
+  return text;
+}
+
+class GridEditTest : public GridCtrlTest {
+ protected:
+  // The texts of a row from column 1 on, joined by '|'.
+  std::string RowText(int row) {
+    std::string text;
+    for (int c = 1; c < grid_.GetColumnCount(); c++)
+      text += (c > 1 ? "|" : "") + std::string(grid_.GetCellText(row, c));
+    return text;
+  }
+  // A key pressed in the window that has the focus (an open cell editor).
+  void FocusKey(int virtualKey) { PfAutoPressKey(NULL, virtualKey); }
+  // A drag from one cell to another through the OLE drag loop: the moves and the release wait in the queue, as a
+  // hand gives them, when the first move starts the drag.
+  void DragCell(int fromRow, int fromCol, int toRow, int toCol, bool control = false) {
+    const CPoint from = Centre(fromRow, fromCol), to = Centre(toRow, toCol);
+    PfSetKeyDown(VK_LBUTTON, true);
+    Press(from);
+    PfSetKeyDown(VK_CONTROL, control);  // held once the drag starts: Ctrl on the press would unselect the cell
+    const WPARAM keys = MK_LBUTTON | (control ? MK_CONTROL : 0);
+    ::PostMessage(grid_.m_hWnd, WM_MOUSEMOVE, keys, MAKELPARAM(to.x, to.y));
+    ::PostMessage(grid_.m_hWnd, WM_MOUSEMOVE, keys, MAKELPARAM(to.x + 1, to.y));
+    ::PostMessage(grid_.m_hWnd, WM_LBUTTONUP, control ? MK_CONTROL : 0, MAKELPARAM(to.x + 1, to.y));
+    Move(CPoint(from.x + 5, from.y), keys);
+    PfSetKeyDown(VK_LBUTTON, false);
+    PfSetKeyDown(VK_CONTROL, false);
+    PfAutoPumpMessages();
+  }
+};
+
+TEST_F(GridEditTest, TypingEditsTheCurrentCellAndAMoveKeyGoesOnEditingTheNext) {
+  Click(2, 2);
+  PfAutoType(grid_.m_hWnd, "Q");  // the first letter opens the editor with it ...
+  PfAutoPumpMessages();
+  PfAutoType(::GetFocus(), "x");  // ... which takes the rest
+  FocusKey(VK_DOWN);              // an editor opened by typing ends on an arrow and the next cell opens
+  EXPECT_EQ("Qx", std::string(grid_.GetCellText(2, 2)));
+  EXPECT_TRUE(grid_.GetModified(2, 2));
+  EXPECT_EQ(CCellID(3, 2), grid_.GetCurrentCell());
+  EXPECT_TRUE(grid_.IsCellEditing(3, 2));
+  FocusKey(VK_ESCAPE);  // escape keeps the old text
+  EXPECT_EQ("3,2", std::string(grid_.GetCellText(3, 2)));
+  EXPECT_FALSE(grid_.IsCellEditing(3, 2));
+
+  // F2 edits with the old text kept; a refusing owner keeps the cell as it was.
+  Key(VK_F2);
+  PfAutoType(::GetFocus(), "!");
+  FocusKey(VK_RETURN);
+  EXPECT_EQ("3,2!", std::string(grid_.GetCellText(3, 2)));
+  grid_.SetCellState(3, 3, grid_.GetCellState(3, 3) | GRIS_READONLY);
+  Click(3, 3);
+  PfAutoType(grid_.m_hWnd, "z");
+  EXPECT_EQ("3,3", std::string(grid_.GetCellText(3, 3)));
+}
+
+TEST_F(GridEditTest, CopyWritesTheSelectionAsTabbedLinesAndPasteFillsFromTheCurrentCell) {
+  Click(1, 1);
+  Key(VK_DOWN, TRUE);
+  Key(VK_RIGHT, TRUE);
+  Key('C', FALSE, TRUE);
+  EXPECT_EQ("1,1\t1,2\r\n2,1\t2,2", ClipboardText());
+
+  // Pasting: tab and comma separate cells, a trailing line feed makes no row, white space is trimmed.
+  PutOnClipboard("a, b\tc\r\nd\n", 10);
+  Click(5, 2);
+  Key('V', FALSE, TRUE);
+  EXPECT_EQ("5,1|a|b|c|5,5", RowText(5));
+  EXPECT_EQ("6,1|d|6,3|6,4|6,5", RowText(6));
+  EXPECT_EQ("7,1|7,2|7,3|7,4|7,5", RowText(7));
+  EXPECT_EQ((std::vector<std::string>{"5,2", "5,3", "5,4", "6,2", "6,3", "6,4"}), Selected());
+}
+
+TEST_F(GridEditTest, PasteStopsAtTheGridsEdgeAndAtTheEndOfTheClipboardsBytes) {
+  // Three lines of eight fields at the last rows and columns: what does not fit is dropped.
+  PutOnClipboard("1\t2\t3\t4\t5\t6\t7\t8\n1\t2\t3\t4\t5\t6\t7\t8\n1\t2\t3\t4\t5\t6\t7\t8", 47);
+  Click(kRows - 2, kCols - 2);
+  Key('V', FALSE, TRUE);
+  EXPECT_EQ(std::string(grid_.GetCellText(kRows - 2, kCols - 1)), "2");
+  EXPECT_EQ(std::string(grid_.GetCellText(kRows - 1, kCols - 2)), "1");
+  EXPECT_EQ(kRows, grid_.GetRowCount());
+
+  // A block without its terminating zero: only its own bytes are pasted.
+  PutOnClipboard("xyz", 2);
+  Click(3, 3);
+  Key('V', FALSE, TRUE);
+  EXPECT_EQ("xy", std::string(grid_.GetCellText(3, 3)));
+
+  // A read-only cell keeps its text; a read-only starting cell takes nothing.
+  grid_.SetCellState(4, 2, grid_.GetCellState(4, 2) | GRIS_READONLY);
+  PutOnClipboard("p\tq", 3);
+  Click(4, 1);
+  Key('V', FALSE, TRUE);
+  EXPECT_EQ("p|4,2|4,3|4,4|4,5", RowText(4));
+  COleDataObject data;
+  data.AttachClipboard();
+  EXPECT_FALSE(grid_.PasteTextAt(CCellID(4, 2), &data));
+}
+
+TEST_F(GridEditTest, ARowDraggedOntoAnotherMovesAfterItOutsideVirtualMode) {
+  grid_.EnableDragAndDrop(TRUE);
+  Click(2, 2);
+  DragCell(2, 2, 5, 2);
+  EXPECT_EQ("3,1|3,2|3,3|3,4|3,5", RowText(2));
+  EXPECT_EQ("5,1|5,2|5,3|5,4|5,5", RowText(4));
+  EXPECT_EQ("2,1|2,2|2,3|2,4|2,5", RowText(5));
+  EXPECT_EQ("6,1|6,2|6,3|6,4|6,5", RowText(6));
+  SavePicture("row_dragged.png");
+}
+
+TEST_F(GridEditTest, MovingCellsByDragEmptiesTheSourceAndCopyingWithCtrlKeepsIt) {
+  grid_.EnableDragAndDrop(TRUE);
+  grid_.SetRowDragMode(FALSE);
+  grid_.SetCellText(2, 2, "moved");
+  Click(2, 2);
+  DragCell(2, 2, 6, 3);
+  EXPECT_EQ("", std::string(grid_.GetCellText(2, 2)));
+  EXPECT_EQ("moved", std::string(grid_.GetCellText(6, 3)));
+
+  grid_.SetCellText(3, 2, "copied");
+  Click(3, 2);
+  DragCell(3, 2, 8, 4, true);
+  EXPECT_EQ("copied", std::string(grid_.GetCellText(3, 2)));
+  EXPECT_EQ("copied", std::string(grid_.GetCellText(8, 4)));
+}
+
+TEST_F(GridEditTest, AHeaderDroppedOnAnotherMovesItsColumnThere) {
+  grid_.EnableColumnReorder(TRUE);
+  DragCell(0, 2, 0, 4);
+  EXPECT_EQ("1,1|1,3|1,4|1,2|1,5", RowText(1));
+  EXPECT_EQ("0,1|0,3|0,4|0,2|0,5", RowText(0));
+  DragCell(0, 3, 0, 3);  // onto itself: nothing
+  EXPECT_EQ("1,1|1,3|1,4|1,2|1,5", RowText(1));
+}
+
+TEST_F(GridEditTest, HeaderClicksSortByTheColumnAndAlternateTheDirection) {
+  const char* numbers[] = {"10", "9", "100", "-3", "9", "0", "42", "7", "8", "1", "2"};
+  for (int r = 1; r < kRows; r++) grid_.SetCellText(r, 3, numbers[r - 1]);
+  grid_.SetHeaderSort(TRUE);
+  grid_.SetCompareFunction(CGridCtrl::CompareCellNumber);
+  Click(0, 3);
+  std::vector<std::string> column;
+  for (int r = 1; r < kRows; r++) column.push_back(std::string(grid_.GetCellText(r, 3)));
+  EXPECT_EQ((std::vector<std::string>{"-3", "0", "1", "2", "7", "8", "9", "9", "10", "42", "100"}), column);
+  EXPECT_EQ(3, grid_.GetSortColumn());
+  // Whole rows moved: each row's heading went with its number.
+  for (int r = 1; r < kRows; r++) {
+    const int original =
+        std::stoi(std::string(grid_.GetCellText(r, 0)).substr(0, std::string(grid_.GetCellText(r, 0)).find(',')));
+    EXPECT_EQ(numbers[original - 1], std::string(grid_.GetCellText(r, 3)));
+  }
+  Click(0, 3);
+  EXPECT_EQ("100", std::string(grid_.GetCellText(1, 3)));
+  EXPECT_FALSE(grid_.GetSortAscending());
+
+  grid_.SetCompareFunction(NULL);  // the text compare: "10" before "9"
+  grid_.SortRowsBy(3, TRUE);
+  EXPECT_EQ("-3", std::string(grid_.GetCellText(1, 3)));
+  EXPECT_EQ("10", std::string(grid_.GetCellText(4, 3)));
+}
+
+}  // namespace
