@@ -29,3 +29,37 @@ void CDocMngRea::Detach() {
 AcApDocManager* CDocMngRea::Subject() const { return acDocManager; }
 
 BOOL CDocMngRea::IsAttached() const { return m_bAttached; }
+
+int CDocMngRea::addView(AcApDocument* pDoc, CWnd* pView) {
+  if (pView == NULL || pView->GetSafeHwnd() == NULL) return 0;
+  AcArray<CWnd*>& views = m_mapDocViews[pDoc];
+  if (!views.contains(pView)) views.append(pView);
+  return 1;
+}
+
+int CDocMngRea::removeView(AcApDocument* pDoc, CWnd* pView) {
+  if (pView == NULL) return 0;
+  auto* pPair = m_mapDocViews.PLookup(pDoc);
+  if (pPair == NULL) return 1;
+  pPair->value.remove(pView);
+  if (pPair->value.isEmpty()) m_mapDocViews.RemoveKey(pDoc);
+  return 1;
+}
+
+void CDocMngRea::documentToBeDestroyed(AcApDocument* pDoc) {
+  auto* pPair = m_mapDocViews.PLookup(pDoc);
+  if (pPair == NULL) return;
+  // Destroying a window unregisters its pickers, and may destroy other pickers of the list with it: walk a copy and
+  // touch only pickers that are still registered.
+  const AcArray<CWnd*> views = pPair->value;
+  for (int i = 0; i < views.length(); ++i) {
+    auto* pLive = m_mapDocViews.PLookup(pDoc);
+    if (pLive == NULL || !pLive->value.contains(views[i])) continue;
+    CWnd* pView = views[i];
+    if (pView->GetSafeHwnd() == NULL) continue;
+    CWnd* pHolder = pView->GetOwner();
+    if (pHolder != NULL && pHolder->GetSafeHwnd() != NULL) pHolder->DestroyWindow();
+  }
+  // The drawing's address may be given to the next one opened.
+  m_mapDocViews.RemoveKey(pDoc);
+}

@@ -27,6 +27,14 @@ class KORVEL_API CDocMngRea : public AcApDocManagerReactor {
   virtual AcApDocManager* Subject() const;
   virtual BOOL IsAttached() const;
 
+  // Closes the windows that hold the pickers of the drawing that goes.
+  void documentToBeDestroyed(AcApDocument* pDoc) override;
+
+  // Registers a picker that has a window for the drawing (once); 0 for a picker without a window.
+  int addView(AcApDocument* pDoc, CWnd* pView);
+  // 0 for a null picker; a picker not registered changes nothing.
+  int removeView(AcApDocument* pDoc, CWnd* pView);
+
  private:
   // The pickers of each drawing (MFC's default table of 17 buckets, blocks of 10).
   CMap<AcApDocument*, AcApDocument*, AcArray<CWnd*>, AcArray<CWnd*>&> m_mapDocViews;

@@ -7,6 +7,15 @@
 #include "KorvelExport.h"
 
 class KORVEL_API CValmoSingleDlgMng {
+ public:
+  // Adds the window at the end; a window may be listed twice.
+  static void Append(CWnd* pWnd);
+  // Takes the first entry of the window off the list; a window not listed changes nothing.
+  static void Remove(CWnd* pWnd);
+  // Destroys every listed window that still has a handle and empties the list, which would otherwise hold
+  // windows that are gone.
+  static void DeleteAll();
+
  protected:
   CValmoSingleDlgMng() = default;  // never instantiated
 

@@ -99,3 +99,16 @@ PF_API Adesk::Boolean acedLinetypeDialog(AcDbObjectId oldLTId, Adesk::Boolean In
                                          AcDbObjectId& newLTId);
 // The colour the host shows for a colour index (as RGB() packs it).
 PF_API Adesk::UInt32 acedGetRGB(int color);
+
+// The colours of the host's views, as RGB() packs them.
+struct AcColorSettings {
+  DWORD dwGfxModelBkColor;       // the model space view's background
+  DWORD dwGfxLayoutBkColor;      // a layout's background around the paper
+  DWORD dwPaperBkColor;          // the paper of a layout
+  DWORD dwModelCrossHairColor;   // the cursor over model space
+  DWORD dwLayoutCrossHairColor;  // the cursor over a layout
+  DWORD dwTextForeColor;         // the command line's text
+  DWORD dwTextBkColor;           // and its background
+};
+// Fills the settings with the colours the views are painted in; false for a null pointer.
+PF_API bool acedGetCurrentColors(AcColorSettings* pColorSettings);

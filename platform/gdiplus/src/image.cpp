@@ -88,21 +88,6 @@ bool ReadWholeFile(const std::string& hostPath, std::string& bytes) {
   return true;
 }
 
-// Un-premultiplies the frame to the RGBA bytes the encoders take.
-std::vector<unsigned char> RgbaOf(const ImageFrame& frame) {
-  std::vector<unsigned char> rgba(frame.pixels.size() * 4);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    uint32_t pixel = frame.pixels[i];
-    uint32_t a = pixel >> 24;
-    auto straight = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-    rgba[i * 4 + 0] = (unsigned char)straight((pixel >> 16) & 0xFF);
-    rgba[i * 4 + 1] = (unsigned char)straight((pixel >> 8) & 0xFF);
-    rgba[i * 4 + 2] = (unsigned char)straight(pixel & 0xFF);
-    rgba[i * 4 + 3] = (unsigned char)a;
-  }
-  return rgba;
-}
-
 bool Encode(Encoder kind, const std::string& hostPath, const ImageFrame& frame) {
   std::vector<unsigned char> rgba = RgbaOf(frame);
   const char* path = hostPath.c_str();
@@ -118,6 +103,20 @@ bool Encode(Encoder kind, const std::string& hostPath, const ImageFrame& frame) 
 }
 
 }  // namespace
+
+std::vector<unsigned char> RgbaOf(const ImageFrame& frame) {
+  std::vector<unsigned char> rgba(frame.pixels.size() * 4);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    uint32_t pixel = frame.pixels[i];
+    uint32_t a = pixel >> 24;
+    auto straight = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+    rgba[i * 4 + 0] = (unsigned char)straight((pixel >> 16) & 0xFF);
+    rgba[i * 4 + 1] = (unsigned char)straight((pixel >> 8) & 0xFF);
+    rgba[i * 4 + 2] = (unsigned char)straight(pixel & 0xFF);
+    rgba[i * 4 + 3] = (unsigned char)a;
+  }
+  return rgba;
+}
 
 bool GdiplusStarted() { return gStarted.load() > 0; }
 

@@ -29,6 +29,9 @@ struct ImageData {
 // when the decoder rejects a file of a known format).
 Status DecodeImage(const std::string& bytes, ImageData& data);
 
+// The frame un-premultiplied, as the RGBA bytes the encoders take.
+std::vector<unsigned char> RgbaOf(const ImageFrame& frame);
+
 // Whether GdiplusStartup has been called more often than GdiplusShutdown.
 bool GdiplusStarted();
 

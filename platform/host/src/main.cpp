@@ -56,11 +56,16 @@ class GdiplusSession {
 
 // Commands until QUIT or the end of input; at the end of input unsaved changes are asked about as QUIT asks (a
 // terminal is read again after Ctrl-D for the answer), and the session goes on when the designer cancels.
+// No commands once the drawing is closed (CLOSE): there is nothing left to work on, nor to save.
+bool drawingOpen() { return acDocManager->documentCount() > 0; }
+
 void runSession(bool terminal) {
   for (;;) {
     do PfPumpHostMessages();  // posted messages and other processes' requests, between commands
-    while (!PfHostQuitRequested() && PfCommandLineStep());
-    if (PfHostQuitRequested() || !PfDrawingHasUnsavedChanges(acdbHostApplicationServices()->workingDatabase())) return;
+    while (!PfHostQuitRequested() && drawingOpen() && PfCommandLineStep());
+    if (PfHostQuitRequested() || !drawingOpen() ||
+        !PfDrawingHasUnsavedChanges(acdbHostApplicationServices()->workingDatabase()))
+      return;
     if (terminal) readTerminal();
     PfRunCommand("QUIT");
     if (PfHostQuitRequested()) return;

@@ -62,10 +62,18 @@ typedef LPBROWSEINFOA LPBROWSEINFO;
 #define SHGFP_TYPE_CURRENT 0
 #define SHGFP_TYPE_DEFAULT 1
 
+// The browser's callback messages and the messages the callback may send to the browser's window.
+#define BFFM_INITIALIZED 1
+#define BFFM_SELCHANGED 2
+#define BFFM_SETSELECTIONA (0x0400 + 102)  // WM_USER + 102
+#define BFFM_SETSELECTION BFFM_SETSELECTIONA
+
 // Answers with a folder, or with an item that has no file-system path (answer "virtual:<name>", e.g. a network
 // neighbourhood), which BIF_RETURNONLYFSDIRS refuses. The display name goes to pszDisplayName. Returns a new
-// item-id list (release it with ILFree or CoTaskMemFree), or null on cancel. Callbacks need the browser's window
-// and fail here.
+// item-id list (release it with ILFree or CoTaskMemFree), or null on cancel. With a callback, the browser has a
+// window: the callback hears BFFM_INITIALIZED with it and may preselect a folder with BFFM_SETSELECTION (wParam
+// TRUE: lParam is a path; FALSE: an item-id list); the request then offers that folder as its one choice, and the
+// answer "IDOK" takes it.
 PF_API PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi);
 // TRUE with the item's full path in pszPath (MAX_PATH bytes); FALSE, leaving pszPath alone, for an item with no
 // file-system path.

@@ -182,6 +182,25 @@ typedef NONCLIENTMETRICSA NONCLIENTMETRICS;
 PF_API BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 #define SystemParametersInfo SystemParametersInfoA
 
+// --- Monitors (sysmetrics.cpp): the one screen of this platform, its work area that of SPI_GETWORKAREA ---
+DECLARE_HANDLE(HMONITOR);
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+// The screen for a window that lies on it (or for any window with MONITOR_DEFAULTTOPRIMARY or NEAREST); null for
+// no window, or a window off the screen with MONITOR_DEFAULTTONULL.
+PF_API HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+// FALSE, with ERROR_INVALID_PARAMETER, for another handle or a cbSize that is not sizeof(MONITORINFO).
+PF_API BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
+#define GetMonitorInfo GetMonitorInfoA
+
 // --- Scroll bars (scrollbar.cpp) ---
 #define SB_HORZ 0
 #define SB_VERT 1

@@ -200,6 +200,41 @@ TEST_F(Dialogs, FolderBrowserGivesAFolderOrAVirtualItem) {
   EXPECT_EQ(2u + 3u, PfAutomationRequests().size());  // asked again after each refusal, then cancelled
 }
 
+// The callback hears the browser's window and preselects through it; "IDOK" takes the preselected folder.
+int CALLBACK PreselectFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED) SendMessage(hwnd, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+TEST_F(Dialogs, FolderBrowserOffersTheFolderItsCallbackPreselects) {
+  dir_.MakeFolder(u8"工程");
+  const std::string preselected = dir_.WindowsFile("工程");
+  char buffer[MAX_PATH] = "";
+  BROWSEINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.lpszTitle = "选择文件夹";
+  info.lpfn = PreselectFolder;
+  info.lParam = (LPARAM)preselected.c_str();
+  PfAutomationPush(PF_ASK_BROWSEFOLDER, "选择文件夹", "IDOK");
+  LPITEMIDLIST folder = SHBrowseForFolder(&info);
+  ASSERT_NE(nullptr, folder);
+  ASSERT_TRUE(SHGetPathFromIDList(folder, buffer));
+  EXPECT_EQ(preselected, buffer);
+  ILFree(folder);
+  const std::vector<PfRequest> asked = PfAutomationRequests();
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_EQ(std::vector<std::string>{preselected}, asked[0].choices);
+
+  // Another folder may still be chosen; no answer cancels.
+  PfAutomationPush(PF_ASK_BROWSEFOLDER, "", dir_.WindowsPath());
+  folder = SHBrowseForFolder(&info);
+  ASSERT_NE(nullptr, folder);
+  ASSERT_TRUE(SHGetPathFromIDList(folder, buffer));
+  EXPECT_EQ(dir_.WindowsPath(), buffer);
+  ILFree(folder);
+  EXPECT_EQ(nullptr, SHBrowseForFolder(&info));
+}
+
 TEST_F(Dialogs, FolderBrowserIsModalToItsOwner) {
   HWND owner = CreateWindowEx(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(IsWindow(owner));

@@ -80,6 +80,28 @@ TEST(SystemSettings, DefWindowProcErasesWithTheClassBrush) {
 
 }  // namespace
 
+// The one screen: a window on it finds it, one off it finds it only when a default is asked for.
+TEST(SystemSettings, TheScreenIsTheMonitorOfItsWindowsWithTheWorkArea) {
+  HWND on = CreateWindowEx(0, "STATIC", "", WS_POPUP, 10, 10, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  HWND off = CreateWindowEx(0, "STATIC", "", WS_POPUP, -500, -500, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  HMONITOR screen = MonitorFromWindow(on, MONITOR_DEFAULTTONULL);
+  ASSERT_NE(nullptr, screen);
+  EXPECT_EQ(nullptr, MonitorFromWindow(off, MONITOR_DEFAULTTONULL));
+  EXPECT_EQ(screen, MonitorFromWindow(off, MONITOR_DEFAULTTONEAREST));
+  EXPECT_EQ(nullptr, MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY));
+  MONITORINFO info;
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfo(screen, &info));
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_TRUE(EqualRect(&work, &info.rcWork));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), info.rcMonitor.right);
+  info.cbSize = 0;
+  EXPECT_FALSE(GetMonitorInfo(screen, &info));
+  DestroyWindow(on);
+  DestroyWindow(off);
+}
+
 namespace {
 
 TEST(SystemVersion, IsWindowsXpAndTheCursorStaysInItsClip) {

@@ -11,6 +11,7 @@
 #include "dbsymtb.h"
 #include "pfautomation.h"
 #include "pflog.h"
+#include "viewshapes.h"
 
 namespace {
 
@@ -149,4 +150,16 @@ Adesk::UInt32 acedGetRGB(int color) {
   const int index = (color >= kFirstTrueColor && color <= kLastTrueColor) ? color : kForeground;
   const Adesk::UInt32 rgb = AcCmEntityColor::lookUpRGB(Adesk::UInt8(index));
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+bool acedGetCurrentColors(AcColorSettings* pColorSettings) {
+  if (pColorSettings == nullptr) return false;
+  pColorSettings->dwGfxModelBkColor = pfview::kModelBackground;
+  pColorSettings->dwGfxLayoutBkColor = pfview::kPaper;
+  pColorSettings->dwPaperBkColor = pfview::kPaper;
+  pColorSettings->dwModelCrossHairColor = pfview::kModelCrossHair;
+  pColorSettings->dwLayoutCrossHairColor = pfview::kModelBackground;
+  pColorSettings->dwTextForeColor = pfview::kModelBackground;
+  pColorSettings->dwTextBkColor = pfview::kPaper;
+  return true;
 }

@@ -1,5 +1,6 @@
 // The host's view, file and application commands: ZOOM, REDRAW (both transparent), LINETYPE (load), SAVE, SAVEAS,
-// QSAVE, PNGOUT (a picture of model space, also transparent: during a drag it shows the drag) and ARX (plug-ins).
+// QSAVE, CLOSE, PNGOUT (a picture of model space, also transparent: during a drag it shows the drag) and ARX
+// (plug-ins).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -137,6 +138,15 @@ void cmdPngout() {
   PfViewSavePng(host.c_str());
 }
 
+// CLOSE: the current drawing closes without being saved (the document manager's reactors hear it go); the host
+// reads no more commands once no drawing is open. A session command: it holds no lock on the drawing it closes.
+void cmdClose() {
+  AcApDocument* doc = acDocManager->curDocument();
+  if (doc == nullptr) return;
+  PfHostAccess::closeDocument(acDocManager, doc);
+  PfEditorWrite("\nThe drawing is closed.");
+}
+
 // ARX: lists, loads and unloads plug-in applications.
 void cmdArx() {
   acedInitGet(0, "? Load Unload");
@@ -178,5 +188,6 @@ const std::vector<HostCommand> kFileCommands = {
     {"SAVE", cmdSaveAs},
     {"SAVEAS", cmdSaveAs},
     {"QSAVE", cmdQsave},
+    {"CLOSE", cmdClose, ACRX_CMD_SESSION},
     {"PNGOUT", cmdPngout, ACRX_CMD_TRANSPARENT},
 };

@@ -463,7 +463,7 @@ class Painter {
 }  // namespace
 
 void PfPaintModelSpace(HDC dc, const RECT& client) {
-  HBRUSH background = ::CreateSolidBrush(RGB(0, 0, 0));
+  HBRUSH background = ::CreateSolidBrush(pfview::kModelBackground);
   ::FillRect(dc, &client, background);
   ::DeleteObject(background);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();

@@ -18,6 +18,11 @@
 
 namespace pfview {
 
+// The colours the host paints its views in (acedGetCurrentColors reports them).
+constexpr COLORREF kModelBackground = RGB(0, 0, 0);
+constexpr COLORREF kModelCrossHair = RGB(255, 255, 255);
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+
 // Whose colour a shape takes: its own, that of the block reference that shows it, or its layer's (looked up when
 // painted, so that a layer's new colour shows without describing anything again).
 struct ColourRule {

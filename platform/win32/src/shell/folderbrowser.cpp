@@ -1,6 +1,7 @@
 // SHBrowseForFolder without a desktop: the browser is recorded and logged, the chosen folder comes from the
 // automation queue and must exist, as the real browser only offers existing folders; no answer cancels it. The
-// owner window is disabled while the browser asks.
+// owner window is disabled while the browser asks. A browser with a callback has a hidden window of its own, to
+// which the callback sends its preselection.
 // Item-id lists made here carry one item: a signature, the item's kind (file-system folder or virtual item) and
 // its path or display name.
 #include "shlobj.h"
@@ -14,6 +15,7 @@
 #include "pfautomation.h"
 #include "pflog.h"
 #include "pfpath.h"
+#include "windows.h"
 #include "winwindow.h"
 
 namespace {
@@ -89,16 +91,65 @@ class OwnerDisabled {
   HWND owner_;
 };
 
+// The browser's window while its callback runs: it takes the callback's BFFM_SETSELECTION.
+class BrowserWindow {
+ public:
+  explicit BrowserWindow(LPBROWSEINFOA info) {
+    if (!info->lpfn) return;
+    static const bool registered = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = kClassName;
+      return RegisterClassA(&wc) != 0;
+    }();
+    if (!registered) return;
+    hwnd_ = CreateWindowExA(0, kClassName, info->lpszTitle ? info->lpszTitle : "", WS_POPUP, 0, 0, 0, 0,
+                            info->hwndOwner, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd_) return;
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    info->lpfn(hwnd_, BFFM_INITIALIZED, 0, info->lParam);
+  }
+  ~BrowserWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+  }
+  BrowserWindow(const BrowserWindow&) = delete;
+  BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+  // The folder the callback preselected, as a Windows path; empty when none.
+  const std::string& selection() const { return selection_; }
+
+ private:
+  static constexpr const char* kClassName = "PfFolderBrowser";
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<BrowserWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (message == BFFM_SETSELECTIONA && self) return self->Select(wParam, lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+
+  LRESULT Select(WPARAM isPath, LPARAM what) {
+    Item item;
+    if (isPath) {
+      item.text = what ? reinterpret_cast<const char*>(what) : "";
+    } else if (!ReadIdList(reinterpret_cast<PCIDLIST_ABSOLUTE>(what), item) || item.kind != kFolderItem) {
+      return 0;
+    }
+    selection_ = item.text;
+    PfLog("SHBrowseForFolder: %s preselected", selection_.c_str());
+    return 1;
+  }
+
+  HWND hwnd_ = nullptr;
+  std::string selection_;
+};
+
 class FolderBrowser {
  public:
   explicit FolderBrowser(LPBROWSEINFOA info) : info_(info) {}
 
   PIDLIST_ABSOLUTE Run() {
     if (!info_) return nullptr;
-    if (info_->lpfn) {
-      PfLog("SHBrowseForFolder: a callback needs the browser's window, which this platform lacks");
-      return nullptr;
-    }
     if (info_->pidlRoot) {
       Item rootItem;
       if (!ReadIdList(info_->pidlRoot, rootItem) || rootItem.kind != kFolderItem) {
@@ -112,12 +163,15 @@ class FolderBrowser {
     request.key = info_->lpszTitle ? info_->lpszTitle : "";
     request.text = root_;
     OwnerDisabled modal(info_->hwndOwner);
+    BrowserWindow window(info_);
+    if (!window.selection().empty()) request.choices.push_back(window.selection());
     for (;;) {
       PfRequest asked = request;
       if (!PfAutomationAsk(asked)) {
         PfLog("SHBrowseForFolder [%s]: no answer, cancelled", request.key.c_str());
         return nullptr;
       }
+      if (asked.answer == "IDOK" && !window.selection().empty()) asked.answer = window.selection();
       Item item;
       std::string refusal;
       if (Accept(asked.answer, item, refusal)) {

@@ -272,3 +272,35 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }
+
+namespace {
+
+// The one screen's handle: any constant that is no pointer of ours.
+HMONITOR ScreenMonitor() { return reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(0x10001)); }
+
+}  // namespace
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
+  if (!IsWindow(hwnd)) return nullptr;
+  if (dwFlags != MONITOR_DEFAULTTONULL) return ScreenMonitor();
+  RECT window{}, overlap{};
+  const RECT screen{0, 0, kScreenWidth, kScreenHeight};
+  GetWindowRect(hwnd, &window);
+  // A window of no size lies on the screen when its corner does.
+  if (window.left == window.right || window.top == window.bottom) {
+    const POINT corner{window.left, window.top};
+    return PtInRect(&screen, corner) ? ScreenMonitor() : nullptr;
+  }
+  return IntersectRect(&overlap, &window, &screen) ? ScreenMonitor() : nullptr;
+}
+
+BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
+  if (hMonitor != ScreenMonitor() || lpmi == nullptr || lpmi->cbSize != sizeof(MONITORINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  lpmi->rcMonitor = RECT{0, 0, kScreenWidth, kScreenHeight};
+  lpmi->rcWork = RECT{0, 0, kScreenWidth, kWorkHeight};
+  lpmi->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}
