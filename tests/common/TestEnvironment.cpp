@@ -1,6 +1,7 @@
-// Gives every test case a platform of its own: its window records, named events, registry and log live in a folder
-// beside the program named after the case it runs (ctest runs each case as its own process, with --gtest_filter),
-// so cases running side by side, or a developer's own session, never see each other's windows, events or keys.
+// Gives every test case a platform of its own: its registry and log live in a folder beside the program named after
+// the case it runs (ctest runs each case as its own process, with --gtest_filter), its window records and named
+// events in a runtime folder of its own, so cases running side by side, or a developer's own session, never see
+// each other's windows, events or keys.
 #include <climits>
 #include <cstddef>
 #include <cstdio>
@@ -13,10 +14,13 @@ namespace {
 
 struct Variable {
   const char* name;
-  const char* leaf;  // inside the case's folder
+  const char* leaf;  // inside the case's folder; null: the case's runtime folder
 };
-constexpr Variable kVariables[] = {
-    {"PLATFORM_RUNTIME_DIR", "run"}, {"PLATFORM_REGISTRY_FILE", "registry.txt"}, {"PLATFORM_LOG_FILE", "platform.log"}};
+// The runtime folder holds the windows' sockets, whose paths are short by law (108 bytes): it goes beside the
+// program under a short digest of the case's name rather than in the case's folder.
+constexpr Variable kVariables[] = {{"PLATFORM_RUNTIME_DIR", nullptr},
+                                   {"PLATFORM_REGISTRY_FILE", "registry.txt"},
+                                   {"PLATFORM_LOG_FILE", "platform.log"}};
 constexpr char kFilterOption[] = "--gtest_filter=";
 constexpr size_t kMaxCaseName = 200;
 constexpr size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
@@ -45,6 +49,13 @@ void CaseFolderName(char** argv, char* name) {
   if (n == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) std::strcpy(name, "all");
 }
 
+// FNV-1a: eight hexadecimal digits that tell the cases' runtime folders apart.
+unsigned ShortDigest(const char* text) {
+  unsigned digest = 2166136261u;
+  for (; *text != '\0'; ++text) digest = (digest ^ static_cast<unsigned char>(*text)) * 16777619u;
+  return digest;
+}
+
 // Runs before any library is initialised. The platform reads its runtime folder once per process, and the
 // plug-in's static objects (its registered messages) reach it while the program is being loaded, before a setenv
 // could count (libc takes the environment from the stack when it initialises): so a program that lacks one of the
@@ -57,6 +68,7 @@ void StartInOwnEnvironment(int, char** argv, char** envp) {
   static char* environment[kMaxEnvironment];
   static char values[kVariableCount][2 * PATH_MAX];
   static char folder[PATH_MAX + 16], caseFolder[PATH_MAX + kMaxCaseName + 32], caseName[kMaxCaseName + 1];
+  static char runFolder[PATH_MAX + 16], caseRunFolder[PATH_MAX + 32];
   size_t count = 0;
   for (char** entry = envp; *entry != nullptr; ++entry) {
     if (count + kVariableCount + 1 >= kMaxEnvironment) return;
@@ -69,11 +81,17 @@ void StartInOwnEnvironment(int, char** argv, char** envp) {
   CaseFolderName(argv, caseName);
   std::snprintf(folder, sizeof folder, "%s.cases", program);
   std::snprintf(caseFolder, sizeof caseFolder, "%s/%s", folder, caseName);
+  std::snprintf(runFolder, sizeof runFolder, "%s.run", program);
+  std::snprintf(caseRunFolder, sizeof caseRunFolder, "%s/%08x", runFolder, ShortDigest(caseName));
   mkdir(folder, 0700);
   mkdir(caseFolder, 0700);
+  mkdir(runFolder, 0700);
   for (size_t i = 0; i < kVariableCount; ++i) {
     if (IsSet(envp, kVariables[i].name)) continue;
-    std::snprintf(values[i], sizeof values[i], "%s=%s/%s", kVariables[i].name, caseFolder, kVariables[i].leaf);
+    if (kVariables[i].leaf == nullptr)
+      std::snprintf(values[i], sizeof values[i], "%s=%s", kVariables[i].name, caseRunFolder);
+    else
+      std::snprintf(values[i], sizeof values[i], "%s=%s/%s", kVariables[i].name, caseFolder, kVariables[i].leaf);
     environment[count++] = values[i];
   }
   if (count == inherited) return;
