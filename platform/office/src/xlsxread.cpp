@@ -144,14 +144,14 @@ class XlsxReader {
     }
   }
 
-  static void ReadFont(xmlNode* font, FontSpec& spec) {
+  static void ReadFont(xmlNode* font, FontSpec& look) {
     std::string name = Attribute(Child(font, "name"), "val");
-    if (!name.empty()) spec.name = name;
+    if (!name.empty()) look.name = name;
     std::string size = Attribute(Child(font, "sz"), "val");
-    if (!size.empty()) spec.size = std::atof(size.c_str());
-    spec.color = BgrOfArgb(Attribute(Child(font, "color"), "rgb"), 0);
-    spec.bold = IsOn(Child(font, "b"));
-    spec.italic = IsOn(Child(font, "i"));
+    if (!size.empty()) look.size = std::atof(size.c_str());
+    look.color = BgrOfArgb(Attribute(Child(font, "color"), "rgb"), 0);
+    look.bold = IsOn(Child(font, "b"));
+    look.italic = IsOn(Child(font, "i"));
   }
 
   static void ReadFill(xmlNode* fill, CellStyle& style) {
