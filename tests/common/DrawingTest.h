@@ -69,10 +69,15 @@ class DrawingTest : public ::testing::Test {
   void RegisterApp(const char* name) {
     AcDbRegAppTable* table = nullptr;
     ASSERT_EQ(Acad::eOk, db->getRegAppTable(table, AcDb::kForWrite));
-    auto* app = new AcDbRegAppTableRecord;
-    app->setName(name);
-    table->add(app);
-    app->close();
+    // A name registered before stays as it is (the table refuses it twice).
+    if (!table->has(name)) {
+      auto* app = new AcDbRegAppTableRecord;
+      app->setName(name);
+      if (table->add(app) == Acad::eOk)
+        app->close();
+      else
+        delete app;
+    }
     table->close();
   }
 
