@@ -15,6 +15,7 @@
 
 #include "BlockHelpers.h"
 #include "RbChain.h"
+#include "ValmoEnt.h"
 #include "ValmoLockDoc.h"
 
 namespace {
@@ -211,17 +212,6 @@ int CopyRecordEntities(AcDbBlockTable* table, const CString& source, AcDbBlockTa
   return count;
 }
 
-bool IsVertexGivenWidth(AcDb::Poly2dType type, AcDb::Vertex2dType vertex) {
-  switch (type) {
-    case AcDb::k2dSimplePoly:
-      return vertex == AcDb::k2dVertex;
-    case AcDb::k2dFitCurvePoly:
-      return true;
-    default:
-      return vertex == AcDb::k2dSplineCtlVertex;
-  }
-}
-
 }  // namespace
 
 int SHInsert(const char* file, double x, double y, double scaleX, double scaleY, double rotation, ads_name& out) {
@@ -291,16 +281,7 @@ AcDbEntity* OpenEntityByName(const ads_name name) {
   return entity;
 }
 
+// The cad library's width rule, which flashing also uses: one home for which vertices take a width.
 int SetPolyline2dWidths(AcDb2dPolyline* polyline, double width) {
-  if (polyline == nullptr) return 0;
-  std::unique_ptr<AcDbObjectIterator> vertices(polyline->vertexIterator());
-  if (vertices == nullptr) return 0;
-  for (vertices->start(); !vertices->done(); vertices->step()) {
-    AcDbObjectPointer<AcDb2dVertex> vertex(vertices->objectId(), AcDb::kForWrite);
-    if (vertex.openStatus() != Acad::eOk) return 0;
-    if (!IsVertexGivenWidth(polyline->polyType(), vertex->vertexType())) continue;
-    vertex->setStartWidth(width);
-    vertex->setEndWidth(width);
-  }
-  return 1;
+  return polyline == nullptr ? 0 : CValmoEnt::Set2dPolylineWidth(polyline, width);
 }
