@@ -136,6 +136,28 @@ HRESULT CallDispMethod(IDispatch* object, LPCOLESTR name, CValmoDispPtr& out, co
   return Obtain(CallDispMember(DISPATCH_METHOD, &result, object, name, 1, arg), result, out);
 }
 
+HRESULT CreateDispServer(LPCOLESTR progId, IDispatch*& application) {
+  application = NULL;
+  CLSID clsid;
+  HRESULT hr = CLSIDFromProgID(progId, &clsid);
+  if (FAILED(hr)) return hr;
+  void* server = NULL;
+  hr = CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, IID_IDispatch, &server);
+  if (SUCCEEDED(hr)) application = static_cast<IDispatch*>(server);
+  return hr;
+}
+
+HRESULT OpenOrAddDispItem(IDispatch* application, LPCOLESTR collection, LPCSTR path, CValmoDispPtr& items,
+                          CValmoDispPtr& item) {
+  HRESULT hr = GetDispMember(application, collection, items);
+  if (SUCCEEDED(hr)) {
+    hr = path ? CallDispMethod(items.Get(), u"Open", item, CValmoDispArg::Text(path).Get())
+              : CallDispMethod(items.Get(), u"Add", item);
+  }
+  if (FAILED(hr)) items.Reset();
+  return hr;
+}
+
 HRESULT PutDispMember(IDispatch* object, LPCOLESTR name, const CValmoDispArg& value) {
   return CallDispMember(DISPATCH_PROPERTYPUT, NULL, object, name, 1, value.Get());
 }

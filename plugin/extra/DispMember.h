@@ -60,6 +60,13 @@ HRESULT GetDispMember(IDispatch* object, LPCOLESTR name, CValmoDispPtr& out, con
 HRESULT CallDispMethod(IDispatch* object, LPCOLESTR name, CValmoDispPtr& out);
 HRESULT CallDispMethod(IDispatch* object, LPCOLESTR name, CValmoDispPtr& out, const VARIANT& arg);
 
+// Starts the local automation server registered as `progId` and answers its IDispatch (null on failure).
+HRESULT CreateDispServer(LPCOLESTR progId, IDispatch*& application);
+// Opens the file at `path` in collection `collection` of `application` (Add without a path), answering the
+// collection and the item; on failure both stay empty.
+HRESULT OpenOrAddDispItem(IDispatch* application, LPCOLESTR collection, LPCSTR path, CValmoDispPtr& items,
+                          CValmoDispPtr& item);
+
 // Writes property `name` of `object`.
 HRESULT PutDispMember(IDispatch* object, LPCOLESTR name, const CValmoDispArg& value);
 // Reads property `name` of `object` as a 32-bit number.

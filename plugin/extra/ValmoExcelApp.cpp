@@ -29,13 +29,8 @@ HRESULT CValmoExcelApp::Create(BOOL bVisible) {
   // A thread initialised once by this wrapper is not initialised again: each success needs its CoUninitialize.
   if (!m_bComInitialized) m_bComInitialized = SUCCEEDED(CoInitialize(NULL));
   ReleaseAll();
-  CLSID clsid;
-  HRESULT hr = CLSIDFromProgID(u"Excel.Application", &clsid);
+  HRESULT hr = CreateDispServer(u"Excel.Application", m_pApplication);
   if (FAILED(hr)) return Store(hr);
-  void* application = NULL;
-  hr = CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, IID_IDispatch, &application);
-  if (FAILED(hr)) return Store(hr);
-  m_pApplication = static_cast<IDispatch*>(application);
   return SetVisible(bVisible);
 }
 
@@ -51,11 +46,7 @@ HRESULT CValmoExcelApp::OpenOrAdd(LPCSTR lpszPath, BOOL bVisible) {
     if (FAILED(hr)) return hr;
   }
   CValmoDispPtr workbooks, workbook;
-  HRESULT hr = GetDispMember(m_pApplication, u"Workbooks", workbooks);
-  if (SUCCEEDED(hr)) {
-    hr = lpszPath ? CallDispMethod(workbooks.Get(), u"Open", workbook, CValmoDispArg::Text(lpszPath).Get())
-                  : CallDispMethod(workbooks.Get(), u"Add", workbook);
-  }
+  HRESULT hr = OpenOrAddDispItem(m_pApplication, u"Workbooks", lpszPath, workbooks, workbook);
   if (FAILED(hr)) return Store(hr);
   ReleaseDispatch(m_pWorkbooks);
   ReleaseDispatch(m_pWorkbook);

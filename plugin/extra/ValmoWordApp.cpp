@@ -37,13 +37,8 @@ HRESULT CValmoWordApp::Create(BOOL bVisible) {
   if (!m_bComInitialized) m_bComInitialized = SUCCEEDED(CoInitialize(NULL));
   ReleaseDocuments();
   ReleaseDispatch(m_pApplication);
-  CLSID clsid;
-  HRESULT hr = CLSIDFromProgID(u"Word.Application", &clsid);
+  HRESULT hr = CreateDispServer(u"Word.Application", m_pApplication);
   if (FAILED(hr)) return Store(hr);
-  void* application = NULL;
-  hr = CoCreateInstance(clsid, NULL, CLSCTX_LOCAL_SERVER, IID_IDispatch, &application);
-  if (FAILED(hr)) return Store(hr);
-  m_pApplication = static_cast<IDispatch*>(application);
   return SetVisible(bVisible);
 }
 
@@ -59,11 +54,7 @@ HRESULT CValmoWordApp::OpenOrAdd(LPCSTR lpszPath, BOOL bVisible) {
     if (FAILED(hr)) return hr;
   }
   CValmoDispPtr documents, document;
-  HRESULT hr = GetDispMember(m_pApplication, u"Documents", documents);
-  if (SUCCEEDED(hr)) {
-    hr = lpszPath ? CallDispMethod(documents.Get(), u"Open", document, CValmoDispArg::Text(lpszPath).Get())
-                  : CallDispMethod(documents.Get(), u"Add", document);
-  }
+  HRESULT hr = OpenOrAddDispItem(m_pApplication, u"Documents", lpszPath, documents, document);
   if (FAILED(hr)) return Store(hr);
   ReleaseDocuments();
   m_pDocuments = documents.Detach();

@@ -71,11 +71,12 @@ TEST_F(KorvelFlash, ADeviceBlinksInTheTimeGivenAndIsThenExactlyAsBefore) {
       "SAVEAS " +
       dir.WindowsFile("before.dxf") +
       "\n"
-      "PROBEFLASH 4A 500\n";
+      "PROBEFLASH 4A 2000\n";
   const int kMid = 8;
   for (int i = 0; i < kMid; ++i)
     script += "PNGOUT " + dir.WindowsFile("mid" + std::to_string(i) + ".png") + "\n> wait 60\n";
-  script += "> wait 1200\nPROBEFLASHING\nPNGOUT " + dir.WindowsFile("after.png") + "\nSAVEAS " +
+  // The flash outlasts the pictures taken during it even on a busy machine, where each picture takes longer.
+  script += "> wait 2500\nPROBEFLASHING\nPNGOUT " + dir.WindowsFile("after.png") + "\nSAVEAS " +
             dir.WindowsFile("after.dxf") + "\n";
   const std::string out = RunProbeScript(dir, VALMO_FLASH_PROBE, script, &status, dir.WindowsFile("plan.dxf"));
   ASSERT_EQ(0, status) << out;

@@ -6,8 +6,8 @@
 #include <pfcom.h>
 #include <pflog.h>
 #include <pftext.h>
+#include <pfunknown.h>
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -72,26 +72,9 @@ class ClassTable {
 };
 
 // The class object of one registered class; each CoGetClassObject hands out a new one.
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public PfUnknownObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit ClassFactory(PfCreateInstanceProc create) : create_(create) {}
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override {
     if (!ppvObject) return E_POINTER;
@@ -107,7 +90,6 @@ class ClassFactory final : public IClassFactory {
   ~ClassFactory() = default;
 
   PfCreateInstanceProc create_;
-  std::atomic<ULONG> references_{1};
 };
 
 // The programs whose automation servers the platform provides, as the libraries that serve them; each lies beside

@@ -8,8 +8,8 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <objidl.h>
+#include <pfunknown.h>
 
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -65,11 +65,9 @@ std::vector<unsigned char> ReadAll(ILockBytes* lockBytes) {
   return all;
 }
 
-class CompoundStorage final : public IStorage {
+class CompoundStorage final : public PfUnknownObject<IStorage, IID_IStorage> {
  public:
-  CompoundStorage(ILockBytes* lockBytes, DWORD mode) : m_refs(1), m_lockBytes(lockBytes), m_mode(mode) {
-    m_lockBytes->AddRef();
-  }
+  CompoundStorage(ILockBytes* lockBytes, DWORD mode) : m_lockBytes(lockBytes), m_mode(mode) { m_lockBytes->AddRef(); }
 
   // Reads the compound file the lock bytes hold; S_OK, or why not.
   HRESULT load() {
@@ -97,26 +95,6 @@ class CompoundStorage final : public IStorage {
 
   // Keeps the lock bytes as they are at the last release.
   void abandon() { m_mode = STGM_READ; }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IStorage) {
-      *object = static_cast<IStorage*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --m_refs;
-    if (left == 0) {
-      if (writable()) Commit(STGC_DEFAULT);
-      delete this;
-    }
-    return left;
-  }
 
   STDMETHODIMP CreateStream(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStream** stream) override {
     if (stream == nullptr || name == nullptr) return STG_E_INVALIDPOINTER;
@@ -179,7 +157,11 @@ class CompoundStorage final : public IStorage {
   }
 
  private:
-  ~CompoundStorage() { m_lockBytes->Release(); }
+  // The last release of a writable storage writes it to its lock bytes.
+  ~CompoundStorage() {
+    if (writable()) Commit(STGC_DEFAULT);
+    m_lockBytes->Release();
+  }
 
   bool writable() const { return (m_mode & (STGM_WRITE | STGM_READWRITE)) != 0; }
 
@@ -227,7 +209,6 @@ class CompoundStorage final : public IStorage {
     return ok;
   }
 
-  std::atomic<ULONG> m_refs;
   ILockBytes* m_lockBytes;
   DWORD m_mode;
   std::map<std::u16string, StreamBytes> m_streams;

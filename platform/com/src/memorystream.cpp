@@ -1,7 +1,7 @@
 // IStream and ILockBytes over global memory (CreateStreamOnHGlobal, CreateILockBytesOnHGlobal).
 #include <objidl.h>
+#include <pfunknown.h>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,27 +16,10 @@ void ClearStat(STATSTG* stat, DWORD type, uint64_t size) {
   stat->cbSize.QuadPart = size;
 }
 
-class MemoryStream final : public IStream {
+class MemoryStream final : public PfUnknownObject<IStream, IID_ISequentialStream, IID_IStream> {
  public:
   MemoryStream(std::shared_ptr<pfcom::GlobalBytes> bytes, uint64_t position)
-      : m_refs(1), m_bytes(std::move(bytes)), m_position(position) {}
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-      *object = static_cast<IStream*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-  }
+      : m_bytes(std::move(bytes)), m_position(position) {}
 
   STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override {
     if (pv == nullptr && cb != 0) return STG_E_INVALIDPOINTER;
@@ -118,32 +101,14 @@ class MemoryStream final : public IStream {
 
  private:
   ~MemoryStream() = default;
-  std::atomic<ULONG> m_refs;
   std::shared_ptr<pfcom::GlobalBytes> m_bytes;  // shared with clones
   uint64_t m_position;
 };
 
-class MemoryLockBytes final : public ILockBytes {
+class MemoryLockBytes final : public PfUnknownObject<ILockBytes, IID_ILockBytes> {
  public:
-  MemoryLockBytes(HGLOBAL block, BOOL deleteOnRelease) : m_refs(1), m_bytes(block, deleteOnRelease) {}
+  MemoryLockBytes(HGLOBAL block, BOOL deleteOnRelease) : m_bytes(block, deleteOnRelease) {}
   bool valid() const { return m_bytes.valid(); }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ILockBytes) {
-      *object = static_cast<ILockBytes*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-  }
 
   STDMETHODIMP ReadAt(ULARGE_INTEGER offset, void* pv, ULONG cb, ULONG* pcbRead) override {
     if (pv == nullptr && cb != 0) return STG_E_INVALIDPOINTER;
@@ -175,7 +140,6 @@ class MemoryLockBytes final : public ILockBytes {
 
  private:
   ~MemoryLockBytes() = default;
-  std::atomic<ULONG> m_refs;
   pfcom::GlobalBytes m_bytes;
 };
 

@@ -2,10 +2,10 @@
 // directory, enhanced metafiles handed to the metafile player; drawing maps OLE's bottom-up HIMETRIC source
 // rectangle onto the DC, and saving writes a file of the picture's own kind.
 #include <olectl.h>
+#include <pfunknown.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,9 +150,9 @@ BITMAPINFO TopDownInfo(int width, int height) {
   return info;
 }
 
-class Picture final : public IPicture {
+class Picture final : public PfUnknownObject<IPicture, IID_IPicture> {
  public:
-  Picture() : m_refs(1) {}
+  Picture() = default;
 
   // False when the bytes are no picture read here.
   bool load(const std::string& bytes) {
@@ -175,23 +175,6 @@ class Picture final : public IPicture {
     m_width = HimetricOf(m_frame.width);
     m_height = HimetricOf(m_frame.height);
     return m_frame.width > 0 && m_frame.height > 0;
-  }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPicture) {
-      *object = static_cast<IPicture*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
   }
 
   STDMETHODIMP get_Handle(OLE_HANDLE*) override { return notKept("get_Handle"); }
@@ -325,7 +308,6 @@ class Picture final : public IPicture {
     return result;
   }
 
-  std::atomic<ULONG> m_refs;
   SHORT m_type = PICTYPE_NONE;
   ImageFrame m_frame;  // raster pictures: premultiplied ARGB, rows from the top
   bool m_transparent = false;

@@ -4,8 +4,8 @@
 
 #include <libxml/tree.h>
 #include <msxml2.h>
+#include <pfunknown.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,27 +14,11 @@ std::string DomUtf8(const WCHAR* text);
 BSTR DomBstr(const xmlChar* utf8);
 HRESULT DomAnswerText(const xmlChar* utf8, BSTR* out);
 
-// IUnknown and the absent late binding, shared by the document and the element.
-template <class Derived, class Interface>
-class DomObject : public Interface {
+// The absent late binding, shared by the document and the element (each answers IDispatch, IXMLDOMNode and its own
+// interface).
+template <class Interface, const IID& Own>
+class DomObject : public PfUnknownObject<Interface, IID_IDispatch, IID_IXMLDOMNode, Own> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IXMLDOMNode) ||
-        IsEqualIID(riid, Derived::OwnIid())) {
-      *ppv = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *ppv = NULL;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete static_cast<Derived*>(this);
-    return left;
-  }
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
     *count = 0;
@@ -48,17 +32,13 @@ class DomObject : public Interface {
 
  protected:
   DomObject() = default;
-  ~DomObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
+  ~DomObject() override = default;
 };
 
 class DomElement;
 
-class DomDocument final : public DomObject<DomDocument, IXMLDOMDocument> {
+class DomDocument final : public DomObject<IXMLDOMDocument, IID_IXMLDOMDocument> {
  public:
-  static const IID& OwnIid() { return IID_IXMLDOMDocument; }
   DomDocument();
   ~DomDocument();
 
@@ -87,9 +67,8 @@ class DomDocument final : public DomObject<DomDocument, IXMLDOMDocument> {
   std::vector<xmlNodePtr> m_standalone;  // elements made here; freed at the end unless they joined a tree
 };
 
-class DomElement final : public DomObject<DomElement, IXMLDOMElement> {
+class DomElement final : public DomObject<IXMLDOMElement, IID_IXMLDOMElement> {
  public:
-  static const IID& OwnIid() { return IID_IXMLDOMElement; }
   DomElement(DomDocument* document, xmlNodePtr node);
   ~DomElement();
 

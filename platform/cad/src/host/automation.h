@@ -4,6 +4,7 @@
 #pragma once
 
 #include <objbase.h>
+#include <pfunknown.h>
 
 #include <string>
 
@@ -13,28 +14,8 @@ namespace pfauto {
 
 // A COM object answering IUnknown, IDispatch and Interface (whose id is Iid); it deletes itself at the last Release.
 template <class Interface, const IID& Iid>
-class DispatchObject : public Interface {
+class DispatchObject : public PfUnknownObject<Interface, IID_IDispatch, Iid> {
  public:
-  DispatchObject(const DispatchObject&) = delete;
-  DispatchObject& operator=(const DispatchObject&) = delete;
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override {
-    if (ppvObject == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == Iid) {
-      *ppvObject = static_cast<Interface*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++mRefs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG refs = --mRefs;
-    if (refs == 0) delete this;
-    return refs;
-  }
-
   STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
     if (pctinfo == nullptr) return E_POINTER;
     *pctinfo = 0;
@@ -56,10 +37,7 @@ class DispatchObject : public Interface {
 
  protected:
   DispatchObject() = default;
-  virtual ~DispatchObject() = default;
-
- private:
-  ULONG mRefs = 1;  // the creator's reference
+  ~DispatchObject() override = default;
 };
 
 // The ANSI (code page 936) text of a BSTR; a null BSTR is the empty text.
