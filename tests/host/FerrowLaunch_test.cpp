@@ -225,7 +225,9 @@ TEST_F(FerrowLaunch, StartsOneHostThenShowsItAgainAndLeavesWhileAnotherLauncherW
   ASSERT_TRUE(input.open());
   ASSERT_TRUE(ferrowAwait([&] { return dir.Exists("first.rc"); }, 90000)) << "Ferrow did not end";
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-  EXPECT_LT(seconds.count(), 30) << "the splash waited for its time bound";
+  // The launcher's splash gives up after 60 s (FERROW_SPLASH_TIME_LIMIT): ending sooner shows Sabrin's signal ended it,
+  // however slow a busy machine made the start.
+  EXPECT_LT(seconds.count(), 60) << "the splash waited for its time bound";
   EXPECT_EQ("0", ferrowTrimmed(dir.Read("first.rc")));
   const std::vector<FerrowHostProcess> running = hosts();
   ASSERT_EQ(1u, running.size());

@@ -550,19 +550,15 @@ SIZE& keptPictureSize() {
   return size;
 }
 
-// Model space painted as the drawing window paints it, at the kept size, into a bitmap written to the file.
+// Model space painted as the drawing window paints it, at the kept size, into a bitmap written to the file. A
+// screen-compatible bitmap, not a DIB section: a DIB section's bits are synchronised with the caller's memory around
+// every drawing call, which for a drawing of thousands of entities costs far more than the painting itself.
 bool savePictureAtKeptSize(const char* hostPathUtf8) {
   const SIZE size = keptPictureSize();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = ::CreateCompatibleDC(nullptr);
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = screen != nullptr ? ::CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr;
+  HDC dc = screen != nullptr ? ::CreateCompatibleDC(screen) : nullptr;
+  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
   if (bitmap == nullptr || dc == nullptr) {
     if (dc != nullptr) ::DeleteDC(dc);
     if (bitmap != nullptr) ::DeleteObject(bitmap);
