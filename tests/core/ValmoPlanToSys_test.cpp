@@ -60,6 +60,22 @@ class PlanToSysTest : public SysDiagramTest {
     return pRef.openStatus() == Acad::eOk ? pRef->position() : AcGePoint3d(1e99, 1e99, 0);
   }
   static AcDbObjectId SysOf(const AcDbObjectId& plan) { return FromHandle(KeyValue(plan, VALMO_SYSBLK_HANDLE_APP)); }
+  static std::string Typed(const AcGePoint3d& pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
+  // The answers that select the plan of a case at the origin by a window.
+  static void PushWindowSelection(const AcGePoint3d& origin) {
+    for (const std::string& item : {std::string("W"), Typed(origin + AcGeVector3d(-3000, -3000, 0)),
+                                    Typed(origin + AcGeVector3d(15000, 3000, 0)), std::string("")})
+      PfEditorPushInput(item.c_str());
+  }
+  // "ps" with the answers pushed; what the command line showed. However it ends, the plan mode is back at 1.
+  std::string RunCommand() {
+    CommandLine();
+    g_PlanToSys();
+    const std::string printed = CommandLine();
+    PfEditorClearInput();
+    EXPECT_EQ(1, g_CGloableVar.planMode);
+    return printed;
+  }
   static bool Has(const std::vector<std::string>& records, const std::string& record) {
     return std::find(records.begin(), records.end(), record) != records.end();
   }
@@ -269,17 +285,13 @@ TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresTheP
       if (c.answer == kParentLink) PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_PARENTLINK));
       PfAutoClick(PfAutoFindControl(hDlg, IDOK));
     });
-    const AcGePoint3d base = origin + AcGeVector3d(0, -50000, 0);
-    const std::string corner1 = std::to_string(origin.x - 3000) + "," + std::to_string(origin.y - 3000);
-    const std::string corner2 = std::to_string(origin.x + 15000) + "," + std::to_string(origin.y + 3000);
-    const std::string basePoint = std::to_string(base.x) + "," + std::to_string(base.y);
+    const std::string basePoint = Typed(origin + AcGeVector3d(0, -50000, 0));
     switch (c.answer) {
       case kCancelDialog:
         break;
       case kSelection:
       case kCancelBasePoint:
-        for (const std::string& item : {std::string("W"), corner1, corner2, std::string("")})
-          PfEditorPushInput(item.c_str());
+        PushWindowSelection(origin);
         if (c.answer == kSelection)
           PfEditorPushInput(basePoint.c_str());
         else
@@ -296,11 +308,7 @@ TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresTheP
         break;
       }
     }
-    CommandLine();
-    g_PlanToSys();
-    const std::string printed = CommandLine();
-    PfEditorClearInput();
-    EXPECT_EQ(1, g_CGloableVar.planMode);
+    const std::string printed = RunCommand();
     if (*c.printed) {
       EXPECT_NE(std::string::npos, printed.find(c.printed)) << printed;
     }
@@ -367,17 +375,9 @@ TEST_F(PlanToSysTest, TheSheetSizeBoxLaysTheDiagramOutOnTheSheet) {
       }
       PfAutoClick(PfAutoFindControl(hDlg, IDOK));
     });
-    const AcGePoint3d base = origin + AcGeVector3d(0, -50000, 0);
-    for (const std::string& item :
-         {std::string("W"), std::to_string(origin.x - 3000) + "," + std::to_string(origin.y - 3000),
-          std::to_string(origin.x + 15000) + "," + std::to_string(origin.y + 3000), std::string(""),
-          std::to_string(base.x) + "," + std::to_string(base.y)})
-      PfEditorPushInput(item.c_str());
-    CommandLine();
-    g_PlanToSys();
-    const std::string printed = CommandLine();
-    PfEditorClearInput();
-    EXPECT_EQ(1, g_CGloableVar.planMode);
+    PushWindowSelection(origin);
+    PfEditorPushInput(Typed(origin + AcGeVector3d(0, -50000, 0)).c_str());
+    const std::string printed = RunCommand();
     if (*c.printed) {
       EXPECT_NE(std::string::npos, printed.find(c.printed)) << printed;
     }

@@ -44,6 +44,19 @@ class KorvelOptions : public ::testing::Test {
     return answer;
   }
 
+  // "green" or "blue" when that colour fills more than half of a picture and the other is absent.
+  std::string fillOf(const std::string& picture) const {
+    const std::string stats = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/dialog_png.py " +
+                                       dir.HostFile(picture) + " 0,255,0 0,0,255");
+    int width = 0, height = 0, dark = 0, light = 0, greens = 0, blues = 0;
+    if (std::sscanf(stats.c_str(), "size %d %d dark %d light %d 0,255,0 %d 0,0,255 %d", &width, &height, &dark, &light,
+                    &greens, &blues) != 6)
+      return stats;
+    if (greens > width * height / 2 && blues == 0) return "green";
+    if (blues > width * height / 2 && greens == 0) return "blue";
+    return stats;
+  }
+
   std::string png(const std::string& name, const char* control = "") const {
     return ">   png " + dir.WindowsFile(name) + " " + control + "\n";
   }
@@ -138,21 +151,8 @@ TEST_F(KorvelOptions, TheColourButtonsShowTheChosenColoursAndOkStoresThem) {
   EXPECT_EQ("3", setting("leaderSetting", "sysMotherCol")) << out;
   EXPECT_EQ("5", setting("leaderSetting", "sysLeaderCol")) << "the third click, unanswered, was cancelled\n" << out;
   // Green (3) and blue (5) fill the buttons within their frames.
-  const std::string green = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/dialog_png.py " +
-                                     dir.HostFile("mother.png") + " 0,255,0 0,0,255");
-  const std::string blue = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/dialog_png.py " +
-                                    dir.HostFile("leader.png") + " 0,255,0 0,0,255");
-  int width = 0, height = 0, dark = 0, light = 0, greens = 0, blues = 0;
-  ASSERT_EQ(6, std::sscanf(green.c_str(), "size %d %d dark %d light %d 0,255,0 %d 0,0,255 %d", &width, &height, &dark,
-                           &light, &greens, &blues))
-      << green;
-  EXPECT_GT(greens, width * height / 2) << green;
-  EXPECT_EQ(0, blues) << green;
-  ASSERT_EQ(6, std::sscanf(blue.c_str(), "size %d %d dark %d light %d 0,255,0 %d 0,0,255 %d", &width, &height, &dark,
-                           &light, &greens, &blues))
-      << blue;
-  EXPECT_GT(blues, width * height / 2) << blue;
-  EXPECT_EQ(0, greens) << blue;
+  EXPECT_EQ("green", fillOf("mother.png"));
+  EXPECT_EQ("blue", fillOf("leader.png"));
 }
 
 // The pictures beside "斜线数量表示" / "标注数字表示" and "打断导线" / "导线之上" follow the radio buttons as they are
