@@ -1,6 +1,7 @@
 // The system-diagram options: section planToSys of the settings gives the first values; the radio buttons choose
-// the layout mode, "图幅" which size boxes are open, "拾取范围" measures a picked rectangle or frame, the device
-// scale box sets the device scale as soon as it holds one, and "确定" takes every box in turn.
+// the layout mode, "图幅" which size boxes are open and whether the diagram fills the sheet, "拾取范围" measures a
+// picked rectangle or frame, the device scale box sets the device scale as soon as it holds one, and "确定" takes
+// every box in turn.
 #include "DlgPSysModeSel.h"
 
 #include <acedads.h>
@@ -261,5 +262,7 @@ void CDlgPSysModeSel::OnOK() {
   if (!takeDevScale()) return;
   if (!takeBox(m_editSheetHei, VALMO_PSYSMODE_BAD_SHEETHEI, m_dSheetHei)) return;
   if (!takeBox(m_editSheetWid, VALMO_PSYSMODE_BAD_SHEETWID, m_dSheetWid)) return;
+  // Taken for this diagram only: the next opening starts from planToSys/tufu again.
+  m_bTufu = m_chkTufu.GetCheck() == BST_CHECKED ? 1 : 0;
   EndDialog(IDOK);
 }

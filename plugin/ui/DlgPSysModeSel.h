@@ -78,7 +78,7 @@ class KORVEL_API CDlgPSysModeSel : public CAcUiDialog {
   double m_dSheetHei;
   double m_dSheetWid;
   int m_bPickFrame;
-  int m_bTufu;  // handed to the diagram as it is: 0, the sheet size is not yet applied
+  int m_bTufu;  // 1: the diagram is laid out on the sheet size; "图幅" as "确定" found it
   int m_bParentLink;
   int m_bChildLink;
 

@@ -10,12 +10,16 @@
 namespace {
 
 const int kClosedComboHeight = 14;  // dialog units of a drop-down combo box's edit part
+// A group box's frame runs through the middle of its caption's line, half a line (8 units) below its top.
+const int kGroupLine = 4;
 
 struct Box {
   int left, top, right, bottom;
   bool contains(const Box& other) const {
     return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
   }
+  // Inside the frame, below the line its top edge draws.
+  bool holds(const Box& other) const { return contains(other) && other.top > top + kGroupLine; }
   bool overlaps(const Box& other) const {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
@@ -62,7 +66,7 @@ std::vector<std::string> OverlappingControls(const PfDialogTemplate& dialog) {
       if (IsClass(a, UPDOWN_CLASS) || IsClass(b, UPDOWN_CLASS)) continue;
       const Box boxA = BoxOf(a), boxB = BoxOf(b);
       if (!boxA.overlaps(boxB)) continue;
-      if ((IsGroupBox(a) && boxA.contains(boxB)) || (IsGroupBox(b) && boxB.contains(boxA))) continue;
+      if ((IsGroupBox(a) && boxA.holds(boxB)) || (IsGroupBox(b) && boxB.holds(boxA))) continue;
       if (IsAlternate(a, b)) continue;
       found.push_back(dialog.id.Describe() + " " + dialog.caption + ": " + NameOf(a) + " / " + NameOf(b));
     }

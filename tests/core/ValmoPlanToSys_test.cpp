@@ -60,6 +60,22 @@ class PlanToSysTest : public SysDiagramTest {
     return pRef.openStatus() == Acad::eOk ? pRef->position() : AcGePoint3d(1e99, 1e99, 0);
   }
   static AcDbObjectId SysOf(const AcDbObjectId& plan) { return FromHandle(KeyValue(plan, VALMO_SYSBLK_HANDLE_APP)); }
+  static std::string Typed(const AcGePoint3d& pt) { return std::to_string(pt.x) + "," + std::to_string(pt.y); }
+  // The answers that select the plan of a case at the origin by a window.
+  static void PushWindowSelection(const AcGePoint3d& origin) {
+    for (const std::string& item : {std::string("W"), Typed(origin + AcGeVector3d(-3000, -3000, 0)),
+                                    Typed(origin + AcGeVector3d(15000, 3000, 0)), std::string("")})
+      PfEditorPushInput(item.c_str());
+  }
+  // "ps" with the answers pushed; what the command line showed. However it ends, the plan mode is back at 1.
+  std::string RunCommand() {
+    CommandLine();
+    g_PlanToSys();
+    const std::string printed = CommandLine();
+    PfEditorClearInput();
+    EXPECT_EQ(1, g_CGloableVar.planMode);
+    return printed;
+  }
   static bool Has(const std::vector<std::string>& records, const std::string& record) {
     return std::find(records.begin(), records.end(), record) != records.end();
   }
@@ -269,17 +285,13 @@ TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresTheP
       if (c.answer == kParentLink) PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_PARENTLINK));
       PfAutoClick(PfAutoFindControl(hDlg, IDOK));
     });
-    const AcGePoint3d base = origin + AcGeVector3d(0, -50000, 0);
-    const std::string corner1 = std::to_string(origin.x - 3000) + "," + std::to_string(origin.y - 3000);
-    const std::string corner2 = std::to_string(origin.x + 15000) + "," + std::to_string(origin.y + 3000);
-    const std::string basePoint = std::to_string(base.x) + "," + std::to_string(base.y);
+    const std::string basePoint = Typed(origin + AcGeVector3d(0, -50000, 0));
     switch (c.answer) {
       case kCancelDialog:
         break;
       case kSelection:
       case kCancelBasePoint:
-        for (const std::string& item : {std::string("W"), corner1, corner2, std::string("")})
-          PfEditorPushInput(item.c_str());
+        PushWindowSelection(origin);
         if (c.answer == kSelection)
           PfEditorPushInput(basePoint.c_str());
         else
@@ -296,11 +308,7 @@ TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresTheP
         break;
       }
     }
-    CommandLine();
-    g_PlanToSys();
-    const std::string printed = CommandLine();
-    PfEditorClearInput();
-    EXPECT_EQ(1, g_CGloableVar.planMode);
+    const std::string printed = RunCommand();
     if (*c.printed) {
       EXPECT_NE(std::string::npos, printed.find(c.printed)) << printed;
     }
@@ -327,6 +335,69 @@ TEST_F(PlanToSysTest, TheCommandTakesTheDialogsChoicesAndEveryWayOutRestoresTheP
       EXPECT_EQ(picked, other == layer) << letter << " on " << layer;
       acutDelString(layer);
     }
+  }
+}
+
+struct SheetCase {
+  const char* what;
+  bool sheet;                  // "图幅" ticked
+  const char *width, *height;  // typed into "图幅宽：" and "图幅高：" when ticked
+  double spanX, spanY;         // from the first system block's position to the last's; 0 when none is drawn
+  const char* printed;         // a text the command line shows, "" for none
+};
+
+// "图幅" ticked lays the diagram out on the sheet: its blocks (1200 x 600, two columns, three rows) fill the width
+// and height typed, whatever the spacings; a sheet too small for the blocks side by side draws nothing and says
+// how large it must be. Unticked, the spacings hold.
+TEST_F(PlanToSysTest, TheSheetSizeBoxLaysTheDiagramOutOnTheSheet) {
+  const SheetCase cases[] = {
+      {"the spacings", false, "", "", 1200 + 300 + 600 / 2, 2 * (600 + 400 + 1200 / 2), ""},
+      {"a sheet", true, "5000", "3000", 5000 - 1200, 3000 - 600, ""},
+      {"a sheet as large as the blocks", true, "2400", "1800", 1200, 1200, ""},
+      {"a sheet too narrow", true, "2000", "3000", 0, 0, "图幅宽必须大于2400.00,高必须大于1800.00"},
+      {"a sheet too low", true, "5000", "1000", 0, 0, "图幅宽必须大于2400.00,高必须大于1800.00"},
+  };
+  int index = 0;
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcGePoint3d origin(0, kCaseSpacing * index++, 0);
+    const Plan plan =
+        MakePlan({Dev('A', S), Dev('B', S), Dev('C', S), Dev('D', S)}, {"A1>B0", "A2>C0", "A3>D0"}, origin);
+    const size_t blocksBefore = SystemBlocks().size();
+    PfAutoOnNextDialog("#257", [&c](HWND hDlg) {
+      PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_UP));
+      PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_ROWDIS), "300");
+      PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_COLDIS), "400");
+      if (c.sheet) {
+        PfAutoClick(PfAutoFindControl(hDlg, IDC_PSYSMODE_TUFU));
+        PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_SHEETWID), c.width);
+        PfAutoSetText(PfAutoFindControl(hDlg, IDC_PSYSMODE_SHEETHEI), c.height);
+      }
+      PfAutoClick(PfAutoFindControl(hDlg, IDOK));
+    });
+    PushWindowSelection(origin);
+    PfEditorPushInput(Typed(origin + AcGeVector3d(0, -50000, 0)).c_str());
+    const std::string printed = RunCommand();
+    if (*c.printed) {
+      EXPECT_NE(std::string::npos, printed.find(c.printed)) << printed;
+    }
+    const std::vector<AcDbObjectId> blocks = SystemBlocks();
+    if (c.spanX == 0) {
+      EXPECT_EQ(blocksBefore, blocks.size()) << "nothing drawn";
+      continue;
+    }
+    ASSERT_EQ(blocksBefore + 4, blocks.size());
+    double minX = 1e99, maxX = -1e99, minY = 1e99, maxY = -1e99;
+    for (size_t i = blocksBefore; i < blocks.size(); ++i) {
+      const AcGePoint3d at = Position(blocks[i]);
+      minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
+      minY = std::min(minY, at.y), maxY = std::max(maxY, at.y);
+    }
+    EXPECT_NEAR(c.spanX, maxX - minX, 1e-6);
+    EXPECT_NEAR(c.spanY, maxY - minY, 1e-6);
+    char kept[32] = "";
+    ::GetPrivateProfileStringA("planToSys", "tufu", "<none>", kept, sizeof kept, g_CGloableVar.iniPath);
+    EXPECT_STREQ("<none>", kept) << "the choice is not kept";
   }
 }
 

@@ -125,7 +125,12 @@ TEST_F(ModeDialog, StoredModeAndSheetSwitchAreTheStartAndAnUnknownModeReadsUpwar
     SetSetting("planToSys", "rowDis", "300");
     SetSetting("planToSys", "colDis", "400");
     Shown seen;
-    Run([&](HWND hDlg) { seen = Look(hDlg); });
+    Run([&](HWND hDlg) {
+      seen = Look(hDlg);
+      Click(hDlg, IDOK);
+    });
+    EXPECT_EQ(c.sheet ? 1 : 0, Dlg().m_bTufu) << "the sheet size is handed on as 图幅 shows";
+    EXPECT_EQ(c.tufu, Setting("planToSys", "tufu")) << "and not written";
     EXPECT_EQ(c.mode, seen.mode);
     EXPECT_EQ(c.mode, Dlg().m_nUp);
     EXPECT_EQ(c.sheet, seen.tufu);
@@ -171,7 +176,7 @@ TEST_F(ModeDialog, RadiosSwitchesAndLinkBoxesSetTheMembers) {
   EXPECT_EQ(1, Dlg().m_bChildLink);
   EXPECT_EQ(0, Dlg().m_bParentLink);
   EXPECT_EQ(2, Dlg().m_nUp);
-  EXPECT_EQ(0, Dlg().m_bTufu) << "the sheet size is not handed on";
+  EXPECT_EQ(1, Dlg().m_bTufu) << "图幅 ticked at 确定 hands the sheet size on";
   EXPECT_EQ("<none>", Setting("planToSys", "up")) << "the mode is not kept";
   EXPECT_EQ("<none>", Setting("planToSys", "tufu"));
 }

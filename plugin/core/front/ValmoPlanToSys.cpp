@@ -101,13 +101,14 @@ CValmoPlanToSys::CValmoPlanToSys()
 
 CValmoPlanToSys::~CValmoPlanToSys() {}
 
-int CValmoPlanToSys::initParam(double dRowDis, double dColDis, int iMode, double dFrameWidth, double dFrameHeight, int,
-                               int bChildLink, int bParentLink) {
+int CValmoPlanToSys::initParam(double dRowDis, double dColDis, int iMode, double dFrameWidth, double dFrameHeight,
+                               int bFrame, int bChildLink, int bParentLink) {
   m_dRowDis = dRowDis;
   m_dColDis = dColDis;
   m_iMode = iMode;
   m_dFrameWidth = dFrameWidth;
   m_dFrameHeight = dFrameHeight;
+  m_bFrame = bFrame;
   m_bChildLink = bChildLink;
   m_bParentLink = bParentLink;
   return 1;
@@ -210,6 +211,7 @@ int CValmoPlanToSys::insertSysBlk() {
   }
   m_dRowDis += m_dCellHeight / 2;
   m_dColDis += m_dCellWidth / 2;
+  if (!getRowColDisByTuFu()) return 0;
   // Row by row, in one pass over the nodes: each row's nodes in breadth-first order.
   const int iRows = std::max(m_devTree.m_iRowNum + 1, 0);
   std::vector<AcArray<CValmoDevNode*>> aryByRow(iRows);
@@ -484,23 +486,38 @@ AcArray<AcDbObjectId> CValmoPlanToSys::getNodeCollectInOneCol(int iCol) {
 
 int CValmoPlanToSys::reverseDevTreeSingPath() { return m_bParentLink ? m_devTree.reverseSinglePath() : 0; }
 
+void CValmoPlanToSys::usedGrid(int& iColumns, int& iRows) {
+  iColumns = iRows = 0;
+  AcArray<CValmoDevNode*> aryAll = m_devTree.getAllDevNod();
+  // As insertSysBlk places them: a node without a row, or past the last, gets no block.
+  for (int i = 0; i < aryAll.length(); ++i) {
+    if (aryAll[i]->m_iRow < 0 || aryAll[i]->m_iRow > m_devTree.m_iRowNum) continue;
+    iColumns = std::max(iColumns, aryAll[i]->m_iCol + 1);
+    iRows = std::max(iRows, aryAll[i]->m_iRow + 1);
+  }
+}
+
+// Columns lie m_dRowDis apart and rows m_dColDis.
 int CValmoPlanToSys::getExtentTree(double& dWidth, double& dHeight) {
-  const int c = m_devTree.m_iColumn;
-  dWidth = (c - 1) * m_dColDis + c * m_dCellWidth;
-  dHeight = (c - 1) * m_dRowDis + c * m_dCellHeight;
+  int iColumns = 0, iRows = 0;
+  usedGrid(iColumns, iRows);
+  dWidth = iColumns * m_dCellWidth + std::max(iColumns - 1, 0) * m_dRowDis;
+  dHeight = iRows * m_dCellHeight + std::max(iRows - 1, 0) * m_dColDis;
   return 1;
 }
 
 int CValmoPlanToSys::getRowColDisByTuFu() {
   if (!m_bFrame) return 1;
-  double dWidth = 0.0, dHeight = 0.0;
-  getExtentTree(dWidth, dHeight);
-  if (m_dFrameHeight - dHeight < 0 || m_dFrameWidth - dWidth < 0) {
-    acutPrintf(VALMO_PLANTOSYS_FRAME_TOO_SMALL, dWidth, dHeight);
+  int iColumns = 0, iRows = 0;
+  usedGrid(iColumns, iRows);
+  const double dCellsWidth = iColumns * m_dCellWidth, dCellsHeight = iRows * m_dCellHeight;
+  if (!(m_dFrameWidth >= dCellsWidth && m_dFrameHeight >= dCellsHeight)) {
+    acutPrintf("\n" VALMO_PLANTOSYS_FRAME_TOO_SMALL, dCellsWidth, dCellsHeight);
     return 0;
   }
-  m_dRowDis = (m_dFrameWidth - dWidth) / std::max(m_devTree.m_iRowNum, 1);
-  m_dColDis = (m_dFrameHeight - dHeight) / std::max(m_devTree.m_iColumn, 1);
+  // A single column or row has no distance to fit: it keeps the one given.
+  if (iColumns > 1) m_dRowDis = (m_dFrameWidth - dCellsWidth) / (iColumns - 1);
+  if (iRows > 1) m_dColDis = (m_dFrameHeight - dCellsHeight) / (iRows - 1);
   return 1;
 }
 
@@ -511,15 +528,15 @@ namespace {
 // The mode dialog's choices after "确定".
 struct ModeChoice {
   double dRowDis, dColDis, dSheetWid, dSheetHei;
-  int iMode, bChildLink, bParentLink;
+  int iMode, bSheet, bChildLink, bParentLink;
 };
 
 bool askMode(ModeChoice& choice) {
   CValmoModuleRes resources;
   CDlgPSysModeSel dlg(acedGetAcadFrame());
   if (dlg.DoModal() != IDOK) return false;
-  choice = {dlg.m_dRowDis, dlg.m_dColDis,    dlg.m_dSheetWid,  dlg.m_dSheetHei,
-            dlg.m_nUp,     dlg.m_bChildLink, dlg.m_bParentLink};
+  choice = {dlg.m_dRowDis, dlg.m_dColDis, dlg.m_dSheetWid,  dlg.m_dSheetHei,
+            dlg.m_nUp,     dlg.m_bTufu,   dlg.m_bChildLink, dlg.m_bParentLink};
   return true;
 }
 
@@ -530,7 +547,7 @@ void g_PlanToSys() {
   if (!askMode(choice)) return;
   // Built after the dialog, which may have changed the device scale.
   CValmoPlanToSys builder;
-  builder.initParam(choice.dRowDis, choice.dColDis, choice.iMode, choice.dSheetWid, choice.dSheetHei, 0,
+  builder.initParam(choice.dRowDis, choice.dColDis, choice.iMode, choice.dSheetWid, choice.dSheetHei, choice.bSheet,
                     choice.bChildLink, choice.bParentLink);
   builder.planToSys();
 }

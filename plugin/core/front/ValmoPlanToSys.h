@@ -45,8 +45,8 @@ class KORVEL_API CValmoPlanToSys {
   CValmoPlanToSys(const CValmoPlanToSys&) = delete;
   CValmoPlanToSys& operator=(const CValmoPlanToSys&) = delete;
 
-  // Stores the dialog's values (the sixth is not kept); 1.
-  int initParam(double dRowDis, double dColDis, int iMode, double dFrameWidth, double dFrameHeight, int iUnused,
+  // Stores the dialog's values; bFrame 1 lays the diagram out on the frame's width and height. 1.
+  int initParam(double dRowDis, double dColDis, int iMode, double dFrameWidth, double dFrameHeight, int bFrame,
                 int bChildLink, int bParentLink);
   // The whole conversion: 1 when the wires were drawn.
   int planToSys();
@@ -60,6 +60,7 @@ class KORVEL_API CValmoPlanToSys {
   int buildDevTree(AcDbObjectId id, int iDirection);
 
   // --- The system blocks ---
+  // The blocks on their grid; 0 (nothing placed) for a frame too small to hold them.
   int insertSysBlk();
   int cloneBlk(CValmoDevNode*& pNode, AcGeScale3d scale);
   int initSysBlk();
@@ -76,9 +77,10 @@ class KORVEL_API CValmoPlanToSys {
   AcArray<AcDbObjectId> getNodeCollectInOneRow(int iRow);
   AcArray<AcDbObjectId> getNodeCollectInOneCol(int iCol);
   int reverseDevTreeSingPath();
-  // The diagram's width and height on the grid.
+  // The diagram's width and height on the grid: its cells with the distances between them.
   int getExtentTree(double& dWidth, double& dHeight);
-  // The distances fitted to the frame when the frame flag is set: 0 (after the message) for a frame too small.
+  // With the frame flag set, the distances that make the diagram as wide and as high as the frame: 0 (after the
+  // message) for a frame smaller than the cells side by side. Without it, 1 and the distances as they are.
   int getRowColDisByTuFu();
 
   // --- Members, in order ---
@@ -87,7 +89,7 @@ class KORVEL_API CValmoPlanToSys {
   double m_dColDis;  // "列距": the gap between grid rows
   double m_dFrameWidth;
   double m_dFrameHeight;
-  int m_bFrame;
+  int m_bFrame;       // "图幅": the distances come from the frame
   int m_bChildLink;   // "查看子链路"
   int m_bParentLink;  // "查看父链路"
   double m_dCellWidth;
@@ -99,6 +101,8 @@ class KORVEL_API CValmoPlanToSys {
  private:
   // The plan block's extents at the builder's scale (its own scale factors taken out): 0 when not measurable.
   int sysBlkSize(AcDbObjectId idPlan, double& dWidth, double& dHeight) const;
+  // The grid columns and rows the placed blocks take: the last of each plus one.
+  void usedGrid(int& iColumns, int& iRows);
   int askBasePoint();
   void moveToPickedLayer();
 };
