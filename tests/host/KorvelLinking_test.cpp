@@ -364,4 +364,54 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
   for (const std::string& w : {toB, DE, BC}) expectNear(first.where(w), second.where(w), w);
 }
 
+// The host erases nothing on a locked layer: a gripped device there, and one chosen by a window, stays with every
+// link recorded on both ends, the wire's records included.
+TEST_F(KorvelLinking, ErasingAGrippedDeviceOnALockedLayerKeepsItsLinks) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  const char kPlace[] =
+      "rybz\n"
+      "> dialog #232\n"
+      "> check 自动连接导线\n"
+      "> select 6343 不断导线\n"
+      "> palette Wirefold\n"
+      "> tab 交换机\n"
+      "> thumb 接入交换机\n"
+      "0,0\n"
+      "3000,300\n"
+      "^LINKPORTS placed\n"
+      "SAVEAS @placed.dxf\n";
+  out = install.RunHost(script(kPlace), "", &status);
+  ASSERT_EQ(0, status);
+  const Drawing placed = facts("placed");
+  ASSERT_EQ(std::vector<std::string>(), placed.faults);
+  ASSERT_EQ(2u, placed.devices.size());
+  ASSERT_EQ(2u, placed.links.size());
+  const std::string A = placed.devices[0];
+  pfRunPython(dir,
+              "import sys, ezdxf\n"
+              "doc = ezdxf.readfile(sys.argv[1])\n"
+              "doc.layers.add('LOCKED').lock()\n"
+              "doc.entitydb[sys.argv[2]].dxf.layer = 'LOCKED'\n"
+              "doc.saveas(sys.argv[3])\n",
+              dir.HostFile("placed.dxf") + " " + A + " " + dir.HostFile("locked.dxf"));
+
+  const char kErase[] =
+      "-700,-400 700,400\n"
+      "ERASE\n"
+      "LINKPORTS gripped\n"
+      "SAVEAS @gripped.dxf\n"
+      "ERASE W -700,-400 700,400 \n"
+      "LINKPORTS window\n"
+      "SAVEAS @window.dxf\n";
+  out = install.RunHost(script(kErase), dir.WindowsFile("locked.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(2u, outputLinesWith(out, "1 was on a locked layer.").size());
+  for (const char* tag : {"gripped", "window"}) {
+    const Drawing erased = facts(tag);
+    EXPECT_EQ(std::vector<std::string>(), erased.faults) << tag;
+    EXPECT_TRUE(erased.has(A)) << tag;
+    EXPECT_EQ(placed.links, erased.links) << tag;
+  }
+}
+
 }  // namespace
