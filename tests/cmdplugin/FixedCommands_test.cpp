@@ -223,8 +223,8 @@ TEST_F(FixedCommandsTest, DrawBlkPlacesInEveryModeAfterThePalettesSecondBlank) {
       {"arc, no dialog", VALMO_MODE_HXJB, nullptr, {"-3000,0 ", "3000,0 ", "~100,2000 ", "0,3000 "}, -1},
       {"one on a curve", VALMO_MODE_YXDB, nullptr, {"5000,-20000 ", "~5000,-19000 ", "5000,-19000 "}, 1},
       {"even along a curve", VALMO_MODE_YXJB, nullptr, {"1500,-20000 ", "~1500,-19000 ", "1500,-19000 "}, 2},
-      {"wall mode 7", VALMO_MODE_YQDB, nullptr, {}, 0},
-      {"wall mode 8", VALMO_MODE_YQJB, nullptr, {}, 0},
+      {"one off a wall", VALMO_MODE_YQDB, nullptr, {"7000,-20000 ", "~7000,-19000 ", "30 ", "7000,-19000 "}, 1},
+      {"even off a wall", VALMO_MODE_YQJB, nullptr, {"8500,-20000 ", "~8500,-19000 ", "30 ", "8500,-19000 "}, 2},
   };
   AddLine(0, "0", 256);  // a stand-in wall for the curve modes, moved to y -20000 below
   {

@@ -254,6 +254,25 @@ TEST_F(EditorReactorTest, OnlyTheCommandsOwnSelectionIsNoted) {
   }
 }
 
+// The host erases nothing on a locked layer, gripped or chosen by a window: the device and the wire keep their link
+// on both entities.
+TEST_F(EditorReactorTest, ERASEKeepsTheLinksOfADeviceOnALockedLayer) {
+  Lock({a});
+  AcGePoint3d at;
+  const int port = PortListing(a, w, at);
+  ASSERT_LE(0, port);
+  const std::string portName = "port_" + std::to_string(port);
+  ASSERT_EQ("1111", Records(a, portName.c_str(), w, "port_0"));
+  for (const std::string& typed :
+       {std::string("ERASE W ") + kWindowAroundA + "  ", std::string(kWindowAroundA) + " ERASE "}) {
+    Run(typed);
+    EXPECT_FALSE(IsErased(a)) << typed;
+    EXPECT_EQ("1111", Records(a, portName.c_str(), w, "port_0")) << typed;
+    EXPECT_EQ("A", EndAt(w, 0)) << typed;
+    EXPECT_EQ(0, reactor->notedEntities().length()) << typed;
+  }
+}
+
 TEST_F(EditorReactorTest, AttachesThroughTheEditorOfTheSystemRegistry) {
   AcEditor* editor = AcEditor::cast(acrxSysRegistry()->at(CGlobleReac::kEditorEntry));
   ASSERT_NE(nullptr, editor);

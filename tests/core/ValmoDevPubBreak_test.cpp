@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <acutads.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
 
 #include "DevLinkTestSupport.h"
 #include "ValmoDevPub.h"
+#include "ValmoXData.h"
 
 namespace {
 
@@ -90,6 +92,30 @@ TEST_F(BreakTest, WhatTheDeviceDoesNotCrossStays) {
   const size_t once = shown.find("打断块下线在拆分线时有错误发生!");
   ASSERT_NE(std::string::npos, once) << shown;
   EXPECT_NE(std::string::npos, shown.find("打断块下线在拆分线时有错误发生!", once + 1)) << "once for each wire";
+}
+
+// A wire whose type the catalogue lacks, the question for that type declined: its pieces cannot be written, so the
+// wire stays whole, linked to A and B as before, with no piece left behind, and the break is reported.
+TEST_F(BreakTest, AWireWhosePiecesCannotBeMadeStaysWithItsLinks) {
+  const AcDbObjectId a = PlaceByHand("接入交换机", {0, 0, 0});
+  const AcDbObjectId b = PlaceByHand("接入交换机", {20000, 0, 0});
+  const AcDbObjectId old = DrawWire(kWireType, {Position(a), Position(b)});
+  CString coding;
+  ASSERT_TRUE(CValmoXData::GetXdataByPos(old, "Valmo", coding, 1));
+  ASSERT_TRUE(SetApp(old, "Valmo", acutBuildList(1000, (LPCSTR)coding, 1000, "无此线型", 0)));
+  const AcDbObjectId c = PlaceByHand("接入交换机", {10000, 0, 0});
+  ASSERT_FALSE(c.isNull());
+  const std::vector<std::string> before = {AppsText(a), AppsText(b), AppsText(old), AppsText(c)};
+  const size_t entities = ModelSpace().size();
+
+  EXPECT_EQ(1, CValmoDevPub::breakLineUnderBlk(c));
+  EXPECT_FALSE(IsErased(old));
+  EXPECT_EQ(std::vector<AcDbObjectId>{old}, Wires());
+  EXPECT_EQ(entities, ModelSpace().size()) << "no piece is left in the drawing";
+  EXPECT_EQ(before, (std::vector<std::string>{AppsText(a), AppsText(b), AppsText(old), AppsText(c)}))
+      << "every link stays on both ends";
+  EXPECT_EQ((std::set<std::string>{Handle(a), Handle(b)}), Linked(old));
+  EXPECT_NE(std::string::npos, CommandLine().find("打断块下线在拆分线时有错误发生!"));
 }
 
 TEST_F(BreakTest, DevicesAlongALineAreChainedInSelectionOrder) {

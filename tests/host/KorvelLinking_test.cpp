@@ -112,18 +112,22 @@ std::vector<std::string> newOnes(const std::vector<std::string>& now, const Draw
 // Ends a command's loop of drags or wires as the Esc key does, before the next command is typed.
 const std::string kEsc = "\x1b";
 
-// The first run, in drawing units (the switch is 1200 x 600 at the scale product 100). A, B, C sit on a rising row
-// so that each wire meets its devices' sides off the middle and takes one nearest port. The layer list is left at
-// its first entry; "不断导线" for the row, "导线置上" for the last two devices, E set on the wire A-B drawn again.
-// "^" is the Esc key, "@" the test's folder.
-const char kLinkingFirstRun[] =
+// Free placement of switches, each wired to the one before, wires under them left whole; the points follow.
+const char kPlaceWired[] =
     "rybz\n"
     "> dialog #232\n"
     "> check 自动连接导线\n"
     "> select 6343 不断导线\n"
     "> palette Wirefold\n"
     "> tab 交换机\n"
-    "> thumb 接入交换机\n"
+    "> thumb 接入交换机\n";
+
+// The first run, in drawing units (the switch is 1200 x 600 at the scale product 100). A, B, C sit on a rising row
+// so that each wire meets its devices' sides off the middle and takes one nearest port. The layer list is left at
+// its first entry; "不断导线" for the row, "导线置上" for the last two devices, E set on the wire A-B drawn again.
+// "^" is the Esc key, "@" the test's folder.
+const std::string kLinkingFirstRun =
+    std::string(kPlaceWired) +
     "0,0\n"
     "3000,300\n"
     "6000,600\n"
@@ -362,6 +366,45 @@ TEST_F(KorvelLinking, WiresFollowEditedDevicesAndEveryLinkIsRecordedOnBothEnds) 
   end[1] += 500;
   expectNear(end, second.where(toA), "the piece at A");
   for (const std::string& w : {toB, DE, BC}) expectNear(first.where(w), second.where(w), w);
+}
+
+// The host erases nothing on a locked layer: a gripped device there, and one chosen by a window, stays with every
+// link recorded on both ends, the wire's records included.
+TEST_F(KorvelLinking, ErasingAGrippedDeviceOnALockedLayerKeepsItsLinks) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(script(std::string(kPlaceWired) + "0,0\n3000,300\n^LINKPORTS placed\nSAVEAS @placed.dxf\n"), "",
+                        &status);
+  ASSERT_EQ(0, status);
+  const Drawing placed = facts("placed");
+  ASSERT_EQ(std::vector<std::string>(), placed.faults);
+  ASSERT_EQ(2u, placed.devices.size());
+  ASSERT_EQ(2u, placed.links.size());
+  const std::string A = placed.devices[0];
+  pfRunPython(dir,
+              "import sys, ezdxf\n"
+              "doc = ezdxf.readfile(sys.argv[1])\n"
+              "doc.layers.add('LOCKED').lock()\n"
+              "doc.entitydb[sys.argv[2]].dxf.layer = 'LOCKED'\n"
+              "doc.saveas(sys.argv[3])\n",
+              dir.HostFile("placed.dxf") + " " + A + " " + dir.HostFile("locked.dxf"));
+
+  const char kErase[] =
+      "-700,-400 700,400\n"
+      "ERASE\n"
+      "LINKPORTS gripped\n"
+      "SAVEAS @gripped.dxf\n"
+      "ERASE W -700,-400 700,400 \n"
+      "LINKPORTS window\n"
+      "SAVEAS @window.dxf\n";
+  out = install.RunHost(script(kErase), dir.WindowsFile("locked.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(2u, outputLinesWith(out, "1 was on a locked layer.").size());
+  for (const char* tag : {"gripped", "window"}) {
+    const Drawing erased = facts(tag);
+    EXPECT_EQ(std::vector<std::string>(), erased.faults) << tag;
+    EXPECT_TRUE(erased.has(A)) << tag;
+    EXPECT_EQ(placed.links, erased.links) << tag;
+  }
 }
 
 }  // namespace

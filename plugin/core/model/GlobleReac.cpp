@@ -10,6 +10,7 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
+#include <dbsymtb.h>
 #include <dbxEntryPoint.h>
 #include <rxregsvc.h>
 
@@ -51,6 +52,18 @@ bool hasValmoData(const AcDbObject* pObj) {
 bool isValmoEntity(AcDbObjectId id) {
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
   return pEnt.openStatus() == Acad::eOk && hasValmoData(pEnt.object());
+}
+
+// The host erases nothing on a locked layer, gripped or not.
+bool onLockedLayer(AcDbObjectId id) {
+  AcDbObjectId idLayer;
+  {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    idLayer = pEnt->layerId();
+  }
+  AcDbObjectPointer<AcDbLayerTableRecord> pLayer(idLayer, AcDb::kForRead);
+  return pLayer.openStatus() == Acad::eOk && pLayer->isLocked();
 }
 
 // Marks the reactor's own work: selections the device model makes meanwhile are not the command's.
@@ -228,8 +241,10 @@ void CGlobleReac::noteEntities(const AcArray<AcDbObjectId>& aryIds) {
 }
 
 // Only a device block is unlinked: a wire's ends were noted just now, so it classifies as unmoved and keeps its
-// records; the devices it joined pass over its handle once it is erased.
+// records; the devices it joined pass over its handle once it is erased. A device that ERASE will refuse keeps
+// its links.
 void CGlobleReac::unlinkErased(AcDbObjectId id) {
+  if (onLockedLayer(id)) return;
   BusyGuard busy(m_bBusy);
   const int iCode = classifyMoved(id);
   if (iCode == VALMO_MOVED_NONE) return;

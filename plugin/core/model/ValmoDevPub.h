@@ -21,6 +21,8 @@
 #include "ValmoPortDef.h"
 #include "ValmoPropDef.h"
 
+class CValmoLinkUndo;
+
 // Port name to port; MFC's hash map of 17 buckets, so ports are visited in its order (port_0 to port_3, port_10,
 // port_4, port_11, port_5 ... for twelve ports), which the port applications and linking follow.
 typedef CMap<CString, LPCSTR, CValmoPortDefPtr, CValmoPortDef*> CValmoPortMap;
@@ -157,6 +159,9 @@ class KORVEL_API CValmoDevPub {
   // On an entity open for reading: removes from its port entry every handle (or only strHandle) with the link
   // records naming them.
   static int delLinkInfo(AcDbEntity* pEnt, CString strPortName, CString strHandle);
+  // Notes in the undo what unlinking this wire, read from the entity idWire, would change: its port entries and
+  // link records, and those of every entity linked at either end.
+  void noteWireLinks(CValmoLinkUndo& undo, AcDbObjectId idWire) const;
 
   // --- Wires under devices (ValmoDevPubBreak.cpp) ---
   // The messages of a wire under a block that could not be split, and of a failed selection along a line.

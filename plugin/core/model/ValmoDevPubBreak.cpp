@@ -14,6 +14,7 @@
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoLinePub.h"
+#include "ValmoLinkUndo.h"
 #include "ValmoLockDoc.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
@@ -61,23 +62,73 @@ bool cutWire(AcDbObjectId idWire, const AcArray<AcGePoint3d>& aryCuts, CString& 
          CValmoEnt::makeTwoPolyline(pWire.object(), aryCuts, strFirst, strSecond) != 0;
 }
 
-// Removes the wire from the devices linked at either end, and their links from it.
-void unlinkWire(AcDbObjectId idWire) {
+// Removes the wire from the devices linked at either end, and their links from it; with an undo, notes first
+// what that changes. A link that cannot be removed (its device on a locked layer) stays whole; the device then
+// lists a wire that is gone, which takes no room at its port.
+void unlinkWire(AcDbObjectId idWire, CValmoLinkUndo* pUndo) {
   CValmoDevPub wire(idWire, kBothEndsMoved);
-  if (wire.readAllXData()) wire.upDateOldLinkData(1);
+  if (!wire.readAllXData()) return;
+  if (pUndo != NULL) wire.noteWireLinks(*pUndo, idWire);
+  wire.upDateOldLinkData(1);
 }
 
-bool eraseEntity(AcDbObjectId id) {
-  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-  return pEnt.openStatus() == Acad::eOk && pEnt->erase() == Acad::eOk;
+bool setErased(AcDbObjectId id, bool bErase) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite, true);
+  return pEnt.openStatus() == Acad::eOk && pEnt->erase(bErase) == Acad::eOk;
 }
 
-void makePiece(const CString& strType, const CString& strHandle) {
-  CValmoLinePub piece;
-  piece.drawDevLine(strType, strHandle, 1);
-  AcDbObjectId id;
-  if (CValmoPub::HandleStrToObjectId(strHandle, id)) CValmoEnt::flushEntity(id);
-}
+// The two pieces of a cut wire: made wires of its type first, linked only once the old wire is gone; erased again
+// unless kept, so that a break that cannot be finished leaves nothing of them.
+class CWirePieces {
+ public:
+  CWirePieces(const CString& strFirst, const CString& strSecond) : m_strHandles{strFirst, strSecond} {}
+  ~CWirePieces() {
+    if (m_bKept) return;
+    for (int i = 0; i < kCount; ++i) {
+      AcDbObjectId id;
+      if (CValmoPub::HandleStrToObjectId(m_strHandles[i], id)) setErased(id, true);
+    }
+  }
+  CWirePieces(const CWirePieces&) = delete;
+  CWirePieces& operator=(const CWirePieces&) = delete;
+
+  // Each piece a wire of the type, with its data; false at the first that cannot be written (the type unknown and
+  // the question for it declined, say).
+  bool make(const CString& strType) {
+    for (int i = 0; i < kCount; ++i) {
+      m_lines[i].drawDevLine(strType, m_strHandles[i], 0);
+      // A piece whose data could not be written was erased.
+      AcDbObjectId id;
+      if (!CValmoPub::HandleStrToObjectId(m_strHandles[i], id) || id.isErased()) return false;
+    }
+    return true;
+  }
+  // Links both pieces at both ends; false, with every link they made taken back, when one cannot be linked.
+  bool link() {
+    for (int i = 0; i < kCount; ++i) {
+      if (m_lines[i].devLink()) continue;
+      for (int k = 0; k <= i; ++k) {
+        AcDbObjectId id;
+        if (CValmoPub::HandleStrToObjectId(m_strHandles[k], id)) unlinkWire(id, NULL);
+      }
+      return false;
+    }
+    return true;
+  }
+  void keep() {
+    m_bKept = true;
+    for (int i = 0; i < kCount; ++i) {
+      AcDbObjectId id;
+      if (CValmoPub::HandleStrToObjectId(m_strHandles[i], id)) CValmoEnt::flushEntity(id);
+    }
+  }
+
+ private:
+  static const int kCount = 2;
+  CString m_strHandles[kCount];
+  CValmoLinePub m_lines[kCount];
+  bool m_bKept = false;
+};
 
 // The insertion points of the device blocks among the ids, in their order.
 AcArray<AcGePoint3d> devicePositions(const AcArray<AcDbObjectId>& aryIds) {
@@ -123,10 +174,21 @@ int CValmoDevPub::spitDevLine(AcDbObjectId idWire, AcArray<AcGePoint3d> aryCuts)
   if (!CValmoXData::GetXdataByPos(idWire, CValmoDevKeys::kValmo, strType, kDevNamePos)) return 0;
   CString strFirst, strSecond;
   if (!cutWire(idWire, aryCuts, strFirst, strSecond)) return 0;
-  unlinkWire(idWire);
-  if (!eraseEntity(idWire)) return 0;
-  makePiece(strType, strFirst);
-  makePiece(strType, strSecond);
+  // The old wire goes only once both pieces exist and are linked: until then it can be put back as it was.
+  CWirePieces pieces(strFirst, strSecond);
+  if (!pieces.make(strType)) return 0;
+  CValmoLinkUndo undo;
+  unlinkWire(idWire, &undo);
+  if (!setErased(idWire, true)) {
+    undo.takeBack();
+    return 0;
+  }
+  if (!pieces.link()) {
+    setErased(idWire, false);
+    undo.takeBack();
+    return 0;
+  }
+  pieces.keep();
   return 1;
 }
 

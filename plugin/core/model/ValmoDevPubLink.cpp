@@ -110,10 +110,9 @@ int CValmoDevPub::devMove(int bRelink, int bErase) {
   return devLink();
 }
 
-// Unlinks one end of a wire: its own entry and records, then the wire on every device linked there; taken back
-// whole when a removal fails.
-static int UnlinkWirePort(CValmoDevPub& wire, const AcDbObjectId& idWire, const CString& strWire, const char* pszPort) {
-  CValmoLinkUndo undo;
+// What unlinking one end of a wire changes: the wire's entry and records, and those of every entity linked there.
+static void NoteWirePortLinks(const CValmoDevPub& wire, CValmoLinkUndo& undo, const AcDbObjectId& idWire,
+                              const char* pszPort) {
   undo.noteApp(idWire, pszPort);
   undo.noteApp(idWire, CValmoPropDef::kPortLinkDevices);
   CStringArray aryLinked;
@@ -125,6 +124,18 @@ static int UnlinkWirePort(CValmoDevPub& wire, const AcDbObjectId& idWire, const 
     undo.noteApp(idLinked, strPort);
     undo.noteApp(idLinked, CValmoPropDef::kPortLinkDevices);
   }
+}
+
+void CValmoDevPub::noteWireLinks(CValmoLinkUndo& undo, AcDbObjectId idWire) const {
+  NoteWirePortLinks(*this, undo, idWire, kStartPort);
+  NoteWirePortLinks(*this, undo, idWire, kEndPort);
+}
+
+// Unlinks one end of a wire: its own entry and records, then the wire on every device linked there; taken back
+// whole when a removal fails.
+static int UnlinkWirePort(CValmoDevPub& wire, const AcDbObjectId& idWire, const CString& strWire, const char* pszPort) {
+  CValmoLinkUndo undo;
+  NoteWirePortLinks(wire, undo, idWire, pszPort);
   int iResult = 0;
   {
     AcDbObjectPointer<AcDbEntity> pWire(idWire, AcDb::kForRead);
