@@ -102,7 +102,15 @@ class DxfLines {
   bool next(std::string_view& line) {
     for (;;) {
       const char* start = mBuffer.data() + mAt;
-      const void* found = std::memchr(start, '\n', mEnd - mAt);
+      // Most lines are short: a plain look at their first bytes costs less than a call.
+      const void* found = nullptr;
+      const size_t near = std::min<size_t>(mEnd - mAt, 16);
+      for (size_t i = 0; i < near; ++i)
+        if (start[i] == '\n') {
+          found = start + i;
+          break;
+        }
+      if (found == nullptr && near < mEnd - mAt) found = std::memchr(start + near, '\n', mEnd - mAt - near);
       if (found != nullptr || (mEof && mAt < mEnd)) {
         const size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - mBuffer.data()) : mEnd;
         size_t stop = end;
@@ -526,6 +534,11 @@ Acad::ErrorStatus PfDxfLoader::scan(bool first, Take take) {
         PfLog("%s: error in %s section on line %zu: a group outside any record", mSource.c_str(),
               section.empty() || section == "?" ? "no" : section.c_str(), mLines.number());
       return Acad::eDxfReadAborted;
+    }
+    // The first pass looks at handles only; the other values' lines are counted, not kept.
+    if (first && code != 5 && code != 105) {
+      mRecordText.append(2, '\0');
+      continue;
     }
     mRecordText.push_back('\0');  // the code's line
     places.emplace_back(int(code), uint32_t(mRecordText.size()));
