@@ -1,11 +1,16 @@
-// Saving and loading a drawing of 100,000 entities with extended data as DXF, beside ezdxf (run by /usr/bin/python3)
-// loading and saving the same file; the program ends with the ratios.
+// Loading drawings of 10,000, 100,000 and 300,000 entities with extended data from DXF, beside dxflib reading the
+// same file into memory in this process (the main peer) and ezdxf (run by /usr/bin/python3, timed inside python)
+// as a second column; saving beside ezdxf's saving. Warm, interleaved repetitions; the program ends with the
+// medians, their spread and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "DxflibKeeper.h"
+#include "PairedRatio.h"
 #include "TempDir.h"
 #include "acutads.h"
 #include "dbents.h"
@@ -15,7 +20,7 @@
 
 namespace {
 
-const int kEntities = 100000;
+const int kSizes[] = {10000, 100000, 300000};
 
 void AddRegApp(AcDbDatabase* db, const char* name) {
   AcDbRegAppTable* table = nullptr;
@@ -28,12 +33,12 @@ void AddRegApp(AcDbDatabase* db, const char* name) {
 }
 
 // Lines, circles, texts and polylines in turn, each with a few extended-data items.
-AcDbDatabase* BuildDrawing() {
+AcDbDatabase* BuildDrawing(int count) {
   auto* db = new AcDbDatabase;
   AddRegApp(db, "VALMO");
   AcDbBlockTableRecord* space = nullptr;
   acdbOpenObject(space, PfDbAccess::modelSpaceId(db), AcDb::kForWrite);
-  for (int i = 0; i < kEntities; ++i) {
+  for (int i = 0; i < count; ++i) {
     const double x = i * 0.37, y = (i % 1000) * 1.13;
     AcDbEntity* ent = nullptr;
     switch (i % 4) {
@@ -63,10 +68,20 @@ AcDbDatabase* BuildDrawing() {
   return db;
 }
 
+// The drawings, each saved once as DXF (and kept in memory for saving).
 struct Fixture {
   TempDir dir;
-  AcDbDatabase* db = BuildDrawing();
-  std::string saved = dir.WindowsFile("bench.dxf");
+  std::map<int, std::unique_ptr<AcDbDatabase>> drawings;
+  Fixture() {
+    for (int count : kSizes) {
+      drawings[count].reset(BuildDrawing(count));
+      if (drawings[count]->saveAs(windowsFile(count).c_str()) != Acad::eOk)
+        std::fprintf(stderr, "saving %s failed\n", hostFile(count).c_str());
+    }
+  }
+  std::string name(int count) const { return "bench" + std::to_string(count) + ".dxf"; }
+  std::string hostFile(int count) const { return dir.HostFile(name(count)); }
+  std::string windowsFile(int count) const { return dir.WindowsFile(name(count)); }
 };
 
 Fixture& Shared() {
@@ -74,78 +89,82 @@ Fixture& Shared() {
   return fixture;
 }
 
-void SaveOurs(benchmark::State& state) {
+void SaveOurs(benchmark::State& state, int count) {
   Fixture& f = Shared();
   const std::string path = f.dir.WindowsFile("save.dxf");
   for (auto _ : state)
-    if (f.db->saveAs(path.c_str()) != Acad::eOk) state.SkipWithError("saveAs failed");
+    if (f.drawings[count]->saveAs(path.c_str()) != Acad::eOk) state.SkipWithError("saveAs failed");
 }
 
-void LoadOurs(benchmark::State& state) {
-  Fixture& f = Shared();
-  if (f.db->saveAs(f.saved.c_str()) != Acad::eOk) state.SkipWithError("saveAs failed");
-  // Freeing the loaded drawing is not timed (nor is ezdxf's).
+// Freeing what was read is not timed, on either side.
+void LoadOurs(benchmark::State& state, int count) {
+  const std::string file = Shared().windowsFile(count);
   for (auto _ : state) {
     auto* loaded = new AcDbDatabase(false, true);
-    if (loaded->readDwgFile(f.saved.c_str()) != Acad::eOk) state.SkipWithError("readDwgFile failed");
+    if (loaded->readDwgFile(file.c_str()) != Acad::eOk) state.SkipWithError("readDwgFile failed");
     state.PauseTiming();
     delete loaded;
     state.ResumeTiming();
   }
 }
 
-// Seconds ezdxf takes to load and to save the file, timed inside python; negative when ezdxf is missing.
-void TimeEzdxf(const std::string& file, double& load, double& save) {
-  load = save = -1;
+void LoadDxflib(benchmark::State& state, int count) {
+  const std::string file = Shared().hostFile(count);
+  size_t entities = 0;
+  for (auto _ : state) {
+    auto keeper = std::make_unique<DxflibKeeper>();
+    if (!keeper->read(file)) state.SkipWithError("dxflib cannot read the file");
+    entities = keeper->entities();
+    state.PauseTiming();
+    keeper.reset();
+    state.ResumeTiming();
+  }
+  if (entities != size_t(count)) state.SkipWithError("dxflib read another number of entities");
+}
+
+// ezdxf loading (and, when saving, then saving) the file; the seconds of the part measured, timed inside python.
+void Ezdxf(benchmark::State& state, int count, bool save) {
   const std::string command =
       "/usr/bin/python3 -c 'import sys, time, ezdxf\n"
       "t = time.perf_counter(); doc = ezdxf.readfile(sys.argv[1]); l = time.perf_counter() - t\n"
-      "t = time.perf_counter(); doc.saveas(sys.argv[1] + \".ez.dxf\"); s = time.perf_counter() - t\n"
-      "print(l, s)' " +
-      file + " 2>/dev/null";
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf %lf", &load, &save) != 2) load = save = -1;
-    pclose(pipe);
+      "t = time.perf_counter()\n"
+      "if sys.argv[2] == \"save\": doc.saveas(sys.argv[1] + \".ez.dxf\")\n"
+      "print(l if sys.argv[2] == \"load\" else time.perf_counter() - t)' " +
+      Shared().hostFile(count) + (save ? " save" : " load") + " 2>/dev/null";
+  for (auto _ : state) {
+    double seconds = -1;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
+      pclose(pipe);
+    }
+    if (seconds < 0) {
+      state.SkipWithError("ezdxf (/usr/bin/python3) is not available");
+      break;
+    }
+    state.SetIterationTime(seconds);
   }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.iterations > 0 && !run.error_occurred && run.run_type == Run::RT_Iteration)
-        mSeconds[run.benchmark_name().substr(0, run.benchmark_name().find("/iterations"))] =
-            run.real_accumulated_time / double(run.iterations);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    double load = 0, save = 0;
-    TimeEzdxf(Shared().dir.HostFile("bench.dxf"), load, save);
-    if (load < 0) {
-      std::printf("ezdxf (/usr/bin/python3) is not available: no ratios\n");
-      return;
-    }
-    const double ourLoad = mSeconds["DxfIo/LoadOurs"], ourSave = mSeconds["DxfIo/SaveOurs"];
-    std::printf("%d entities: load ours %.3f s, ezdxf %.3f s, ezdxf / ours = %.1f\n", kEntities, ourLoad, load,
-                load / ourLoad);
-    std::printf("%d entities: save ours %.3f s, ezdxf %.3f s, ezdxf / ours = %.1f\n", kEntities, ourSave, save,
-                save / ourSave);
-  }
-
- private:
-  std::map<std::string, double> mSeconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RegisterBenchmark("DxfIo/SaveOurs", SaveOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("DxfIo/LoadOurs", LoadOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  Shared();  // the drawings are made before any timing
+  std::vector<PairedRatio> pairs;
+  for (int count : kSizes) {
+    const std::string n = "/" + std::to_string(count);
+    for (auto* b : {benchmark::RegisterBenchmark(("DxfIo/load/ours" + n).c_str(), LoadOurs, count),
+                    benchmark::RegisterBenchmark(("DxfIo/load/dxflib" + n).c_str(), LoadDxflib, count),
+                    benchmark::RegisterBenchmark(("DxfIo/save/ours" + n).c_str(), SaveOurs, count)})
+      b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.01)->MinWarmUpTime(0.01);
+    for (bool save : {false, true})
+      benchmark::RegisterBenchmark(("DxfIo/" + std::string(save ? "save" : "load") + "/ezdxf" + n).c_str(), Ezdxf,
+                                   count, save)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(1);
+    pairs.push_back({"DxfIo/load/ours" + n, "DxfIo/load/dxflib" + n, 0});
+    pairs.push_back({"DxfIo/load/ours" + n, "DxfIo/load/ezdxf" + n, 0});
+    pairs.push_back({"DxfIo/save/ours" + n, "DxfIo/save/ezdxf" + n, 0});
+  }
+  return RunPairedBenchmarks(argc, argv, pairs, 5);
 }

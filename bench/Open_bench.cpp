@@ -1,24 +1,28 @@
-// Opening a drawing in the host program: acad.exe run as a child process with a script that only ends (it opens
-// the drawing and ends), and with a script that writes the picture (PNGOUT), beside dxflib (Debian's
-// libdxflib-dev) reading the same file into memory in this process. The drawings are floor plans of 10,000 and
-// 100,000 entities (block references with attributes and extended data, wall polylines and room texts) and the
-// bad-input file whose spline's knots span 0 to 1e7. The program ends with the ratios.
+// Opening a drawing in the host program, process against process: acad.exe run as a child process with a script
+// that only ends (it opens the drawing and ends), beside a small dxflib program (dxflib_open) reading the same file
+// into memory and ending; and acad.exe writing the picture (PNGOUT) beside LibreCAD's dxf2pdf of the same file where
+// librecad is installed. Each side's peak memory (the child's maximum resident set) is compared too. The drawings
+// are floor plans of 10,000 and 100,000 entities (block references with attributes and extended data, wall
+// polylines and room texts) and the bad-input file whose spline's knots span 0 to 1e7. Warm, interleaved
+// repetitions; the program ends with the medians, their spread and the ratios.
 #include <benchmark/benchmark.h>
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "TempDir.h"
 #include "acutads.h"
 #include "dbents.h"
@@ -204,70 +208,6 @@ AcDbDatabase* BuildFloorPlan(int count) {
   return db;
 }
 
-// What dxflib hands over, kept in memory as a reader of the drawing would keep it.
-class KeepingReader : public DL_CreationAdapter {
- public:
-  struct Polyline {
-    DL_PolylineData data;
-    std::vector<DL_VertexData> vertices;
-    DL_Attributes attributes;
-  };
-  struct Insert {
-    DL_InsertData data;
-    std::vector<DL_AttributeData> attributes;
-    std::vector<std::string> xdata;
-    DL_Attributes properties;
-  };
-  struct Hatch {
-    DL_HatchData data;
-    std::vector<DL_HatchEdgeData> edges;
-  };
-
-  void addLayer(const DL_LayerData& data) override { layers.push_back(data); }
-  void addBlock(const DL_BlockData& data) override { blocks.push_back(data); }
-  void addLine(const DL_LineData& data) override { lines.emplace_back(data, getAttributes()); }
-  void addArc(const DL_ArcData& data) override { arcs.emplace_back(data, getAttributes()); }
-  void addCircle(const DL_CircleData& data) override { circles.emplace_back(data, getAttributes()); }
-  void addPolyline(const DL_PolylineData& data) override { polylines.push_back(Polyline{data, {}, getAttributes()}); }
-  void addVertex(const DL_VertexData& data) override {
-    if (!polylines.empty()) polylines.back().vertices.push_back(data);
-  }
-  void addText(const DL_TextData& data) override { texts.emplace_back(data, getAttributes()); }
-  void addInsert(const DL_InsertData& data) override { inserts.push_back(Insert{data, {}, {}, getAttributes()}); }
-  void addAttribute(const DL_AttributeData& data) override {
-    if (!inserts.empty()) inserts.back().attributes.push_back(data);
-  }
-  void addHatch(const DL_HatchData& data) override { hatches.push_back(Hatch{data, {}}); }
-  void addHatchEdge(const DL_HatchEdgeData& data) override {
-    if (!hatches.empty()) hatches.back().edges.push_back(data);
-  }
-  void addXDataApp(const std::string& app) override { xdata(app); }
-  void addXDataString(int, const std::string& text) override { xdata(text); }
-  void addXDataReal(int, double value) override { xdata(std::to_string(value)); }
-  void addXDataInt(int, int value) override { xdata(std::to_string(value)); }
-
-  size_t entities() const {
-    return lines.size() + arcs.size() + circles.size() + polylines.size() + texts.size() + inserts.size() +
-           hatches.size();
-  }
-
-  std::vector<DL_LayerData> layers;
-  std::vector<DL_BlockData> blocks;
-  std::vector<std::pair<DL_LineData, DL_Attributes>> lines;
-  std::vector<std::pair<DL_ArcData, DL_Attributes>> arcs;
-  std::vector<std::pair<DL_CircleData, DL_Attributes>> circles;
-  std::vector<Polyline> polylines;
-  std::vector<std::pair<DL_TextData, DL_Attributes>> texts;
-  std::vector<Insert> inserts;
-  std::vector<Hatch> hatches;
-
- private:
-  // Extended data follows its entity; only the inserts carry any here.
-  void xdata(const std::string& item) {
-    if (!inserts.empty()) inserts.back().xdata.push_back(item);
-  }
-};
-
 // The drawings, saved once as DXF, and the host's environment in a folder of their own (no plug-ins: an empty
 // acad.rx comes first on the support path). They are named by their entity counts, and "spline" is the bad input
 // whose spline's knots span 0 to 1e7 (a test fixture).
@@ -278,12 +218,21 @@ struct Fixture {
     dir.Write("acad.rx", "");
     dir.Write("open.scr", "");
     dir.Write("pngout.scr", "PNGOUT " + dir.WindowsFile("plan.png") + "\n");
-    for (int count : kSizes) {
-      std::unique_ptr<AcDbDatabase> db(BuildFloorPlan(count));
-      names.push_back(std::to_string(count));
-      if (db->saveAs(windowsDrawing(names.back()).c_str()) != Acad::eOk)
-        std::fprintf(stderr, "saving %s failed\n", hostDrawing(names.back()).c_str());
+    // Made in a child process: a child's peak memory counts what its parent held when it was started, and this
+    // program stays small.
+    const pid_t maker = fork();
+    if (maker == 0) {
+      bool saved = true;
+      for (int count : kSizes) {
+        std::unique_ptr<AcDbDatabase> db(BuildFloorPlan(count));
+        saved = db->saveAs(windowsDrawing(std::to_string(count)).c_str()) == Acad::eOk && saved;
+      }
+      _exit(saved ? 0 : 1);
     }
+    int status = 0;
+    if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      std::fprintf(stderr, "the drawings could not be made\n");
+    for (int count : kSizes) names.push_back(std::to_string(count));
     names.push_back("spline");
     std::filesystem::copy_file(VALMO_SPLINE_FIXTURE, hostDrawing("spline"));
     // Copies to profile with, in the folder that VALMO_BENCH_KEEP names.
@@ -301,18 +250,15 @@ Fixture& Shared() {
   return fixture;
 }
 
-// Runs acad.exe with the script on the drawing (none: a new drawing) and waits for it; false when it could not run
-// or failed.
-bool RunHost(const std::string& script, const std::string& drawing) {
+// Runs the program with the arguments (the environment's PLATFORM_ variables replaced by the test's own, output to
+// out.txt) and waits for it; false when it could not run or failed. Its peak resident set in MiB into peak.
+bool Run(const std::vector<std::string>& command, double& peak, const std::vector<std::string>& extraEnv = {}) {
   Fixture& f = Shared();
-  const std::string program = VALMO_PROGRAM_DIR "/acad.exe";
-  const std::string support = f.dir.WindowsPath() + ";";
-  const std::string scriptPath = f.dir.WindowsFile(script);
-  std::vector<std::string> args = {program, "/s", support, "/b", scriptPath};
-  if (!drawing.empty()) args.push_back(drawing);
+  std::vector<std::string> args = command;
   std::vector<std::string> env = {"PLATFORM_RUNTIME_DIR=" + f.dir.HostFile("run"),
                                   "PLATFORM_LOG_FILE=" + f.dir.HostFile("platform.log"),
                                   "PLATFORM_REGISTRY_FILE=" + f.dir.HostFile("reg")};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   for (char** e = environ; *e != nullptr; ++e)
     if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
   std::vector<char*> argv, envp;
@@ -325,125 +271,95 @@ bool RunHost(const std::string& script, const std::string& drawing) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, f.dir.HostFile("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  peak = double(usage.ru_maxrss) / 1024.0;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// acad.exe with the script on the drawing (none: a new drawing), no plug-ins.
+bool RunHost(const std::string& script, const std::string& drawing, double& peak) {
+  Fixture& f = Shared();
+  std::vector<std::string> args = {VALMO_PROGRAM_DIR "/acad.exe", "/s", f.dir.WindowsPath() + ";", "/b",
+                                   f.dir.WindowsFile(script)};
+  if (!drawing.empty()) args.push_back(drawing);
+  return Run(args, peak);
+}
+
+void Timed(benchmark::State& state, const std::function<bool(double&)>& run, const char* failure) {
+  double peak = 0;
+  for (auto _ : state)
+    if (!run(peak)) {
+      state.SkipWithError(failure);
+      break;
+    }
+  state.counters["peak_MiB"] = peak;
 }
 
 void HostOpen(benchmark::State& state, const std::string& name) {
   const std::string drawing = Shared().windowsDrawing(name);
-  for (auto _ : state)
-    if (!RunHost("open.scr", drawing)) state.SkipWithError("acad.exe failed");
+  Timed(
+      state, [&](double& peak) { return RunHost("open.scr", drawing, peak); }, "acad.exe failed");
 }
 
 // What every run of acad.exe costs: starting, a new drawing, ending.
 void HostStart(benchmark::State& state) {
-  for (auto _ : state)
-    if (!RunHost("open.scr", "")) state.SkipWithError("acad.exe failed");
+  Timed(
+      state, [&](double& peak) { return RunHost("open.scr", "", peak); }, "acad.exe failed");
 }
 
 void HostOpenPngout(benchmark::State& state, const std::string& name) {
   const std::string drawing = Shared().windowsDrawing(name);
-  for (auto _ : state)
-    if (!RunHost("pngout.scr", drawing)) state.SkipWithError("acad.exe failed");
+  Timed(
+      state, [&](double& peak) { return RunHost("pngout.scr", drawing, peak); }, "acad.exe failed");
   if (!Shared().dir.Exists("plan.png")) state.SkipWithError("no picture written");
 }
 
 void Dxflib(benchmark::State& state, const std::string& name) {
   const std::string file = Shared().hostDrawing(name);
-  size_t entities = 0;
-  for (auto _ : state) {
-    auto reader = std::make_unique<KeepingReader>();
-    DL_Dxf dxf;
-    if (!dxf.in(file, reader.get())) state.SkipWithError("dxflib cannot read the file");
-    entities = reader->entities();
-    state.PauseTiming();  // freeing what was read is not timed
-    reader.reset();
-    state.ResumeTiming();
-  }
-  state.counters["entities"] = double(entities);
+  Timed(
+      state,
+      [&](double& peak) {
+        return Run({VALMO_DXFLIB_OPEN, file}, peak);
+      },
+      "dxflib cannot read the file");
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.iterations > 0 && !run.error_occurred && run.run_type == Run::RT_Iteration) {
-        std::string name = run.benchmark_name();
-        name = name.substr(0, name.find("/iterations"));
-        Mean& mean = mSeconds[name];
-        mean.sum += run.real_accumulated_time / double(run.iterations);
-        ++mean.count;
-      }
+// LibreCAD's dxf2pdf of the drawing, without a display.
+void LibreCad(benchmark::State& state, const std::string& name) {
+  if (access("/usr/bin/librecad", X_OK) != 0) {
+    state.SkipWithError("librecad is not installed (scripts/bench installs it)");
+    return;
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double start = seconds("Open/acad/start");
-    if (start > 0) std::printf("acad.exe starting and ending without a drawing: %.3f s\n", start);
-    for (const std::string& n : Shared().names) {
-      const double open = seconds("Open/acad/" + n), png = seconds("Open/acad+PNGOUT/" + n),
-                   dxflib = seconds("Open/dxflib/" + n);
-      if (open <= 0 || dxflib <= 0) continue;
-      if (n == "spline") {  // one entity: the start of acad.exe is all there is to compare
-        std::printf("the spline file: acad.exe open %.3f s, dxflib read %.4f s\n", open, dxflib);
-        if (png > 0)
-          std::printf("the spline file: acad.exe open + PNGOUT %.3f s, PNGOUT adds %.3f s (%.2f of the open)\n", png,
-                      png - open, (png - open) / open);
-        continue;
-      }
-      std::printf("%s entities: acad.exe open %.3f s, dxflib read %.3f s, acad.exe / dxflib = %.2f\n", n.c_str(), open,
-                  dxflib, open / dxflib);
-      if (png > 0)
-        std::printf(
-            "%s entities: acad.exe open + PNGOUT %.3f s, PNGOUT adds %.3f s (%.2f of the open), "
-            "acad.exe + PNGOUT / dxflib = %.2f\n",
-            n.c_str(), png, png - open, (png - open) / open, png / dxflib);
-    }
-  }
-
- private:
-  struct Mean {
-    double sum = 0;
-    int count = 0;
-  };
-  double seconds(const std::string& name) {
-    const auto it = mSeconds.find(name);
-    return it == mSeconds.end() || it->second.count == 0 ? -1 : it->second.sum / it->second.count;
-  }
-  std::map<std::string, Mean> mSeconds;
-};
+  const std::string file = Shared().hostDrawing(name);
+  const std::string out = Shared().dir.HostFile("plan" + name + ".pdf");
+  Timed(
+      state,
+      [&](double& peak) {
+        return Run({"/usr/bin/librecad", "dxf2pdf", "-o", out, file}, peak, {"QT_QPA_PLATFORM=offscreen"});
+      },
+      "librecad dxf2pdf failed");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Shared();  // the drawings are made before any timing
-  benchmark::RegisterBenchmark("Open/acad/start", HostStart)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(5);
+  std::vector<benchmark::internal::Benchmark*> all = {benchmark::RegisterBenchmark("Open/acad/start", HostStart)};
+  std::vector<PairedRatio> pairs;
   for (const std::string& name : Shared().names) {
-    const int iterations = name == "100000" ? 2 : 5;
-    benchmark::RegisterBenchmark(("Open/dxflib/" + name).c_str(), Dxflib, name)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(iterations);
-    benchmark::RegisterBenchmark(("Open/acad/" + name).c_str(), HostOpen, name)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(iterations);
-    benchmark::RegisterBenchmark(("Open/acad+PNGOUT/" + name).c_str(), HostOpenPngout, name)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(iterations);
+    all.push_back(benchmark::RegisterBenchmark(("Open/dxflib/" + name).c_str(), Dxflib, name));
+    all.push_back(benchmark::RegisterBenchmark(("Open/acad/" + name).c_str(), HostOpen, name));
+    all.push_back(benchmark::RegisterBenchmark(("Open/acad+PNGOUT/" + name).c_str(), HostOpenPngout, name));
+    all.push_back(benchmark::RegisterBenchmark(("Open/dxf2pdf/" + name).c_str(), LibreCad, name));
+    pairs.push_back({"Open/acad/" + name, "Open/dxflib/" + name, 0});
+    pairs.push_back({"Open/acad+PNGOUT/" + name, "Open/dxf2pdf/" + name, 0});
+    pairs.push_back({"Open/acad/" + name, "Open/dxflib/" + name, name == "100000" ? 2.0 : 0, "peak_MiB"});
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  for (auto* b : all) b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.01)->MinWarmUpTime(0.01);
+  return RunPairedBenchmarks(argc, argv, pairs, 7);
 }

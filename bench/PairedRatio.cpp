@@ -21,8 +21,11 @@ class PairReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.iterations > 0 && !run.error_occurred && run.run_type == Run::RT_Iteration)
+      if (run.iterations > 0 && !run.error_occurred && run.run_type == Run::RT_Iteration) {
         m_seconds[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
+        for (const auto& [name, counter] : run.counters)
+          m_counters[run.run_name.function_name + "#" + name].push_back(counter.value);
+      }
     }
   }
 
@@ -31,6 +34,7 @@ class PairReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-20s %10s %23s %20s %10s %23s %8s %6s\n", "ours", "median ms", "[min, max]", "reference",
                 "median ms", "[min, max]", "ratio", "goal");
     for (const PairedRatio& pair : m_pairs) {
+      if (!pair.counter.empty()) continue;
       const std::vector<double>& ours = m_seconds[pair.ours];
       const std::vector<double>& reference = m_seconds[pair.reference];
       if (ours.empty() || reference.empty()) {
@@ -48,11 +52,31 @@ class PairReporter : public benchmark::ConsoleReporter {
       else
         std::printf("%6s\n", "-");
     }
+    for (const PairedRatio& pair : m_pairs) {
+      if (pair.counter.empty()) continue;
+      const std::vector<double>& ours = m_counters[pair.ours + "#" + pair.counter];
+      const std::vector<double>& reference = m_counters[pair.reference + "#" + pair.counter];
+      if (ours.empty() || reference.empty()) {
+        std::printf("%-20s %s not measured\n", pair.ours.c_str(), pair.counter.c_str());
+        continue;
+      }
+      const double ratio = Median(ours) / Median(reference);
+      std::printf("%-20s %s %.4g [%.4g, %.4g], %s %.4g [%.4g, %.4g], ratio %.2f", pair.ours.c_str(),
+                  pair.counter.c_str(), Median(ours), *std::min_element(ours.begin(), ours.end()),
+                  *std::max_element(ours.begin(), ours.end()), pair.reference.c_str(), Median(reference),
+                  *std::min_element(reference.begin(), reference.end()),
+                  *std::max_element(reference.begin(), reference.end()), ratio);
+      if (pair.goal > 0)
+        std::printf(", goal %.1f%s\n", pair.goal, ratio <= pair.goal ? "" : "  over the goal");
+      else
+        std::printf("\n");
+    }
   }
 
  private:
   std::vector<PairedRatio> m_pairs;
   std::map<std::string, std::vector<double>> m_seconds;
+  std::map<std::string, std::vector<double>> m_counters;  // by "benchmark#counter"
 };
 
 }  // namespace

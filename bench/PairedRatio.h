@@ -11,7 +11,8 @@
 struct PairedRatio {
   std::string ours;  // benchmark names
   std::string reference;
-  double goal;  // the ratio ours / reference that should not be passed
+  double goal;               // the ratio ours / reference that should not be passed
+  std::string counter = "";  // when given, the medians of this counter are compared instead of the times
 };
 
 // Registers nothing itself: runs the benchmarks registered before it with interleaved repetitions (the command line

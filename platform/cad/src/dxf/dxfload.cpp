@@ -14,8 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include "db/objecttable.h"
 #include "db/spatialindex.h"
@@ -43,8 +41,7 @@
 
 namespace {
 
-// A group's value points into the file's text, whose line ends are made NULs (or into converted texts).
-// Kept small: a drawing has millions of groups.
+// A group's value points into the text of its record (or into a converted text); line ends are NULs there.
 struct Group {
   Group(int groupCode, std::string_view text) : data(text.data()), size(uint32_t(text.size())), code(groupCode) {}
   std::string_view value() const { return std::string_view(data, size); }
@@ -67,11 +64,9 @@ struct GroupSpan {
   const Group& operator[](size_t i) const { return first[i]; }
 };
 
-// One record: (0 . type) and its groups, split once from the text and kept for both passes.
+// One record: (0 . type) and its groups, split afresh from the file on each pass; only the one being read is held.
 struct Record {
   std::string_view type;
-  size_t firstGroup = 0;
-  size_t groupCount = 0;
   GroupSpan groups;
   std::string_view section;
   const char* sectionName() const { return section.empty() || section == "?" ? "no" : section.data(); }
@@ -84,15 +79,84 @@ struct Record {
   uint64_t handle = 0;  // the file's, or 0
 };
 
-// Asks for huge pages under a large buffer that is not touched yet: faulting in the tens of megabytes of a
-// drawing's text and groups 4 KB at a time costs more than reading them. Only whole 2 MB pages inside the buffer
-// can be given; where the system gives none, nothing changes.
-void adviseHugePages(const void* at, size_t bytes) {
-  const uintptr_t huge = uintptr_t(2) << 20;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + huge - 1) & ~(huge - 1);
-  const uintptr_t last = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(huge - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+// The lines of a DXF text, from its start as often as asked. A file is read through a buffer of its own, so that
+// a drawing's objects never sit beside its whole text; a text given in memory is read where it is.
+class DxfLines {
+ public:
+  explicit DxfLines(std::FILE* file) : mFile(file) {}
+  explicit DxfLines(std::string text) : mBuffer(std::move(text)), mEnd(mBuffer.size()), mEof(true) {
+    mSuspect = mBuffer.find_first_of(std::string_view("\0\r", 2)) != std::string::npos;
+  }
+
+  // Back to the first line; false when the file cannot be read again.
+  bool restart() {
+    mAt = 0;
+    mLine = 0;
+    if (mFile == nullptr) return true;
+    mEnd = 0;
+    mEof = false;
+    return std::fseek(mFile, 0, SEEK_SET) == 0;
+  }
+
+  // The next line without its end (LF, or CR LF); a last line may lack its LF. The view lasts until the next call.
+  bool next(std::string_view& line) {
+    for (;;) {
+      const char* start = mBuffer.data() + mAt;
+      // Most lines are short: a plain look at their first bytes costs less than a call.
+      const void* found = nullptr;
+      const size_t near = std::min<size_t>(mEnd - mAt, 16);
+      for (size_t i = 0; i < near; ++i)
+        if (start[i] == '\n') {
+          found = start + i;
+          break;
+        }
+      if (found == nullptr && near < mEnd - mAt) found = std::memchr(start + near, '\n', mEnd - mAt - near);
+      if (found != nullptr || (mEof && mAt < mEnd)) {
+        const size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - mBuffer.data()) : mEnd;
+        size_t stop = end;
+        if (stop > mAt && mBuffer[stop - 1] == '\r') --stop;
+        line = std::string_view(start, stop - mAt);
+        mAt = found != nullptr ? end + 1 : end;
+        ++mLine;
+        return true;
+      }
+      if (mEof || !fill()) return false;
+    }
+  }
+
+  size_t number() const { return mLine; }  // of the line last given
+  bool failed() const { return mFailed; }
+  // True once a NUL or a CR has been read anywhere: only then do lines need looking at for them.
+  bool suspect() const { return mSuspect; }
+
+ private:
+  // Keeps the unread part and reads more behind it; false at the end of the file.
+  bool fill() {
+    mBuffer.erase(0, mAt);
+    mEnd -= mAt;
+    mAt = 0;
+    if (mBuffer.size() < kChunk || mEnd == mBuffer.size()) mBuffer.resize(std::max(kChunk, mBuffer.size() * 2));
+    const size_t read = std::fread(&mBuffer[mEnd], 1, mBuffer.size() - mEnd, mFile);
+    if (read == 0) {
+      mEof = true;
+      mFailed = std::ferror(mFile) != 0;
+      return mAt < mEnd;
+    }
+    const char* fresh = mBuffer.data() + mEnd;
+    mSuspect = mSuspect || std::memchr(fresh, '\0', read) != nullptr || std::memchr(fresh, '\r', read) != nullptr;
+    mEnd += read;
+    return true;
+  }
+
+  static constexpr size_t kChunk = size_t(1) << 20;
+  std::FILE* mFile = nullptr;
+  std::string mBuffer;  // the whole text, or the file's part being read
+  size_t mAt = 0, mEnd = 0;
+  size_t mLine = 0;
+  bool mEof = false;
+  bool mFailed = false;
+  bool mSuspect = false;
+};
 
 // The number with blanks around it; a leading '+' is allowed, as the C library's readers allow it.
 template <class Number>
@@ -156,6 +220,26 @@ bool parseShortDecimal(std::string_view text, double& value) {
 // A real; "inf" and "nan", which the number reader takes, are no coordinates.
 bool parseReal(std::string_view text, double& value) {
   return parseShortDecimal(text, value) || (parseNumber(text, value) && std::isfinite(value));
+}
+
+// Whether a group whose code calls for a number (a real, a coordinate, an integer its kind can hold) holds one;
+// groups of other kinds hold whatever they hold.
+bool holdsItsNumber(int code, std::string_view text) {
+  double real = 0;
+  long long whole = 0;
+  switch (pfDxfValueOf(code)) {
+    case PfRbValue::Real:
+    case PfRbValue::Point:
+      return parseReal(text, real);
+    case PfRbValue::Short:
+      return parseInt(text, whole) && whole == short(whole);
+    case PfRbValue::Long:
+      return parseInt(text, whole) && whole == int32_t(whole);
+    case PfRbValue::Int64:
+      return parseInt(text, whole);
+    default:
+      return true;
+  }
 }
 
 std::string utf8Of(unsigned long cp) {
@@ -244,24 +328,38 @@ std::string decodeEscapes(std::string_view text) {
 
 }  // namespace
 
+namespace {
+class RecordFiler;
+}  // namespace
+
 // The loader is the database's friend: it fills a fresh database's table ids and header values.
+// It reads the file three times, holding one record at a time: first its structure, handles and header, then it
+// makes the objects (so that every handle has its id), then each object reads its own groups through a filer that
+// turns handles into ids.
 class PfDxfLoader {
  public:
-  PfDxfLoader(AcDbDatabase* db, const char* source) : mDb(db), mSource(source != nullptr ? source : "DXF text") {}
-  Acad::ErrorStatus load(std::string text);
+  PfDxfLoader(AcDbDatabase* db, DxfLines& lines, const char* source)
+      : mDb(db), mLines(lines), mSource(source != nullptr ? source : "DXF text") {}
+  Acad::ErrorStatus load();
   static void swapContents(AcDbDatabase& a, AcDbDatabase& b);
 
  private:
-  Acad::ErrorStatus split(std::string& text);
-  void convertText();
-  void convert(Group& g);
-  Acad::ErrorStatus makeObjects();
+  // One pass over the file: each record is handed to take() once its groups are read. The first pass checks the
+  // structure and keeps the header.
+  template <class Take>
+  Acad::ErrorStatus scan(bool first, Take take);
+  Acad::ErrorStatus findContent();
+  Acad::ErrorStatus checkLine(std::string_view line) const;
+  void convertHeader();
+  void convertRecord(Group* first, size_t count);
+  const std::string* convert(const Group& g, std::unordered_map<const char*, std::string>& cache);
+  Acad::ErrorStatus takeHandle(Record& rec);
   Acad::ErrorStatus makeObject(Record& rec);
-  Acad::ErrorStatus readObjects();
+  Acad::ErrorStatus readObject(Record& rec, RecordFiler& filer);
   Acad::ErrorStatus readHeader();
-  Acad::ErrorStatus takeHandles();
   // Logs why the file is refused, with the line of the value where reading stopped; eDxfReadAborted.
   Acad::ErrorStatus refuse(const char* section, const char* at, const std::string& why) const;
+  Acad::ErrorStatus refuseNumber(const Record& rec) const;
   size_t lineOf(const char* at) const;
   void ensureDefaults();
   AcRxClass* classOf(const Record& rec) const;
@@ -269,13 +367,26 @@ class PfDxfLoader {
   const Group* handleGroup(const Record& rec) const;
 
   AcDbDatabase* mDb;
+  DxfLines& mLines;
   std::string mSource;  // the file's name, for the log
-  std::string mText;
-  std::vector<Record> mRecords;
-  std::vector<Group> mGroups;  // the groups of every record, in file order
-  std::unordered_map<const char*, std::string> mConverted;
+  // The record being read: its lines with NULs for ends (the "0" line first), from line mRecordLine on.
+  std::string mRecordText;
+  size_t mRecordLine = 0;
+  std::vector<Group> mRecordGroups;
+  std::unordered_map<const char*, std::string> mConverted;  // the record's texts as GBK
   bool mUtf8 = false;
+  std::string mHeaderText;  // the header's values, each ended by a NUL
+  struct HeaderPlace {
+    std::string var;
+    int code;
+    size_t offset;  // in mHeaderText
+    size_t line;
+  };
+  std::vector<HeaderPlace> mHeaderPlaces;
   std::map<std::string, std::vector<Group>> mHeader;
+  std::unordered_map<const char*, size_t> mHeaderLines;
+  std::unordered_map<const char*, std::string> mHeaderConverted;
+  std::vector<AcDbObject*> mMade;                            // per record of the file, what was made of it (or null)
   std::map<std::string, std::string, std::less<>> mClasses;  // DXF name -> C++ class name
   std::map<std::string, AcDbObjectId*> mTableSlots;
   AcDbBlockTableRecord* mCurrentBlock = nullptr;
@@ -287,9 +398,10 @@ class PfDxfLoader {
 };
 
 size_t PfDxfLoader::lineOf(const char* at) const {
-  if (at < mText.data() || at > mText.data() + mText.size()) return 0;  // a converted text
-  // split() ended every line with a NUL (in place of its \n, or of the \r of \r\n).
-  return 1 + size_t(std::count(mText.data(), at, '\0'));
+  const char* const text = mRecordText.data();
+  if (at >= text && at < text + mRecordText.size()) return mRecordLine + size_t(std::count(text, at, '\0'));
+  const auto header = mHeaderLines.find(at);
+  return header != mHeaderLines.end() ? header->second : 0;  // 0: a converted text
 }
 
 Acad::ErrorStatus PfDxfLoader::refuse(const char* section, const char* at, const std::string& why) const {
@@ -301,60 +413,84 @@ Acad::ErrorStatus PfDxfLoader::refuse(const char* section, const char* at, const
   return Acad::eDxfReadAborted;
 }
 
-Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
-  // DXF text holds no NUL; a value with one would be cut short wherever it is used as a C string.
-  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
-    PfLog("%s: a NUL on line %zu", mSource.c_str(), size_t(1 + std::count(text.data(), text.data() + nul, '\n')));
+// The first group of the record that should hold a number and does not, refused; eOk when there is none.
+Acad::ErrorStatus PfDxfLoader::refuseNumber(const Record& rec) const {
+  for (const Group& g : rec.groups)
+    if (!holdsItsNumber(g.code, g.value()))
+      return refuse(rec.sectionName(), g.data,
+                    "\"" + std::string(g.value()) + "\" is not a value of group " + std::to_string(g.code));
+  return Acad::eOk;
+}
+
+// DXF text holds no NUL (a value with one would be cut short wherever it is used as a C string), and a CR ends a
+// line only before its LF (one inside a line, "LINE\r\r\n", would come back as another value).
+Acad::ErrorStatus PfDxfLoader::checkLine(std::string_view line) const {
+  if (line.find('\0') != std::string_view::npos) {
+    PfLog("%s: a NUL on line %zu", mSource.c_str(), mLines.number());
     return Acad::eDxfReadAborted;
   }
-  // A CR ends a line only before its LF; one inside a line ("LINE\r\r\n") would come back as another value.
-  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
-    if (cr + 1 < text.size() && text[cr + 1] != '\n') {
-      PfLog("%s: a CR inside line %zu", mSource.c_str(), size_t(1 + std::count(text.data(), text.data() + cr, '\n')));
-      return Acad::eDxfReadAborted;
-    }
-  // Each line becomes a NUL-terminated view into the text: values need no copies.
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    PfLog("%s: the file is empty", mSource.c_str());
-    return Acad::eDxfPartiallyRead;
+  if (line.find('\r') != std::string_view::npos) {
+    PfLog("%s: a CR inside line %zu", mSource.c_str(), mLines.number());
+    return Acad::eDxfReadAborted;
   }
-  size_t at = 0;
-  size_t lines = 0;
-  auto line = [&](std::string_view& out) {
-    if (at >= text.size()) return false;
-    ++lines;
-    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-    size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - text.data()) : text.size();
-    size_t stop = end;
-    if (stop > at && text[stop - 1] == '\r') --stop;
-    if (stop < text.size()) text[stop] = '\0';
-    out = std::string_view(text.data() + at, stop - at);
-    at = end + 1;
-    return true;
-  };
-  std::string_view codeText, value, section;
-  bool sawEof = false;
-  Record* current = nullptr;
+  return Acad::eOk;
+}
+
+// A file of blanks only is empty, not malformed.
+Acad::ErrorStatus PfDxfLoader::findContent() {
+  std::string_view line;
+  while (mLines.next(line)) {
+    if (const Acad::ErrorStatus es = checkLine(line); es != Acad::eOk) return es;
+    if (line.find_first_not_of(" \t") != std::string_view::npos) return Acad::eOk;
+  }
+  if (mLines.failed()) return Acad::eFileAccessErr;
+  PfLog("%s: the file is empty", mSource.c_str());
+  return Acad::eDxfPartiallyRead;
+}
+
+template <class Take>
+Acad::ErrorStatus PfDxfLoader::scan(bool first, Take take) {
+  if (!mLines.restart()) return Acad::eFileAccessErr;
+  std::string_view codeText, value;
+  std::string section;  // "?" between SECTION and its name
   std::string headerVar;
-  // A group takes two lines: the groups never outgrow what is reserved here.
-  mGroups.reserve(size_t(std::count(text.begin(), text.end(), '\n')) / 2 + 1);
-  adviseHugePages(mGroups.data(), mGroups.capacity() * sizeof(Group));
-  mRecords.reserve(text.size() / 200);
-  adviseHugePages(mRecords.data(), mRecords.capacity() * sizeof(Record));
-  bool inHeader = false;
-  while (line(codeText)) {
+  bool inHeader = false, inRecord = false, sawEof = false;
+  std::vector<std::pair<int, uint32_t>> places;  // the record's groups: code, and offset of the value
+  // A record's groups are all read once the next (0 . type) comes; its text holds still from then on.
+  auto finish = [&]() {
+    if (!inRecord) return Acad::eOk;
+    inRecord = false;
+    mRecordGroups.clear();
+    for (const auto& [code, at] : places) mRecordGroups.emplace_back(code, mRecordText.data() + at);
+    mConverted.clear();
+    if (!first) convertRecord(mRecordGroups.data(), mRecordGroups.size());
+    Record rec;
+    rec.type = mRecordText.data() + 1;
+    rec.groups = {mRecordGroups.data(), mRecordGroups.size()};
+    rec.section = section;
+    return take(rec);
+  };
+  while (mLines.next(codeText)) {
+    if (first && mLines.suspect())
+      if (const Acad::ErrorStatus es = checkLine(codeText); es != Acad::eOk) return es;
     long long code = 0;
     if (!parseCode(codeText, code) || code < -5 || code > 1071) {
-      PfLog("%s: error on line %zu: \"%.*s\" is not a group code", mSource.c_str(), lines, int(codeText.size()),
-            codeText.data());
+      if (first)
+        PfLog("%s: error in %s section on line %zu: \"%.*s\" is not a group code", mSource.c_str(),
+              section.empty() || section == "?" ? "no" : section.c_str(), mLines.number(), int(codeText.size()),
+              codeText.data());
       return Acad::eDxfReadAborted;
     }
-    if (!line(value)) {
-      PfLog("%s: the file ends on line %zu, after a group code without its value", mSource.c_str(), lines);
-      return Acad::eDxfPartiallyRead;
+    const size_t codeLine = mLines.number();
+    if (!mLines.next(value)) {
+      if (first)
+        PfLog("%s: the file ends on line %zu, after a group code without its value", mSource.c_str(), codeLine);
+      return mLines.failed() ? Acad::eFileAccessErr : Acad::eDxfPartiallyRead;
     }
+    if (first && mLines.suspect())
+      if (const Acad::ErrorStatus es = checkLine(value); es != Acad::eOk) return es;
     if (code == 0) {
-      current = nullptr;
+      if (const Acad::ErrorStatus es = finish(); es != Acad::eOk) return es;
       if (value == "EOF") {
         sawEof = true;
         break;
@@ -362,49 +498,86 @@ Acad::ErrorStatus PfDxfLoader::split(std::string& text) {
       if (value == "SECTION" || value == "ENDSEC") {
         section = value == "ENDSEC" ? "" : "?";
         inHeader = false;
-        current = nullptr;
         continue;
       }
-      mRecords.push_back({value, mGroups.size(), 0, {}, section});
-      current = &mRecords.back();
+      // The "0" line as an empty one, then the type.
+      mRecordText.assign(1, '\0');
+      mRecordText.append(value);
+      mRecordText.push_back('\0');
+      mRecordLine = codeLine;
+      places.clear();
+      inRecord = true;
       continue;
     }
-    if (code == 2 && section == "?" && current == nullptr) {
+    if (code == 2 && section == "?" && !inRecord) {
       section = value;
       inHeader = section == "HEADER";
       continue;
     }
     if (inHeader) {
-      if (code == 9)
+      if (!first) continue;
+      if (code == 9) {
         headerVar = value;
-      else
-        mHeader[headerVar].push_back({int(code), value});
+      } else if (!holdsItsNumber(int(code), value)) {
+        PfLog("%s: error in HEADER section on line %zu: \"%.*s\" is not a value of group %d", mSource.c_str(),
+              mLines.number(), int(value.size()), value.data(), int(code));
+        return Acad::eDxfReadAborted;
+      } else {
+        mHeaderPlaces.push_back({headerVar, int(code), mHeaderText.size(), mLines.number()});
+        mHeaderText.append(value);
+        mHeaderText.push_back('\0');
+      }
       continue;
     }
-    if (current == nullptr) {
-      PfLog("%s: error on line %zu: a group outside any record", mSource.c_str(), lines);
+    if (!inRecord) {
+      if (first)
+        PfLog("%s: error in %s section on line %zu: a group outside any record", mSource.c_str(),
+              section.empty() || section == "?" ? "no" : section.c_str(), mLines.number());
       return Acad::eDxfReadAborted;
     }
-    mGroups.push_back({int(code), value});
-    ++current->groupCount;
+    // The first pass looks at handles only; the other values' lines are counted, not kept.
+    if (first && code != 5 && code != 105) {
+      mRecordText.append(2, '\0');
+      continue;
+    }
+    mRecordText.push_back('\0');  // the code's line
+    places.emplace_back(int(code), uint32_t(mRecordText.size()));
+    mRecordText.append(value);
+    mRecordText.push_back('\0');
   }
-  for (Record& rec : mRecords) rec.groups = {mGroups.data() + rec.firstGroup, rec.groupCount};
-  if (!sawEof) PfLog("%s: the file ends on line %zu without its EOF", mSource.c_str(), lines);
-  return sawEof ? Acad::eOk : Acad::eDxfPartiallyRead;
+  if (mLines.failed()) return Acad::eFileAccessErr;
+  if (!sawEof) {
+    if (first) PfLog("%s: the file ends on line %zu without its EOF", mSource.c_str(), mLines.number());
+    return Acad::eDxfPartiallyRead;
+  }
+  return Acad::eOk;
 }
 
-void PfDxfLoader::convertText() {
+void PfDxfLoader::convertRecord(Group* first, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (const std::string* text = convert(first[i], mConverted)) first[i].setValue(*text);
+}
+
+// The header's values are placed once the header is read (its text holds still from then on) and converted once
+// the file's version is known.
+void PfDxfLoader::convertHeader() {
+  for (const HeaderPlace& place : mHeaderPlaces) {
+    const char* at = mHeaderText.data() + place.offset;
+    mHeader[place.var].emplace_back(place.code, std::string_view(at));
+    mHeaderLines.emplace(at, place.line);
+  }
+  mHeaderPlaces.clear();
   const auto version = mHeader.find("$ACADVER");
   mUtf8 =
       version != mHeader.end() && !version->second.empty() && version->second[0].value() >= std::string_view("AC1021");
   for (auto& [name, groups] : mHeader)
-    for (Group& g : groups) convert(g);
-  for (Group& g : mGroups) convert(g);
+    for (Group& g : groups)
+      if (const std::string* text = convert(g, mHeaderConverted)) g.setValue(*text);
 }
 
-// Text of a UTF-8 file becomes GBK, \U+XXXX escapes GBK characters; each converted text is kept once.
-void PfDxfLoader::convert(Group& g) {
-  if (pfDxfValueOf(g.code) != PfRbValue::String) return;
+// Text of a UTF-8 file becomes GBK, \U+XXXX escapes GBK characters; null when the text stays as it is.
+const std::string* PfDxfLoader::convert(const Group& g, std::unordered_map<const char*, std::string>& cache) {
+  if (pfDxfValueOf(g.code) != PfRbValue::String) return nullptr;
   // Most texts are plain ASCII without a backslash: one pass tells (written to let the compiler take whole words).
   unsigned char high = 0;
   bool backslash = false;
@@ -413,15 +586,15 @@ void PfDxfLoader::convert(Group& g) {
     backslash |= c == '\\';
   }
   const bool ascii = high < 0x80;
-  if (ascii && !backslash) return;
+  if (ascii && !backslash) return nullptr;
   const bool escaped = backslash && g.value().find("\\U+") != std::string_view::npos;
-  if ((ascii || !mUtf8) && !escaped) return;
-  auto cached = mConverted.find(g.value().data());
-  if (cached == mConverted.end()) {
+  if ((ascii || !mUtf8) && !escaped) return nullptr;
+  auto cached = cache.find(g.value().data());
+  if (cached == cache.end()) {
     const std::string text = mUtf8 && !ascii ? gbkKeepingOthers(g.value()) : std::string(g.value());
-    cached = mConverted.emplace(g.value().data(), escaped ? decodeEscapes(text) : text).first;
+    cached = cache.emplace(g.value().data(), escaped ? decodeEscapes(text) : text).first;
   }
-  g.setValue(cached->second);
+  return &cached->second;
 }
 
 AcRxClass* PfDxfLoader::classOf(const Record& rec) const {
@@ -466,19 +639,16 @@ AcRxClass* PfDxfLoader::classOf(const Record& rec) const {
 
 const Group* PfDxfLoader::handleGroup(const Record& rec) const { return rec.find(rec.type == "DIMSTYLE" ? 105 : 5); }
 
-// Every record's handle, read before any object is made, so that records without one (older writers leave them
-// out) get handles above all of the file's.
-Acad::ErrorStatus PfDxfLoader::takeHandles() {
-  for (Record& rec : mRecords) {
-    const Group* text = handleGroup(rec);
-    if (text == nullptr) continue;
-    const std::string_view digits = text->value();
-    rec.handle = Adesk::UInt64(AcDbHandle(text->data));
-    if (digits.empty() || digits.size() > 16 || rec.handle == 0)
-      return refuse(rec.sectionName(), text->data, "\"" + std::string(digits) + "\" is not a handle");
-    mMaxHandle = std::max(mMaxHandle, rec.handle);
-  }
-  mFreeHandle = mMaxHandle + 1;
+// A record's handle; on the first pass, before any object is made, so that records without one (older writers
+// leave them out) get handles above all of the file's.
+Acad::ErrorStatus PfDxfLoader::takeHandle(Record& rec) {
+  const Group* text = handleGroup(rec);
+  if (text == nullptr) return Acad::eOk;
+  const std::string_view digits = text->value();
+  rec.handle = Adesk::UInt64(AcDbHandle(text->data));
+  if (digits.empty() || digits.size() > 16 || rec.handle == 0)
+    return refuse(rec.sectionName(), text->data, "\"" + std::string(digits) + "\" is not a handle");
+  mMaxHandle = std::max(mMaxHandle, rec.handle);
   return Acad::eOk;
 }
 
@@ -491,7 +661,8 @@ AcDbObjectId PfDxfLoader::idOf(std::string_view handleText) const {
 
 Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   PfObjectTable& table = PfDbAccess::objectTable(mDb);
-  const uint64_t handle = rec.handle;
+  const Group* handleText = handleGroup(rec);  // found sound on the first pass
+  const uint64_t handle = handleText != nullptr ? Adesk::UInt64(AcDbHandle(handleText->data)) : 0;
   if (handle != 0 && table.find(AcDbHandle(handle)) != nullptr)
     return refuse(rec.sectionName(), handleGroup(rec)->data,
                   "a second record under the handle " + std::string(handleGroup(rec)->value()));
@@ -636,20 +807,6 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus PfDxfLoader::makeObjects() {
-  mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
-                 {"STYLE", &mDb->mTextStyleTableId},   {"VIEW", &mDb->mViewTableId},
-                 {"UCS", &mDb->mUcsTableId},           {"APPID", &mDb->mRegAppTableId},
-                 {"DIMSTYLE", &mDb->mDimStyleTableId}, {"BLOCK_RECORD", &mDb->mBlockTableId}};
-  for (Record& rec : mRecords) {
-    if (rec.type == "BLOCK" || rec.section == "ENTITIES")
-      if (mDb->mModelSpaceId.isNull()) ensureDefaults();
-    const Acad::ErrorStatus es = makeObject(rec);
-    if (es != Acad::eOk) return es;
-  }
-  return Acad::eOk;
-}
-
 namespace {
 
 // One record's groups as items; handles become ids, degrees radians, point groups one item.
@@ -783,6 +940,9 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
         rb.resval.rlname[1] = 0;
         break;
       }
+      case PfRbValue::Point:  // a coordinate without its point's first group: left out, but a number all the same
+        if (!holdsItsNumber(g.code, g.value())) return Acad::eDxfReadAborted;
+        continue;
       default:
         continue;  // groups without a value kind of their own (999 comments and the like)
     }
@@ -801,21 +961,17 @@ Acad::ErrorStatus RecordFiler::build(std::string_view type, const GroupSpan& gro
 
 }  // namespace
 
-Acad::ErrorStatus PfDxfLoader::readObjects() {
-  RecordFiler filer(mDb);
-  for (Record& rec : mRecords) {
-    if (rec.made == nullptr) continue;
-    const Group* bad = nullptr;
-    const bool proxy = PfDxfProxyEntity::cast(rec.made) != nullptr || PfDxfProxyObject::cast(rec.made) != nullptr;
-    if (filer.build(rec.type, rec.groups, bad, proxy) != Acad::eOk)
-      return refuse(rec.sectionName(), bad->data,
-                    "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
-    if (rec.made->dxfIn(&filer) != Acad::eOk)
-      return refuse(rec.sectionName(), rec.type.data(), "the " + std::string(rec.type) + " cannot be read");
-    if (auto* block = AcDbBlockTableRecord::cast(rec.made)) {
-      auto origin = mBlockOrigins.find(block);
-      if (origin != mBlockOrigins.end()) block->setOrigin(origin->second);
-    }
+Acad::ErrorStatus PfDxfLoader::readObject(Record& rec, RecordFiler& filer) {
+  const Group* bad = nullptr;
+  const bool proxy = PfDxfProxyEntity::cast(rec.made) != nullptr || PfDxfProxyObject::cast(rec.made) != nullptr;
+  if (filer.build(rec.type, rec.groups, bad, proxy) != Acad::eOk)
+    return refuse(rec.sectionName(), bad->data,
+                  "\"" + std::string(bad->value()) + "\" is not a value of group " + std::to_string(bad->code));
+  if (rec.made->dxfIn(&filer) != Acad::eOk)
+    return refuse(rec.sectionName(), rec.type.data(), "the " + std::string(rec.type) + " cannot be read");
+  if (auto* block = AcDbBlockTableRecord::cast(rec.made)) {
+    auto origin = mBlockOrigins.find(block);
+    if (origin != mBlockOrigins.end()) block->setOrigin(origin->second);
   }
   return Acad::eOk;
 }
@@ -953,18 +1109,50 @@ Acad::ErrorStatus PfDxfLoader::readHeader() {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus PfDxfLoader::load(std::string text) {
-  mText = std::move(text);
-  Acad::ErrorStatus es = split(mText);
+Acad::ErrorStatus PfDxfLoader::load() {
+  Acad::ErrorStatus es = findContent();
+  if (es == Acad::eOk)
+    es = scan(true, [&](Record& rec) {
+      mMade.push_back(nullptr);  // counts the records
+      return takeHandle(rec);
+    });
   if (es != Acad::eOk) return es;
-  convertText();
-  es = takeHandles();
-  if (es == Acad::eOk) es = makeObjects();
+  mFreeHandle = mMaxHandle + 1;
+  convertHeader();
+  mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
+                 {"STYLE", &mDb->mTextStyleTableId},   {"VIEW", &mDb->mViewTableId},
+                 {"UCS", &mDb->mUcsTableId},           {"APPID", &mDb->mRegAppTableId},
+                 {"DIMSTYLE", &mDb->mDimStyleTableId}, {"BLOCK_RECORD", &mDb->mBlockTableId}};
+  size_t index = 0;
+  // A file changed between two passes no longer matches what the first one found.
+  auto same = [&](const Record& rec) {
+    if (index < mMade.size()) return Acad::eOk;
+    return refuse(rec.sectionName(), rec.type.data(), "the file changed while it was read");
+  };
+  es = scan(false, [&](Record& rec) {
+    if (const Acad::ErrorStatus changed = same(rec); changed != Acad::eOk) return changed;
+    if (rec.type == "BLOCK" || rec.section == "ENTITIES")
+      if (mDb->mModelSpaceId.isNull()) ensureDefaults();
+    const Acad::ErrorStatus made = makeObject(rec);
+    mMade[index++] = rec.made;
+    // What no object reads is looked at here: a number that is none refuses the file wherever it stands.
+    return made != Acad::eOk || rec.made != nullptr ? made : refuseNumber(rec);
+  });
   if (es == Acad::eOk) {
     ensureDefaults();
     // What reading adds (a layer an entity names, the root dictionaries) takes the handles above the file's.
     PfDbAccess::objectTable(mDb).pfSetNextHandle(mFreeHandle);
-    es = readObjects();
+    RecordFiler filer(mDb);
+    index = 0;
+    es = scan(false, [&](Record& rec) {
+      if (const Acad::ErrorStatus changed = same(rec); changed != Acad::eOk) return changed;
+      rec.made = mMade[index++];
+      return rec.made != nullptr ? readObject(rec, filer) : Acad::eOk;
+    });
+  }
+  if (es == Acad::eOk && index != mMade.size()) {
+    PfLog("%s: the file changed while it was read", mSource.c_str());
+    es = Acad::eDxfReadAborted;
   }
   // A record renamed by its own groups (a second name group) may have taken the place of a required one; what is
   // made for it takes handles after those reading gave out.
@@ -1047,32 +1235,33 @@ void PfObjectTable::pfSwap(PfObjectTable& other) {
   for (auto& [handle, stub] : other.mByHandle) stub->database = other.mDb;
 }
 
+namespace {
+
+// Reads into a fresh database; the drawing takes the result only when all of it loaded.
+Acad::ErrorStatus loadInto(AcDbDatabase& db, DxfLines& lines, const char* source) {
+  auto* fresh = new AcDbDatabase(false, true);
+  const Acad::ErrorStatus es = PfDxfLoader(fresh, lines, source).load();
+  if (es == Acad::eOk) PfDxfLoader::swapContents(db, *fresh);
+  delete fresh;
+  return es;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::dxfIn(const char* dxfFilename, const char*) {
   std::string path;
   if (dxfFilename == nullptr || !PfHostPath(dxfFilename, path)) return Acad::eInvalidInput;
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return Acad::eFileNotFound;
-  std::string text;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    text.reserve(size > 0 ? size_t(size) : 0);
-    adviseHugePages(text.data(), text.capacity());
-    text.resize(size > 0 ? size_t(size) : 0);
-    std::rewind(file);
-  }
-  const size_t read = std::fread(text.data(), 1, text.size(), file);
+  DxfLines lines(file);
+  const Acad::ErrorStatus es = loadInto(*this, lines, dxfFilename);
   std::fclose(file);
-  if (read != text.size()) return Acad::eFileAccessErr;
-  return pfLoadDxfText(std::move(text), dxfFilename);
+  return es;
 }
 
 Acad::ErrorStatus AcDbDatabase::pfLoadDxfText(std::string text, const char* source) {
-  // Read into a fresh database; the drawing takes the result only when all of it loaded.
-  auto* fresh = new AcDbDatabase(false, true);
-  const Acad::ErrorStatus es = PfDxfLoader(fresh, source).load(std::move(text));
-  if (es == Acad::eOk) PfDxfLoader::swapContents(*this, *fresh);
-  delete fresh;
-  return es;
+  DxfLines lines(std::move(text));
+  return loadInto(*this, lines, source);
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, const char*) {
