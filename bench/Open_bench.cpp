@@ -6,9 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "acutads.h"
 #include "dbents.h"
@@ -26,8 +24,6 @@
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "pfdbaccess.h"
-
-extern char** environ;
 
 namespace {
 
@@ -305,32 +301,14 @@ Fixture& Shared() {
 // or failed.
 bool RunHost(const std::string& script, const std::string& drawing) {
   Fixture& f = Shared();
-  const std::string program = VALMO_PROGRAM_DIR "/acad.exe";
-  const std::string support = f.dir.WindowsPath() + ";";
-  const std::string scriptPath = f.dir.WindowsFile(script);
-  std::vector<std::string> args = {program, "/s", support, "/b", scriptPath};
+  std::vector<std::string> args = {VALMO_PROGRAM_DIR "/acad.exe", "/s", f.dir.WindowsPath() + ";", "/b",
+                                   f.dir.WindowsFile(script)};
   if (!drawing.empty()) args.push_back(drawing);
-  std::vector<std::string> env = {"PLATFORM_RUNTIME_DIR=" + f.dir.HostFile("run"),
-                                  "PLATFORM_LOG_FILE=" + f.dir.HostFile("platform.log"),
-                                  "PLATFORM_REGISTRY_FILE=" + f.dir.HostFile("reg")};
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, f.dir.HostFile("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunChildProcess(
+      args,
+      {"PLATFORM_RUNTIME_DIR=" + f.dir.HostFile("run"), "PLATFORM_LOG_FILE=" + f.dir.HostFile("platform.log"),
+       "PLATFORM_REGISTRY_FILE=" + f.dir.HostFile("reg")},
+      f.dir.HostFile("out.txt"));
 }
 
 void HostOpen(benchmark::State& state, const std::string& name) {
