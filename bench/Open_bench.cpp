@@ -6,9 +6,6 @@
 // polylines and room texts) and the bad-input file whose spline's knots span 0 to 1e7. Warm, interleaved
 // repetitions; the program ends with the medians, their spread and the ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "PairedRatio.h"
 #include "TempDir.h"
 #include "acutads.h"
@@ -30,8 +28,6 @@
 #include "dbpl.h"
 #include "dbsymtb.h"
 #include "pfdbaccess.h"
-
-extern char** environ;
 
 namespace {
 
@@ -254,31 +250,11 @@ Fixture& Shared() {
 // out.txt) and waits for it; false when it could not run or failed. Its peak resident set in MiB into peak.
 bool Run(const std::vector<std::string>& command, double& peak, const std::vector<std::string>& extraEnv = {}) {
   Fixture& f = Shared();
-  std::vector<std::string> args = command;
   std::vector<std::string> env = {"PLATFORM_RUNTIME_DIR=" + f.dir.HostFile("run"),
                                   "PLATFORM_LOG_FILE=" + f.dir.HostFile("platform.log"),
                                   "PLATFORM_REGISTRY_FILE=" + f.dir.HostFile("reg")};
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, f.dir.HostFile("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
-  peak = double(usage.ru_maxrss) / 1024.0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return RunChildProcess(command, env, f.dir.HostFile("out.txt"), &peak);
 }
 
 // acad.exe with the script on the drawing (none: a new drawing), no plug-ins.

@@ -85,7 +85,9 @@ void readDbCommandRows() {
   clearTable();
   std::unique_ptr<CValmoDataBase> pDb(CValmoDataBase::GetDatabaseAccessor());
   if (!pDb) {
-    AfxMessageBox(kNoDatabase, MB_OK);
+    // Hollis has shown why; this goes where the designer reads what start-up did.
+    acutPrintf("\n%s", kNoDatabase);
+    OutputDebugString(kNoDatabase);
     return;
   }
   CValmoOleRowset rowset;

@@ -49,6 +49,22 @@ CString InitializationString() {
          ";Password=" + QuotedValue(CValmoDataBase::m_csLoginPswd, false);
 }
 
+// Whether the failure of the connections since the last one that succeeded has been shown: a program that cannot
+// use its database makes many connections in a row, and one message box is enough; the rest go to the log.
+bool g_failureShown = false;
+
+void ReportConnectFailure() {
+  const CString& name =
+      CValmoDataBase::m_csServer.IsEmpty() ? CValmoDataBase::m_csDatabase : CValmoDataBase::m_csServer;
+  const CString text = "连接数据库" + name + "失败,请查找原因后再连接!";
+  if (g_failureShown) {
+    OutputDebugString(text);
+    return;
+  }
+  g_failureShown = true;
+  AfxMessageBox(text, MB_OK);
+}
+
 }  // namespace
 
 void setDataBasePara(CString path) { CValmoDataBase::m_csDatabase = path; }
@@ -60,8 +76,11 @@ CValmoDataBase::~CValmoDataBase() { m_db.CloseConnect(); }
 CValmoDataBase* CValmoDataBase::GetDatabaseAccessor() {
   CValmoDataBase* accessor = new (std::nothrow) CValmoDataBase;
   if (!accessor) return NULL;
-  if (accessor->m_db.Connect(InitializationString()) >= 0) return accessor;
-  AfxMessageBox("连接数据库" + m_csServer + "失败,请查找原因后再连接!", MB_OK);
+  if (accessor->m_db.Connect(InitializationString()) >= 0) {
+    g_failureShown = false;
+    return accessor;
+  }
+  ReportConnectFailure();
   delete accessor;
   return NULL;
 }

@@ -25,7 +25,9 @@ class HOLLIS_API CValmoDataBase {
   CValmoDataBase(const CValmoDataBase&) = delete;
   CValmoDataBase& operator=(const CValmoDataBase&) = delete;
 
-  // A new accessor connected to m_csDatabase, owned by the caller; NULL after the failure message box.
+  // A new accessor connected to m_csDatabase, owned by the caller; NULL on failure. The first failure after a
+  // connection that succeeded (or since the start) is shown in a message box naming the database, later ones are
+  // only logged.
   static CValmoDataBase* GetDatabaseAccessor();
 
   HRESULT Connect(ULONG dbType, const char* initString);

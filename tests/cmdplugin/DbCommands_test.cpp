@@ -135,7 +135,7 @@ TEST_F(DbCommandsTest, TextsLongerThanTheBufferSkipTheirRows) {
   for (const char* skipped : {"cn32", "cn63", "b64", "grp"}) EXPECT_EQ("<none>", BlockOf(skipped)) << skipped;
 }
 
-// Without a database: Hollis's message, then Sabrin's, and no database command.
+// Without a database: Hollis's message box, Sabrin's line on the command line, and no database command.
 TEST_F(DbCommandsTest, WithoutADatabaseNothingIsRead) {
   Rows({{"cmdA", "BLKA", ""}});
   readDbCommandRows();
@@ -145,9 +145,9 @@ TEST_F(DbCommandsTest, WithoutADatabaseNothingIsRead) {
   readDbCommandRows();
   EXPECT_TRUE(Entries().empty());
   const std::vector<PfRequest> asked = PfAutomationRequests();
-  ASSERT_EQ(2u, asked.size());
-  EXPECT_NE(std::string::npos, asked[0].text.find("失败,请查找原因后再连接!"));
-  EXPECT_EQ("读取命令，块名时，连接数据出错!", asked[1].text);
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_NE(std::string::npos, asked[0].text.find("missing.mdb失败,请查找原因后再连接!"));
+  EXPECT_NE(std::string::npos, Said().find("读取命令，块名时，连接数据出错!")) << Said();
 }
 
 // The database named for everyone is the one under the folder of the module holding Sabrin's code.

@@ -64,9 +64,7 @@ TEST_F(TolvaneAppTest, WithoutADatabaseTheFrameIsTitledAndTheFixedGroupRegistere
   EXPECT_EQ(std::make_pair(32, 32), FrameIconSize());
   ASSERT_NE(nullptr, acedRegCmds->lookupGlobalCmd("drawBlk"));
   EXPECT_STREQ(VALMO_FIXED_GROUP, acedRegCmds->lookupGlobalCmd("drawBlk")->groupName());
-  bool told = false;
-  for (const PfRequest& r : PfAutomationRequests()) told |= r.text == "读取命令，块名时，连接数据出错!";
-  EXPECT_TRUE(told);
+  EXPECT_NE(std::string::npos, Said().find("读取命令，块名时，连接数据出错!")) << Said();
   EXPECT_EQ(AcRx::kRetOK, app.On_kUnloadAppMsg(PfThisModuleHandle()));
   for (const FixedCmdEntry& entry : g_fixedCmdTable)
     EXPECT_EQ(nullptr, acedRegCmds->lookupGlobalCmd(entry.name)) << entry.name;

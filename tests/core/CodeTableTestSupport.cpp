@@ -33,6 +33,7 @@ CString HandleText(AcDbObjectId id) {
 
 void ClearCodeTableMaps() {
   g_LeaderSetMap.RemoveAll();
+  CLeaderSetBaseline::Clear();
   g_LeaderPropMap.RemoveAll();
   g_LeaderMethodMap.RemoveAll();
   g_LeaderSpecMap.RemoveAll();

@@ -78,6 +78,13 @@ class SaveLeaderSetTest : public CodeTableTest {
     return record;
   }
   std::string Others() { return Dump("SELECT * FROM DevSet WHERE Name NOT IN ('电源线', '测试线') ORDER BY Name"); }
+  // The database file's change counter: SQLite adds one for every transaction that writes the file.
+  unsigned FileChangeCounter() {
+    const std::string bytes = dir.Read(file).substr(24, 4);
+    unsigned counter = 0;
+    for (char byte : bytes) counter = counter << 8 | (unsigned char)byte;
+    return counter;
+  }
 };
 
 TEST_F(SaveLeaderSetTest, ChangedRowsAreUpdatedByNameAndNewOnesInserted) {
@@ -93,13 +100,66 @@ TEST_F(SaveLeaderSetTest, ChangedRowsAreUpdatedByNameAndNewOnesInserted) {
   EXPECT_EQ(std::to_string(rows + 1), Query("SELECT COUNT(*) FROM DevSet"));
 }
 
-TEST_F(SaveLeaderSetTest, FailedRowIsReportedAfterTheOthersAreWritten) {
+// All or nothing: one row refused leaves the table as it was, and the designer is told.
+TEST_F(SaveLeaderSetTest, AFailedRowLeavesTheTableAsItWasAndIsReported) {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  const std::string all = Dump("SELECT * FROM DevSet ORDER BY Name");
   Exec("CREATE TRIGGER refuse BEFORE INSERT ON DevSet WHEN NEW.Name = '坏线' BEGIN SELECT RAISE(ABORT, 'no'); END;");
-  g_LeaderSetMap.SetAt("坏线", Wire("坏线", "Continuous"));
+  strcpy(g_LeaderSetMap["电源线"]->Type, "DOT2");
   g_LeaderSetMap.SetAt("测试线", Wire("测试线", "Continuous"));
+  g_LeaderSetMap.SetAt("坏线", Wire("坏线", "Continuous"));
   EXPECT_EQ(0, saveLeaderSetMap());
+  EXPECT_EQ(all, Dump("SELECT * FROM DevSet ORDER BY Name"));
+  EXPECT_NE(std::string::npos, CommandLine().find("导线设置写回数据库时出错")) << CommandLine();
+}
+
+// What another program changed meanwhile stays: only the rows, and in them the columns, changed here are written.
+TEST_F(SaveLeaderSetTest, OnlyWhatThisSessionChangedIsWritten) {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  ASSERT_GE(g_LeaderSetMap.GetCount(), 3);
+  Exec("UPDATE DevSet SET Type = 'DASHED', Col = '1' WHERE Name = '电源线'");  // another program
+  Exec("UPDATE DevSet SET Wid = '0.9' WHERE Name = '六类双绞线'");
+  const std::string removed = Query("SELECT Name FROM DevSet WHERE Name NOT IN ('电源线', '六类双绞线') LIMIT 1");
+  const std::string untouched =
+      "SELECT * FROM DevSet WHERE Name NOT IN ('电源线', '六类双绞线', '测试线', '" + removed + "') ORDER BY Name";
+  const std::string before = Dump(untouched);
+  strcpy(g_LeaderSetMap["六类双绞线"]->Col, "2");  // here: another column of a row the other program changed
+  g_LeaderSetMap.RemoveKey(removed.c_str());
+  g_LeaderSetMap.SetAt("测试线", Wire("测试线", "Continuous"));
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ("DASHED|1", Dump("SELECT Type, Col FROM DevSet WHERE Name = '电源线'"));
+  EXPECT_EQ("0.9|2", Dump("SELECT Wid, Col FROM DevSet WHERE Name = '六类双绞线'"));
+  EXPECT_EQ("<none>", Query("SELECT Name FROM DevSet WHERE Name = '" + removed + "'"));
   EXPECT_EQ("Continuous", Query("SELECT Type FROM DevSet WHERE Name = '测试线'"));
-  EXPECT_EQ("<none>", Query("SELECT Type FROM DevSet WHERE Name = '坏线'"));
+  EXPECT_EQ(before, Dump(untouched));
+}
+
+// A text too long for its field is cut when read; that cut text never reaches the table.
+TEST_F(SaveLeaderSetTest, ATextCutAtLoadIsNeverWrittenBack) {
+  const std::string longType(5000, 'T');
+  Exec("UPDATE DevSet SET Type = '" + longType + "' WHERE Name = '电源线'");
+  ASSERT_EQ(1, loadLeaderSetMap());
+  strcpy(g_LeaderSetMap["电源线"]->Wid, "0.7");
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ(longType + "|0.7", Dump("SELECT Type, Wid FROM DevSet WHERE Name = '电源线'"));
+}
+
+// One commit for all the changes, none when nothing changed.
+TEST_F(SaveLeaderSetTest, ChangesAreWrittenInOneCommit) {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  const unsigned start = FileChangeCounter();
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ(start, FileChangeCounter()) << "nothing changed, nothing written";
+  strcpy(g_LeaderSetMap["电源线"]->Type, "DOT2");
+  strcpy(g_LeaderSetMap["六类双绞线"]->Wid, "0.5");
+  g_LeaderSetMap.SetAt("测试线", Wire("测试线", "Continuous"));
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ(start + 1, FileChangeCounter());
+  EXPECT_EQ("DOT2|0.5|Continuous", Dump("SELECT (SELECT Type FROM DevSet WHERE Name = '电源线'), (SELECT Wid FROM "
+                                        "DevSet WHERE Name = '六类双绞线'), (SELECT Type FROM DevSet WHERE Name = "
+                                        "'测试线')"));
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ(start + 1, FileChangeCounter()) << "what was written is not written again";
 }
 
 TEST_F(SaveLeaderSetTest, EmptyMapWritesNothingAndNoDatabaseFails) {

@@ -31,16 +31,36 @@ class DataBaseTest : public DbTest {
   std::unique_ptr<CValmoDataBase> db;
 };
 
-TEST_F(DataBaseTest, AccessorOnAMissingFileShowsTheFailureOncePerCall) {
-  for (int call = 1; call <= 2; ++call) {
-    setDataBasePara(CString(dir.WindowsFile("missing.mdb").c_str()));
+// A program that cannot use its database tries many times in a row: the first failure is shown, naming the file,
+// the others are logged, and after a connection that succeeds the next failure is shown again.
+TEST_F(DataBaseTest, AFailureIsShownOnceNamingTheFileThenLoggedUntilAConnectionSucceeds) {
+  LogCapture log(dir.HostFile("connect.log"));
+  dir.Write("empty.mdb", "");
+  const std::string missing = dir.WindowsFile("missing.mdb"), empty = dir.WindowsFile("empty.mdb");
+  const struct {
+    const std::string& file;
+    size_t shown;  // message boxes so far
+  } attempts[] = {{missing, 1}, {empty, 1}, {missing, 1}};
+  for (const auto& attempt : attempts) {
+    setDataBasePara(CString(attempt.file.c_str()));
     EXPECT_EQ(nullptr, CValmoDataBase::GetDatabaseAccessor());
-    std::vector<PfRequest> shown = PfAutomationRequests();
-    ASSERT_EQ((size_t)call, shown.size());
-    EXPECT_EQ(PF_ASK_MESSAGEBOX, shown.back().kind);
-    EXPECT_EQ("连接数据库失败,请查找原因后再连接!", shown.back().text);
+    EXPECT_EQ(attempt.shown, PfAutomationRequests().size()) << attempt.file;
   }
+  std::vector<PfRequest> shown = PfAutomationRequests();
+  EXPECT_EQ(PF_ASK_MESSAGEBOX, shown[0].kind);
+  EXPECT_EQ("连接数据库" + missing + "失败,请查找原因后再连接!", shown[0].text);
+  EXPECT_NE(std::string::npos, log.Text().find(PfGbkToUtf8("OutputDebugString: 连接数据库" + empty + "失败")))
+      << log.Text();
+  EXPECT_NE(std::string::npos, log.Text().find("Unrecognized database format")) << log.Text();
+
+  ASSERT_TRUE(Open());
+  setDataBasePara(CString(empty.c_str()));
+  EXPECT_EQ(nullptr, CValmoDataBase::GetDatabaseAccessor());
+  shown = PfAutomationRequests();
+  ASSERT_EQ(2u, shown.size());
+  EXPECT_EQ("连接数据库" + empty + "失败,请查找原因后再连接!", shown[1].text);
   EXPECT_FALSE(dir.Exists("missing.mdb")) << "opening never creates the file";
+  EXPECT_EQ("", dir.Read("empty.mdb")) << "nor writes one that is not a database";
 }
 
 TEST_F(DataBaseTest, ThePathIsQuotedInTheInitialisationString) {

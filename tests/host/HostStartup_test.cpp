@@ -1,11 +1,18 @@
 // The host's start without a launcher's script: "/register" records it as an installed CAD host version and ends
-// without a run, and start-up arguments (a script, a drawing) come from PLATFORM_HOST_ARGS after the command line's.
+// without a run, and start-up arguments (a script, a drawing) come from PLATFORM_HOST_ARGS after the command line's;
+// a start with the plug-ins writes nothing that did not change.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
+#include "InstallationCopy.h"
 #include "Shell.h"
 #include "TempDir.h"
 #include "pfpath.h"
@@ -86,4 +93,46 @@ TEST_F(HostStartup, StartUpArgumentsComeFromTheEnvironmentAfterTheCommandLine) {
   // The command line's drawing comes first; the environment's is then one too many.
   const std::string both = RunHost("'" + dir_.WindowsFile("plan.dxf") + "'", "PLATFORM_HOST_ARGS='" + arguments + "'");
   EXPECT_NE(both.find("Only one drawing can be opened"), std::string::npos) << both;
+}
+
+namespace {
+
+// Every file under the folder (relative path) with what shows a write: its inode (a file replaced by a rename gets
+// a new one), modification time and size.
+std::map<std::string, std::string> fileStates(const std::string& folder, const std::set<std::string>& skipped) {
+  std::map<std::string, std::string> states;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+    if (skipped.count(relative.substr(0, relative.find('/'))) || !entry.is_regular_file()) continue;
+    struct stat info {};
+    if (::stat(entry.path().c_str(), &info) != 0) continue;
+    states[relative] = std::to_string(info.st_ino) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                       std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_size);
+  }
+  return states;
+}
+
+}  // namespace
+
+// The host with both plug-ins started a second time, with nothing changed since the first: the registry, the
+// settings, the design database and every other file of the installation are left as they were. (The runtime
+// folder holds the running host's presence, and the log is appended to.)
+TEST(HostStartupWrites, AStartWithNothingChangedWritesNothing) {
+  TempDir dir;
+  InstallationCopy install(dir, VALMO_PROGRAM_DIR);
+  int status = -1;
+  const std::string first = install.RunHost("ARX ?\n", "", &status);
+  ASSERT_EQ(0, status) << first;
+  ASSERT_NE(std::string::npos, first.find("Korvel.arx")) << first;
+  const std::set<std::string> skipped = {"run", "platform.log", "run.scr"};
+  const std::map<std::string, std::string> before = fileStates(dir.HostPath(), skipped);
+  const std::string second = install.RunHost("ARX ?\n", "", &status);
+  ASSERT_EQ(0, status) << second;
+  EXPECT_EQ(first, second);
+  const std::map<std::string, std::string> after = fileStates(dir.HostPath(), skipped);
+  for (const auto& file : after) {
+    const auto was = before.find(file.first);
+    EXPECT_TRUE(was != before.end() && was->second == file.second) << file.first << " was written";
+  }
+  EXPECT_EQ(before.size(), after.size());
 }

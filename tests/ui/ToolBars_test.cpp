@@ -187,7 +187,7 @@ TEST_F(ToolBarsTest, ButtonsFollowTheAdministratorsPower) {
 TEST_F(ToolBarsTest, WithoutTheDatabaseNothingIsBuilt) {
   fs::remove(Database());
   EXPECT_EQ("end\nend\n", Run("make list clean list"));
-  EXPECT_NE(std::string::npos, Log().find(u8"连接数据库失败")) << Log();
+  EXPECT_NE(std::string::npos, Log().find(u8"\\Program\\support\\TwDb.mdb失败,请查找原因后再连接!")) << Log();
 }
 
 // With the host's menu group unloaded there is nowhere to build: nothing is built, the unload finds nothing.

@@ -15,6 +15,7 @@
 #include "pfhostcommands.h"
 #include "pfhostview.h"
 #include "pftext.h"
+#include "pfwindow.h"
 #include "rxdlinkr.h"
 #include "windows.h"
 
@@ -72,6 +73,15 @@ void runSession(bool terminal) {
   }
 }
 
+// Holds the publication of window changes for its lifetime.
+class WindowPublicationHold {
+ public:
+  WindowPublicationHold() { PfHoldWindowPublication(TRUE); }
+  ~WindowPublicationHold() { PfHoldWindowPublication(FALSE); }
+  WindowPublicationHold(const WindowPublicationHold&) = delete;
+  WindowPublicationHold& operator=(const WindowPublicationHold&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,9 +103,13 @@ int main(int argc, char** argv) {
   AcDbDatabase* db = openDrawing(options.drawing, opened);
   AcApDocument* doc = PfHostAccess::openDocument(acDocManager, db, opened.c_str());
   PfViewZoomExtents(db);
-  loadListedPlugins();
-  PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
-  PfViewKeepPictureSize();  // with the plug-ins' toolbars docked; a palette docked later does not shrink pictures
+  {
+    // The plug-ins build their windows (toolbars grow a button at a time): other processes see each finished.
+    const WindowPublicationHold hold;
+    loadListedPlugins();
+    PfHostAccess::broadcast(acrxDynamicLinker, AcRx::kLoadDwgMsg);  // the plug-ins meet the open drawing
+    PfViewKeepPictureSize();  // with the plug-ins' toolbars docked; a palette docked later does not shrink pictures
+  }
 
   // What the session starts with is saved as far as the designer is concerned: only later changes are asked about.
   PfMarkDrawingSaved(db);

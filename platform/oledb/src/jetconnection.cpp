@@ -1,5 +1,6 @@
-// Opening the design database as Jet does: an existing file only, read-write where the file allows it, waiting on
-// a busy database, and SQLite's failures turned into OLE DB results. Connections of data sources that the OLE DB
+// Opening the design database as Jet does: an existing database file only, read-write where the file allows it,
+// waiting on a busy database (once for a file another program keeps locked), and SQLite's failures turned into
+// OLE DB results. Connections of data sources that the OLE DB
 // services made come from, and go back to, the process's pool.
 #include "jetconnection.h"
 
@@ -8,9 +9,44 @@
 #include <pftext.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
 namespace {
 
 const int kBusyTimeoutMs = 15000;
+
+// The files that another program held locked when they were last opened. Such a file is not waited for again
+// until it opens: a program that starts makes many connections in a row, and one wait is all a lock is worth.
+class LockedFiles {
+ public:
+  bool Contains(const std::string& path) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return paths_.count(path) != 0;
+  }
+  void Note(const std::string& path, bool locked) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (locked)
+      paths_.insert(path);
+    else
+      paths_.erase(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> paths_;
+};
+
+LockedFiles& lockedFiles() {
+  static LockedFiles* files = new LockedFiles;
+  return *files;
+}
+
+int ReadFirstValue(void* value, int columns, char** texts, char**) {
+  if (columns > 0 && texts[0]) *static_cast<long*>(value) = std::strtol(texts[0], nullptr, 10);
+  return 0;
+}
 
 // What every connection of the provider is given when it opens; a pooled connection is given it again when taken.
 void ApplySettings(sqlite3* db) {
@@ -41,16 +77,36 @@ HRESULT JetConnection::Open(const std::string& hostPath, bool pooled, std::share
     sqlite3_close(db);
     return E_FAIL;
   }
-  ApplySettings(db);
   // SQLite reads the header lazily: a file that is not a database shows itself at the first read. The schema
   // version is read from the header alone; the schema itself is parsed by the first statement that needs it.
-  rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    PfLog("Microsoft.Jet.OLEDB.4.0: Unrecognized database format '%s' (%s).", PfUtf8ToGbk(hostPath).c_str(),
-          sqlite3_errmsg(db));
+  const bool lockedBefore = lockedFiles().Contains(hostPath);
+  sqlite3_busy_timeout(db, lockedBefore ? 0 : kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 0);
+  long schemaVersion = 0;
+  rc = sqlite3_exec(db, "PRAGMA schema_version", ReadFirstValue, &schemaVersion, nullptr);
+  const bool locked = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+  lockedFiles().Note(hostPath, locked);
+  if (locked) {
+    if (lockedBefore)
+      PfLog("Microsoft.Jet.OLEDB.4.0: Could not use '%s'; file already in use (still locked by another program).",
+            PfUtf8ToGbk(hostPath).c_str());
+    else
+      PfLog(
+          "Microsoft.Jet.OLEDB.4.0: Could not use '%s'; file already in use (locked by another program; waited "
+          "%d s).",
+          PfUtf8ToGbk(hostPath).c_str(), kBusyTimeoutMs / 1000);
     sqlite3_close(db);
     return E_FAIL;
   }
+  // A file of no tables at all (an empty one among them) is no database that Jet made: every one of those holds
+  // its system tables.
+  if (rc != SQLITE_OK || schemaVersion == 0) {
+    PfLog("Microsoft.Jet.OLEDB.4.0: Unrecognized database format '%s' (%s).", PfUtf8ToGbk(hostPath).c_str(),
+          rc != SQLITE_OK ? sqlite3_errmsg(db) : "no tables");
+    sqlite3_close(db);
+    return E_FAIL;
+  }
+  ApplySettings(db);
   // A file replaced while it was being opened may not be the one whose state was read: such a connection is closed
   // when released.
   JetFileState opened;

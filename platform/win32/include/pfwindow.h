@@ -49,3 +49,8 @@ PF_API void PfDrainWindowRequests();
 // The folder where top-level windows are published to other processes (created on first use): $PLATFORM_RUNTIME_DIR,
 // else $XDG_RUNTIME_DIR/winplatform, else /tmp/winplatform-<uid>; read once per process.
 PF_API const char* PfWindowRuntimeFolder();
+// Holds (TRUE) and releases (FALSE) the publication of changes to windows already published, so that a burst of
+// changes (a program building its toolbars) is written once: held changes go out when the last hold is released or
+// the process next looks at its messages. New windows and new titles are published at once all the same. Holds
+// nest.
+PF_API void PfHoldWindowPublication(BOOL hold);

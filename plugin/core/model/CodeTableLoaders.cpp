@@ -1,4 +1,5 @@
 // The loaders of the code tables: each reads its whole table through Hollis into its map at start-up.
+#include <cstring>
 #include <memory>
 
 #include "CodeTables.h"
@@ -11,25 +12,36 @@ namespace {
 // The text of one column as the rowset gives it.
 const int kColumnTextSize = 256;
 
-// Copies each column's text into its field of the record, cut to the field.
-void fillFromColumnTexts(const CValmoOleRowset& rowset, const Tw_Table_Desc& table, void* record) {
+// Copies each column's text into its field of the record, cut to the field; the columns whose text did not fit
+// (bit i for column i).
+unsigned fillFromColumnTexts(const CValmoOleRowset& rowset, const Tw_Table_Desc& table, void* record) {
+  unsigned cut = 0;
   char text[kColumnTextSize];
   char* field = static_cast<char*>(record);
   for (int i = 0; i < table.nFieldCount; ++i) {
     text[0] = '\0';
-    if (rowset.GetColumnStringSize(i) <= kColumnTextSize) rowset.GetColumnString(i, text);
+    const bool fits = rowset.GetColumnStringSize(i) <= kColumnTextSize;
+    if (fits) rowset.GetColumnString(i, text);
     copyFieldText(field, table.pFieldDesc[i].wSize, text);
+    if (!fits || strcmp(field, text) != 0) cut |= 1u << i;
     field += table.pFieldDesc[i].wSize;
   }
+  return cut;
 }
 
 // How a row reaches its record: through the columns' texts, or as the binding record holds it.
 enum RowCopy { kByColumnText, kByBinding };
 
-// Empties the map and reads every row of the table into it, keyed by keyOf(record): 1, or 0 when the table could
-// not be read.
-template <class RECORD, class MAP, class KEYOF>
-int load(MAP& map, const Tw_Table_Desc& table, RowCopy copy, KEYOF keyOf) {
+// Nothing to note of a row read.
+struct IgnoreRow {
+  template <class KEY, class RECORD>
+  void operator()(const KEY&, const RECORD&, unsigned) const {}
+};
+
+// Empties the map and reads every row of the table into it, keyed by keyOf(record); noteRow(key, record, cut
+// columns) sees each row as read. 1, or 0 when the table could not be read.
+template <class RECORD, class MAP, class KEYOF, class NOTE = IgnoreRow>
+int load(MAP& map, const Tw_Table_Desc& table, RowCopy copy, KEYOF keyOf, NOTE noteRow = NOTE()) {
   map.RemoveAll();
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
   if (!db) return 0;
@@ -38,11 +50,14 @@ int load(MAP& map, const Tw_Table_Desc& table, RowCopy copy, KEYOF keyOf) {
   if (FAILED(db->GetRowset(&binding, &table, &rowset))) return 0;
   for (HRESULT hr = rowset.MoveFirst(1); hr == S_OK; hr = rowset.MoveNext(1)) {
     RECORD* record = new RECORD;
+    unsigned cut = 0;
     if (copy == kByColumnText)
-      fillFromColumnTexts(rowset, table, record);
+      cut = fillFromColumnTexts(rowset, table, record);
     else
       *record = binding;
-    map.SetAt(keyOf(*record), record);
+    const auto key = keyOf(*record);
+    noteRow(key, *record, cut);
+    map.SetAt(key, record);
   }
   rowset.CloseRowset();
   return 1;
@@ -69,8 +84,10 @@ int loadById(MAP& map, const Tw_Table_Desc& table) {
 }  // namespace
 
 int loadLeaderSetMap() {
-  return load<tagTwDevSet>(g_LeaderSetMap, g_DevSetDesc, kByColumnText,
-                           [](const tagTwDevSet& r) { return CString(r.Name); });
+  CLeaderSetBaseline::Clear();
+  return load<tagTwDevSet>(
+      g_LeaderSetMap, g_DevSetDesc, kByColumnText, [](const tagTwDevSet& r) { return CString(r.Name); },
+      [](const CString& name, const tagTwDevSet& r, unsigned cut) { CLeaderSetBaseline::Add(name, r, cut); });
 }
 
 int loadLoopIdMap() { return loadCodeTable<tagTwLoopId>(g_LoopIdMap, g_LoopIdDesc); }

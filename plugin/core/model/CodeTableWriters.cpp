@@ -1,11 +1,14 @@
 // The writers of the code tables: the managed layers, the wire types written back at unload, the catalogue rows of
 // new wire types, and the wire annotation text.
 #include <acedads.h>
+#include <acutads.h>
 #include <dbapserv.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,15 +33,116 @@ unsigned short managedLayerColor(int position) {
   return (unsigned short)(color == 0 ? 7 : color);
 }
 
-// Writes one wire type to DevSet: updated when a row has its Name, else inserted. true on success.
-bool saveLeaderSet(CValmoDataBase& db, const CString& name, const tagTwDevSet& entry) {
-  tagTwDevSet record = entry;
-  copyFieldText(record.Name, sizeof(record.Name), name);
-  if (record.Name[0] == '\0' || CString(record.Name) != name) return false;
+// DevSet: six text columns of one size, Name first.
+const int kDevSetColumns = 6;
+const int kDevSetColumnSize = sizeof(tagTwDevSet::Name);
+static_assert(sizeof(tagTwDevSet) == kDevSetColumns * kDevSetColumnSize, "DevSet record");
+const unsigned kNameColumn = 1u;
+
+const char kLeaderSetSaveError[] = "\n导线设置写回数据库时出错，数据库中的导线设置保持原样。";
+
+struct LoadedLeaderSet {
+  tagTwDevSet record;
+  unsigned cut;  // bit i: column i was cut to its field when read
+};
+
+std::map<CString, LoadedLeaderSet>& leaderSetBaseline() {
+  static std::map<CString, LoadedLeaderSet>* loaded = new std::map<CString, LoadedLeaderSet>;
+  return *loaded;
+}
+
+const char* devSetColumn(const tagTwDevSet& record, int column) {
+  return reinterpret_cast<const char*>(&record) + column * kDevSetColumnSize;
+}
+
+// The columns (bit i for column i) in which the two records differ.
+unsigned changedColumns(const tagTwDevSet& now, const tagTwDevSet& loaded) {
+  unsigned changed = 0;
+  for (int i = 0; i < kDevSetColumns; ++i)
+    if (strcmp(devSetColumn(now, i), devSetColumn(loaded, i)) != 0) changed |= 1u << i;
+  return changed;
+}
+
+// One write of the wire types' transaction.
+struct LeaderSetChange {
+  enum Kind { kWhole, kColumns, kRemove } kind;
+  tagTwDevSet record;
+  unsigned columns;  // kColumns: those to write besides the Name
+};
+
+// What this session changed in g_LeaderSetMap since it was loaded. A wire type whose Name was cut at load cannot
+// name its row and is left alone; so is every column cut at load that nobody changed here.
+std::vector<LeaderSetChange> leaderSetChanges() {
+  std::vector<LeaderSetChange> changes;
+  const std::map<CString, LoadedLeaderSet>& loaded = leaderSetBaseline();
+  for (POSITION pos = g_LeaderSetMap.GetStartPosition(); pos;) {
+    CString name;
+    tagTwDevSet* record = NULL;
+    g_LeaderSetMap.GetNextAssoc(pos, name, record);
+    if (!record) continue;
+    tagTwDevSet entry = *record;
+    copyFieldText(entry.Name, sizeof(entry.Name), name);
+    const auto at = loaded.find(name);
+    if (at == loaded.end()) {
+      changes.push_back({LeaderSetChange::kWhole, entry, 0});
+      continue;
+    }
+    if (at->second.cut & kNameColumn) continue;
+    const unsigned columns = changedColumns(entry, at->second.record) & ~kNameColumn;
+    if (columns) changes.push_back({LeaderSetChange::kColumns, entry, columns});
+  }
+  for (const auto& row : loaded) {
+    if (g_LeaderSetMap.PLookup(row.first) || (row.second.cut & kNameColumn)) continue;
+    changes.push_back({LeaderSetChange::kRemove, row.second.record, 0});
+  }
+  return changes;
+}
+
+// Writes the Name and the columns given (bit i for column i) over the row of that Name.
+HRESULT updateColumns(CValmoDataBase& db, const tagTwDevSet& record, unsigned columns) {
+  Tw_Field_Desc fields[kDevSetColumns];
+  char values[sizeof(tagTwDevSet)];
+  int count = 0;
+  for (int i = 0; i < kDevSetColumns; ++i) {
+    if (i != 0 && !(columns & (1u << i))) continue;
+    fields[count] = g_DevSetDesc.pFieldDesc[i];
+    memcpy(values + count * kDevSetColumnSize, devSetColumn(record, i), kDevSetColumnSize);
+    ++count;
+  }
+  Tw_Table_Desc table = g_DevSetDesc;
+  table.nFieldCount = table.nCreateCount = count;
+  table.pFieldDesc = fields;
+  return db.SetFromKey(values, &table);
+}
+
+// One change: a new wire type inserted, or written whole over a row of its Name that another program made
+// meanwhile; an edited one's columns written over its row (inserted whole when another program removed it); a
+// removed one's row deleted.
+bool applyLeaderSetChange(CValmoDataBase& db, const LeaderSetChange& change) {
+  tagTwDevSet record = change.record;
+  if (record.Name[0] == '\0') return false;
+  if (change.kind == LeaderSetChange::kRemove) {
+    tagTwDevSet key;
+    copyFieldText(key.Name, sizeof(key.Name), record.Name);
+    return SUCCEEDED(db.Delete(&key, &g_DevSetDesc));
+  }
   const HRESULT found = db.IsQueryExist(&record, &g_DevSetDesc);
   if (FAILED(found)) return false;
-  const HRESULT hr = found == S_OK ? db.SetFromKey(&record, &g_DevSetDesc) : db.Insert(&record, &g_DevSetDesc);
-  return SUCCEEDED(hr);
+  if (found != S_OK) return SUCCEEDED(db.Insert(&record, &g_DevSetDesc));
+  const unsigned columns = change.kind == LeaderSetChange::kWhole ? ~0u : change.columns;
+  return SUCCEEDED(updateColumns(db, record, columns));
+}
+
+// Applies every change in one transaction: all of them are written, or none.
+bool applyLeaderSetChanges(CValmoDataBase& db, const std::vector<LeaderSetChange>& changes) {
+  if (FAILED(db.m_db.StartTransaction())) return false;
+  for (const LeaderSetChange& change : changes) {
+    if (!applyLeaderSetChange(db, change)) {
+      db.m_db.AbortTransaction();
+      return false;
+    }
+  }
+  return SUCCEEDED(db.m_db.CommitTransaction());
 }
 
 // The next catalogue ID after the largest in InDoorDevTbl (1 for an empty table): 1, or 0 when it cannot be read or
@@ -88,17 +192,39 @@ int createManagedLayers() {
   return 1;
 }
 
-int saveLeaderSetMap() {
-  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
-  if (!db) return 0;
-  int result = 1;
+void CLeaderSetBaseline::Clear() { leaderSetBaseline().clear(); }
+
+void CLeaderSetBaseline::Add(const CString& name, const tagTwDevSet& record, unsigned cutColumns) {
+  leaderSetBaseline()[name] = LoadedLeaderSet{record, cutColumns};
+}
+
+void CLeaderSetBaseline::TakeMap() {
+  std::map<CString, LoadedLeaderSet> taken;
   for (POSITION pos = g_LeaderSetMap.GetStartPosition(); pos;) {
     CString name;
     tagTwDevSet* record = NULL;
     g_LeaderSetMap.GetNextAssoc(pos, name, record);
-    if (!record || !saveLeaderSet(*db, name, *record)) result = 0;
+    if (!record) continue;
+    // A column cut at load and not changed since still stands for the longer text in the table.
+    const auto loaded = leaderSetBaseline().find(name);
+    const unsigned cut =
+        loaded == leaderSetBaseline().end() ? 0 : loaded->second.cut & ~changedColumns(*record, loaded->second.record);
+    taken[name] = LoadedLeaderSet{*record, cut};
   }
-  return result;
+  leaderSetBaseline().swap(taken);
+}
+
+int saveLeaderSetMap() {
+  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
+  if (!db) return 0;
+  const std::vector<LeaderSetChange> changes = leaderSetChanges();
+  if (changes.empty()) return 1;
+  if (!applyLeaderSetChanges(*db, changes)) {
+    acutPrintf(kLeaderSetSaveError);
+    return 0;
+  }
+  CLeaderSetBaseline::TakeMap();
+  return 1;
 }
 
 int insertDevTblRow(tagTwDevTbl** row) {

@@ -358,8 +358,22 @@ KORVEL_API int loadFloorMap();
 // Creates in the working drawing, in ascending id order, the layers of g_LayerMgrMap not marked "F" that it lacks.
 // 0 when the map is empty, else 1.
 KORVEL_API int createManagedLayers();
-// Writes g_LeaderSetMap back to DevSet: a row with the entry's Name is updated, others are inserted. 1 when every
-// entry was written, 0 without an accessor or after a failed row (the others are still written).
+// The wire types as DevSet held them when g_LeaderSetMap was loaded, with the columns whose text did not fit its
+// field: unload writes back only what this session changed, so that it neither undoes another program's change of
+// a wire type nor writes back a text cut at load.
+class KORVEL_API CLeaderSetBaseline {
+ public:
+  static void Clear();
+  // The row read under that key; cutColumns has bit i set for each DevSet column i cut to its field.
+  static void Add(const CString& name, const tagTwDevSet& record, unsigned cutColumns);
+  // The map as it now stands becomes what DevSet holds.
+  static void TakeMap();
+};
+
+// Writes to DevSet, in one transaction, what this session changed in g_LeaderSetMap since it was loaded: new wire
+// types inserted (or their row updated when one has the Name), the changed columns of edited ones updated by Name,
+// removed ones deleted; rows and columns nobody changed here are left as they are. 1 when all of it was written;
+// 0 without an accessor, or when a write failed, with the table left as it was and the failure on the command line.
 KORVEL_API int saveLeaderSetMap();
 // Gives the record the next catalogue ID and inserts it into InDoorDevTbl: 1, or 0 with nothing inserted.
 KORVEL_API int insertDevTblRow(tagTwDevTbl** row);

@@ -1,11 +1,13 @@
 // Another process's top-level window, as the launcher finds the host's frame: a forked child creates a titled window
 // with a child and runs its message loop (bounded in time); this process finds it, reads it, shows it maximised,
-// raises it, sends it copied data and closes it.
+// raises it, sends it copied data and closes it. Changes made under a publication hold are written once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -139,3 +141,58 @@ TEST(CrossProcess, FindShowRaiseSendAndCloseAnotherProcesssWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// What other processes read of the window: its published record ("" when there is none).
+std::string PublishedRecord(HWND hwnd) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+  FILE* file = std::fopen((std::string(PfWindowRuntimeFolder()) + "/windows/" + name + ".win").c_str(), "rb");
+  if (!file) return "";
+  std::string text;
+  char buffer[1024];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
+// A burst of changes under a hold is written once: a held window keeps its record until the hold ends or the
+// process looks at its messages; a new title goes out at once.
+TEST(CrossProcess, HeldChangesArePublishedOnceReleasedOrWhenMessagesAreRead) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "WinTestHeld";
+  RegisterClass(&wc);
+  HWND frame = CreateWindow("WinTestHeld", "held", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr,
+                            nullptr, nullptr);
+  ASSERT_NE(nullptr, frame);
+  const auto rect = [&] {
+    const std::string record = PublishedRecord(frame);
+    const size_t at = record.find("rect=");
+    return at == std::string::npos ? record : record.substr(at, record.find('\n', at) - at);
+  };
+  ASSERT_EQ("rect=10,10,410,310", rect());
+
+  PfHoldWindowPublication(TRUE);
+  SetWindowPos(frame, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(frame, nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ("rect=10,10,410,310", rect());
+  PfHoldWindowPublication(FALSE);
+  EXPECT_EQ("rect=30,30,430,330", rect());
+
+  PfHoldWindowPublication(TRUE);
+  SetWindowPos(frame, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ("rect=30,30,430,330", rect());
+  MSG msg;
+  PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_EQ("rect=40,40,440,340", rect());
+  SetWindowPos(frame, nullptr, 50, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowText(frame, "renamed");
+  EXPECT_NE(std::string::npos, PublishedRecord(frame).find("rect=50,50,450,350"));
+  PfHoldWindowPublication(FALSE);
+  DestroyWindow(frame);
+  EXPECT_EQ("", PublishedRecord(frame));
+}

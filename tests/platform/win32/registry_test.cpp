@@ -1,6 +1,7 @@
 // The registry kept in a file: keys and dispositions, exact value bytes, sizes and errors as Windows returns them,
 // access rights, listing order, deletion, and changes seen at once by other handles and other processes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,6 +302,26 @@ TEST_F(Registry, TheFileIsReadableTextWithBothRoots) {
                            "\"SYSPATH\"=dword:0000002a\r\n\"Blob\"=hex:01,ab\r\n"}) {
     EXPECT_NE(std::string::npos, text.find(line)) << line << "\nin:\n" << text;
   }
+}
+
+// Setting a value to what it holds, or creating a key that exists, leaves the file alone; a change replaces it.
+TEST_F(Registry, OnlyAChangeRewritesTheFile) {
+  // The file as written: its text and its inode (a replaced file has a new one).
+  const auto written = [&] {
+    struct stat info {};
+    if (stat(dir_.HostFile("reg/registry.txt").c_str(), &info) != 0) return std::string("none");
+    return dir_.Read("reg/registry.txt") + "@" + std::to_string(info.st_ino);
+  };
+  HKEY key = Create(HKEY_CURRENT_USER, kSysPathKey);
+  Set(key, "SYSPATH", REG_SZ, Bytes("Z:\\opt\0"));
+  const std::string first = written();
+  Set(key, "SYSPATH", REG_SZ, Bytes("Z:\\opt\0"));
+  RegCloseKey(Create(HKEY_CURRENT_USER, kSysPathKey));
+  EXPECT_EQ(first, written());
+  Set(key, "SYSPATH", REG_SZ, Bytes("Z:\\srv\0"));
+  EXPECT_NE(first, written());
+  EXPECT_EQ(Bytes("Z:\\srv\0"), Query(key, "SYSPATH"));
+  RegCloseKey(key);
 }
 
 TEST_F(Registry, ACorruptFileIsReportedAsSuch) {

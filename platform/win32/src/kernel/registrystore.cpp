@@ -350,6 +350,8 @@ LONG LockedFile::Load(Store& store) {
     PfLog("registry: %s is not a registry file (%s)", PfUtf8ToGbk(path_).c_str(), PfUtf8ToGbk(problem).c_str());
     return ERROR_BADDB;
   }
+  loaded_ = !missing;
+  loadedText_.swap(text);
   return ERROR_SUCCESS;
 }
 
@@ -359,7 +361,9 @@ LONG LockedFile::Save(const Store& store) {
     PfLog("registry: %s cannot be locked for writing", PfUtf8ToGbk(path_).c_str());
     return ERROR_CANTWRITE;
   }
-  if (!pfstore::ReplaceFileAtomically(path_, store.Format(), error)) {
+  const std::string text = store.Format();
+  if (loaded_ && text == loadedText_) return ERROR_SUCCESS;
+  if (!pfstore::ReplaceFileAtomically(path_, text, error)) {
     PfLog("registry: cannot write %s", PfUtf8ToGbk(path_).c_str());
     return static_cast<LONG>(error);
   }

@@ -54,6 +54,8 @@ class LockedFile {
 
   // Reads the registry; a missing file is an empty registry. Returns a Win32 error code.
   LONG Load(Store& store);
+  // Writes the registry, unless it reads as it was loaded (a value set to what it held): nothing changed, nothing
+  // is written.
   LONG Save(const Store& store);
   // The file's last write time (zero when it does not exist).
   FILETIME LastWriteTime() const;
@@ -62,6 +64,8 @@ class LockedFile {
   std::string path_;
   int lockFd_ = -1;
   bool forWriting_;
+  bool loaded_ = false;
+  std::string loadedText_;  // the file as Load read it
 };
 
 }  // namespace pfreg

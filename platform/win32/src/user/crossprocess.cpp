@@ -21,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "messagequeue.h"
@@ -92,7 +93,7 @@ std::string RecordText(const Window& window) {
   out << "pid=" << getpid() << "\ntid=" << window.threadId << "\nclass=" << Hex(window.cls->name)
       << "\ntitle=" << Hex(window.text) << "\nstyle=" << window.style << "\nexstyle=" << window.exStyle
       << "\nrect=" << window.rect.left << ',' << window.rect.top << ',' << window.rect.right << ','
-      << window.rect.bottom << "\nchildren=" << window.children.size()
+      << window.rect.bottom
       << "\nfirstchild=" << (window.children.empty() ? std::string("0") : HandleText(window.children.front())) << '\n';
   return out.str();
 }
@@ -117,7 +118,6 @@ bool ParseRecord(HWND hWnd, const std::string& text, ForeignWindow& info) {
       std::sscanf(value.c_str(), "%ld,%ld,%ld,%ld", &l, &t, &r, &b);
       info.rect = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
     }
-    if (key == "children") info.childCount = std::atoi(value.c_str());
     if (key == "firstchild") info.firstChild = HandleFromText(value);
   }
   return info.processId != 0;
@@ -156,6 +156,54 @@ std::map<HWND, std::string>& Published() {
     published->clear();
   }
   return *published;
+}
+
+int OpenChannel();
+
+// While publication is held, the windows whose record waits to be written.
+std::set<HWND>& Deferred() {
+  static auto* deferred = new std::set<HWND>;
+  return *deferred;
+}
+
+int& HoldDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+std::string TitleLine(const std::string& record) {
+  const size_t at = record.find("\ntitle=");
+  return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at + 1) - at);
+}
+
+// Writes the window's record when it changed. While publication is held, a window already published keeps its
+// old record until the hold ends or the process next looks at its messages, unless its title changed: a new window
+// and a new title are what other processes look for.
+void Publish(HWND hWnd, bool mayDefer) {
+  WindowPtr window = Find(hWnd);
+  if (!window || window->parent || window->messageOnly || window->destroying) return;
+  std::string text = RecordText(*window);
+  auto known = Published().find(hWnd);
+  if (known != Published().end() && known->second == text) {
+    Deferred().erase(hWnd);
+    return;
+  }
+  if (mayDefer && HoldDepth() > 0 && known != Published().end() && TitleLine(known->second) == TitleLine(text)) {
+    Deferred().insert(hWnd);
+    return;
+  }
+  Deferred().erase(hWnd);
+  if (OpenChannel() < 0 || !WriteFileAtomically(RecordPath(hWnd), text)) {
+    PfLog("Window publication: cannot write %s", RecordPath(hWnd).c_str());
+    return;
+  }
+  Published()[hWnd] = text;
+}
+
+void PublishDeferred() {
+  std::set<HWND> waiting;
+  waiting.swap(Deferred());
+  for (HWND hWnd : waiting) Publish(hWnd, false);
 }
 
 // --- The request channel ---
@@ -331,20 +379,10 @@ bool ForeignInfoOrFail(HWND hWnd, ForeignWindow& info) {
 
 namespace pfwin {
 
-void PublishWindow(HWND hWnd) {
-  WindowPtr window = Find(hWnd);
-  if (!window || window->parent || window->messageOnly || window->destroying) return;
-  std::string text = RecordText(*window);
-  std::string& last = Published()[hWnd];
-  if (last == text) return;
-  if (OpenChannel() < 0 || !WriteFileAtomically(RecordPath(hWnd), text)) {
-    PfLog("Window publication: cannot write %s", RecordPath(hWnd).c_str());
-    return;
-  }
-  last = text;
-}
+void PublishWindow(HWND hWnd) { Publish(hWnd, true); }
 
 void UnpublishWindow(HWND hWnd) {
+  Deferred().erase(hWnd);
   auto it = Published().find(hWnd);
   if (it == Published().end()) return;
   Published().erase(it);
@@ -489,6 +527,7 @@ BOOL PfIsForeignWindow(HWND hWnd) {
 }
 
 void PfDrainWindowRequests() {
+  PublishDeferred();  // what this process's windows are now, before it answers anyone
   if (OwnChannel().fd < 0) return;
   RequestHeader header{};
   std::string data;
@@ -498,3 +537,11 @@ void PfDrainWindowRequests() {
 }
 
 const char* PfWindowRuntimeFolder() { return RuntimeFolder().c_str(); }
+
+void PfHoldWindowPublication(BOOL hold) {
+  if (hold) {
+    ++HoldDepth();
+    return;
+  }
+  if (HoldDepth() > 0 && --HoldDepth() == 0) PublishDeferred();
+}

@@ -147,7 +147,6 @@ struct ForeignWindow {
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect{};
-  int childCount = 0;
   HWND firstChild = nullptr;
 };
 // Other live processes' top-level windows, newest publication first.
