@@ -1,6 +1,6 @@
 // End-to-end runs of the host on a copy of the installation where files are at stake: a save keeps the mode of the
 // drawing it replaces and refuses one the user may not write, a temporary left by a killed save goes with the next
-// save and one another save holds stays its own.
+// save and one another save holds stays its own, and a plug-in cut short is named while the host goes on.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -117,4 +117,30 @@ TEST_F(HostFileSafety, ATemporaryInTheWayIsRemovedUnlessAnotherSaveHoldsIt) {
   EXPECT_TRUE(contains(out, "The drawing cannot be saved as " + dir.WindowsFile("held.dxf"))) << out;
   EXPECT_TRUE(dir.Read("held.dxf") == kOldDrawing) << "replaced";
   EXPECT_EQ("", dir.Read("held.dxf.pfsave"));
+}
+
+// A plug-in cut short, or a library it needs, would fault inside the loader: the host names the plug-in it could not
+// load, the log the file that is damaged, and the script goes on.
+TEST_F(HostFileSafety, APlugInCutShortIsNamedAndTheHostGoesOn) {
+  const struct {
+    const char* file;
+    bool half;  // else cut to 1,000 bytes
+  } cases[] = {{"Korvel.arx", true}, {"Hollis.dll", false}};
+  for (const auto& damaged : cases) {
+    SCOPED_TRACE(damaged.file);
+    TempDir own;
+    const InstallationCopy copy(own, VALMO_PROGRAM_DIR);
+    const std::string file = copy.HostFile(damaged.file);
+    const auto size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, damaged.half ? size / 2 : 1000);
+    int exit = -1;
+    const std::string out = copy.RunHost("LINE 0,0 10,10 \nSAVEAS " + own.WindowsFile("after.dxf") + "\n", "", &exit,
+                                         "HOME=" + own.HostPath());
+    EXPECT_EQ(0, exit) << out;
+    for (const char* plugIn : {"Sabrin.arx", "Korvel.arx"})
+      EXPECT_TRUE(contains(out, "AcRxDynamicLinker failed to load '" + copy.ProgramWindows() + "\\" + plugIn + "'"))
+          << out;
+    EXPECT_TRUE(contains(own.Read("platform.log"), file + ": ")) << own.Read("platform.log");
+    EXPECT_TRUE(contains(own.Read("after.dxf"), "\nLINE\n")) << out;
+  }
 }
