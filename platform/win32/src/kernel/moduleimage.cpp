@@ -36,7 +36,7 @@ constexpr int kMachine = EM_386;
 
 class ElfFile {
  public:
-  explicit ElfFile(const std::string& hostPath) : fd_(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)) {
+  explicit ElfFile(const std::string& hostPath) : fd_(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat status {};
     if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return;
     size_ = static_cast<unsigned long long>(status.st_size);
