@@ -26,8 +26,8 @@ std::string InstallationCopy::RunHost(const std::string& scriptUtf8, const std::
   dir_.Write("run.scr", scriptUtf8);
   std::string command = "cd " + dir_.HostPath() + " && env PLATFORM_RUNTIME_DIR=" + dir_.HostFile("run") +
                         " PLATFORM_LOG_FILE=" + dir_.HostFile("platform.log") +
-                        " PLATFORM_REGISTRY_FILE=" + dir_.HostFile("registry") + " " + environment + " " + Acad() +
-                        " /b '" + dir_.WindowsFile("run.scr") + "'";
+                        " PLATFORM_REGISTRY_FILE=" + dir_.HostFile("registry") + " " + environment + " " + through_ +
+                        " " + Acad() + " /b '" + dir_.WindowsFile("run.scr") + "'";
   if (!drawing.empty()) command += " '" + drawing + "'";
   return RunShell(command + " < /dev/null", status);
 }

@@ -30,9 +30,13 @@ class InstallationCopy {
   // "PLATFORM_AUTOMATION_FILE=..." with the answers to the dialogs the run opens).
   std::string RunHost(const std::string& scriptUtf8, const std::string& drawing, int* status,
                       const std::string& environment) const;
+  // Later runs start the host through this command and its arguments (say setpriv, to run it as another user);
+  // empty: directly.
+  void RunThrough(const std::string& command) { through_ = command; }
 
  private:
   const TempDir& dir_;
   std::string programHost_;
   std::string programWindows_;
+  std::string through_;
 };

@@ -86,6 +86,31 @@ TEST_F(DataProtection, TheKeysFolderIsTheUsersAloneUnderAnyUmask) {
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// The launcher writes the registry before it protects the login: the settings folder the registry makes first is
+// the key's folder too, and stays the user's alone under any umask (the configuration folder above it as well).
+TEST_F(DataProtection, TheSettingsFolderTheRegistryMakesFirstIsTheUsersAlone) {
+  for (const mode_t mask : {mode_t(0), mode_t(022), mode_t(077)}) {
+    TempDir home;
+    ScopedEnv config("XDG_CONFIG_HOME", home.HostFile("cfg").c_str());
+    ScopedEnv registry("PLATFORM_REGISTRY_FILE", nullptr);
+    ScopedEnv key("PLATFORM_USER_KEY_FILE", nullptr);
+    const mode_t previous = umask(mask);
+    HKEY opened = nullptr;
+    const LONG created = RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Valmo", &opened);
+    const LONG set =
+        created == ERROR_SUCCESS ? RegSetValueExA(opened, "SYSPATH", 0, REG_SZ, (const BYTE*)"C:\\", 4) : created;
+    if (opened != nullptr) RegCloseKey(opened);
+    Protect("secret", nullptr, nullptr);
+    umask(previous);
+    EXPECT_EQ(set, ERROR_SUCCESS) << "umask " << std::oct << mask;
+    for (const char* folder : {"cfg", "cfg/winplatform"}) {
+      struct stat status {};
+      ASSERT_EQ(stat(home.HostFile(folder).c_str(), &status), 0) << folder;
+      EXPECT_EQ(status.st_mode & 0777, 0700u) << folder << ", umask " << std::oct << mask;
+    }
+  }
+}
+
 TEST_F(DataProtection, WhatDoesNotAuthenticateIsRefused) {
   ProtectBytes entropy{9, 9};
   ProtectBytes other{9, 8};

@@ -110,6 +110,46 @@ TEST(Modules, LoadLibraryGetProcAddressFreeLibrary) {
   EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
+// A module file cut short, or one that is no module, is refused before it is mapped (mapping it would fault in the
+// loader), and so is one whose library beside it is cut short.
+TEST(Modules, DamagedModuleFilesAreRefusedAsBadImages) {
+  Dl_info info{};
+  ASSERT_NE(0, dladdr(ModuleCodeAddress(static_cast<double (*)(double)>(&::cos)), &info));
+  const std::string maths = info.dli_fname;
+  const auto mathsSize = std::filesystem::file_size(maths);
+  const struct {
+    const char* name;
+    std::string from;
+    uintmax_t size;
+  } cases[] = {{"half", maths, mathsSize / 2},
+               {"thousand", maths, 1000},
+               {"header", maths, 40},
+               {"empty", maths, 0},
+               {"dependency", VALMO_PROGRAM_DIR "/com.dll", 1000}};
+  for (const auto& damaged : cases) {
+    SCOPED_TRACE(damaged.name);
+    TempDir temp;
+    std::string module = temp.HostFile("Damaged.dll");
+    std::filesystem::copy_file(damaged.from, module);
+    if (std::string(damaged.name) == "dependency") {
+      // msxml3.dll finds com.dll beside it, as its run path says.
+      std::filesystem::rename(module, temp.HostFile("com.dll"));
+      module = temp.HostFile("msxml3.dll");
+      std::filesystem::copy_file(VALMO_PROGRAM_DIR "/msxml3.dll", module);
+      std::filesystem::resize_file(temp.HostFile("com.dll"), damaged.size);
+    } else {
+      std::filesystem::resize_file(module, damaged.size);
+    }
+    SetLastError(0);
+    EXPECT_EQ(nullptr, LoadLibraryA(PfWindowsPath(module).c_str()));
+    EXPECT_EQ(DWORD(ERROR_BAD_EXE_FORMAT), GetLastError());
+  }
+  TempDir temp;
+  temp.Write("Text.dll", "not a module at all\n");
+  EXPECT_EQ(nullptr, LoadLibraryA(temp.WindowsFile("Text.dll").c_str()));
+  EXPECT_EQ(DWORD(ERROR_BAD_EXE_FORMAT), GetLastError());
+}
+
 TEST(Processes, WinExecRunsAWindowsCommandLine) {
   TempDir temp;
   std::string out = temp.HostFile("out.txt");

@@ -1,5 +1,11 @@
 // Writing a drawing as DXF text (AC1018, GBK text with $DWGCODEPAGE ANSI_936): every object files its own items
 // through a text filer that turns ids into handles; the writer adds the sections and tables other tools need.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +24,7 @@
 #include "dxfwrite.h"
 #include "pfdbaccess.h"
 #include "pfdrawingchanges.h"
+#include "pflog.h"
 #include "pfpath.h"
 
 namespace {
@@ -474,19 +481,103 @@ std::string pfDxfText(AcDbDatabase* db) {
   return writer.takeText();
 }
 
+namespace {
+
+// The temporary file a save writes beside the drawing and renames over it, so that a failed or killed save leaves
+// the old drawing whole. It is locked while it lives: a second save of the same drawing (another host) is refused
+// instead of writing into it, and one that nobody holds was left by a killed save and is removed.
+class SaveTemporary {
+ public:
+  explicit SaveTemporary(const std::string& drawing) : mPath(drawing + ".pfsave") {}
+  ~SaveTemporary() {
+    if (mFile != nullptr) {
+      if (!mRenamed) unlink(mPath.c_str());
+      std::fclose(mFile);  // releases the lock
+    }
+  }
+  SaveTemporary(const SaveTemporary&) = delete;
+  SaveTemporary& operator=(const SaveTemporary&) = delete;
+
+  // Creates the temporary with the mode of the drawing it replaces (none: what the umask allows a new file); false
+  // when it cannot be made or another save holds it.
+  bool create(const struct stat* replaced) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const int fd =
+          open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaced != nullptr ? 0600 : 0666);
+      if (fd >= 0) {
+        // A save killed between creating and locking its temporary leaves it to the next save like any other.
+        const bool moded = replaced == nullptr || fchmod(fd, replaced->st_mode & 07777) == 0;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !moded || (mFile = fdopen(fd, "wb")) == nullptr) {
+          close(fd);
+          unlink(mPath.c_str());
+          return false;
+        }
+        return true;
+      }
+      if (errno != EEXIST || !removeStale()) return false;
+    }
+    return false;
+  }
+  FILE* file() const { return mFile; }
+
+  // Flushes the text to the disk, renames the temporary over the drawing and flushes the folder, so that a power
+  // cut leaves the old drawing or the new one.
+  bool commit(const std::string& drawing) {
+    if (std::fflush(mFile) != 0 || fsync(fileno(mFile)) != 0) return false;
+    if (std::rename(mPath.c_str(), drawing.c_str()) != 0) return false;
+    mRenamed = true;
+    // A folder the user may not read cannot be flushed: the rename stands as the system keeps it.
+    const std::string folder = drawing.substr(0, drawing.find_last_of('/') + 1);
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return true;
+    const bool synced = fsync(dir) == 0;
+    close(dir);
+    return synced;
+  }
+
+ private:
+  // Removes a temporary that no save holds; false when another save holds it.
+  bool removeStale() {
+    const int fd = open(mPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+      if (errno == ENOENT) return true;  // gone meanwhile
+      // A link in its place is nobody's save.
+      return errno == ELOOP && (unlink(mPath.c_str()) == 0 || errno == ENOENT);
+    }
+    const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale) {
+      PfLog("Save: %s was left by a save that did not end; it is removed", mPath.c_str());
+      unlink(mPath.c_str());
+    } else {
+      PfLog("Save: %s is being written by another save", mPath.c_str());
+    }
+    close(fd);
+    return stale;
+  }
+
+  std::string mPath;
+  FILE* mFile = nullptr;
+  bool mRenamed = false;
+};
+
+}  // namespace
+
+bool pfIsReadOnlyFile(const std::string& hostPath) {
+  struct stat status {};
+  if (stat(hostPath.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  return (status.st_mode & S_IWUSR) == 0 || access(hostPath.c_str(), W_OK) != 0;
+}
+
 Acad::ErrorStatus AcDbDatabase::dxfOut(const char* fileName, int) {
   std::string path;
   if (fileName == nullptr || !PfHostPath(fileName, path)) return Acad::eInvalidInput;
-  // Written beside the target and renamed, so that a failed save leaves the old file whole.
-  const std::string temporary = path + ".pfsave";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return Acad::eFileAccessErr;
-  const bool written = DxfWriter(this, file).write();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Acad::eFileAccessErr;
-  }
+  // A drawing replaced keeps its mode; a new one has what the umask allows.
+  struct stat old {};
+  const bool replacing = stat(path.c_str(), &old) == 0;
+  if (replacing && pfIsReadOnlyFile(path)) return Acad::eFileAccessErr;
+  SaveTemporary temporary(path);
+  if (!temporary.create(replacing ? &old : nullptr)) return Acad::eFileAccessErr;
+  if (!DxfWriter(this, temporary.file()).write() || !temporary.commit(path)) return Acad::eFileAccessErr;
   return Acad::eOk;
 }
 

@@ -53,3 +53,7 @@ class PfDxfTextFiler : public AcDbDxfFiler {
 
 // The whole drawing as DXF text.
 std::string pfDxfText(AcDbDatabase* db);
+
+// A file a save may not replace: its owner may not write it (as the read-only attribute stops every user, however
+// privileged), or the user running the program may not.
+bool pfIsReadOnlyFile(const std::string& hostPath);

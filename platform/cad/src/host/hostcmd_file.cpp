@@ -10,6 +10,7 @@
 #include "acestext.h"
 #include "dbapserv.h"
 #include "dbsymtb.h"
+#include "dxf/dxfwrite.h"
 #include "hostcommands.h"
 #include "pfdrawingchanges.h"
 #include "pfeditoraccess.h"
@@ -102,7 +103,10 @@ bool saveDrawing(const std::string& name) {
   PfEditorAccess::notify(pfEditor(), [&](AcEditorReactor* reactor) { reactor->beginSave(db, name.c_str()); });
   const Acad::ErrorStatus es = db->saveAs(name.c_str());
   if (es != Acad::eOk) {
-    PfEditorWrite("\nThe drawing cannot be saved as " + name + ": " + acadErrorStatusText(es) + ".");
+    std::string host;
+    const bool readOnly = PfHostPath(name.c_str(), host) && pfIsReadOnlyFile(host);
+    PfEditorWrite("\nThe drawing cannot be saved as " + name + ": " +
+                  (readOnly ? std::string("the file is read-only") : acadErrorStatusText(es)) + ".");
     return false;
   }
   PfEditorAccess::notify(pfEditor(), [&](AcEditorReactor* reactor) { reactor->saveComplete(db, name.c_str()); });

@@ -1,5 +1,6 @@
 // Modules: the loaded ELF objects answer for DLLs. An HMODULE is an object's base address; names are the objects'
-// installed file names, paths their real folders in Windows form. LoadLibrary and GetProcAddress go through dlopen.
+// installed file names, paths their real folders in Windows form. LoadLibrary and GetProcAddress go through dlopen;
+// a module file is checked before it is mapped, as the loader faults on a damaged one.
 #include <windows.h>
 
 #include <dlfcn.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "hostfile.h"
+#include "moduleimage.h"
 #include "pflog.h"
 #include "pfmodule.h"
 #include "pfpath.h"
@@ -201,6 +203,12 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     host = loaded.hostPath;
   } else if (!LocateLibrary(name, host)) {
     SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  std::string damage;
+  if (!loaded.base && !pf::CheckModuleImage(host, damage)) {
+    PfLog("LoadLibrary: %s cannot be loaded: %s", lpLibFileName, PfUtf8ToGbk(damage).c_str());
+    SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -113,7 +113,18 @@ bool MakeFolders(const std::string& hostFolder, DWORD& error, mode_t mode) {
   }
   std::string parent = ParentFolder(hostFolder);
   if (parent != hostFolder && !MakeFolders(parent, error)) return false;
-  if (::mkdir(hostFolder.c_str(), mode) != 0 && errno != EEXIST) {
+  // The configuration folder (and the folders made on the way to it) hold the user's registry and keys: the user's
+  // alone whatever the umask, which also decides nothing for a folder asked for with its own mode.
+  const std::string config = ConfigFolder();
+  const bool ownConfig = config == hostFolder || config.compare(0, hostFolder.size() + 1, hostFolder + "/") == 0;
+  const bool exact = ownConfig || mode != kFolderModeByUmask;
+  const mode_t made = ownConfig ? mode_t(0700) : mode;
+  if (::mkdir(hostFolder.c_str(), made) != 0) {
+    if (errno == EEXIST) return true;  // made by someone else meanwhile, as they wanted it
+    error = Win32ErrorFromErrno(errno);
+    return false;
+  }
+  if (exact && ::chmod(hostFolder.c_str(), made) != 0) {
     error = Win32ErrorFromErrno(errno);
     return false;
   }

@@ -19,8 +19,10 @@ std::string WindowsFolder();
 std::string RegistryFile();
 
 // Creates a folder and its missing parents; false (with a Win32 error) when it cannot. The folder itself is made
-// with `mode` (less the umask); its parents as the umask allows.
-bool MakeFolders(const std::string& hostFolder, DWORD& error, mode_t mode = 0777);
+// with exactly `mode`, or as the umask allows when none is given; its parents as the umask allows. The
+// configuration folder and the folders above it that have to be made are made 0700 whatever is asked.
+constexpr mode_t kFolderModeByUmask = 0777;
+bool MakeFolders(const std::string& hostFolder, DWORD& error, mode_t mode = kFolderModeByUmask);
 std::string ParentFolder(const std::string& hostPath);
 
 // Reads a whole file. A missing file is `missing` (not an error); other failures give a Win32 error.
