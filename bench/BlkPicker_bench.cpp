@@ -1,6 +1,6 @@
 // Turning a page of the paged block picker in drawings of 100 and of 10,000 block definitions: only the shown
 // page's previews are made, so a page costs the same in both. Each iteration turns one page forward or back between
-// two full pages of 25 blocks. The program ends with the ratio of the two.
+// two full pages of 25 blocks. The program ends with the ratio of the two (goal: within 1.5x).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include <dbsymtb.h>
 #include <pfhostaccess.h>
 
-#include "InterleavedRatio.h"
+#include "PairedRatio.h"
 #include "ValmoBlkView.h"
 
 namespace {
@@ -79,19 +79,15 @@ void TurnPages(benchmark::State& state, int blocks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   g_small = std::make_unique<Picker>(kSmall);  // the drawings and pickers are made before any timing
   g_large = std::make_unique<Picker>(kLarge);
   const std::string small = "BlkPicker/page/" + std::to_string(kSmall);
   const std::string large = "BlkPicker/page/" + std::to_string(kLarge);
-  benchratio::RegisterInterleaved(
-      small, [](benchmark::State& state) { TurnPages(state, kSmall); }, large,
-      [](benchmark::State& state) { TurnPages(state, kLarge); }, 9, 20);
-  benchratio::Reporter reporter(large, small, "turning a page, 10,000 blocks against 100");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  for (auto* b : {benchmark::RegisterBenchmark(small.c_str(), TurnPages, kSmall),
+                  benchmark::RegisterBenchmark(large.c_str(), TurnPages, kLarge)})
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.05)->MinTime(0.1);
+  const int status = RunPairedBenchmarks(argc, argv, {{large, small, 1.5}});
   g_large.reset();
   g_small.reset();
-  return 0;
+  return status;
 }

@@ -1,5 +1,5 @@
 // CPicture::batConvertImageToBmp over a folder of 1,000 small JPEG pictures, beside decoding and writing the same
-// pictures with stb directly, file by file. The program ends with the ratio of the two.
+// pictures with stb directly, file by file. The program ends with the ratio of the two (goal: within 2x).
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "InterleavedRatio.h"
+#include "PairedRatio.h"
 #include "Picture.h"
 #include "TempDir.h"
 
@@ -71,15 +71,10 @@ void ConvertWithStb(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Pictures pictures;  // written before any timing
   g_pictures = &pictures;
-  benchratio::RegisterInterleaved("PictureConvert/CPicture", ConvertWithPicture, "PictureConvert/stb", ConvertWithStb,
-                                  7, 1);
-  benchratio::Reporter reporter("PictureConvert/CPicture", "PictureConvert/stb",
-                                "converting 1,000 pictures to BMP, CPicture against stb directly");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  for (auto* b : {benchmark::RegisterBenchmark("PictureConvert/CPicture", ConvertWithPicture),
+                  benchmark::RegisterBenchmark("PictureConvert/stb", ConvertWithStb)})
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.2)->MinTime(0.3);
+  return RunPairedBenchmarks(argc, argv, {{"PictureConvert/CPicture", "PictureConvert/stb", 2.0}}, 7);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -254,46 +255,46 @@ struct SortEntry {
   int index;
 };
 
-// The positions of the records in sorted order; std::stable_sort keeps records of equal keys in their order.
-template <class Key, class Less>
-std::vector<int> SortedOrder(std::vector<SortEntry<Key>>& entries, bool ascending, Less less) {
-  if (ascending)
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const SortEntry<Key>& a, const SortEntry<Key>& b) { return less(a.key, b.key); });
-  else
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const SortEntry<Key>& a, const SortEntry<Key>& b) { return less(b.key, a.key); });
+// The positions of the records in sorted order, by a three-way comparison of the keys. Records of equal keys keep
+// their order: the index breaks the tie, which lets an in-place sort do what a stable one would.
+template <class Key, class Compare>
+std::vector<int> SortedOrder(std::vector<SortEntry<Key>>& entries, bool ascending, Compare compare) {
+  const int sign = ascending ? 1 : -1;
+  std::sort(entries.begin(), entries.end(), [&](const SortEntry<Key>& a, const SortEntry<Key>& b) {
+    const int c = sign * compare(a.key, b.key);
+    return c < 0 || (c == 0 && a.index < b.index);
+  });
   std::vector<int> order(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
   return order;
 }
 
-// Exchanges two records without copying their texts when they are of one length.
-void SwapRecords(CValmoRecord& a, CValmoRecord& b) {
-  if (a.GetSize() != b.GetSize()) {
-    CValmoRecord held(a);
-    a = b;
-    b = held;
-    return;
-  }
-  for (INT_PTR i = 0; i < a.GetSize(); ++i) std::swap(a[i], b[i]);
+// A text that reads as NaN sorts after every number, so that the order stays a strict one.
+int CompareNumbers(double a, double b) {
+  const bool nanA = std::isnan(a), nanB = std::isnan(b);
+  if (nanA || nanB) return (int)nanA - (int)nanB;
+  return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 }  // namespace
 
-// Puts the record at order[p] at position p for every p, following each cycle of the permutation once.
+// Puts the record at order[p] at position p for every p. The texts are moved out in the new order, then back into
+// the records one after the other: no text is copied, and the records' scattered places are visited once each.
 void CValmoTable::Permute(const int* order) {
-  int size = GetSize();
-  std::vector<bool> placed((size_t)size, false);
-  for (int start = 0; start < size; ++start) {
-    if (placed[start]) continue;
-    int p = start;
-    while (order[p] != start) {
-      SwapRecords(m_records[p], m_records[order[p]]);
-      placed[p] = true;
-      p = order[p];
-    }
-    placed[p] = true;
+  const int size = GetSize();
+  std::vector<CString> texts;
+  texts.reserve((size_t)size * (size_t)m_field.GetSize());
+  std::vector<INT_PTR> lengths((size_t)size);
+  for (int p = 0; p < size; ++p) {
+    CValmoRecord& from = m_records[order[p]];
+    lengths[p] = from.GetSize();
+    for (INT_PTR i = 0; i < lengths[p]; ++i) texts.push_back(std::move(from[i]));
+  }
+  size_t next = 0;
+  for (int p = 0; p < size; ++p) {
+    CValmoRecord& to = m_records[p];
+    if (to.GetSize() != lengths[p]) to.SetSize(lengths[p]);
+    for (INT_PTR i = 0; i < lengths[p]; ++i) to[i] = std::move(texts[next++]);
   }
 }
 
@@ -307,7 +308,7 @@ void CValmoTable::Sort(int column, int ascending, int numeric) {
       const CString* value = ValueAt(i, column);
       entries[i] = {value ? atof(*value) : 0.0, i};
     }
-    order = SortedOrder(entries, ascending != 0, [](double a, double b) { return a < b; });
+    order = SortedOrder(entries, ascending != 0, [](double a, double b) { return CompareNumbers(a, b); });
   } else {
     std::vector<SortEntry<LPCSTR>> entries((size_t)size);
     for (int i = 0; i < size; ++i) {
@@ -315,7 +316,7 @@ void CValmoTable::Sort(int column, int ascending, int numeric) {
       entries[i] = {value ? value->GetString() : "", i};
     }
     // Byte order is the order of code page 936's characters, as the multi-byte comparison gives it.
-    order = SortedOrder(entries, ascending != 0, [](LPCSTR a, LPCSTR b) { return strcmp(a, b) < 0; });
+    order = SortedOrder(entries, ascending != 0, [](LPCSTR a, LPCSTR b) { return strcmp(a, b); });
   }
   Permute(order.data());
 }

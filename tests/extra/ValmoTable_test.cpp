@@ -2,6 +2,9 @@
 // and as numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,58 @@ TEST_F(ValmoTableTest, SortKeepsEqualKeysInOrderAndShortRecordsInside) {
   EXPECT_EQ("b,c,e,a,d", Column(table, 0));
   table.Sort(-1, 1, 0);
   EXPECT_EQ("b,c,e,a,d", Column(table, 0));
+}
+
+// A shuffled table of records of different lengths, sorted every way: each record arrives whole (its own texts,
+// as many as it had) at the place its key gives it, equal keys in their first order; a key that reads as NaN
+// sorts after every number.
+TEST_F(ValmoTableTest, SortMovesEveryRecordWholeToItsPlace) {
+  const int kRecords = 500;
+  table.RemoveAll(0);
+  std::vector<std::vector<std::string>> originals;
+  unsigned seed = 7;
+  for (int i = 0; i < kRecords; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int key = (int)(seed >> 16) % 97;  // many equal keys
+    char name[8];
+    std::snprintf(name, sizeof name, "r%04d", i);  // names sort as text in the first order
+    std::vector<std::string> texts = {name, i % 13 == 0 ? "nan" : std::to_string(key) + ".5"};
+    for (int extra = 0; extra < i % 4; ++extra) texts.push_back("x" + std::to_string(i * 10 + extra));
+    if (i % 11 == 0) texts.resize(1);  // shorter than the key column: an empty text, 0 as a number
+    CValmoRecord record;
+    for (const std::string& text : texts) record.Add(text.c_str());
+    table.AddRecord(record);
+    originals.push_back(texts);
+  }
+  for (int numeric : {0, 1}) {
+    for (int ascending : {1, 0}) {
+      SCOPED_TRACE("numeric " + std::to_string(numeric) + " ascending " + std::to_string(ascending));
+      table.Sort(1, ascending, numeric);
+      ASSERT_EQ(kRecords, table.GetSize());
+      std::vector<bool> seen(kRecords, false);
+      for (int i = 0; i < kRecords; ++i) {
+        CValmoRecord record = table.GetRecord(i);
+        const int id = std::atoi((LPCSTR)record[0] + 1);
+        ASSERT_TRUE(id >= 0 && id < kRecords && !seen[id]) << record[0];
+        seen[id] = true;
+        std::vector<std::string> texts;
+        for (INT_PTR k = 0; k < record.GetSize(); ++k) texts.push_back((LPCSTR)record[k]);
+        EXPECT_EQ(originals[id], texts);
+        if (i == 0) continue;
+        CValmoRecord before = table.GetRecord(i - 1);
+        const std::string a = before.GetSize() > 1 ? (LPCSTR)before[1] : "";
+        const std::string b = record.GetSize() > 1 ? (LPCSTR)record[1] : "";
+        const double keyA = numeric ? std::atof(a.c_str()) : 0, keyB = numeric ? std::atof(b.c_str()) : 0;
+        const int order = !numeric                               ? a.compare(b)
+                          : std::isnan(keyA) || std::isnan(keyB) ? (int)std::isnan(keyA) - (int)std::isnan(keyB)
+                                                                 : (keyA < keyB ? -1 : keyA > keyB);
+        EXPECT_TRUE(ascending ? order <= 0 : order >= 0) << a << " then " << b;
+      }
+    }
+  }
+  table.Sort(0, 1, 0);
+  table.Sort(0, 1, 1);  // every name reads as 0: all keys equal, nothing moves
+  for (int i = 0; i < kRecords; ++i) EXPECT_EQ(originals[i][0], std::string(table.GetRecord(i, 0))) << i;
 }
 
 TEST_F(ValmoTableTest, CopiesAreIndependent) {

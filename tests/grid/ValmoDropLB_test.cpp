@@ -9,7 +9,10 @@
 #include <pfwindow.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ namespace {
 const int IDD_DROP_HOST = 630;
 const int IDC_DROPLIST = 1601;
 const int IDC_OTHERLIST = 1602;
+
+// Posted to the host between a drag's moves: the host runs its `m_onPause` there, while the drag goes on.
+const UINT WM_TEST_DRAGPAUSE = WM_APP + 1;
 
 const PfResourceTable kDropResources = {
     {{IDD_DROP_HOST,
@@ -52,6 +58,7 @@ class CDropHost : public CDialog {
   CDropHost() : CDialog(IDD_DROP_HOST), m_list(1), m_other(1) {}
   CValmoDropLB m_list, m_other;
   std::vector<Note> m_notes;
+  std::function<void()> m_onPause;
 
  protected:
   BOOL OnInitDialog() override {
@@ -75,12 +82,17 @@ class CDropHost : public CDialog {
     m_notes.push_back({WM_DROPLB_DROPDATA, 0, lParam, text});
     return 1;
   }
+  afx_msg LRESULT OnDragPause(WPARAM, LPARAM) {
+    if (m_onPause) m_onPause();
+    return 0;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CDropHost, CDialog)
 ON_MESSAGE(WM_DROPLB_MOVEITEM, OnMoveItem)
 ON_MESSAGE(WM_DROPLB_DROPDATA, OnDropData)
+ON_MESSAGE(WM_TEST_DRAGPAUSE, OnDragPause)
 END_MESSAGE_MAP()
 
 class DropList : public GridTest {
@@ -102,9 +114,14 @@ class DropList : public GridTest {
     return CPoint(item.left + 5, item.top + item.Height() / 2);
   }
   // Presses the mouse on the item and lets it go at the point of the target window (client coordinates): the
-  // drag runs from the queued moves and release.
-  void Drag(CListBox& from, int item, HWND target, CPoint to) {
+  // drag runs from the queued moves and release. The mouse pauses at each of `pauses` on the way (the host's
+  // m_onPause runs there).
+  void Drag(CListBox& from, int item, HWND target, CPoint to, const std::vector<CPoint>& pauses = {}) {
     PfSetKeyDown(VK_LBUTTON, true);
+    for (const CPoint& pause : pauses) {
+      ::PostMessage(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pause.x, pause.y));
+      ::PostMessage(host.m_hWnd, WM_TEST_DRAGPAUSE, 0, 0);
+    }
     ::PostMessage(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
     ::PostMessage(target, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     const CPoint at = ItemPoint(from, item);
@@ -142,6 +159,53 @@ TEST_F(DropList, AnItemDroppedElsewhereInTheListIsReportedAsAMoveCorrectedForIts
       EXPECT_EQ(c.notes[i].target, host.m_notes[i].target);
     }
   }
+}
+
+// Mid-drag the list shows the dragged item selected and a line along the top of the item the mouse is over, where
+// the dragged one would go; moving on moves the line. Written beside the test program for looking at.
+TEST_F(DropList, MidDragTheListShowsAMarkWhereTheItemWouldGo) {
+  ::UpdateWindow(host.m_hWnd);
+  CRect item;
+  host.m_list.GetItemRect(0, &item);
+  const int width = item.Width();
+  // The pixels of each item's top row that are black, the colour of the mark.
+  auto markedRows = [&](const Shot& shot) {
+    std::vector<int> black;
+    for (int i = 0; i < host.m_list.GetCount(); ++i) {
+      host.m_list.GetItemRect(i, &item);
+      black.push_back(0);
+      for (int x = 0; x < width; ++x) black.back() += shot.At(x, item.top) == RGB(0, 0, 0);
+    }
+    return black;
+  };
+  std::vector<std::vector<int>> seen;
+  COLORREF dragged = CLR_INVALID;
+  host.m_onPause = [&] {
+    const Shot shot = ClientShot(host.m_list.m_hWnd);
+    seen.push_back(markedRows(shot));
+    host.m_list.GetItemRect(1, &item);
+    dragged = shot.At(width - 3, item.CenterPoint().y);
+    const std::string name = "drop_marker_" + std::to_string(seen.size()) + ".png";
+    const std::string kept = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/" + name;
+    EXPECT_TRUE(PfSaveWindowPng(host.m_hWnd, kept.c_str()));
+  };
+  Drag(host.m_list, 1, host.m_list.m_hWnd, ItemPoint(host.m_list, 3),
+       {ItemPoint(host.m_list, 3), ItemPoint(host.m_list, 4)});
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), dragged) << "the dragged item is selected";
+  const int over[] = {3, 4};  // at each pause
+  for (size_t s = 0; s < seen.size(); ++s) {
+    SCOPED_TRACE("over item " + std::to_string(over[s]));
+    for (int i = 0; i < (int)seen[s].size(); ++i) {
+      if (i == over[s])
+        EXPECT_GE(seen[s][i], width - 2) << "a line across the item's top";
+      else
+        EXPECT_LT(seen[s][i], width / 2) << "no line on item " << i;
+    }
+  }
+  ASSERT_EQ(1u, host.m_notes.size());
+  EXPECT_EQ(1u, host.m_notes[0].wParam);
+  EXPECT_EQ(2, host.m_notes[0].target) << "dropped on item 3: before it, once item 1 is out";
 }
 
 TEST_F(DropList, TextFromAnotherListIsHandedToTheParentWithItsPlace) {

@@ -272,12 +272,13 @@ TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
   EXPECT_TRUE(contains(out, "Done: open " + home("demo/floorplan-demo.png"))) << out;
   const std::vector<std::string> facts = outputLines(
       RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/demo_facts.py " + home("demo/floorplan-demo.dxf")));
-  EXPECT_EQ(facts, (std::vector<std::string>{
-                       PfGbkToUtf8("plan devices 单口信息插座 双口信息插座 接入交换机 接入交换机 接入交换机 接入交换机 "
-                                   "接入交换机 接入交换机"),
-                       "diagram blocks 3", "plan wire linked at both ends", "plan wire linked at both ends",
-                       "plan wire linked at both ends", "plan wire linked at both ends",
-                       "plan wire linked at both ends", PfGbkToUtf8("numbered 接入交换机")}));
+  // The array's four wires and the outlet's; the diagram holds both rows and the outlet.
+  const std::string kLinked = "plan wire linked at both ends, from an output to an input";
+  EXPECT_EQ(facts,
+            (std::vector<std::string>{
+                PfGbkToUtf8("plan devices 单口信息插座 双口信息插座 接入交换机 接入交换机 接入交换机 接入交换机 "
+                            "接入交换机 接入交换机"),
+                "diagram blocks 7", kLinked, kLinked, kLinked, kLinked, kLinked, PfGbkToUtf8("numbered 接入交换机")}));
   // The picture shows the plan and, right of it, the diagram: lit pixels in both.
   const std::vector<std::string> picture =
       outputLines(RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/png_stats.py " +

@@ -148,6 +148,47 @@ TEST_F(ListsTest, ListBoxItemRectanglesFollowTheTopIndex) {
   EXPECT_EQ(list_.GetCurSel(), 19);
 }
 
+// A click draws the new selection at once, as Windows does, and paints nothing else of the list: what its program
+// drew on it meanwhile (a drag's place mark) stays until the list is next painted over.
+TEST_F(ListsTest, AListBoxDrawsANewSelectionAtOnceAndLeavesOtherDrawingOnIt) {
+  for (const char* text : {"a1", "a2", "a3", "a4", "a5"}) list_.AddString(text);
+  list_.SetCurSel(0);
+  ::UpdateWindow(dialog_);
+  CRect marked, picked, left;
+  list_.GetItemRect(3, &marked);
+  list_.GetItemRect(1, &picked);
+  list_.GetItemRect(0, &left);
+  {
+    CClientDC dc(&list_);
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* old = dc.SelectObject(&red);
+    dc.MoveTo(0, marked.top + 1);
+    dc.LineTo(marked.right, marked.top + 1);
+    dc.SelectObject(old);
+  }
+  PfAutoMouse(list_, WM_LBUTTONDOWN, 5, picked.CenterPoint().y, MK_LBUTTON);
+  PfAutoMouse(list_, WM_LBUTTONUP, 5, picked.CenterPoint().y);
+  ASSERT_EQ(list_.GetCurSel(), 1);
+
+  std::vector<COLORREF> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(PfCapturePixels(dialog_, pixels, width, height));
+  CRect window;
+  dialog_.GetWindowRect(&window);
+  auto at = [&](int x, int y) {  // a client point of the list
+    CPoint screen(x, y);
+    list_.ClientToScreen(&screen);
+    return pixels[(size_t)((screen.y - window.top) * width + (screen.x - window.left))];
+  };
+  const int right = picked.right - 3;  // clear of the items' texts
+  EXPECT_EQ(at(right, picked.CenterPoint().y), ::GetSysColor(COLOR_HIGHLIGHT)) << "the new selection";
+  EXPECT_EQ(at(right, left.CenterPoint().y), ::GetSysColor(COLOR_WINDOW)) << "the old selection";
+  EXPECT_EQ(at(right, marked.top + 1), RGB(255, 0, 0)) << "the line drawn on the list";
+  list_.Invalidate();
+  ASSERT_TRUE(PfCapturePixels(dialog_, pixels, width, height));
+  EXPECT_EQ(at(right, marked.top + 1), ::GetSysColor(COLOR_WINDOW)) << "painted over once invalid";
+}
+
 TEST_F(ListsTest, ReportViewRowsAndCellsHaveRectanglesUnderTheHeader) {
   report_.InsertColumn(0, "名称", LVCFMT_LEFT, 50);
   report_.InsertColumn(1, "值", LVCFMT_LEFT, 40);

@@ -1,6 +1,7 @@
 // The LISTBOX class: a single-selection list of texts with item data, sorted or in insertion order, scrolled by
 // its top index; clicks and the arrow keys select, and LBS_NOTIFY reports selection changes and double clicks.
 #include <algorithm>
+#include <vector>
 
 #include "ctlcommon.h"
 #include "ctlitems.h"
@@ -39,20 +40,6 @@ int VisibleCount(HWND hWnd, ListBoxState& state) {
   return std::max(1, (client.bottom - client.top) / ItemHeight(hWnd, state));
 }
 
-void Select(HWND hWnd, int index, bool byUser) {
-  ListBoxState& state = ListBoxes().Of(hWnd);
-  if (!state.items.Valid(index)) index = -1;
-  bool changed = state.selected != index;
-  state.selected = index;
-  if (index >= 0) {
-    int visible = VisibleCount(hWnd, state);
-    if (index < state.top) state.top = index;
-    if (index >= state.top + visible) state.top = index - visible + 1;
-  }
-  InvalidateRect(hWnd, NULL, TRUE);
-  if (changed && byUser && (pfctl::StyleOf(hWnd) & LBS_NOTIFY)) pfctl::NotifyParent(hWnd, LBN_SELCHANGE);
-}
-
 // The item at a client point: the index in the low word, 1 in the high word when the point lies below the items.
 LRESULT ItemFromPoint(HWND hWnd, int x, int y) {
   ListBoxState& state = ListBoxes().Of(hWnd);
@@ -64,28 +51,60 @@ LRESULT ItemFromPoint(HWND hWnd, int x, int y) {
   return MAKELONG(index, outside ? 1 : 0);
 }
 
-void Paint(HWND hWnd) {
-  PAINTSTRUCT ps;
-  HDC hdc = BeginPaint(hWnd, &ps);
-  if (hdc == NULL) return;
-  ListBoxState& state = ListBoxes().Of(hWnd);
+// Draws the visible items on the list's background: every one over the whole client area, or only those of
+// `only`, leaving the rest of the list as it is.
+void DrawItems(HWND hWnd, HDC hdc, ListBoxState& state, const std::vector<int>* only) {
   RECT client;
   GetClientRect(hWnd, &client);
-  FillRect(hdc, &client, pfctl::ParentBrush(hWnd, hdc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
+  HBRUSH background = pfctl::ParentBrush(hWnd, hdc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
+  if (only == nullptr) FillRect(hdc, &client, background);
   HGDIOBJ previousFont = SelectObject(hdc, pfctl::FontOrSystem(state.font));
   SetBkMode(hdc, TRANSPARENT);
   COLORREF normalText = GetTextColor(hdc);
   for (int index = state.top; index < state.items.Count(); ++index) {
     RECT rect = ItemRect(hWnd, state, index);
     if (rect.top >= client.bottom) break;
+    if (only != nullptr && std::find(only->begin(), only->end(), index) == only->end()) continue;
     bool selected = index == state.selected;
-    if (selected) FillRect(hdc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+    if (selected || only != nullptr) FillRect(hdc, &rect, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
     SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : normalText);
     RECT textRect = {rect.left + 2, rect.top, rect.right, rect.bottom};
     const std::string& text = state.items.At(index).text;
     DrawTextA(hdc, text.c_str(), (int)text.size(), &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   SelectObject(hdc, previousFont);
+}
+
+// A new selection is drawn at once, as Windows draws it, on the old and new items only: what else was drawn on
+// the list (a drag's place mark) stays. Scrolling to it paints the whole list.
+void Select(HWND hWnd, int index, bool byUser) {
+  ListBoxState& state = ListBoxes().Of(hWnd);
+  if (!state.items.Valid(index)) index = -1;
+  const int previous = state.selected;
+  const int previousTop = state.top;
+  bool changed = previous != index;
+  state.selected = index;
+  if (index >= 0) {
+    int visible = VisibleCount(hWnd, state);
+    if (index < state.top) state.top = index;
+    if (index >= state.top + visible) state.top = index - visible + 1;
+  }
+  if (state.top != previousTop || !IsWindowVisible(hWnd)) {
+    InvalidateRect(hWnd, NULL, TRUE);
+  } else if (changed) {
+    const std::vector<int> items = {previous, index};
+    HDC hdc = GetDC(hWnd);
+    DrawItems(hWnd, hdc, state, &items);
+    ReleaseDC(hWnd, hdc);
+  }
+  if (changed && byUser && (pfctl::StyleOf(hWnd) & LBS_NOTIFY)) pfctl::NotifyParent(hWnd, LBN_SELCHANGE);
+}
+
+void Paint(HWND hWnd) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hWnd, &ps);
+  if (hdc == NULL) return;
+  DrawItems(hWnd, hdc, ListBoxes().Of(hWnd), nullptr);
   EndPaint(hWnd, &ps);
 }
 

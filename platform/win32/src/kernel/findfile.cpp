@@ -114,6 +114,19 @@ bool MatchesWildcard(const std::string& nameUtf8, const std::string& patternUtf8
 
 bool ListFolder(const std::string& hostFolder, const std::string& patternUtf8, std::vector<FoundEntry>& found) {
   found.clear();
+  // A name without wildcards matches one entry at most: looked up directly, as the file system does, rather than by
+  // reading the whole folder (a name ending in '.' also matches the name without it, and goes the long way).
+  const bool plainName =
+      !patternUtf8.empty() && patternUtf8.back() != '.' && patternUtf8.find_first_of("*?") == std::string::npos;
+  if (plainName) {
+    FoundEntry exact;
+    exact.name = patternUtf8;
+    exact.hostPath = JoinHostPath(hostFolder, patternUtf8);
+    if (StatHost(exact.hostPath, exact.entry)) {
+      found.push_back(std::move(exact));
+      return true;
+    }
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostFolder.c_str()), closedir);
   if (!dir) return false;
   std::vector<std::pair<std::u16string, std::string>> names;  // sort key, host name
