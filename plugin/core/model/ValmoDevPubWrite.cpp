@@ -2,6 +2,8 @@
 // and labels, in memory and in its entity's extended data. A device is written whole or not at all: when a step
 // fails, the entity's extended data are put back as they were.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <adslib.h>
 #include <dbcurve.h>
@@ -23,6 +25,9 @@ namespace {
 const char* const kPortWriteError = "\n写端口数据时有错误发生!";
 const char* const kDevXDataError = "\n写设备相关扩展数据有误！";
 const char* const kPortXDataError = "\n写端口相关扩展数据有误！";
+// The steps of a new device's applications: detection window, device, ports, labels.
+const int kDevRelStep = 1;
+const int kPortsStep = 2;
 
 // Keeps an entity's extended data as they were and puts them back when it ends, unless the write was kept.
 class CXDataRollback {
@@ -101,42 +106,60 @@ class CDevSink : public CXDataSink {
   AcDbObjectPointer<AcDbEntity> m_pEnt;
 };
 
-// The applications of one step gathered and written in one call: the entity ends up as one write per application
-// would leave it (each replaces its name's data in place, or comes after the others), and a step that cannot be
-// written whole writes nothing.
+// The applications of a new device gathered step by step and written in one call: the entity ends up as one write
+// per application would leave it (each replaces its name's data in place, or comes after the others). When the
+// entity refuses them all at once, the steps are written one after the other up to the one it refuses.
 class CBatchSink : public CXDataSink {
  public:
   int put(const char* pszApp, resbuf* pItems) override {
-    if (pItems == NULL || CValmoXData::HasLongText(pItems)) {
-      acutRelRb(pItems);
-      m_bRefused = true;
-      return 0;
-    }
-    resbuf* pApp = acutBuildList(1001, (LPCSTR)CValmoXData::CutAppName(pszApp), 0);
+    resbuf* pApp = NULL;
+    if (pItems != NULL && !CValmoXData::HasLongText(pItems))
+      pApp = acutBuildList(1001, (LPCSTR)CValmoXData::CutAppName(pszApp), 0);
     if (pApp == NULL) {
       acutRelRb(pItems);
-      m_bRefused = true;
       return 0;
     }
     pApp->rbnext = pItems;
     m_chain.Append(pApp);
     return 1;
   }
+  // The applications put since the last step make a step.
+  void endStep() { m_steps.push_back(m_chain.GetLastNode()); }
+
+  // -1 when every step was written; the index of the step the entity refused; or the number of steps when the
+  // entity cannot be opened for write.
   int commit(const CValmoDevPub& dev) {
-    if (m_bRefused) return 0;
-    if (m_chain.IsEmpty()) return 1;
     AcDbObjectId id;
-    if (!devObjectId(dev, id)) return 0;
+    if (!devObjectId(dev, id)) return int(m_steps.size());
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-    if (pEnt.openStatus() != Acad::eOk) return 0;
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext)
-      if (rb->restype == 1001) CValmoXData::RegApp(rb->resval.rstring, pEnt->database());
-    return pEnt->setXData(m_chain.GetData()) == Acad::eOk ? 1 : 0;
+    if (pEnt.openStatus() != Acad::eOk) return int(m_steps.size());
+    if (m_chain.IsEmpty() || write(pEnt.object(), m_chain.GetData())) return -1;
+    const resbuf* pStart = m_chain.GetData();
+    for (size_t k = 0; k < m_steps.size(); ++k) {
+      resbuf* pLast = m_steps[k];
+      if (pLast == NULL || pStart == NULL) continue;  // a step with nothing to write
+      resbuf* pNext = pLast->rbnext;
+      pLast->rbnext = NULL;
+      const bool bWritten = write(pEnt.object(), pStart);
+      pLast->rbnext = pNext;
+      if (!bWritten) return int(k);
+      pStart = pNext;
+    }
+    return -1;
   }
 
  private:
+  // The names are registered when the drawing does not know them yet.
+  static bool write(AcDbEntity* pEnt, const resbuf* pChain) {
+    Acad::ErrorStatus es = pEnt->setXData(pChain);
+    if (es != Acad::eRegappIdNotFound) return es == Acad::eOk;
+    for (const resbuf* rb = pChain; rb != NULL; rb = rb->rbnext)
+      if (rb->restype == 1001) CValmoXData::RegApp(rb->resval.rstring, pEnt->database());
+    return pEnt->setXData(pChain) == Acad::eOk;
+  }
+
   CValmoRbList m_chain;
-  bool m_bRefused = false;
+  std::vector<resbuf*> m_steps;  // the last node of each step, null for a step of none
 };
 
 // A wire is a curve carrying the model; its ends are its ports.
@@ -311,32 +334,13 @@ int writeDevAndPorts(CValmoDevPub& dev) {
   return 1;
 }
 
-// The same, each of the two steps in one write (a new device: a step that fails is taken back with the rest).
-int writeDevAndPortsBatched(CValmoDevPub& dev) {
-  CBatchSink rel;
-  if (!writeDevRel(dev, rel) || !rel.commit(dev)) {
-    acutPrintf(kDevXDataError);
-    return 0;
-  }
-  CBatchSink ports;
-  if (!writePorts(dev, ports)) {
-    acutPrintf(kPortXDataError);
-    return 0;
-  }
-  if (!ports.commit(dev)) {
-    acutPrintf(kPortWriteError);
-    acutPrintf(kPortXDataError);
-    return 0;
-  }
-  return 1;
-}
-
 int writePortSize(CXDataSink& sink, double dWidth, double dHeight) {
   return sink.put(CValmoDevKeys::kPortSize, acutBuildList(AcDb::kDxfXdReal, dWidth, AcDb::kDxfXdReal, dHeight, 0));
 }
 
-// The labels of the device's property table and common attributes, unless its symbol supplied them.
-int writeLabels(CValmoDevPub& dev, bool bBatched) {
+// The labels of the device's property table and common attributes, unless its symbol supplied them; put into the
+// batch when there is one, else written at once.
+int writeLabels(CValmoDevPub& dev, CXDataSink* pBatch) {
   AcDbObjectId id;
   if (!devObjectId(dev, id)) return 0;
   if (dev.addDefProp(id)) return 1;
@@ -347,12 +351,8 @@ int writeLabels(CValmoDevPub& dev, bool bBatched) {
   tagTwCommonDevProp* pCommon = NULL;
   if (!g_CommonDevPropMap.Lookup(atol(strId), pCommon)) pCommon = NULL;
   if (!bRows && pCommon == NULL) return 1;
-  if (bBatched) {
-    CBatchSink sink;
-    return (!bRows || writePropRows(dev, sink, ptBase)) &&
-           (pCommon == NULL || writeCommonLabels(sink, ptBase, *pCommon)) && sink.commit(dev);
-  }
-  CDevSink sink(dev);
+  std::unique_ptr<CDevSink> pDirect(pBatch == NULL ? new CDevSink(dev) : NULL);
+  CXDataSink& sink = pBatch != NULL ? *pBatch : *pDirect;
   return (!bRows || writePropRows(dev, sink, ptBase)) && (pCommon == NULL || writeCommonLabels(sink, ptBase, *pCommon));
 }
 
@@ -366,16 +366,42 @@ int writeNewDevice(CValmoDevPub& dev) {
   CPortLayout layout;
   if (!layOutPorts(strHandle, strDevId, layout)) return 0;
   portPoints(layout, dev.m_aryPts);
-  {
-    CDevSink sink(dev);
-    if (!writePortSize(sink, layout.dWidth, layout.dHeight)) return 0;
-  }
+  // The steps' applications are gathered, then written in one call.
+  CBatchSink batch;
+  if (!writePortSize(batch, layout.dWidth, layout.dHeight)) return 0;
+  batch.endStep();
   if (!setCountProps(dev.m_propDef, layout)) return 0;
   CStringArray aryNames, aryPropNames, aryKinds;
   AcArray<int> aryCanLink, aryLinked;
   if (!dev.makeDevPortCoding(aryNames, aryPropNames, aryKinds, aryCanLink, aryLinked)) return 0;
   if (!dev.writeMemoryData(aryNames, aryKinds, dev.m_aryPts, aryCanLink, aryLinked)) return 0;
-  return writeDevAndPortsBatched(dev) && writeLabels(dev, true);
+  if (!writeDevRel(dev, batch)) {
+    acutPrintf(kDevXDataError);
+    return 0;
+  }
+  batch.endStep();
+  if (!writePorts(dev, batch)) {
+    acutPrintf(kPortXDataError);
+    return 0;
+  }
+  batch.endStep();
+  if (!writeLabels(dev, &batch)) return 0;
+  batch.endStep();
+  // The step the entity refuses is reported as its own write would be.
+  switch (batch.commit(dev)) {
+    case -1:
+      return 1;
+    case kDevRelStep:
+      acutPrintf(kDevXDataError);
+      break;
+    case kPortsStep:
+      acutPrintf(kPortWriteError);
+      acutPrintf(kPortXDataError);
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -440,4 +466,4 @@ int CValmoDevPub::writeSinglePortXData(CString strName, CString strKind, int iCa
   return writePort(sink, strName, strKind, iCanLink);
 }
 
-int CValmoDevPub::writeDataBaseData() { return writeLabels(*this, false); }
+int CValmoDevPub::writeDataBaseData() { return writeLabels(*this, NULL); }
