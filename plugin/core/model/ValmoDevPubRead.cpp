@@ -23,6 +23,9 @@ namespace {
 
 const char* const kPortReadError = "读取扩展数据中坐标信息时出错!";
 
+// The bytes of an application name that the host keeps.
+const size_t kMaxAppNameBytes = 31;
+
 // "PortNum" 999 marks a device whose port count follows its own points: its port applications may end early.
 const int kOpenPortCount = 999;
 
@@ -90,21 +93,24 @@ class CEntityXData {
  private:
   // The (1001 . app) node, names compared as the host compares them.
   const resbuf* head(const char* app) const {
-    const auto found = m_apps.find(foldedName(CValmoXData::CutAppName(app)));
+    const auto found = m_apps.find(foldedName(app));
     return found != m_apps.end() ? found->second : NULL;
   }
 
-  // Single-byte letters in upper case; a double-byte character of code page 936 stays as it is.
+  // The name as written (cut to the bytes an application name keeps, between characters), single-byte letters in
+  // upper case; a double-byte character of code page 936 stays as it is.
   static std::string foldedName(const char* pszName) {
     std::string name;
-    for (const char* p = pszName; *p != '\0'; ++p) {
+    for (const char* p = pszName; *p != '\0';) {
       const unsigned char c = static_cast<unsigned char>(*p);
-      if (c >= 0x81 && c <= 0xFE && p[1] != '\0') {
-        name += *p++;
-        name += *p;
+      const int iSize = c >= 0x81 && c <= 0xFE && p[1] != '\0' ? 2 : 1;
+      if (name.size() + iSize > kMaxAppNameBytes) break;
+      if (iSize == 2) {
+        name.append(p, 2);
       } else {
         name += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
       }
+      p += iSize;
     }
     return name;
   }

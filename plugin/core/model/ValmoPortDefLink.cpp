@@ -3,6 +3,7 @@
 // entities. A link is written on both entities or on neither: the writes made for a link that cannot be finished
 // are taken back, and a wire end moved for it goes back where it was.
 #include "NumberText.h"
+#include "PortSearchScope.h"
 #include "ValmoPortDef.h"
 
 #include <acutads.h>
@@ -122,6 +123,29 @@ bool IsOwnEnd(const CString& strWire, const AcGePoint3d& ptOwn, const AcGePoint3
 resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
 
 }  // namespace
+
+// The innermost scope of a device's port loop.
+static CValmoPortSearchScope* g_pPortSearchScope = NULL;
+
+CValmoPortSearchScope::CValmoPortSearchScope() : m_pOuter(g_pPortSearchScope) { g_pPortSearchScope = this; }
+
+CValmoPortSearchScope::~CValmoPortSearchScope() { g_pPortSearchScope = m_pOuter; }
+
+bool CValmoPortSearchScope::blockSize(const AcDbObjectId& id, double& dWidth, double& dHeight) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope != NULL && !id.isNull() && pScope->m_id == id) {
+    dWidth = pScope->m_dWidth;
+    dHeight = pScope->m_dHeight;
+    return true;
+  }
+  if (!CValmoEnt::getWidthAndHeightFromBlkRef(id, dWidth, dHeight)) return false;
+  if (pScope != NULL) {
+    pScope->m_id = id;
+    pScope->m_dWidth = dWidth;
+    pScope->m_dHeight = dHeight;
+  }
+  return true;
+}
 
 // The four writes of one link, in their order; when one fails, those made are taken back with the undo.
 static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
@@ -278,7 +302,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, search.aryExcluded)) return 0;
   } else {
     double dWid = 0.0, dHei = 0.0;
-    if (!CValmoEnt::getWidthAndHeightFromBlkRef(search.idDev, dWid, dHei)) return 0;
+    if (!CValmoPortSearchScope::blockSize(search.idDev, dWid, dHei)) return 0;
     dHalfWid = dWid / 2 + kBlockWindowMargin;
     dHalfHei = dHei / 2 + kBlockWindowMargin;
   }
@@ -371,20 +395,15 @@ int CValmoPortDef::upDateLinkDevInfo(CString strHandle, CString strPortName, int
   }
   resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
   if (!pRecord) return 0;
-  resbuf* pItems = NULL;
-  if (held.GetData()) {
-    pItems = ItemsOf(held.GetData());
-    held.GetData()->rbnext = NULL;
-    resbuf* pLast = pItems;
-    while (pLast && pLast->rbnext) pLast = pLast->rbnext;
-    if (pLast)
-      pLast->rbnext = pRecord;
-    else
-      pItems = pRecord;
-  } else {
-    pItems = pRecord;
+  if (held.GetData() == NULL)
+    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+  // The list held, registered already, written back with the record at its end.
+  if (CValmoXData::HasLongText(pRecord)) {
+    acutRelRb(pRecord);
+    return 0;
   }
-  return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pItems, 1) ? 1 : 0;
+  held.Append(pRecord);
+  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
 }
 
 int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle) {
