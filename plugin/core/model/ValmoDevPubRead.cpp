@@ -38,15 +38,29 @@ class CEntityXData {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
     m_chain.SetListData(pEnt->xData(NULL));
-    // Readers ask for many applications of one copy: its (1001 . app) nodes are indexed once, by the name as
-    // the host compares names (the first of a name wins, as a search from the start finds it).
-    m_apps.clear();
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
-      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace(foldedName(rb->resval.rstring), rb);
+    indexApps();
+    readEnds(pEnt.object());
+    return true;
+  }
+
+  // Only what the ports are read from: the port count, the catalogue ID and the port applications (up to the
+  // first missing one), so that a device's labels are not copied for each search of a port near it.
+  bool readPorts(const AcDbObjectId& id) {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    m_chain.RemoveAll();
+    resbuf* pCount = pEnt->xData(CValmoPropDef::kPortNum);
+    const int iCount =
+        pCount != NULL && pCount->rbnext != NULL && pCount->rbnext->restype == 1070 ? pCount->rbnext->resval.rint : 0;
+    if (pCount != NULL) m_chain.Append(pCount);
+    if (resbuf* pDevId = pEnt->xData(CValmoDevKeys::kDevId)) m_chain.Append(pDevId);
+    for (int i = 0; i < iCount; ++i) {
+      resbuf* pPort = pEnt->xData(PortNameText(i));
+      if (pPort == NULL) break;
+      m_chain.Append(pPort);
     }
-    const AcDbCurve* pCurve = AcDbCurve::cast(pEnt.object());
-    m_bWire =
-        pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
+    indexApps();
+    readEnds(pEnt.object());
     return true;
   }
 
@@ -113,6 +127,20 @@ class CEntityXData {
       p += iSize;
     }
     return name;
+  }
+
+  // Readers ask for many applications of one copy: its (1001 . app) nodes are indexed once, by the name as the
+  // host compares names (the first of a name wins, as a search from the start finds it).
+  void indexApps() {
+    m_apps.clear();
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace(foldedName(rb->resval.rstring), rb);
+    }
+  }
+  void readEnds(const AcDbEntity* pEnt) {
+    const AcDbCurve* pCurve = AcDbCurve::cast(pEnt);
+    m_bWire =
+        pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
   }
 
   CValmoRbList m_chain;
@@ -374,7 +402,7 @@ int CValmoDevPub::getDevRelXData() {
 int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
                                           AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
   CEntityXData data;
-  if (id.isNull() || !data.read(id)) return 0;
+  if (id.isNull() || !data.readPorts(id)) return 0;
   CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
   return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);
