@@ -133,40 +133,28 @@ void plainLoop(const AcDbObjectId& record, int count) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// One placement on a fresh drawing with the symbol loaded; the seconds of the placement alone.
-double placementRun(int count, bool& placedAll) {
+// One placement on a fresh drawing with the symbol loaded: the seconds of the placement alone.
+double placementRun(int count, const char*& error) {
   BenchDrawing drawing(kDrawingName);
   const AcDbObjectId record = symbol();
   const Clock::time_point start = Clock::now();
-  placedAll = placeArray(record, count) == count;
-  return seconds(start);
+  const int placed = placeArray(record, count);
+  const double elapsed = seconds(start);
+  if (placed != count) return error = "a device was not placed", -1.0;
+  return elapsed;
 }
 
-double referenceRun(int count, bool& placedAll) {
+double referenceRun(int count, const char*&) {
   BenchDrawing drawing(kDrawingName);
   const AcDbObjectId record = symbol();
   const Clock::time_point start = Clock::now();
   plainLoop(record, count);
-  placedAll = true;
   return seconds(start);
 }
 
-// A side's first repetition starts with a run of its own that is not recorded, so that neither side pays for
-// the heap the other warmed.
-void BM_Side(benchmark::State& state, double (*run)(int, bool&), int count, bool* warm) {
-  bool placedAll = true;
-  if (!*warm) {
-    run(count, placedAll);
-    *warm = true;
-  }
-  double total = 0.0;
-  for (auto _ : state) {
-    const double elapsed = run(count, placedAll);
-    state.SetIterationTime(elapsed);
-    total += elapsed;
-    if (!placedAll) state.SkipWithError("a device was not placed");
-  }
-  if (state.iterations() > 0) state.counters["us_per_device"] = 1e6 * total / (double(count) * state.iterations());
+void BM_Side(benchmark::State& state, double (*run)(int, const char*&), int count, bool* warm) {
+  RunWarmSide(
+      state, [&](const char*& error) { return run(count, error); }, count, *warm);
 }
 
 }  // namespace

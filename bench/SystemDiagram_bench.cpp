@@ -201,50 +201,35 @@ void plainLoop(const AcDbObjectId& record, int count, int links) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void perDevice(benchmark::State& state, double total, int count) {
-  if (state.iterations() > 0) state.counters["us_per_device"] = 1e6 * total / (double(count) * state.iterations());
-}
-
-// Each iteration on a fresh drawing holding the plan (made untimed); only the conversion is timed.
-void BM_Diagram(benchmark::State& state, Layout layout, int count) {
-  double total = 0.0;
-  for (auto _ : state) {
-    BenchDrawing drawing(kDrawingName);
-    PlanOf plan;
-    if (!makePlan(layout, count, plan)) {
-      state.SkipWithError("the plan was not made");
-      return;
-    }
-    int nodes = 0, wires = 0;
-    const Clock::time_point start = Clock::now();
-    convert(plan, nodes, wires);
-    const double elapsed = seconds(start);
-    state.SetIterationTime(elapsed);
-    total += elapsed;
-    if (nodes != count) state.SkipWithError("not one node per device");
-    if (wires != plan.links - (layout == kDiamonds ? count / 4 : 0)) state.SkipWithError("a wire is missing");
-  }
-  perDevice(state, total, count);
+// One side's run on a fresh drawing holding the plan (made untimed): the seconds of the side's own work, or -1
+// with what went wrong.
+double diagramRun(Layout layout, int count, const char*& error) {
+  BenchDrawing drawing(kDrawingName);
+  PlanOf plan;
+  if (!makePlan(layout, count, plan)) return error = "the plan was not made", -1.0;
+  int nodes = 0, wires = 0;
+  const Clock::time_point start = Clock::now();
+  convert(plan, nodes, wires);
+  const double elapsed = seconds(start);
+  if (nodes != count) return error = "not one node per device", -1.0;
+  if (wires != plan.links - (layout == kDiamonds ? count / 4 : 0)) return error = "a wire is missing", -1.0;
+  return elapsed;
 }
 
 // The reference in a drawing of the same plan, with the symbol loaded before its timed region.
-void BM_Reference(benchmark::State& state, Layout layout, int count) {
-  double total = 0.0;
-  for (auto _ : state) {
-    BenchDrawing drawing(kDrawingName);
-    PlanOf plan;
-    if (!makePlan(layout, count, plan)) {
-      state.SkipWithError("the plan was not made");
-      return;
-    }
-    const AcDbObjectId record = symbol(kSwitch);
-    const Clock::time_point start = Clock::now();
-    plainLoop(record, count, plan.links);
-    const double elapsed = seconds(start);
-    state.SetIterationTime(elapsed);
-    total += elapsed;
-  }
-  perDevice(state, total, count);
+double referenceRun(Layout layout, int count, const char*& error) {
+  BenchDrawing drawing(kDrawingName);
+  PlanOf plan;
+  if (!makePlan(layout, count, plan)) return error = "the plan was not made", -1.0;
+  const AcDbObjectId record = symbol(kSwitch);
+  const Clock::time_point start = Clock::now();
+  plainLoop(record, count, plan.links);
+  return seconds(start);
+}
+
+void BM_Side(benchmark::State& state, double (*run)(Layout, int, const char*&), Layout layout, int count, bool* warm) {
+  RunWarmSide(
+      state, [&](const char*& error) { return run(layout, count, error); }, count, *warm);
 }
 
 }  // namespace
@@ -258,13 +243,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<PairedRatio> pairs;
+  bool warm[2][3][2] = {};
   for (Layout layout : {kChains, kDiamonds}) {
-    for (int count : {100, 1000, 10000}) {
+    const int counts[] = {100, 1000, 10000};
+    for (int k = 0; k < 3; ++k) {
+      const int count = counts[k];
       const std::string suffix = std::string(layout == kChains ? "chains/" : "diamonds/") + std::to_string(count);
       const std::string ours = "diagram/" + suffix, reference = "reference/" + suffix;
       const int iterations = count >= 10000 ? 1 : 1000 / count;
-      for (auto* b : {benchmark::RegisterBenchmark(ours.c_str(), BM_Diagram, layout, count),
-                      benchmark::RegisterBenchmark(reference.c_str(), BM_Reference, layout, count)})
+      bool* sides = warm[layout][k];
+      for (auto* b : {benchmark::RegisterBenchmark(ours.c_str(), BM_Side, diagramRun, layout, count, &sides[0]),
+                      benchmark::RegisterBenchmark(reference.c_str(), BM_Side, referenceRun, layout, count, &sides[1])})
         b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
       pairs.push_back({ours, reference, 0.0});
     }
