@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 3; ++k) {
     const int count = counts[k];
     const std::string ours = "placement/" + std::to_string(count), reference = "reference/" + std::to_string(count);
-    // About a second of placement per repetition at the smaller sizes.
+    // Some thousands of devices per repetition at the smaller sizes, so that a repetition is not one short run.
     const int iterations = count >= 10000 ? 1 : 10000 / count / 2;
     for (auto* b : {benchmark::RegisterBenchmark(ours.c_str(), BM_Side, placementRun, count, &warm[k][0]),
                     benchmark::RegisterBenchmark(reference.c_str(), BM_Side, referenceRun, count, &warm[k][1])})
