@@ -1,21 +1,18 @@
 // Array placement with wiring, as the rectangle layout runs it: N switches 接入交换机 inserted from the shipped
 // templates at the scale product in rows of ten, each made a linked device (insertDevBlkByHand), then wired along
 // the rows with 六类双绞线 (batBlkAndBlkLink by rows), for N = 100, 1,000 and 10,000, on a copy of the design
-// database. Beside it, in the same run and drawing size, the reference: a plain loop inserting the same block
-// references and two-vertex wires, each given the extended data a placed device or wire ends up with. The counters
-// give the cost per device of both and their ratio, which must stay flat in N.
+// database. Its reference, in the same run and drawing size: a plain loop inserting the same block references and
+// two-vertex wires, each given the extended data a placed device or wire ends up with. Both sides load the symbol
+// before their timed region; every pair runs warm and interleaved, and the program ends with the medians and ratios.
 #include <benchmark/benchmark.h>
 
 #include <objbase.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "acdocman.h"
 #include "dbapserv.h"
 #include "dbents.h"
 #include "dbobjptr.h"
@@ -23,15 +20,12 @@
 #include "gescl3d.h"
 
 #include "BenchDesign.h"
-#include "CodeTables.h"
 #include "DevPropTables.h"
 #include "GloableVar.h"
+#include "PairedRatio.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoBlockPub.h"
-#include "ValmoDataBase.h"
-#include "ValmoDevKeys.h"
-#include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
 
@@ -44,6 +38,7 @@ const char* const kWire = "六类双绞线";
 const double kScale = 100.0;  // device scale 10 x block scale 0.1 x drawing scale 100
 const double kCell = 3000.0;  // room for the symbol and its labels
 const int kPerRow = 10;
+const double kGoal = 6.0;  // placement / reference
 
 typedef std::chrono::steady_clock Clock;
 
@@ -54,9 +49,8 @@ AcDbObjectId symbol() {
   return CValmoBlk::loadBlk(current, kDevice, 1);
 }
 
-// The placement of N devices and their wiring; the number of devices placed.
-int placeArray(int count) {
-  const AcDbObjectId record = symbol();
+// The placement of N devices of the loaded symbol and their wiring; the number of devices placed.
+int placeArray(const AcDbObjectId& record, int count) {
   // A layout reads what the database says of a kind once for the whole placement.
   CValmoDevPropTblScope placement;
   AcArray<AcDbObjectId> ids;
@@ -76,6 +70,7 @@ struct EndData {
   CValmoRbList device;
   CValmoRbList wire;
 };
+EndData gData;
 
 bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
@@ -86,7 +81,7 @@ bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
 
 bool endData(EndData& data) {
   BenchDrawing drawing(kDrawingName);
-  if (placeArray(kPerRow) != kPerRow) return false;
+  if (placeArray(symbol(), kPerRow) != kPerRow) return false;
   AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(), AcDb::kForRead);
   AcDbBlockTableRecordIterator* it = nullptr;
   space->newIterator(it);
@@ -118,74 +113,76 @@ void registerApps(const CValmoRbList& data) {
 }
 
 // The reference: the same references and wires, with the same extended data, in a plain loop.
-void plainLoop(int count, const EndData& data) {
-  const AcDbObjectId record = symbol();
-  registerApps(data.device);
-  registerApps(data.wire);
+void plainLoop(const AcDbObjectId& record, int count) {
+  registerApps(gData.device);
+  registerApps(gData.wire);
   AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
                                     AcDb::kForWrite);
   for (int i = 0; i < count; ++i) {
     AcDbBlockReference* pRef = new AcDbBlockReference(rowPoint(i), record);
     pRef->setScaleFactors(AcGeScale3d(kScale, kScale, kScale));
-    append(space.object(), pRef, data.device);
+    append(space.object(), pRef, gData.device);
     if (i % kPerRow == 0) continue;
     AcDbPolyline* pWire = new AcDbPolyline;
     const AcGePoint3d from = rowPoint(i - 1), to = rowPoint(i);
     pWire->addVertexAt(0, AcGePoint2d(from.x, from.y));
     pWire->addVertexAt(1, AcGePoint2d(to.x, to.y));
-    append(space.object(), pWire, data.wire);
+    append(space.object(), pWire, gData.wire);
   }
 }
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void BM_ArrayPlacement(benchmark::State& state) {
-  const int count = int(state.range(0));
-  EndData data;
-  if (!endData(data)) {
-    state.SkipWithError("a small placement did not place its devices");
-    return;
-  }
-  double placement = 0.0, reference = 0.0;
-  for (auto _ : state) {
-    {
-      BenchDrawing drawing(kDrawingName);
-      const Clock::time_point start = Clock::now();
-      plainLoop(count, data);
-      reference += seconds(start);
-    }
-    BenchDrawing drawing(kDrawingName);
-    const Clock::time_point start = Clock::now();
-    const int placed = placeArray(count);
-    const double elapsed = seconds(start);
-    placement += elapsed;
-    state.SetIterationTime(elapsed);
-    if (placed != count) state.SkipWithError("a device was not placed");
-  }
-  const double devices = double(count) * double(state.iterations());
-  state.counters["us_per_device"] = 1e6 * placement / devices;
-  state.counters["ref_us_per_device"] = 1e6 * reference / devices;
-  state.counters["ratio"] = placement / reference;
+// One placement on a fresh drawing with the symbol loaded: the seconds of the placement alone.
+double placementRun(int count, const char*& error) {
+  BenchDrawing drawing(kDrawingName);
+  const AcDbObjectId record = symbol();
+  const Clock::time_point start = Clock::now();
+  const int placed = placeArray(record, count);
+  const double elapsed = seconds(start);
+  if (placed != count) return error = "a device was not placed", -1.0;
+  return elapsed;
+}
+
+double referenceRun(int count, const char*&) {
+  BenchDrawing drawing(kDrawingName);
+  const AcDbObjectId record = symbol();
+  const Clock::time_point start = Clock::now();
+  plainLoop(record, count);
+  return seconds(start);
+}
+
+void BM_Side(benchmark::State& state, double (*run)(int, const char*&), int count, bool* warm) {
+  RunWarmSide(
+      state, [&](const char*& error) { return run(count, error); }, count, *warm);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CoInitialize(NULL);
   TempDir dir;
   if (!LoadBenchDesign(dir, "bench_arrays")) return 1;
   // The layouts search ports without the window stage while they place.
   g_CGloableVar.linkInWindow = 0;
-  for (int count : {100, 1000, 10000})
-    benchmark::RegisterBenchmark("BM_ArrayPlacement", BM_ArrayPlacement)
-        ->Arg(count)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!endData(gData)) {
+    std::fprintf(stderr, "bench_arrays: a small placement did not place its devices\n");
+    return 1;
+  }
+  std::vector<PairedRatio> pairs;
+  const int counts[] = {100, 1000, 10000};
+  bool warm[3][2] = {};
+  for (int k = 0; k < 3; ++k) {
+    const int count = counts[k];
+    const std::string ours = "placement/" + std::to_string(count), reference = "reference/" + std::to_string(count);
+    // Some thousands of devices per repetition at the smaller sizes, so that a repetition is not one short run.
+    const int iterations = count >= 10000 ? 1 : 10000 / count / 2;
+    for (auto* b : {benchmark::RegisterBenchmark(ours.c_str(), BM_Side, placementRun, count, &warm[k][0]),
+                    benchmark::RegisterBenchmark(reference.c_str(), BM_Side, referenceRun, count, &warm[k][1])})
+      b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    pairs.push_back({ours, reference, kGoal});
+  }
+  const int result = RunPairedBenchmarks(argc, argv, pairs);
   CoUninitialize();
-  return 0;
+  return result;
 }

@@ -54,3 +54,22 @@ bool LoadBenchDesign(TempDir& dir, const char* program) {
   g_CGloableVar.tuZiScale = 100.0;
   return true;
 }
+
+void RunWarmSide(benchmark::State& state, const std::function<double(const char*& error)>& run, int count, bool& warm) {
+  const char* error = nullptr;
+  if (!warm) {
+    run(error);
+    warm = true;
+  }
+  double total = 0.0;
+  for (auto _ : state) {
+    const double elapsed = run(error);
+    if (elapsed < 0) {
+      state.SkipWithError(error);
+      return;
+    }
+    state.SetIterationTime(elapsed);
+    total += elapsed;
+  }
+  if (state.iterations() > 0) state.counters["us_per_device"] = 1e6 * total / (double(count) * state.iterations());
+}

@@ -1,18 +1,17 @@
 // The system diagram of a plan of N linked devices (N = 100, 1,000 and 10,000), on a copy of the design database:
 // chains of four switches 接入交换机, or stacked diamonds (a switch feeding two switches that both feed a patch
 // panel 数据配线架), each link a wire of 六类双绞线 linked at both ends. Timed: the builder's whole conversion of the
-// selected plan (tree, system blocks with their cross references and device data, wires linked at both ends). Beside
-// it, in the same run and drawing size, the reference: a plain loop inserting the same number of block references
-// and four-vertex wires, each given the extended data a system block or wire ends up with. The counters give the
-// cost per device of both and their ratio; the lines printed at the end give the per-device cost at 10,000 over
-// that at 100 (flat: about 1).
+// selected plan (tree, system blocks with their cross references and device data, wires linked at both ends). Its
+// reference, in a drawing of the same plan: a plain loop inserting the same number of block references and
+// four-vertex wires, each given the extended data a system block or wire ends up with, the symbol loaded before the
+// timed region. Every pair runs warm and interleaved; the program ends with the medians and ratios, and each run's
+// counter gives its cost per device (flat in N).
 #include <benchmark/benchmark.h>
 
 #include <objbase.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "BenchDesign.h"
 #include "DevPropTables.h"
 #include "GloableVar.h"
+#include "PairedRatio.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoBlockPub.h"
@@ -130,6 +130,7 @@ struct EndData {
   CValmoRbList block;
   CValmoRbList wire;
 };
+EndData gData;
 
 bool xDataOf(const AcDbObjectId& id, CValmoRbList& data) {
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
@@ -175,8 +176,8 @@ AcDbObjectId append(AcDbBlockTableRecord* pSpace, AcDbEntity* pEnt, const CValmo
 }
 
 // The reference: as many block references and four-vertex wires, with the same extended data, in a plain loop.
-void plainLoop(int count, int links, const EndData& data) {
-  const AcDbObjectId record = symbol(kSwitch);
+void plainLoop(const AcDbObjectId& record, int count, int links) {
+  const EndData& data = gData;
   registerApps(data.block);
   registerApps(data.wire);
   AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, acdbHostApplicationServices()->workingDatabase(),
@@ -200,75 +201,64 @@ void plainLoop(int count, int links, const EndData& data) {
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Per-device cost of the conversion by layout and N, for the flatness lines.
-std::map<std::string, std::map<int, double>> gPerDevice;
+// One side's run on a fresh drawing holding the plan (made untimed): the seconds of the side's own work, or -1
+// with what went wrong.
+double diagramRun(Layout layout, int count, const char*& error) {
+  BenchDrawing drawing(kDrawingName);
+  PlanOf plan;
+  if (!makePlan(layout, count, plan)) return error = "the plan was not made", -1.0;
+  int nodes = 0, wires = 0;
+  const Clock::time_point start = Clock::now();
+  convert(plan, nodes, wires);
+  const double elapsed = seconds(start);
+  if (nodes != count) return error = "not one node per device", -1.0;
+  if (wires != plan.links - (layout == kDiamonds ? count / 4 : 0)) return error = "a wire is missing", -1.0;
+  return elapsed;
+}
 
-void BM_SystemDiagram(benchmark::State& state, Layout layout) {
-  const int count = int(state.range(0));
-  EndData data;
-  if (!endData(data)) {
-    state.SkipWithError("a small diagram was not drawn");
-    return;
-  }
-  double conversion = 0.0, reference = 0.0;
-  for (auto _ : state) {
-    PlanOf plan;
-    {
-      BenchDrawing drawing(kDrawingName);
-      if (!makePlan(layout, count, plan)) {
-        state.SkipWithError("the plan was not made");
-        return;
-      }
-      const Clock::time_point start = Clock::now();
-      plainLoop(count, plan.links, data);
-      reference += seconds(start);
-    }
-    BenchDrawing drawing(kDrawingName);
-    plan = PlanOf();
-    if (!makePlan(layout, count, plan)) {
-      state.SkipWithError("the plan was not made");
-      return;
-    }
-    int nodes = 0, wires = 0;
-    const Clock::time_point start = Clock::now();
-    convert(plan, nodes, wires);
-    const double elapsed = seconds(start);
-    conversion += elapsed;
-    state.SetIterationTime(elapsed);
-    if (nodes != count) state.SkipWithError("not one node per device");
-    if (wires != plan.links - (layout == kDiamonds ? count / 4 : 0)) state.SkipWithError("a wire is missing");
-    state.counters["nodes"] = nodes;
-    state.counters["wires"] = wires;
-  }
-  const double devices = double(count) * double(state.iterations());
-  state.counters["us_per_device"] = 1e6 * conversion / devices;
-  state.counters["ref_us_per_device"] = 1e6 * reference / devices;
-  state.counters["ratio"] = conversion / reference;
-  gPerDevice[layout == kChains ? "chains" : "diamonds"][count] = 1e6 * conversion / devices;
+// The reference in a drawing of the same plan, with the symbol loaded before its timed region.
+double referenceRun(Layout layout, int count, const char*& error) {
+  BenchDrawing drawing(kDrawingName);
+  PlanOf plan;
+  if (!makePlan(layout, count, plan)) return error = "the plan was not made", -1.0;
+  const AcDbObjectId record = symbol(kSwitch);
+  const Clock::time_point start = Clock::now();
+  plainLoop(record, count, plan.links);
+  return seconds(start);
+}
+
+void BM_Side(benchmark::State& state, double (*run)(Layout, int, const char*&), Layout layout, int count, bool* warm) {
+  RunWarmSide(
+      state, [&](const char*& error) { return run(layout, count, error); }, count, *warm);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CoInitialize(NULL);
   TempDir dir;
   if (!LoadBenchDesign(dir, "bench_sysdiagram")) return 1;
-  for (Layout layout : {kChains, kDiamonds})
-    for (int count : {100, 1000, 10000})
-      benchmark::RegisterBenchmark(layout == kChains ? "BM_SystemDiagram/chains" : "BM_SystemDiagram/diamonds",
-                                   BM_SystemDiagram, layout)
-          ->Arg(count)
-          ->Iterations(1)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  for (const auto& layout : gPerDevice)
-    if (layout.second.count(100) && layout.second.count(10000))
-      std::printf("%s: per-device cost at 10,000 / at 100 = %.2f\n", layout.first.c_str(),
-                  layout.second.at(10000) / layout.second.at(100));
-  benchmark::Shutdown();
+  if (!endData(gData)) {
+    std::fprintf(stderr, "bench_sysdiagram: a small diagram was not drawn\n");
+    return 1;
+  }
+  std::vector<PairedRatio> pairs;
+  bool warm[2][3][2] = {};
+  for (Layout layout : {kChains, kDiamonds}) {
+    const int counts[] = {100, 1000, 10000};
+    for (int k = 0; k < 3; ++k) {
+      const int count = counts[k];
+      const std::string suffix = std::string(layout == kChains ? "chains/" : "diamonds/") + std::to_string(count);
+      const std::string ours = "diagram/" + suffix, reference = "reference/" + suffix;
+      const int iterations = count >= 10000 ? 1 : 1000 / count;
+      bool* sides = warm[layout][k];
+      for (auto* b : {benchmark::RegisterBenchmark(ours.c_str(), BM_Side, diagramRun, layout, count, &sides[0]),
+                      benchmark::RegisterBenchmark(reference.c_str(), BM_Side, referenceRun, layout, count, &sides[1])})
+        b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+      pairs.push_back({ours, reference, 0.0});
+    }
+  }
+  const int result = RunPairedBenchmarks(argc, argv, pairs);
   CoUninitialize();
-  return 0;
+  return result;
 }

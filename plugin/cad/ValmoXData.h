@@ -80,13 +80,13 @@ class KORVEL_API CValmoXData {
 
   // The name as it is written and read: at most 31 bytes, cut between characters.
   static CString CutAppName(const char* app);
+  // A 1000 text of the chain longer than the host keeps.
+  static bool HasLongText(const resbuf* pChain);
 
  protected:
   CValmoXData();
 
  private:
-  // A 1000 text of the chain longer than the host keeps.
-  static bool HasLongText(const resbuf* pChain);
   // The id's database, else the working one.
   static AcDbDatabase* DatabaseOf(const AcDbObjectId& id);
   // (1001 . app) followed by the chain; null (the chain released) when the node cannot be made.

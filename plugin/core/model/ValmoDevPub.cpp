@@ -1,5 +1,6 @@
 // CValmoDevPub: construction, the ports by name with their properties, and the propagation of port values.
 #include "ValmoDevPub.h"
+#include "NumberText.h"
 
 #include <acedads.h>
 #include <cmath>
@@ -16,12 +17,6 @@ namespace {
 const char* const kInputKind = "0";
 const char* const kOutputKind = "1";
 
-CString IntText(long n) {
-  CString str;
-  str.Format("%ld", n);
-  return str;
-}
-
 // The whole part of a finite value, in decimal, however large: a cast to long would be undefined past its range.
 CString WholeNumberText(double d) {
   CString str;
@@ -37,7 +32,7 @@ CValmoDevPub::CValmoDevPub(AcDbObjectId id, int iMoving) : CValmoDevPub() {
   CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
   m_propDef.setProp(CValmoPropDef::kDevHandle, strHandle, 0);
-  m_propDef.setProp(kLinePortMoving, IntText(iMoving), 0);
+  m_propDef.setProp(kLinePortMoving, DecimalText(iMoving), 0);
 }
 
 CValmoDevPub::~CValmoDevPub() {}

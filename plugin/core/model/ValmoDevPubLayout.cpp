@@ -15,6 +15,7 @@
 #include "CodeTables.h"
 #include "DevQuestions.h"
 #include "GloableVar.h"
+#include "NumberText.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -100,7 +101,14 @@ bool hasApp(AcDbObjectId id, const char* szApp) {
 }
 
 bool hasHandDrawnPorts(AcDbObjectId idRecord) {
-  return hasApp(idRecord, CValmoPortDef::kInputPointsApp) || hasApp(idRecord, CValmoPortDef::kOutputPointsApp);
+  CStringArray names;
+  CValmoXData::GetXDataAppName(idRecord, names);
+  for (int i = 0; i < names.GetSize(); ++i) {
+    if (names[i].CompareNoCase(CValmoPortDef::kInputPointsApp) == 0 ||
+        names[i].CompareNoCase(CValmoPortDef::kOutputPointsApp) == 0)
+      return true;
+  }
+  return false;
 }
 
 // A symbol's connection point p, relative to its centre and unscaled, where it stands on the placed reference:
@@ -168,8 +176,8 @@ void systemSides(const tagTwDevPortInfoTbl& row, SideCounts sides[4]) {
     iIn += atoi(counts.strIn);
     iOut += atoi(counts.strOut);
   }
-  sides[0].strIn.Format("%d", iIn);
-  sides[2].strOut.Format("%d", iOut);
+  sides[0].strIn = DecimalText(iIn);
+  sides[2].strOut = DecimalText(iOut);
 }
 
 bool present(const char* szColumn) { return szColumn[0] != '\0'; }
@@ -198,33 +206,6 @@ bool isSystemDevice(const AcDbObjectId& idEnt) {
   if (!strSystem.IsEmpty()) return true;
   CValmoXData::GetXdataByPos(idEnt, CValmoDevKeys::kPlanDev, strPlan, 1);
   return strPlan.IsEmpty() && g_CGloableVar.planMode == 0;
-}
-
-int codeTablePorts(const CString& strHandle, AcDbObjectId idEnt, const CString& strPortInfoId,
-                   AcArray<AcGePoint3d>& aryIn, AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut,
-                   double& dSize1, double& dSize2) {
-  tagTwDevPortInfoTbl* pRow = NULL;
-  if (!g_DevPortInfoTblMap.Lookup(strPortInfoId, pRow) || pRow == NULL) return 0;
-  SideCounts sides[4];
-  if (isSystemDevice(idEnt))
-    systemSides(*pRow, sides);
-  else
-    for (int k = 1; k <= 4; ++k) sides[k - 1] = sideCounts(*pRow, k);
-  // Inputs of every side first, then outputs, then in-and-outs.
-  AcArray<AcGePoint3d> sideIn[4], sideOut[4], sideInOut[4];
-  int iMost = 0;
-  for (int k = 1; k <= 4; ++k) {
-    const SideCounts& counts = sides[k - 1];
-    if (!CValmoDevPub::makeDevPortCoor(strHandle, k, counts.strIn, counts.strOut, counts.strInOut, sideIn[k - 1],
-                                       sideOut[k - 1], sideInOut[k - 1]))
-      return 0;
-    if (counts.total() > iMost) iMost = counts.total();
-  }
-  for (int k = 0; k < 4; ++k) aryIn.append(sideIn[k]);
-  for (int k = 0; k < 4; ++k) aryOut.append(sideOut[k]);
-  for (int k = 0; k < 4; ++k) aryInOut.append(sideInOut[k]);
-  CValmoDevPub::makePortSize(strHandle, codeTableKind(*pRow), dSize1, dSize2, iMost);
-  return 1;
 }
 
 // The side after the block's quarter turns.
@@ -277,6 +258,77 @@ void takeFromEnd(AcArray<AcGePoint3d>& aryFrom, int n, AcArray<AcGePoint3d>& ary
   }
 }
 
+// The detection window of a catalogue layout of the kind, its longest side holding iPortNum ports, over the
+// extents truncated to whole units (integer division, as the system sizes them).
+void portSize(int iKind, const AcGePoint3d& ptMin, const AcGePoint3d& ptMax, int iPortNum, double& dSize1,
+              double& dSize2) {
+  const int a = int(wholeWidth(ptMin, ptMax)), b = int(wholeHeight(ptMin, ptMax));
+  switch (iKind) {
+    case kWindowLeftTop:
+      dSize1 = b / iPortNum, dSize2 = a / 2;
+      break;
+    case kWindowRightBottom:
+      dSize1 = a / 2, dSize2 = b / iPortNum;
+      break;
+    case kWindowLeftTopBottom:
+      dSize1 = a / iPortNum, dSize2 = b / iPortNum;
+      break;
+    default:
+      dSize1 = b, dSize2 = a;
+      break;
+  }
+}
+
+// Where a placed reference lies and how it is turned: what every side of its port layout is measured from.
+struct RefGeometry {
+  AcGePoint3d ptMin, ptMax;
+  double dRotation = 0.0;
+};
+
+bool refGeometry(AcDbObjectId idRef, RefGeometry& geo) {
+  AcDbObjectPointer<AcDbBlockReference> pRef(idRef, AcDb::kForRead);
+  if (pRef.openStatus() != Acad::eOk || !CValmoEnt::GetEntsExtents(pRef.object(), geo.ptMin, geo.ptMax)) return false;
+  geo.dRotation = pRef->rotation();
+  return true;
+}
+
+int codeTablePorts(AcDbObjectId idEnt, const CString& strPortInfoId, AcArray<AcGePoint3d>& aryIn,
+                   AcArray<AcGePoint3d>& aryOut, AcArray<AcGePoint3d>& aryInOut, double& dSize1, double& dSize2) {
+  tagTwDevPortInfoTbl* pRow = NULL;
+  if (!g_DevPortInfoTblMap.Lookup(strPortInfoId, pRow) || pRow == NULL) return 0;
+  SideCounts sides[4];
+  if (isSystemDevice(idEnt))
+    systemSides(*pRow, sides);
+  else
+    for (int k = 1; k <= 4; ++k) sides[k - 1] = sideCounts(*pRow, k);
+  // The reference is measured once for all its sides.
+  RefGeometry geo;
+  bool bMeasured = false;
+  // Inputs of every side first, then outputs, then in-and-outs.
+  AcArray<AcGePoint3d> sideIn[4], sideOut[4], sideInOut[4];
+  int iMost = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const SideCounts& counts = sides[k - 1];
+    const int n = counts.total();
+    if (n == 0) continue;
+    if (!bMeasured && !refGeometry(idEnt, geo)) return 0;
+    bMeasured = true;
+    AcArray<AcGePoint3d> aryPts;
+    sidePositions(turnedSide(k, geo.dRotation), n, geo.ptMin, geo.ptMax, aryPts);
+    if (aryPts.length() != n) return 0;
+    // The far end of the side takes the in-and-outs, then the outputs; the inputs keep the first places.
+    takeFromEnd(aryPts, atoi(counts.strInOut), sideInOut[k - 1]);
+    takeFromEnd(aryPts, atoi(counts.strOut), sideOut[k - 1]);
+    sideIn[k - 1].append(aryPts);
+    if (n > iMost) iMost = n;
+  }
+  for (int k = 0; k < 4; ++k) aryIn.append(sideIn[k]);
+  for (int k = 0; k < 4; ++k) aryOut.append(sideOut[k]);
+  for (int k = 0; k < 4; ++k) aryInOut.append(sideInOut[k]);
+  if (iMost > 0) portSize(codeTableKind(*pRow), geo.ptMin, geo.ptMax, iMost, dSize1, dSize2);
+  return 1;
+}
+
 // The device object stands for a wire.
 bool isWireDevice(const CValmoPropDef& props) {
   CString strHandle;
@@ -325,13 +377,15 @@ int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<A
   if (!g_DevTblMap.Lookup(strDevId, pDev) || pDev == NULL) return 0;
   const CString strPortInfoId = pDev->PortInfoId;
   // Only a new device may ask for connection points; reading one never opens a dialog.
-  if (bAskPorts && !hasHandDrawnPorts(idRecord) && strPortInfoId.IsEmpty()) {
+  bool bHandDrawn = hasHandDrawnPorts(idRecord);
+  if (bAskPorts && !bHandDrawn && strPortInfoId.IsEmpty()) {
     AcArray<AcDbObjectId> ids;
     ids.append(idRecord);
     if (!CValmoDevQuestions::askDevPorts(ids)) return 0;
+    bHandDrawn = hasHandDrawnPorts(idRecord);
   }
-  if (hasHandDrawnPorts(idRecord)) return handDrawnPorts(idEnt, idRecord, aryIn, aryOut, dSize1, dSize2);
-  return codeTablePorts(strHandle, idEnt, strPortInfoId, aryIn, aryOut, aryInOut, dSize1, dSize2);
+  if (bHandDrawn) return handDrawnPorts(idEnt, idRecord, aryIn, aryOut, dSize1, dSize2);
+  return codeTablePorts(idEnt, strPortInfoId, aryIn, aryOut, aryInOut, dSize1, dSize2);
 }
 
 int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryPts, double& dSize1,
@@ -362,10 +416,8 @@ int CValmoDevPub::makeDevPortCoor(CString strHandle, int iSide, CString strInNum
   const int iOut = atoi(strOutNum), iInOut = atoi(strInOutNum);
   const int n = atoi(strInNum) + iOut + iInOut;
   if (n == 0) return 1;
-  CString strCount;
-  strCount.Format("%d", n);
   AcArray<AcGePoint3d> aryPts;
-  if (!makeDevPortCoor(strCount, strHandle, iSide, aryPts) || aryPts.length() != n) return 0;
+  if (!makeDevPortCoor(DecimalText(n), strHandle, iSide, aryPts) || aryPts.length() != n) return 0;
   // The far end of the side takes the in-and-outs, then the outputs; the inputs keep the first places.
   takeFromEnd(aryPts, iInOut, aryInOut);
   takeFromEnd(aryPts, iOut, aryOut);
@@ -391,21 +443,7 @@ int CValmoDevPub::makePortSize(CString strHandle, int iKind, double& dSize1, dou
   AcDbObjectId id;
   AcGePoint3d ptMin, ptMax;
   if (!resolveEntity(strHandle, id) || !CValmoEnt::GetEntsExtents(id, ptMin, ptMax)) return 0;
-  const int a = int(wholeWidth(ptMin, ptMax)), b = int(wholeHeight(ptMin, ptMax));
-  switch (iKind) {
-    case kWindowLeftTop:
-      dSize1 = b / iPortNum, dSize2 = a / 2;
-      break;
-    case kWindowRightBottom:
-      dSize1 = a / 2, dSize2 = b / iPortNum;
-      break;
-    case kWindowLeftTopBottom:
-      dSize1 = a / iPortNum, dSize2 = b / iPortNum;
-      break;
-    default:
-      dSize1 = b, dSize2 = a;
-      break;
-  }
+  portSize(iKind, ptMin, ptMax, iPortNum, dSize1, dSize2);
   return 1;
 }
 
@@ -446,8 +484,8 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
   CString strStart, strEnd;
   const bool bWire = n == 2 && isWireDevice(m_propDef) && wireEndKinds(strStart, strEnd);
   for (int k = 0; k < n; ++k) {
-    CString strName, strKind;
-    strName.Format(CValmoPortDef::kPortNameFormat, k);
+    const CString strName = PortNameText(k);
+    CString strKind;
     if (bWire)
       strKind = k == 0 ? strStart : strEnd;  // a wire's ports are its start and its end, of their own kinds
     else if (i-- > 0)

@@ -9,6 +9,7 @@
 #include <dbobjptr.h>
 
 #include "GloableVar.h"
+#include "PortSearchScope.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoLinkUndo.h"
@@ -71,7 +72,10 @@ int CValmoDevPub::devLink() {
   CValmoPortDefArray aryPorts;
   if (!getAllPort(aryNames, aryPorts)) return 0;
   // A port with nothing to link returns 0 like one that failed; neither stops the others.
-  for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
+  {
+    CValmoPortSearchScope scope;
+    for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
+  }
   CStringArray aryHandles;
   if (!getAllPropVal(kPortNoLinkHandle, aryHandles)) return 0;
   if (aryHandles.GetSize() == 0) return 1;

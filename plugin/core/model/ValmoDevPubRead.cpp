@@ -3,12 +3,15 @@
 // locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include <adslib.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
 
+#include "NumberText.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -19,6 +22,9 @@
 namespace {
 
 const char* const kPortReadError = "读取扩展数据中坐标信息时出错!";
+
+// The bytes of an application name that the host keeps.
+const size_t kMaxAppNameBytes = 31;
 
 // "PortNum" 999 marks a device whose port count follows its own points: its port applications may end early.
 const int kOpenPortCount = 999;
@@ -32,14 +38,29 @@ class CEntityXData {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
     m_chain.SetListData(pEnt->xData(NULL));
-    // Readers ask for many applications of one copy: its (1001 . app) nodes are listed once.
-    m_apps.setLogicalLength(0);
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
-      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.append(rb);
+    indexApps();
+    readEnds(pEnt.object());
+    return true;
+  }
+
+  // Only what the ports are read from: the port count, the catalogue ID and the port applications (up to the
+  // first missing one), so that a device's labels are not copied for each search of a port near it.
+  bool readPorts(const AcDbObjectId& id) {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    m_chain.RemoveAll();
+    resbuf* pCount = pEnt->xData(CValmoPropDef::kPortNum);
+    const int iCount =
+        pCount != NULL && pCount->rbnext != NULL && pCount->rbnext->restype == 1070 ? pCount->rbnext->resval.rint : 0;
+    if (pCount != NULL) m_chain.Append(pCount);
+    if (resbuf* pDevId = pEnt->xData(CValmoDevKeys::kDevId)) m_chain.Append(pDevId);
+    for (int i = 0; i < iCount; ++i) {
+      resbuf* pPort = pEnt->xData(PortNameText(i));
+      if (pPort == NULL) break;
+      m_chain.Append(pPort);
     }
-    const AcDbCurve* pCurve = AcDbCurve::cast(pEnt.object());
-    m_bWire =
-        pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
+    indexApps();
+    readEnds(pEnt.object());
     return true;
   }
 
@@ -86,15 +107,44 @@ class CEntityXData {
  private:
   // The (1001 . app) node, names compared as the host compares them.
   const resbuf* head(const char* app) const {
-    const CString strApp = CValmoXData::CutAppName(app);
-    for (int i = 0; i < m_apps.length(); ++i) {
-      if (strApp.CompareNoCase(m_apps[i]->resval.rstring) == 0) return m_apps[i];
+    const auto found = m_apps.find(foldedName(app));
+    return found != m_apps.end() ? found->second : NULL;
+  }
+
+  // The name as written (cut to the bytes an application name keeps, between characters), single-byte letters in
+  // upper case; a double-byte character of code page 936 stays as it is.
+  static std::string foldedName(const char* pszName) {
+    std::string name;
+    for (const char* p = pszName; *p != '\0';) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      const int iSize = c >= 0x81 && c <= 0xFE && p[1] != '\0' ? 2 : 1;
+      if (name.size() + iSize > kMaxAppNameBytes) break;
+      if (iSize == 2) {
+        name.append(p, 2);
+      } else {
+        name += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+      }
+      p += iSize;
     }
-    return NULL;
+    return name;
+  }
+
+  // Readers ask for many applications of one copy: its (1001 . app) nodes are indexed once, by the name as the
+  // host compares names (the first of a name wins, as a search from the start finds it).
+  void indexApps() {
+    m_apps.clear();
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace(foldedName(rb->resval.rstring), rb);
+    }
+  }
+  void readEnds(const AcDbEntity* pEnt) {
+    const AcDbCurve* pCurve = AcDbCurve::cast(pEnt);
+    m_bWire =
+        pCurve != NULL && pCurve->getStartPoint(m_ptStart) == Acad::eOk && pCurve->getEndPoint(m_ptEnd) == Acad::eOk;
   }
 
   CValmoRbList m_chain;
-  AcArray<const resbuf*> m_apps;
+  std::unordered_map<std::string, const resbuf*> m_apps;
   bool m_bWire = false;
   AcGePoint3d m_ptStart;
   AcGePoint3d m_ptEnd;
@@ -110,12 +160,6 @@ bool isLiveHandle(const char* pszHandle) {
 bool readEntity(const CString& strHandle, CEntityXData& data) {
   AcDbObjectId id;
   return CValmoPub::HandleStrToObjectId(strHandle, id) && !id.isNull() && data.read(id);
-}
-
-CString portName(int iIndex) {
-  CString strName;
-  strName.Format(CValmoPortDef::kPortNameFormat, iIndex);
-  return strName;
 }
 
 // The index of a port name: the digits after its last "_"; false for anything else.
@@ -136,7 +180,7 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
                     AcArray<int>& aryLinked) {
   for (int i = 0; i < iCount; ++i) {
-    const CString strApp = portName(i);
+    const CString strApp = PortNameText(i);
     if (!data.has(strApp)) {
       if (iCount == kOpenPortCount && i > 0) break;
       acedAlert(kPortReadError);
@@ -235,9 +279,7 @@ int readDevRel(CValmoPropDef& props, const CEntityXData& data) {
   for (const char* pszApp : counts) {
     int iCount = 0;
     if (!data.shortItem(pszApp, 1, iCount)) return 0;
-    CString strCount;
-    strCount.Format("%d", iCount);
-    if (!props.setProp(pszApp, strCount, 0)) return 0;
+    if (!props.setProp(pszApp, DecimalText(iCount), 0)) return 0;
   }
   if (!props.setProp(CValmoDevKeys::kPlanDev, CValmoDevKeys::kPlanSysMark, 0)) return 0;
   CString strDevId;
@@ -279,10 +321,8 @@ int readLinkProps(CValmoDevPub& dev, const CEntityXData& data) {
   if (!readLinkTriples(data, aryHandles, aryPortNames, aryKinds)) return 0;
   for (int j = 0; j < aryHandles.length(); ++j) {
     dev.m_propDef.setProp(CValmoPropDef::kPortLinkDevices, aryHandles[j], 1);
-    CString strKind;
-    strKind.Format("%d", aryKinds[j]);
     dev.m_propDef.setProp(aryHandles[j], aryPortNames[j], 0);
-    dev.m_propDef.setProp(aryHandles[j] + aryPortNames[j], strKind, 0);
+    dev.m_propDef.setProp(aryHandles[j] + aryPortNames[j], DecimalText(aryKinds[j]), 0);
   }
   return 1;
 }
@@ -344,10 +384,8 @@ int CValmoDevPub::readAllXData() {
   if (aryPts.length() != aryKinds.length()) return 0;
   CStringArray aryNames, aryKindTexts;
   for (int i = 0; i < aryKinds.length(); ++i) {
-    CString strKind;
-    strKind.Format("%d", aryKinds[i]);
-    aryNames.Add(portName(i));
-    aryKindTexts.Add(strKind);
+    aryNames.Add(PortNameText(i));
+    aryKindTexts.Add(DecimalText(aryKinds[i]));
   }
   if (!writeMemoryData(aryNames, aryKindTexts, m_aryPts, aryCanLink, aryLinked)) return 0;
   if (!readLinkProps(*this, data) || !readPortLinks(*this, data)) return 0;
@@ -364,7 +402,7 @@ int CValmoDevPub::getDevRelXData() {
 int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
                                           AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
   CEntityXData data;
-  if (id.isNull() || !data.read(id)) return 0;
+  if (id.isNull() || !data.readPorts(id)) return 0;
   CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
   return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);

@@ -2,6 +2,8 @@
 // and labels, in memory and in its entity's extended data. A device is written whole or not at all: when a step
 // fails, the entity's extended data are put back as they were.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <adslib.h>
 #include <dbcurve.h>
@@ -11,6 +13,7 @@
 #include "CodeTables.h"
 #include "DevQuestions.h"
 #include "GloableVar.h"
+#include "NumberText.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoPub.h"
@@ -22,6 +25,9 @@ namespace {
 const char* const kPortWriteError = "\n写端口数据时有错误发生!";
 const char* const kDevXDataError = "\n写设备相关扩展数据有误！";
 const char* const kPortXDataError = "\n写端口相关扩展数据有误！";
+// The steps of a new device's applications: detection window, device, ports, labels.
+const int kDevRelStep = 1;
+const int kPortsStep = 2;
 
 // Keeps an entity's extended data as they were and puts them back when it ends, unless the write was kept.
 class CXDataRollback {
@@ -64,24 +70,97 @@ struct CPortLayout {
   AcGePoint3d ptEnd;
 };
 
-CString decimal(int iValue) {
-  CString strText;
-  strText.Format("%d", iValue);
-  return strText;
-}
-
-CString real(double dValue) {
-  CString strText;
-  strText.Format("%f", dValue);
-  return strText;
-}
-
 int devObjectId(const CValmoDevPub& dev, AcDbObjectId& id) {
   CString strHandle;
   return dev.m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) && CValmoPub::HandleStrToObjectId(strHandle, id)
              ? 1
              : 0;
 }
+
+// Where a writer puts each application of a device: the items (owned from then on) replace what the application
+// held. 0 when they cannot be put.
+class CXDataSink {
+ public:
+  virtual ~CXDataSink() = default;
+  virtual int put(const char* pszApp, resbuf* pItems) = 0;
+};
+
+// Each application written at once on the device's entity, which stays open for write while the sink lives.
+class CDevSink : public CXDataSink {
+ public:
+  explicit CDevSink(const CValmoDevPub& dev) {
+    AcDbObjectId id;
+    if (devObjectId(dev, id)) m_pEnt.open(id, AcDb::kForWrite);
+  }
+  bool isOpen() const { return m_pEnt.openStatus() == Acad::eOk; }
+  int put(const char* pszApp, resbuf* pItems) override {
+    if (pItems == NULL) return 0;
+    if (!isOpen()) {
+      acutRelRb(pItems);
+      return 0;
+    }
+    return CValmoXData::SetXdata(m_pEnt.object(), CString(pszApp), pItems, 1);
+  }
+
+ private:
+  AcDbObjectPointer<AcDbEntity> m_pEnt;
+};
+
+// The applications of a new device gathered step by step and written in one call: the entity ends up as one write
+// per application would leave it (each replaces its name's data in place, or comes after the others). When the
+// entity refuses them all at once, the steps are written one after the other up to the one it refuses.
+class CBatchSink : public CXDataSink {
+ public:
+  int put(const char* pszApp, resbuf* pItems) override {
+    resbuf* pApp = NULL;
+    if (pItems != NULL && !CValmoXData::HasLongText(pItems))
+      pApp = acutBuildList(1001, (LPCSTR)CValmoXData::CutAppName(pszApp), 0);
+    if (pApp == NULL) {
+      acutRelRb(pItems);
+      return 0;
+    }
+    pApp->rbnext = pItems;
+    m_chain.Append(pApp);
+    return 1;
+  }
+  // The applications put since the last step make a step.
+  void endStep() { m_steps.push_back(m_chain.GetLastNode()); }
+
+  // -1 when every step was written; the index of the step the entity refused; or the number of steps when the
+  // entity cannot be opened for write.
+  int commit(const CValmoDevPub& dev) {
+    AcDbObjectId id;
+    if (!devObjectId(dev, id)) return int(m_steps.size());
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+    if (pEnt.openStatus() != Acad::eOk) return int(m_steps.size());
+    if (m_chain.IsEmpty() || write(pEnt.object(), m_chain.GetData())) return -1;
+    const resbuf* pStart = m_chain.GetData();
+    for (size_t k = 0; k < m_steps.size(); ++k) {
+      resbuf* pLast = m_steps[k];
+      if (pLast == NULL || pStart == NULL) continue;  // a step with nothing to write
+      resbuf* pNext = pLast->rbnext;
+      pLast->rbnext = NULL;
+      const bool bWritten = write(pEnt.object(), pStart);
+      pLast->rbnext = pNext;
+      if (!bWritten) return int(k);
+      pStart = pNext;
+    }
+    return -1;
+  }
+
+ private:
+  // The names are registered when the drawing does not know them yet.
+  static bool write(AcDbEntity* pEnt, const resbuf* pChain) {
+    Acad::ErrorStatus es = pEnt->setXData(pChain);
+    if (es != Acad::eRegappIdNotFound) return es == Acad::eOk;
+    for (const resbuf* rb = pChain; rb != NULL; rb = rb->rbnext)
+      if (rb->restype == 1001) CValmoXData::RegApp(rb->resval.rstring, pEnt->database());
+    return pEnt->setXData(pChain) == Acad::eOk;
+  }
+
+  CValmoRbList m_chain;
+  std::vector<resbuf*> m_steps;  // the last node of each step, null for a step of none
+};
 
 // A wire is a curve carrying the model; its ends are its ports.
 bool wireEnds(const AcDbObjectId& id, AcGePoint3d& ptStart, AcGePoint3d& ptEnd) {
@@ -124,13 +203,13 @@ int setCountProps(CValmoPropDef& props, const CPortLayout& layout) {
   CValmoPropValArray arySize;
   arySize.Add(new CValmoPropVal);
   arySize.Add(new CValmoPropVal);
-  arySize[0]->setPropVal(real(layout.dWidth));
-  arySize[1]->setPropVal(real(layout.dHeight));
+  arySize[0]->setPropVal(RealText(layout.dWidth));
+  arySize[1]->setPropVal(RealText(layout.dHeight));
   return props.setProp(CValmoDevKeys::kPortSize, arySize, 0) &&
-         props.setProp(CValmoPropDef::kPortNum, decimal(iIn + iOut + iInOut), 0) &&
-         props.setProp(CValmoDevKeys::kPortInNum, decimal(iIn), 0) &&
-         props.setProp(CValmoDevKeys::kPortOutNum, decimal(iOut), 0) &&
-         props.setProp(CValmoDevKeys::kPortTwoWayNum, decimal(iInOut), 0) &&
+         props.setProp(CValmoPropDef::kPortNum, DecimalText(iIn + iOut + iInOut), 0) &&
+         props.setProp(CValmoDevKeys::kPortInNum, DecimalText(iIn), 0) &&
+         props.setProp(CValmoDevKeys::kPortOutNum, DecimalText(iOut), 0) &&
+         props.setProp(CValmoDevKeys::kPortTwoWayNum, DecimalText(iInOut), 0) &&
          props.setProp(pszMarker, CValmoDevKeys::kPlanSysMark, 0);
 }
 
@@ -146,42 +225,44 @@ AcGePoint3d labelBase(const AcDbObjectId& id) {
 }
 
 // One label application "DevProp-" + name in the sixteen-item layout of a label style, placed at the offsets
-// from the base point.
-int writeLabel(AcDbObjectId id, const CString& strName, const CString& strValue, const AcGePoint3d& ptBase,
+// from the base point, replacing what the application held.
+int writeLabel(CXDataSink& sink, const CString& strName, const CString& strValue, const AcGePoint3d& ptBase,
                double dOffsetX, double dOffsetY, const tagTwFont& font) {
-  CValmoRbList items(acutBuildList(1000, (LPCSTR)strName, 1000, (LPCSTR)strValue, 1040, ptBase.x + dOffsetX, 1040,
-                                   ptBase.y + dOffsetY, 1000, font.ISBLKATT, 1000, font.ISSHOW, 1000, font.ISSINGLETEXT,
-                                   1040, font.FACTOR, 1040, font.HEIGHT, 1040, font.ROT, 1040, font.WIDTH, 1070,
-                                   font.COLOR, 1070, font.HOR, 1070, font.VER, 1000, font.LAYER, 1000, font.STYLE, 0));
-  if (items.IsEmpty()) return 0;
-  const CString strApp = CString(CValmoPropDef::kDevPropPrefix) + strName;
-  return CValmoXData::AddXData(id, strApp, &items) == RTNORM ? 1 : 0;
+  resbuf* pItems = acutBuildList(1000, (LPCSTR)strName, 1000, (LPCSTR)strValue, 1040, ptBase.x + dOffsetX, 1040,
+                                 ptBase.y + dOffsetY, 1000, font.ISBLKATT, 1000, font.ISSHOW, 1000, font.ISSINGLETEXT,
+                                 1040, font.FACTOR, 1040, font.HEIGHT, 1040, font.ROT, 1040, font.WIDTH, 1070,
+                                 font.COLOR, 1070, font.HOR, 1070, font.VER, 1000, font.LAYER, 1000, font.STYLE, 0);
+  return sink.put(CString(CValmoPropDef::kDevPropPrefix) + strName, pItems);
 }
 
 // A label of the catalogue's common attributes: the word, the name column of the row of that key, the row's
 // place and font; nothing when the row or its font is missing.
 template <class MAP, class ROW, size_t N>
-int writeCommonLabel(AcDbObjectId id, const AcGePoint3d& ptBase, const char* pszWord, MAP& map, int iKey,
+int writeCommonLabel(CXDataSink& sink, const AcGePoint3d& ptBase, const char* pszWord, MAP& map, int iKey,
                      char (ROW::*pName)[N]) {
   ROW* pRow = NULL;
   tagTwFont* pFont = NULL;
   if (!map.Lookup(iKey, pRow) || pRow == NULL || !g_FontMap.Lookup(pRow->FONTID, pFont) || pFont == NULL) return 1;
-  return writeLabel(id, pszWord, pRow->*pName, ptBase, pRow->COORx, pRow->COORy, *pFont);
+  return writeLabel(sink, pszWord, pRow->*pName, ptBase, pRow->COORx, pRow->COORy, *pFont);
 }
 
 // The common attributes in their order; the serial number is a text alone, without a style.
-int writeCommonLabels(AcDbObjectId id, const AcGePoint3d& ptBase, const tagTwCommonDevProp& common) {
+int writeCommonLabels(CXDataSink& sink, const AcGePoint3d& ptBase, const tagTwCommonDevProp& common) {
   const CString strSerialApp = CString(CValmoPropDef::kDevPropPrefix) + CValmoDevKeys::kSerialWord;
-  return writeCommonLabel(id, ptBase, CValmoDevKeys::kFloorWord, g_FloorMap, common.FLOORID, &tagTwFloor::FLOORNAME) &&
-         CValmoXData::SetXData(id, strSerialApp, decimal(common.SERIAL)) == Acad::eOk &&
-         writeCommonLabel(id, ptBase, CValmoDevKeys::kClassWord, g_ClassMap, common.CLASSID, &tagTwClass::CLASSNAME) &&
-         writeCommonLabel(id, ptBase, CValmoDevKeys::kModelWord, g_ModelMap, common.MODELID, &tagTwModel::MODELNAME) &&
-         writeCommonLabel(id, ptBase, CValmoDevKeys::kTypeWord, g_TypeMap, common.TYPEID, &tagTwType::TYPENAME) &&
-         writeCommonLabel(id, ptBase, CValmoDevKeys::kStateWord, g_DevStateMap, common.STATEID, &tagTwDevState::STATE);
+  return writeCommonLabel(sink, ptBase, CValmoDevKeys::kFloorWord, g_FloorMap, common.FLOORID,
+                          &tagTwFloor::FLOORNAME) &&
+         sink.put(strSerialApp, acutBuildList(1000, (LPCSTR)DecimalText(common.SERIAL), 0)) &&
+         writeCommonLabel(sink, ptBase, CValmoDevKeys::kClassWord, g_ClassMap, common.CLASSID,
+                          &tagTwClass::CLASSNAME) &&
+         writeCommonLabel(sink, ptBase, CValmoDevKeys::kModelWord, g_ModelMap, common.MODELID,
+                          &tagTwModel::MODELNAME) &&
+         writeCommonLabel(sink, ptBase, CValmoDevKeys::kTypeWord, g_TypeMap, common.TYPEID, &tagTwType::TYPENAME) &&
+         writeCommonLabel(sink, ptBase, CValmoDevKeys::kStateWord, g_DevStateMap, common.STATEID,
+                          &tagTwDevState::STATE);
 }
 
 // The rows of the device's property table: each a property, and a label where its font exists.
-int writePropRows(CValmoDevPub& dev, AcDbObjectId id, const AcGePoint3d& ptBase) {
+int writePropRows(CValmoDevPub& dev, CXDataSink& sink, const AcGePoint3d& ptBase) {
   for (POSITION pos = g_DevPropTblMap.GetStartPosition(); pos;) {
     CString strKey;
     tagTwDevPropDyn* pRow = NULL;
@@ -190,9 +271,89 @@ int writePropRows(CValmoDevPub& dev, AcDbObjectId id, const AcGePoint3d& ptBase)
     dev.m_propDef.setProp(pRow->PropName, pRow->PropValue, 0);
     tagTwFont* pFont = NULL;
     if (!g_FontMap.Lookup(pRow->FONTID, pFont) || pFont == NULL) continue;
-    if (!writeLabel(id, pRow->PropName, pRow->PropValue, ptBase, pRow->COORx, pRow->COORy, *pFont)) return 0;
+    if (!writeLabel(sink, pRow->PropName, pRow->PropValue, ptBase, pRow->COORx, pRow->COORy, *pFont)) return 0;
   }
   return 1;
+}
+
+int writeDevRel(const CValmoDevPub& dev, CXDataSink& sink) {
+  CString strCoding, strName, strValue;
+  if (!dev.m_propDef.getProp(CValmoPropDef::kCoding, strCoding)) return 0;
+  if (dev.m_propDef.getProp(CValmoPropDef::kDevName, strName) &&
+      !sink.put(CValmoDevKeys::kValmo, acutBuildList(1000, (LPCSTR)strCoding, 1000, (LPCSTR)strName, 0)))
+    return 0;
+  if (dev.m_propDef.getProp(CValmoDevKeys::kDevId, strValue) &&
+      !sink.put(CValmoDevKeys::kDevId, acutBuildList(1000, (LPCSTR)strValue, 0)))
+    return 0;
+  const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
+  for (const char* pszApp : counts) {
+    if (dev.m_propDef.getProp(pszApp, strValue) && !sink.put(pszApp, acutBuildList(1070, atoi(strValue), 0))) return 0;
+  }
+  const char* pszMarker = NULL;
+  if (dev.m_propDef.getProp(CValmoDevKeys::kPlanDev, strValue))
+    pszMarker = CValmoDevKeys::kPlanDev;
+  else if (dev.m_propDef.getProp(CValmoDevKeys::kSysDev, strValue))
+    pszMarker = CValmoDevKeys::kSysDev;
+  if (pszMarker == NULL) return 0;
+  return sink.put(pszMarker, acutBuildList(1000, (LPCSTR)strValue, 0));
+}
+
+int writePort(CXDataSink& sink, const CString& strName, const CString& strKind, int iCanLink) {
+  return sink.put(strName, acutBuildList(1070, atoi(strKind), 1070, iCanLink, 0));
+}
+
+int writePorts(CValmoDevPub& dev, CXDataSink& sink) {
+  CStringArray aryNames;
+  CValmoPortDefArray aryPorts;
+  if (!dev.getAllPort(aryNames, aryPorts) || aryNames.GetSize() != aryPorts.GetSize()) return 0;
+  // Each port under its own name: a wire's "port_0" is its start and "port_1" its end, whatever their kinds.
+  for (int i = 0; i < aryNames.GetSize(); ++i) {
+    CString strKind, strCanLink;
+    if (!aryPorts[i]->m_propDef.getProp(CValmoPropDef::kPortInOut, strKind) ||
+        !aryPorts[i]->m_propDef.getProp(CValmoPortDef::kPortCanLinkDevNum, strCanLink))
+      return 0;
+    if (!writePort(sink, aryNames[i], strKind, atoi(strCanLink))) {
+      acutPrintf(kPortWriteError);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// The device-level applications, then the ports', each application at once on the entity.
+int writeDevAndPorts(CValmoDevPub& dev) {
+  CDevSink sink(dev);
+  if (!writeDevRel(dev, sink)) {
+    acutPrintf(kDevXDataError);
+    return 0;
+  }
+  if (!writePorts(dev, sink)) {
+    acutPrintf(kPortXDataError);
+    return 0;
+  }
+  return 1;
+}
+
+int writePortSize(CXDataSink& sink, double dWidth, double dHeight) {
+  return sink.put(CValmoDevKeys::kPortSize, acutBuildList(AcDb::kDxfXdReal, dWidth, AcDb::kDxfXdReal, dHeight, 0));
+}
+
+// The labels of the device's property table and common attributes, unless its symbol supplied them; put into the
+// batch when there is one, else written at once.
+int writeLabels(CValmoDevPub& dev, CXDataSink* pBatch) {
+  AcDbObjectId id;
+  if (!devObjectId(dev, id)) return 0;
+  if (dev.addDefProp(id)) return 1;
+  CString strId;
+  if (!findDevTblId(dev.m_strDevName, strId)) return 0;
+  const AcGePoint3d ptBase = labelBase(id);
+  const bool bRows = loadDevPropTbl(strId) != 0;
+  tagTwCommonDevProp* pCommon = NULL;
+  if (!g_CommonDevPropMap.Lookup(atol(strId), pCommon)) pCommon = NULL;
+  if (!bRows && pCommon == NULL) return 1;
+  std::unique_ptr<CDevSink> pDirect(pBatch == NULL ? new CDevSink(dev) : NULL);
+  CXDataSink& sink = pBatch != NULL ? *pBatch : *pDirect;
+  return (!bRows || writePropRows(dev, sink, ptBase)) && (pCommon == NULL || writeCommonLabels(sink, ptBase, *pCommon));
 }
 
 // Steps of a new device's data before its labels are drawn; 0 at the first that fails.
@@ -205,13 +366,42 @@ int writeNewDevice(CValmoDevPub& dev) {
   CPortLayout layout;
   if (!layOutPorts(strHandle, strDevId, layout)) return 0;
   portPoints(layout, dev.m_aryPts);
-  if (!CValmoDevPub::adjustDevPortSize(strHandle, layout.dWidth, layout.dHeight)) return 0;
+  // The steps' applications are gathered, then written in one call.
+  CBatchSink batch;
+  if (!writePortSize(batch, layout.dWidth, layout.dHeight)) return 0;
+  batch.endStep();
   if (!setCountProps(dev.m_propDef, layout)) return 0;
   CStringArray aryNames, aryPropNames, aryKinds;
   AcArray<int> aryCanLink, aryLinked;
   if (!dev.makeDevPortCoding(aryNames, aryPropNames, aryKinds, aryCanLink, aryLinked)) return 0;
-  return dev.writeMemoryData(aryNames, aryKinds, dev.m_aryPts, aryCanLink, aryLinked) && dev.writeXData() &&
-         dev.writeDataBaseData();
+  if (!dev.writeMemoryData(aryNames, aryKinds, dev.m_aryPts, aryCanLink, aryLinked)) return 0;
+  if (!writeDevRel(dev, batch)) {
+    acutPrintf(kDevXDataError);
+    return 0;
+  }
+  batch.endStep();
+  if (!writePorts(dev, batch)) {
+    acutPrintf(kPortXDataError);
+    return 0;
+  }
+  batch.endStep();
+  if (!writeLabels(dev, &batch)) return 0;
+  batch.endStep();
+  // The step the entity refuses is reported as its own write would be.
+  switch (batch.commit(dev)) {
+    case -1:
+      return 1;
+    case kDevRelStep:
+      acutPrintf(kDevXDataError);
+      break;
+    case kPortsStep:
+      acutPrintf(kPortWriteError);
+      acutPrintf(kPortXDataError);
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -251,86 +441,29 @@ int CValmoDevPub::writeMemoryData(CStringArray& aryNames, CStringArray& aryKinds
 int CValmoDevPub::writeMemoryData(CString strName, CString strKind, AcGePoint3d pt, int iCanLink, int iLinked) {
   CValmoPortDefPtr pPort;
   if (!getOnePort(strName, pPort) || pPort == NULL) pPort = new CValmoPortDef;
-  pPort->m_propDef.setProp(CValmoPortDef::kPortCanLinkDevNum, decimal(iCanLink), 0);
+  pPort->m_propDef.setProp(CValmoPortDef::kPortCanLinkDevNum, DecimalText(iCanLink), 0);
   pPort->m_propDef.setProp(CValmoDevKeys::kPortName, strName, 0);
   pPort->m_propDef.setProp(CValmoPropDef::kPortInOut, strKind, 0);
-  pPort->m_propDef.setProp(CValmoPortDef::kPortLinkedDevNum, decimal(iLinked), 0);
+  pPort->m_propDef.setProp(CValmoPortDef::kPortLinkedDevNum, DecimalText(iLinked), 0);
   pPort->setPortPos(pt);
   return setOnePort(strName, pPort);
 }
 
-int CValmoDevPub::writeXData() {
-  if (!writeDevRelXData()) {
-    acutPrintf(kDevXDataError);
-    return 0;
-  }
-  if (!writeAllPortXData()) {
-    acutPrintf(kPortXDataError);
-    return 0;
-  }
-  return 1;
-}
+int CValmoDevPub::writeXData() { return writeDevAndPorts(*this); }
 
 int CValmoDevPub::writeDevRelXData() {
-  AcDbObjectId id;
-  CString strCoding, strName, strValue;
-  if (!devObjectId(*this, id) || !m_propDef.getProp(CValmoPropDef::kCoding, strCoding)) return 0;
-  if (m_propDef.getProp(CValmoPropDef::kDevName, strName) &&
-      !CValmoXData::SetXdata(id, CValmoDevKeys::kValmo,
-                             acutBuildList(1000, (LPCSTR)strCoding, 1000, (LPCSTR)strName, 0), 1))
-    return 0;
-  if (m_propDef.getProp(CValmoDevKeys::kDevId, strValue) &&
-      !CValmoXData::SetXdata(id, CValmoDevKeys::kDevId, acutBuildList(1000, (LPCSTR)strValue, 0), 1))
-    return 0;
-  const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
-  for (const char* pszApp : counts) {
-    if (m_propDef.getProp(pszApp, strValue) &&
-        !CValmoXData::SetXdata(id, pszApp, acutBuildList(1070, atoi(strValue), 0), 1))
-      return 0;
-  }
-  const char* pszMarker = NULL;
-  if (m_propDef.getProp(CValmoDevKeys::kPlanDev, strValue))
-    pszMarker = CValmoDevKeys::kPlanDev;
-  else if (m_propDef.getProp(CValmoDevKeys::kSysDev, strValue))
-    pszMarker = CValmoDevKeys::kSysDev;
-  if (pszMarker == NULL) return 0;
-  return CValmoXData::SetXdata(id, pszMarker, acutBuildList(1000, (LPCSTR)strValue, 0), 1);
+  CDevSink sink(*this);
+  return writeDevRel(*this, sink);
 }
 
 int CValmoDevPub::writeAllPortXData() {
-  CStringArray aryNames;
-  CValmoPortDefArray aryPorts;
-  AcDbObjectId id;
-  if (!getAllPort(aryNames, aryPorts) || aryNames.GetSize() != aryPorts.GetSize() || !devObjectId(*this, id)) return 0;
-  // Each port under its own name: a wire's "port_0" is its start and "port_1" its end, whatever their kinds.
-  for (int i = 0; i < aryNames.GetSize(); ++i) {
-    CString strKind, strCanLink;
-    if (!aryPorts[i]->m_propDef.getProp(CValmoPropDef::kPortInOut, strKind) ||
-        !aryPorts[i]->m_propDef.getProp(CValmoPortDef::kPortCanLinkDevNum, strCanLink))
-      return 0;
-    if (!writeSinglePortXData(aryNames[i], strKind, atoi(strCanLink))) {
-      acutPrintf(kPortWriteError);
-      return 0;
-    }
-  }
-  return 1;
+  CDevSink sink(*this);
+  return writePorts(*this, sink);
 }
 
 int CValmoDevPub::writeSinglePortXData(CString strName, CString strKind, int iCanLink) {
-  AcDbObjectId id;
-  if (!devObjectId(*this, id)) return 0;
-  return CValmoXData::SetXdata(id, strName, acutBuildList(1070, atoi(strKind), 1070, iCanLink, 0), 1);
+  CDevSink sink(*this);
+  return writePort(sink, strName, strKind, iCanLink);
 }
 
-int CValmoDevPub::writeDataBaseData() {
-  AcDbObjectId id;
-  if (!devObjectId(*this, id)) return 0;
-  if (addDefProp(id)) return 1;
-  CString strId;
-  if (!findDevTblId(m_strDevName, strId)) return 0;
-  const AcGePoint3d ptBase = labelBase(id);
-  if (loadDevPropTbl(strId) && !writePropRows(*this, id, ptBase)) return 0;
-  tagTwCommonDevProp* pCommon = NULL;
-  if (!g_CommonDevPropMap.Lookup(atol(strId), pCommon) || pCommon == NULL) return 1;
-  return writeCommonLabels(id, ptBase, *pCommon);
-}
+int CValmoDevPub::writeDataBaseData() { return writeLabels(*this, NULL); }

@@ -1,6 +1,7 @@
 // CValmoPortDef: a port's properties and position, and the connection points drawn by hand on a device symbol,
 // kept as pairs of distance texts in the drawing's linear units under an application of the symbol's block record.
 #include "ValmoPortDef.h"
+#include "NumberText.h"
 
 #include <acedads.h>
 #include <acutads.h>
@@ -25,12 +26,6 @@ namespace {
 
 // Room for a distance in any of the host's unit modes.
 const int kDistTextSize = 128;
-
-CString CoordText(double d) {
-  CString str;
-  str.Format("%f", d);
-  return str;
-}
 
 // The distance as the host writes it in the current units and precision; "" when it cannot.
 CString DistanceText(double d) {
@@ -90,7 +85,7 @@ int CValmoPortDef::setPortPos(AcGePoint3d pt) {
   CValmoPropValArray aryVals;
   for (int i = 0; i < 3; ++i) {
     CValmoPropValPtr pVal(new CValmoPropVal);
-    pVal->setPropVal(CoordText(pt[i]));
+    pVal->setPropVal(RealText(pt[i]));
     aryVals.Add(pVal);
   }
   return m_propDef.setProp(CValmoPropDef::kPortCoor, aryVals, 0);
@@ -174,7 +169,7 @@ int CValmoPortDef::delDevPortByHand(AcDbObjectId id, AcGePoint3d pt, CString str
 int CValmoPortDef::getPortNameByCoor(AcArray<AcGePoint3d> aryPts, AcGePoint3d pt, CString& strName, int& iIndex) {
   for (int i = 0; i < aryPts.length(); ++i) {
     if (aryPts[i] != pt) continue;
-    strName.Format(kPortNameFormat, i);
+    strName = PortNameText(i);
     iIndex = i;
     return 1;
   }

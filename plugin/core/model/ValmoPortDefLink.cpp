@@ -2,6 +2,8 @@
 // the direct link of two known ports, the writers of the link records and port entries, and the lookups of linked
 // entities. A link is written on both entities or on neither: the writes made for a link that cannot be finished
 // are taken back, and a wire end moved for it goes back where it was.
+#include "NumberText.h"
+#include "PortSearchScope.h"
 #include "ValmoPortDef.h"
 
 #include <acutads.h>
@@ -25,12 +27,6 @@ const int kInOutKind = 2;
 const double kBlockWindowMargin = 0.25;
 // Without a nearest port, a port in the window is taken only nearer than this.
 const double kFarPort = 100000.0;
-
-CString IntText(int n) {
-  CString str;
-  str.Format("%d", n);
-  return str;
-}
 
 // Capacity (1 when not stored) and linked count (0 when not stored) of a port from its properties.
 void ReadCapacity(const CValmoPropDef& props, int& iCanLink, int& iLinked) {
@@ -90,7 +86,7 @@ struct Selection {
   int iLinked = 0;
   int iCanLink = 0;
   bool select(const PortTable& ports, int j) {
-    strName.Format(CValmoPortDef::kPortNameFormat, j);
+    strName = PortNameText(j);
     pt = ports.aryPts[j];
     iKind = ports.aryKinds[j];
     iLinked = ports.aryLinked[j];
@@ -128,6 +124,29 @@ resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
 
 }  // namespace
 
+// The innermost scope of a device's port loop.
+static CValmoPortSearchScope* g_pPortSearchScope = NULL;
+
+CValmoPortSearchScope::CValmoPortSearchScope() : m_pOuter(g_pPortSearchScope) { g_pPortSearchScope = this; }
+
+CValmoPortSearchScope::~CValmoPortSearchScope() { g_pPortSearchScope = m_pOuter; }
+
+bool CValmoPortSearchScope::blockSize(const AcDbObjectId& id, double& dWidth, double& dHeight) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope != NULL && !id.isNull() && pScope->m_id == id) {
+    dWidth = pScope->m_dWidth;
+    dHeight = pScope->m_dHeight;
+    return true;
+  }
+  if (!CValmoEnt::getWidthAndHeightFromBlkRef(id, dWidth, dHeight)) return false;
+  if (pScope != NULL) {
+    pScope->m_id = id;
+    pScope->m_dWidth = dWidth;
+    pScope->m_dHeight = dHeight;
+  }
+  return true;
+}
+
 // The four writes of one link, in their order; when one fails, those made are taken back with the undo.
 static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
   undo.noteApp(a.id, CValmoPropDef::kPortLinkDevices);
@@ -147,7 +166,7 @@ static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CV
 // handle the port's name and kind (a text set in append mode goes before the values held).
 static void NoteLinkInMemory(CValmoPropDef& props, const CString& strOther, const Selection& sel) {
   props.setProp(CValmoPropDef::kPortLinkDevices, strOther, 1);
-  props.setProp(strOther, IntText(sel.iKind), 0);
+  props.setProp(strOther, DecimalText(sel.iKind), 0);
   props.setProp(strOther, sel.strName, 1);
 }
 
@@ -205,8 +224,7 @@ static int ChooseInWindow(const PortSearch& search, const CString& strCand, cons
   for (int j = 0; j < ports.aryPts.length(); ++j) {
     if (!ports.isFree(j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
     if (search.bDevBlock) {
-      CString strName;
-      strName.Format(CValmoPortDef::kPortNameFormat, j);
+      const CString strName = PortNameText(j);
       AcArray<int> aryOtherKinds;
       if (!CValmoPortDef::getOtherPortLinkDevPortProp(strCand, strName, aryOtherKinds)) return -1;
       // The wire's other end already serves a port of this kind.
@@ -284,7 +302,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, search.aryExcluded)) return 0;
   } else {
     double dWid = 0.0, dHei = 0.0;
-    if (!CValmoEnt::getWidthAndHeightFromBlkRef(search.idDev, dWid, dHei)) return 0;
+    if (!CValmoPortSearchScope::blockSize(search.idDev, dWid, dHei)) return 0;
     dHalfWid = dWid / 2 + kBlockWindowMargin;
     dHalfHei = dHei / 2 + kBlockWindowMargin;
   }
@@ -315,7 +333,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     NoteLinkInMemory(m_propDef, strCand, sel);
   }
   // The count in memory stays as on the entity, also when the search ended early.
-  m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + iMade), 0);
+  m_propDef.setProp(kPortLinkedDevNum, DecimalText(iLinked + iMade), 0);
   return iResult;
 }
 
@@ -359,7 +377,7 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   CValmoPub::ObjectIdToHandleStr(idOther, strOther);
   if (!LinkChosen(*this, search, iLinked + 1, idOther, strOther, sel)) return 0;
   NoteLinkInMemory(m_propDef, strOther, sel);
-  m_propDef.setProp(kPortLinkedDevNum, IntText(iLinked + 1), 0);
+  m_propDef.setProp(kPortLinkedDevNum, DecimalText(iLinked + 1), 0);
   return 1;
 }
 
@@ -377,20 +395,15 @@ int CValmoPortDef::upDateLinkDevInfo(CString strHandle, CString strPortName, int
   }
   resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
   if (!pRecord) return 0;
-  resbuf* pItems = NULL;
-  if (held.GetData()) {
-    pItems = ItemsOf(held.GetData());
-    held.GetData()->rbnext = NULL;
-    resbuf* pLast = pItems;
-    while (pLast && pLast->rbnext) pLast = pLast->rbnext;
-    if (pLast)
-      pLast->rbnext = pRecord;
-    else
-      pItems = pRecord;
-  } else {
-    pItems = pRecord;
+  if (held.GetData() == NULL)
+    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+  // The list held, registered already, written back with the record at its end.
+  if (CValmoXData::HasLongText(pRecord)) {
+    acutRelRb(pRecord);
+    return 0;
   }
-  return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pItems, 1) ? 1 : 0;
+  held.Append(pRecord);
+  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
 }
 
 int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle) {
@@ -427,8 +440,7 @@ int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int 
 }
 
 int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
-  CString strOther;
-  strOther.Format(kPortNameFormat, strPortName == "port_0" ? 1 : 0);
+  const CString strOther = PortNameText(strPortName == "port_0" ? 1 : 0);
   AcArray<CString> aryHandles;
   AcArray<CString>* pHandles = &aryHandles;
   if (!CValmoDevPub::getLinkedDevPerPort(strWireHandle, strOther, pHandles)) return 0;
@@ -444,8 +456,8 @@ AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, CString 
   if (!dev.m_propDef.getProp(CValmoPropDef::kPortNum, strNum)) return aryIds;
   const int iNum = std::atoi(strNum);
   for (int i = 0; i < iNum; ++i) {
-    CString strName, strPortKind;
-    strName.Format(kPortNameFormat, i);
+    const CString strName = PortNameText(i);
+    CString strPortKind;
     CValmoPortDefPtr pPort;
     if (!dev.getOnePort(strName, pPort) || !pPort->m_propDef.getProp(CValmoPropDef::kPortInOut, strPortKind) ||
         strPortKind != strKind)
@@ -462,9 +474,9 @@ AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, CString 
 
 AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, int iPortIndex) {
   AcArray<AcDbObjectId> aryIds;
-  CString strHandle, strName;
+  CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  strName.Format(kPortNameFormat, iPortIndex);
+  const CString strName = PortNameText(iPortIndex);
   AcDbObjectId idDev = id;
   resbuf* pNum = CValmoXData::GetXDataRb(idDev, CValmoPropDef::kPortNum);
   if (!pNum) return aryIds;

@@ -31,13 +31,16 @@ class CValmoPropMap : public CValmoRefCounted {
     CValmoPropValArray* pList = nullptr;
     return m_map.Lookup(strName, pList) ? pList : nullptr;
   }
-  void Set(const CString& strName, const CValmoPropValArray& aryVals) {
-    CValmoPropValArray* pList = Find(strName);
-    if (!pList) {
-      pList = new CValmoPropValArray;
-      m_map.SetAt(strName, pList);
+  void Set(const CString& strName, const CValmoPropValArray& aryVals) { ListOf(strName)->Copy(aryVals); }
+  // One value, alone or before the values held.
+  void Put(const CString& strName, const CValmoPropValPtr& pVal, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(strName);
+    if (bAppend)
+      pList->InsertAt(0, pVal);
+    else {
+      pList->RemoveAll();
+      pList->Add(pVal);
     }
-    pList->Copy(aryVals);
   }
   void RemoveAll() {
     for (POSITION pos = m_map.GetStartPosition(); pos;) {
@@ -51,6 +54,15 @@ class CValmoPropMap : public CValmoRefCounted {
   const CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*>& Map() const { return m_map; }
 
  private:
+  CValmoPropValArray* ListOf(const CString& strName) {
+    CValmoPropValArray* pList = Find(strName);
+    if (!pList) {
+      pList = new CValmoPropValArray;
+      m_map.SetAt(strName, pList);
+    }
+    return pList;
+  }
+
   CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*> m_map;
 };
 
@@ -79,9 +91,8 @@ int CValmoPropDef::setProp(CString strName, CString strValue, int bAppend) {
   if (strName.IsEmpty() || strValue.IsEmpty()) return 0;
   CValmoPropValPtr pVal(new CValmoPropVal);
   pVal->setPropVal(strValue);
-  CValmoPropValArray aryVals;
-  aryVals.Add(pVal);
-  return setProp(strName, aryVals, bAppend);
+  m_pPropMap->Put(strName, pVal, bAppend != 0);
+  return 1;
 }
 
 int CValmoPropDef::setProp(CString strName, const CStringArray& aryValues, int bAppend) {

@@ -83,6 +83,35 @@ TEST_F(SymbolTables, NamesAreCheckedAndUnique) {
   door->close();
 }
 
+// Look-ups follow renames, erasures and new records however often the table was searched before.
+TEST_F(SymbolTables, RecordsAreFoundByTheirPresentName) {
+  const AcDbObjectId door = addLayer("DOOR");
+  AcDbLayerTable* table = nullptr;
+  const auto idOf = [&](const char* name) {
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, db->getLayerTable(table, AcDb::kForRead));
+    if (table->getAt(name, id) != Acad::eOk) id.setNull();
+    table->close();
+    return id;
+  };
+  ASSERT_EQ(door, idOf("door"));
+  AcDbLayerTableRecord* record = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(record, door, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, record->setName("门"));
+  record->close();
+  EXPECT_TRUE(idOf("DOOR").isNull()) << "the old name is free";
+  EXPECT_EQ(door, idOf("门"));
+
+  const AcDbObjectId again = addLayer("door");
+  EXPECT_EQ(again, idOf("DOOR")) << "a new record of the old name";
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(record, again, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, record->erase());
+  record->close();
+  EXPECT_TRUE(idOf("door").isNull()) << "an erased record is not found";
+  const AcDbObjectId third = addLayer("Door");
+  EXPECT_EQ(third, idOf("DOOR")) << "the live record of a name taken by an erased one";
+}
+
 TEST_F(SymbolTables, LayerFlagsAndProperties) {
   AcDbLayerTableRecord* layer = nullptr;
   ASSERT_EQ(Acad::eOk, acdbOpenObject(layer, addLayer("L1"), AcDb::kForWrite));

@@ -57,6 +57,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* pName) {
   if (auto* table = pfPeek<AcDbSymbolTable>(ownerId()))
     if (!PfDbAccess::find(table, pName, objectId()).isNull()) return Acad::eDuplicateRecordName;
   mName = pName;
+  pfNoteSymbolRenamed();
   return Acad::eOk;
 }
 
@@ -72,6 +73,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   char* name = nullptr;
   filer->readString(&name);
   mName = name != nullptr ? name : "";
+  pfNoteSymbolRenamed();
   acutDelString(name);
   return filer->filerStatus();
 }

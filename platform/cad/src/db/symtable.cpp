@@ -1,5 +1,8 @@
 // The symbol tables: records by name (without regard to case), adding records, and iterators.
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "dbsymtb.h"
 #include "objecttable.h"
@@ -8,11 +11,59 @@
 
 PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTable, AcDbObject)
 
-AcDbSymbolTable::~AcDbSymbolTable() = default;
+namespace {
+
+// Renaming any record makes every table's index out of date.
+unsigned long gNamesVersion = 0;
+
+// The names as pfSameName compares them: ASCII letters in upper case, GBK characters as they stand.
+std::string foldedName(const char* name) {
+  std::string folded;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x81 && c <= 0xFE && p[1] != '\0') {
+      folded.append(p, 2);
+      ++p;
+    } else {
+      folded += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+    }
+  }
+  return folded;
+}
+
+// Each table's records by name, in table order, so that a look-up does not walk the whole table; rebuilt when a
+// record was added or any record renamed since.
+struct NameIndex {
+  unsigned long version = 0;
+  size_t records = 0;
+  std::unordered_map<std::string, std::vector<AcDbObjectId>> ids;
+};
+
+std::unordered_map<const AcDbSymbolTable*, NameIndex>& nameIndexes() {
+  static std::unordered_map<const AcDbSymbolTable*, NameIndex> indexes;
+  return indexes;
+}
+
+}  // namespace
+
+void pfNoteSymbolRenamed() { ++gNamesVersion; }
+
+AcDbSymbolTable::~AcDbSymbolTable() { nameIndexes().erase(this); }
 
 AcDbObjectId AcDbSymbolTable::pfFind(const char* name, const AcDbObjectId& except, bool includeErased) const {
   if (name == nullptr) return AcDbObjectId::kNull;
-  for (const AcDbObjectId& id : mRecords) {
+  NameIndex& index = nameIndexes()[this];
+  if (index.version != gNamesVersion || index.records != mRecords.size() || index.ids.empty()) {
+    index.ids.clear();
+    for (const AcDbObjectId& id : mRecords)
+      if (auto* record = pfPeek<AcDbSymbolTableRecord>(id))
+        index.ids[foldedName(PfDbAccess::name(record).c_str())].push_back(id);
+    index.version = gNamesVersion;
+    index.records = mRecords.size();
+  }
+  const auto found = index.ids.find(foldedName(name));
+  if (found == index.ids.end()) return AcDbObjectId::kNull;
+  for (const AcDbObjectId& id : found->second) {
     auto* record = pfPeek<AcDbSymbolTableRecord>(id);
     if (record != nullptr && id != except && (includeErased || !id.isErased()) &&
         pfSameName(PfDbAccess::name(record).c_str(), name))
