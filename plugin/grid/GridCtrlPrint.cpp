@@ -494,6 +494,10 @@ BOOL CGridCtrl::LoadText(LPCSTR szFileName, char chSeparator) {
     return FALSE;
   }
   const std::vector<std::vector<CString>> records = ReadRecords(text, chSeparator);
+  // Drawing is held off while the rows go in, so that the scroll bars are worked out once over all of them rather
+  // than once per row over the rows so far.
+  const BOOL bAllowDraw = m_bAllowDraw;
+  m_bAllowDraw = FALSE;
   DeleteAllItems();
   for (size_t n = 0; n < records.size(); n++) {
     const std::vector<CString>& fields = records[n];
@@ -504,6 +508,7 @@ BOOL CGridCtrl::LoadText(LPCSTR szFileName, char chSeparator) {
     const int row = InsertRow(fields.empty() ? "" : (LPCSTR)fields[0], -1);
     for (size_t i = 1; i < fields.size() && row >= 0 && (int)i < m_nCols; i++) SetCellText(row, (int)i, fields[i]);
   }
+  AllowDraw(bAllowDraw, FALSE);
   FitAllColumnWidths(m_nAutoSizeColumnStyle);
   return TRUE;
 }
