@@ -25,6 +25,12 @@
 
 namespace {
 
+// The folder of the benchmark's files, removed at exit (the grids themselves are kept to the end).
+TempDir& Folder() {
+  static TempDir folder;
+  return folder;
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -129,15 +135,14 @@ struct CellGrids {
     grid.SetFixedRowCount(1);
     grid.SetFixedColumnCount(1);
     grid.SetCompareFunction(CGridCtrl::CompareCellText);
-    file = dir.WindowsFile("grid.csv");
-    hostFile = dir.HostFile("grid.csv");
+    file = Folder().WindowsFile("grid.csv");
+    hostFile = Folder().HostFile("grid.csv");
     loaded.Create(CRect(0, 0, 800, 600), &host, 2);
   }
   std::vector<std::vector<std::string>> texts;
   CWnd host;
   CGridCtrl grid;
   CGridCtrl loaded;  // the grid that loads the file
-  TempDir dir;
   std::string file, hostFile;
 };
 
@@ -247,7 +252,7 @@ struct PrintGrid {
     for (int r = 0; r <= rows; r++)
       for (int c = 0; c < 6; c++) grid.SetCellText(r, c, texts[r][c].c_str());
     grid.FitAll(GRAS_BOTH);
-    pdf = dir.WindowsFile("grid.pdf");
+    pdf = Folder().WindowsFile("grid" + std::to_string(rows) + ".pdf");
     Print();
   }
   void Print() {
@@ -256,7 +261,6 @@ struct PrintGrid {
   }
   CWnd host;
   CCountingGrid grid;
-  TempDir dir;
   std::string pdf;
 };
 
@@ -278,6 +282,7 @@ void Print(benchmark::State& state, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Folder();  // made first, so that it is removed after the grids' statics
   Virtual();
   Cells();
   for (auto* b :

@@ -488,11 +488,20 @@ BOOL CGridCtrl::SortRows(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscending, L
 
 namespace {
 
-// The sort column's cell of each row being sorted, with the row it belongs to.
+// The sort column's cell of each row being sorted, with the row it belongs to and the cell's text when the sort
+// began (only ever fetched ahead into the cache, never read: the compare function reads the cells).
 struct SortKey {
   CGridCellBase* pCell;
   int row;
+  LPCSTR text;
 };
+
+// Fetches the cell and text of a key that the partition will soon compare: the cells lie far apart in memory.
+inline void FetchAhead(const std::vector<SortKey>& keys, int k) {
+  if (k < 0 || k >= (int)keys.size()) return;
+  __builtin_prefetch(keys[k].pCell);
+  __builtin_prefetch(keys[k].text);
+}
 
 // The grid's quicksort, run on the keys alone: the pivot is the middle key's cell, fixed for the pass while keys
 // move, and two keys that compare equal stay where they are. The second half is sorted by looping, in the same order
@@ -501,8 +510,12 @@ void QuickSortKeys(std::vector<SortKey>& keys, int low, int high, PFNGRIDCOMPARE
                    LPARAM data) {
   while (low < high) {
     const LPARAM pivot = (LPARAM)keys[(low + high) / 2].pCell;
-    auto compare = [&](int k, LPARAM other) { return pfnCompare((LPARAM)keys[k].pCell, other, data); };
+    const int kAhead = 8;
     int i = low, j = high;
+    auto compare = [&](int k, LPARAM other) {
+      FetchAhead(keys, k < j ? k + kAhead : k - kAhead);
+      return pfnCompare((LPARAM)keys[k].pCell, other, data);
+    };
     while (i <= j) {
       if (bAscending) {
         while (i < high && compare(i, pivot) < 0) ++i;
@@ -551,7 +564,10 @@ BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscendin
   // often the sort exchanged it.
   std::vector<SortKey> keys;
   keys.reserve(high - low + 1);
-  for (int row = low; row <= high; row++) keys.push_back({GetCell(row, nCol), row});
+  for (int row = low; row <= high; row++) {
+    CGridCellBase* pCell = GetCell(row, nCol);
+    keys.push_back({pCell, row, pCell == NULL ? NULL : pCell->GetText()});
+  }
   QuickSortKeys(keys, 0, high - low, pfnCompare, bAscending, data);
   std::vector<GRID_ROW*> rows(keys.size());
   std::vector<UINT> heights(keys.size());
