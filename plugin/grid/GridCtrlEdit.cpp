@@ -538,11 +538,15 @@ void QuickSortKeys(std::vector<SortKey>& keys, int low, int high, PFNGRIDCOMPARE
 }  // namespace
 
 void CGridCtrl::PlaceRowCells(int nFirstRow, int nLastRow) {
-  for (int row = nFirstRow; row <= nLastRow; row++)
+  const int kAhead = 4;  // rows whose cells are fetched into the cache ahead of use
+  for (int row = nFirstRow; row <= nLastRow; row++) {
+    if (GRID_ROW* pAhead = row + kAhead <= nLastRow ? GetRowArray(row + kAhead) : NULL)
+      for (INT_PTR k = 0; k < pAhead->GetSize(); k++) __builtin_prefetch(pAhead->GetAt(k));
     for (int col = 0; col < m_nCols; col++) {
       CGridCellBase* pCell = GetCell(row, col);
       if (pCell != NULL) pCell->SetCoords(row, col);
     }
+  }
 }
 
 BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high) {
@@ -565,6 +569,7 @@ BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscendin
   std::vector<SortKey> keys;
   keys.reserve(high - low + 1);
   for (int row = low; row <= high; row++) {
+    if (row + 8 <= high) __builtin_prefetch(GetCell(row + 8, nCol));
     CGridCellBase* pCell = GetCell(row, nCol);
     keys.push_back({pCell, row, pCell == NULL ? NULL : pCell->GetText()});
   }
