@@ -151,11 +151,20 @@ CellGrids& Cells() {
   return grids;
 }
 
+// Both sorts start with their strings out of the processor's caches: the untimed preparation (a restoring sort, a
+// copy) would leave one side's strings in them and not the other's.
+void EvictCaches() {
+  static std::vector<char> other(64 << 20);
+  for (size_t i = 0; i < other.size(); i += 64) other[i]++;
+  benchmark::DoNotOptimize(other.data());
+}
+
 void SortGrid(benchmark::State& state) {
   CGridCtrl& grid = Cells().grid;
   for (auto _ : state) {
     state.PauseTiming();
     grid.SortRowsBy(0, TRUE);  // back to the first order
+    EvictCaches();
     state.ResumeTiming();
     grid.SortRowsBy(kSortColumn, TRUE);
   }
@@ -167,6 +176,7 @@ void StableSortTexts(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<CString> copy(texts);
+    EvictCaches();
     state.ResumeTiming();
     std::stable_sort(copy.begin(), copy.end(), [](const CString& a, const CString& b) {
       return _mbscmp((const unsigned char*)(LPCSTR)a, (const unsigned char*)(LPCSTR)b) < 0;
