@@ -496,13 +496,6 @@ struct SortKey {
   LPCSTR text;
 };
 
-// Fetches the cell and text of a key that the partition will soon compare: the cells lie far apart in memory.
-inline void FetchAhead(const std::vector<SortKey>& keys, int k) {
-  if (k < 0 || k >= (int)keys.size()) return;
-  __builtin_prefetch(keys[k].pCell);
-  __builtin_prefetch(keys[k].text);
-}
-
 // The grid's quicksort, run on the keys alone: the pivot is the middle key's cell, fixed for the pass while keys
 // move, and two keys that compare equal stay where they are. The second half is sorted by looping, in the same order
 // as a second recursion would.
@@ -510,10 +503,17 @@ void QuickSortKeys(std::vector<SortKey>& keys, int low, int high, PFNGRIDCOMPARE
                    LPARAM data) {
   while (low < high) {
     const LPARAM pivot = (LPARAM)keys[(low + high) / 2].pCell;
-    const int kAhead = 8;
     int i = low, j = high;
+    // The cell and text of the key that the scan will compare a few steps on are fetched into the cache ahead: the
+    // cells lie far apart in memory.
+    const int kAhead = 8, size = (int)keys.size();
+    const SortKey* const key = keys.data();
     auto compare = [&](int k, LPARAM other) {
-      FetchAhead(keys, k < j ? k + kAhead : k - kAhead);
+      const int ahead = k < j ? k + kAhead : k - kAhead;
+      if (ahead >= 0 && ahead < size) {
+        __builtin_prefetch(key[ahead].pCell);
+        __builtin_prefetch(key[ahead].text);
+      }
       return pfnCompare((LPARAM)keys[k].pCell, other, data);
     };
     while (i <= j) {
@@ -538,9 +538,12 @@ void QuickSortKeys(std::vector<SortKey>& keys, int low, int high, PFNGRIDCOMPARE
 }  // namespace
 
 void CGridCtrl::PlaceRowCells(int nFirstRow, int nLastRow) {
-  const int kAhead = 4;  // rows whose cells are fetched into the cache ahead of use
+  // The rows' objects, their cell arrays and their cells lie far apart in memory: each is fetched into the cache a
+  // few rows ahead of the step that needs it.
   for (int row = nFirstRow; row <= nLastRow; row++) {
-    if (GRID_ROW* pAhead = row + kAhead <= nLastRow ? GetRowArray(row + kAhead) : NULL)
+    if (row + 8 <= nLastRow) __builtin_prefetch(m_RowData[row + 8]);
+    if (row + 4 <= nLastRow && m_RowData[row + 4] != NULL) __builtin_prefetch(m_RowData[row + 4]->GetData());
+    if (GRID_ROW* pAhead = row + 2 <= nLastRow ? m_RowData[row + 2] : NULL)
       for (INT_PTR k = 0; k < pAhead->GetSize(); k++) __builtin_prefetch(pAhead->GetAt(k));
     for (int col = 0; col < m_nCols; col++) {
       CGridCellBase* pCell = GetCell(row, col);
@@ -569,7 +572,10 @@ BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscendin
   std::vector<SortKey> keys;
   keys.reserve(high - low + 1);
   for (int row = low; row <= high; row++) {
-    if (row + 8 <= high) __builtin_prefetch(GetCell(row + 8, nCol));
+    // As when placing rows: the row object, its cell array and the cell fetched ahead in turn.
+    if (row + 16 <= high) __builtin_prefetch(m_RowData[row + 16]);
+    if (row + 8 <= high && m_RowData[row + 8] != NULL) __builtin_prefetch(m_RowData[row + 8]->GetData());
+    if (row + 4 <= high) __builtin_prefetch(GetCell(row + 4, nCol));
     CGridCellBase* pCell = GetCell(row, nCol);
     keys.push_back({pCell, row, pCell == NULL ? NULL : pCell->GetText()});
   }
