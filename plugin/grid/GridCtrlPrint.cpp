@@ -519,7 +519,8 @@ BOOL CGridCtrl::LoadText(LPCSTR szFileName, char chSeparator) {
   // The whole file is read before the grid changes, so that a failed read leaves the grid as it was.
   std::string text;
   try {
-    char buffer[4096];
+    text.reserve((size_t)file.GetLength());
+    char buffer[1 << 16];
     for (UINT read; (read = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, read);
     file.Close();
   } catch (CFileException* e) {
