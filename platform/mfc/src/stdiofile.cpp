@@ -159,10 +159,18 @@ void CStdioFile::Write(const void* buffer, UINT count) {
 void CStdioFile::WriteString(LPCSTR text) {
   if (text == NULL) AfxThrowInvalidArgException();
   DropReadBuffer();
+  // The text a line at a time, a CR put before each LF in text mode.
+  const size_t length = std::strlen(text);
   std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (m_bText && *p == '\n') out += '\r';
-    out += *p;
+  out.reserve(length + length / 16);
+  for (const char* p = text; *p;) {
+    const char* end = m_bText ? std::strchr(p, '\n') : NULL;
+    if (end == NULL) {
+      out.append(p);
+      break;
+    }
+    out.append(p, end).append("\r\n");
+    p = end + 1;
   }
   DWORD written = 0;
   if (!out.empty() && (!::WriteFile(m_hFile, out.data(), (DWORD)out.size(), &written, NULL) || written != out.size()))
