@@ -487,6 +487,12 @@ BOOL CGridCtrl::SaveText(LPCSTR szFileName, char chSeparator) {
     std::string block;
     block.reserve(kBlock + 4096);
     for (int row = 0; row < m_nRows; row++) {
+      // Rows lie anywhere in memory once sorted: the row object, its cell array and its cells are fetched into
+      // the cache a few rows ahead, in turn.
+      if (row + 8 < m_nRows) __builtin_prefetch(m_RowData[row + 8]);
+      if (row + 4 < m_nRows && m_RowData[row + 4] != NULL) __builtin_prefetch(m_RowData[row + 4]->GetData());
+      if (GRID_ROW* pAhead = row + 2 < m_nRows ? m_RowData[row + 2] : NULL)
+        for (INT_PTR k = 0; k < pAhead->GetSize(); k++) __builtin_prefetch(pAhead->GetAt(k));
       for (int col = 0; col < m_nCols; col++) {
         CGridCellBase* pCell = GetCell(row, col);
         LPCSTR text = pCell == NULL ? NULL : pCell->GetText();
