@@ -226,13 +226,16 @@ BOOL CGridCellBase::GetTextRect(LPRECT pRect) {
 
 CSize CGridCellBase::GetTextExtent(LPCSTR szText, CDC* pDC) {
   CGridCtrl* pGrid = GetGrid();
-  CGridDefaultCell* pDefCell = DYNAMIC_DOWNCAST(CGridDefaultCell, GetDefaultCell());
-  CSize defaultSize = pDefCell == NULL ? CSize(0, 0) : CSize(pDefCell->GetWidth(), pDefCell->GetHeight());
+  // The default cell's size answers when there is nothing to measure with.
+  auto defaultSize = [this]() {
+    CGridDefaultCell* pDefCell = DYNAMIC_DOWNCAST(CGridDefaultCell, GetDefaultCell());
+    return pDefCell == NULL ? CSize(0, 0) : CSize(pDefCell->GetWidth(), pDefCell->GetHeight());
+  };
   BOOL bReleaseDC = FALSE;
-  if (szText == NULL) return defaultSize;
+  if (szText == NULL) return defaultSize();
   if (pDC == NULL) {
     pDC = pGrid == NULL ? NULL : pGrid->GetDC();
-    if (pDC == NULL) return defaultSize;
+    if (pDC == NULL) return defaultSize();
     bReleaseDC = TRUE;
   }
 

@@ -429,9 +429,9 @@ class KORVEL_API CGridCtrl : public CWnd {
   GRID_ROW* GetRowArray(int nRow) const;
   void ForgetSortColumn();
   // Editing, drag and drop and sorting (GridCtrlEdit.cpp): a dropped row moved after the row it was dropped on,
-  // two rows exchanged with their cells and heights.
+  // the cells of moved rows given their new coordinates.
   BOOL MoveDraggedRow(int nFrom, int nTo);
-  void SwapRows(int nRow1, int nRow2);
+  void PlaceRowCells(int nFirstRow, int nLastRow);
   // Printing (GridCtrlPrint.cpp): a printed cell's grid lines.
   void PrintCellLines(CDC* pDC, int nRow, int nCol, const CRect& rect, BOOL bFirstRowOfPage);
   void ReadSystemColours();

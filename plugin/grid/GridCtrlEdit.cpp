@@ -428,11 +428,7 @@ BOOL CGridCtrl::MoveDraggedRow(int nFrom, int nTo) {
   m_arRowHeights.RemoveAt(nFrom);
   m_RowData.InsertAt(nInsertAt, pRow);
   m_arRowHeights.InsertAt(nInsertAt, nHeight);
-  for (int row = std::min(nFrom, nInsertAt); row <= std::max(nFrom, nInsertAt); row++)
-    for (int col = 0; col < m_nCols; col++) {
-      CGridCellBase* pCell = GetCell(row, col);
-      if (pCell != NULL) pCell->SetCoords(row, col);
-    }
+  PlaceRowCells(std::min(nFrom, nInsertAt), std::max(nFrom, nInsertAt));
   SetModified(TRUE);
   return TRUE;
 }
@@ -490,18 +486,70 @@ BOOL CGridCtrl::SortRows(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscending, L
   return SortRowRange(pfnCompare, nCol, bAscending, data, m_nFixedRows, -1);
 }
 
-void CGridCtrl::SwapRows(int nRow1, int nRow2) {
-  GRID_ROW* pRow = m_RowData[nRow1];
-  m_RowData[nRow1] = m_RowData[nRow2];
-  m_RowData[nRow2] = pRow;
-  const UINT nHeight = m_arRowHeights[nRow1];
-  m_arRowHeights[nRow1] = m_arRowHeights[nRow2];
-  m_arRowHeights[nRow2] = nHeight;
-  for (int row : {nRow1, nRow2})
+namespace {
+
+// The sort column's cell of each row being sorted, with the row it belongs to and the cell's text when the sort
+// began (only ever fetched ahead into the cache, never read: the compare function reads the cells).
+struct SortKey {
+  CGridCellBase* pCell;
+  int row;
+  LPCSTR text;
+};
+
+// The grid's quicksort, run on the keys alone: the pivot is the middle key's cell, fixed for the pass while keys
+// move, and two keys that compare equal stay where they are. The second half is sorted by looping, in the same order
+// as a second recursion would.
+void QuickSortKeys(std::vector<SortKey>& keys, int low, int high, PFNGRIDCOMPARE pfnCompare, BOOL bAscending,
+                   LPARAM data) {
+  while (low < high) {
+    const LPARAM pivot = (LPARAM)keys[(low + high) / 2].pCell;
+    int i = low, j = high;
+    // The cell and text of the key that the scan will compare a few steps on are fetched into the cache ahead: the
+    // cells lie far apart in memory.
+    const int kAhead = 8, size = (int)keys.size();
+    const SortKey* const key = keys.data();
+    auto compare = [&](int k, LPARAM other) {
+      const int ahead = k < j ? k + kAhead : k - kAhead;
+      if (ahead >= 0 && ahead < size) {
+        __builtin_prefetch(key[ahead].pCell);
+        __builtin_prefetch(key[ahead].text);
+      }
+      return pfnCompare((LPARAM)keys[k].pCell, other, data);
+    };
+    while (i <= j) {
+      if (bAscending) {
+        while (i < high && compare(i, pivot) < 0) ++i;
+        while (j > low && compare(j, pivot) > 0) --j;
+      } else {
+        while (i < high && compare(i, pivot) > 0) ++i;
+        while (j > low && compare(j, pivot) < 0) --j;
+      }
+      if (i <= j) {
+        if (compare(i, (LPARAM)keys[j].pCell) != 0) std::swap(keys[i], keys[j]);
+        ++i;
+        --j;
+      }
+    }
+    if (low < j) QuickSortKeys(keys, low, j, pfnCompare, bAscending, data);
+    low = i;
+  }
+}
+
+}  // namespace
+
+void CGridCtrl::PlaceRowCells(int nFirstRow, int nLastRow) {
+  // The rows' objects, their cell arrays and their cells lie far apart in memory: each is fetched into the cache a
+  // few rows ahead of the step that needs it.
+  for (int row = nFirstRow; row <= nLastRow; row++) {
+    if (row + 8 <= nLastRow) __builtin_prefetch(m_RowData[row + 8]);
+    if (row + 4 <= nLastRow && m_RowData[row + 4] != NULL) __builtin_prefetch(m_RowData[row + 4]->GetData());
+    if (GRID_ROW* pAhead = row + 2 <= nLastRow ? m_RowData[row + 2] : NULL)
+      for (INT_PTR k = 0; k < pAhead->GetSize(); k++) __builtin_prefetch(pAhead->GetAt(k));
     for (int col = 0; col < m_nCols; col++) {
       CGridCellBase* pCell = GetCell(row, col);
       if (pCell != NULL) pCell->SetCoords(row, col);
     }
+  }
 }
 
 BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high) {
@@ -519,28 +567,30 @@ BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscendin
       std::stable_sort(first, last, [pfnBefore](int row1, int row2) { return pfnBefore(row2, row1); });
     return TRUE;
   }
-  // Quicksort on the rows; the pivot is the cell object in the middle row, fixed for this pass while rows move.
-  auto compare = [&](int row, CGridCellBase* pOther) {
-    return pfnCompare((LPARAM)GetCell(row, nCol), (LPARAM)pOther, data);
-  };
-  CGridCellBase* pPivot = GetCell((low + high) / 2, nCol);
-  int i = low, j = high;
-  while (i <= j) {
-    if (bAscending) {
-      while (i < high && compare(i, pPivot) < 0) ++i;
-      while (j > low && compare(j, pPivot) > 0) --j;
-    } else {
-      while (i < high && compare(i, pPivot) > 0) ++i;
-      while (j > low && compare(j, pPivot) < 0) --j;
-    }
-    if (i <= j) {
-      if (compare(i, GetCell(j, nCol)) != 0) SwapRows(i, j);
-      ++i;
-      --j;
-    }
+  // The keys are sorted first and each row then moved once to its place with its cells and its height, however
+  // often the sort exchanged it.
+  std::vector<SortKey> keys;
+  keys.reserve(high - low + 1);
+  for (int row = low; row <= high; row++) {
+    // As when placing rows: the row object, its cell array and the cell fetched ahead in turn.
+    if (row + 16 <= high) __builtin_prefetch(m_RowData[row + 16]);
+    if (row + 8 <= high && m_RowData[row + 8] != NULL) __builtin_prefetch(m_RowData[row + 8]->GetData());
+    if (row + 4 <= high) __builtin_prefetch(GetCell(row + 4, nCol));
+    CGridCellBase* pCell = GetCell(row, nCol);
+    keys.push_back({pCell, row, pCell == NULL ? NULL : pCell->GetText()});
   }
-  if (low < j) SortRowRange(pfnCompare, nCol, bAscending, data, low, j);
-  if (i < high) SortRowRange(pfnCompare, nCol, bAscending, data, i, high);
+  QuickSortKeys(keys, 0, high - low, pfnCompare, bAscending, data);
+  std::vector<GRID_ROW*> rows(keys.size());
+  std::vector<UINT> heights(keys.size());
+  for (size_t k = 0; k < keys.size(); k++) {
+    rows[k] = m_RowData[keys[k].row];
+    heights[k] = m_arRowHeights[keys[k].row];
+  }
+  for (size_t k = 0; k < keys.size(); k++) {
+    m_RowData[low + (int)k] = rows[k];
+    m_arRowHeights[low + (int)k] = heights[k];
+  }
+  PlaceRowCells(low, high);
   return TRUE;
 }
 

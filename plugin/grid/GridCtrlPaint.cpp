@@ -3,6 +3,7 @@
 // view, and stretching or fitting rows and columns to their contents. Hidden rows and columns (size 0) take no
 // pixels, are not drawn and are never found under a point.
 #include <algorithm>
+#include <vector>
 
 #include "GridCtrl.h"
 #include "MemDC.h"
@@ -830,8 +831,26 @@ BOOL CGridCtrl::FitRowHeight(int nRow, BOOL bResetScroll) {
 }
 
 void CGridCtrl::FitAllColumnWidths(UINT nAutoSizeStyle) {
-  for (int col = 0; col < m_nCols; col++)
-    if (GetColumnWidth(col) > 0) FitColumnWidth(col, nAutoSizeStyle, FALSE);
+  if (m_bVirtualMode) {
+    for (int col = 0; col < m_nCols; col++)
+      if (GetColumnWidth(col) > 0) FitColumnWidth(col, nAutoSizeStyle, FALSE);
+  } else if (CDC* pDC = GetDC()) {
+    // The same widths as fitting each column in turn, measured row by row as the cells lie in memory.
+    int nFirstRow, nLastRow;
+    AutoSizeRowRange(nAutoSizeStyle, nFirstRow, nLastRow);
+    std::vector<int> widths(m_nCols, -1);  // -1: a hidden column, left as it is
+    for (int col = 0; col < m_nCols; col++)
+      if (GetColumnWidth(col) > 0) widths[col] = 0;
+    for (int row = nFirstRow; row <= nLastRow; row++)
+      for (int col = 0; col < m_nCols; col++) {
+        if (widths[col] < 0) continue;
+        CGridCellBase* pCell = GetCell(row, col);
+        if (pCell != NULL) widths[col] = std::max(widths[col], (int)pCell->GetCellExtent(pDC).cx);
+      }
+    for (int col = 0; col < m_nCols; col++)
+      if (widths[col] >= 0) m_arColWidths[GetStorageColumn(col)] = widths[col];
+    ReleaseDC(pDC);
+  }
   UpdateScrollBars();
 }
 

@@ -3,6 +3,8 @@
 #include <afxdlgs.h>
 #include <afxext.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,33 +389,57 @@ void CGridCtrl::GetPrintMargins(int& nHeaderHeight, int& nFooterHeight, int& nLe
 
 namespace {
 
-// A cell's text as a field of a delimited file: quoted, with its quotes doubled, when it holds the separator, a
-// quote or a line end, so that it reads back whole (as spreadsheet programs read such files).
-CString FieldOf(const CString& text, char chSeparator) {
-  const char special[] = {chSeparator, '"', '\n', '\r', '\0'};
-  if (text.FindOneOf(special) < 0) return text;
-  CString quoted = text;
-  quoted.Replace("\"", "\"\"");
-  return "\"" + quoted + "\"";
+// Appends a cell's text as a field of a delimited file: quoted, with its quotes doubled, when it holds the
+// separator, a quote or a line end, so that it reads back whole (as spreadsheet programs read such files). The text
+// is looked at byte by byte, as it is read back: a double-byte character whose second byte is the separator is
+// quoted too.
+void AppendField(std::string& out, const char* text, char chSeparator) {
+  const char* end = text + std::strlen(text);
+  const bool special = std::find_if(text, end, [chSeparator](char c) {
+                         return c == chSeparator || c == '"' || c == '\n' || c == '\r';
+                       }) != end;
+  if (!special) {
+    out.append(text, end);
+    return;
+  }
+  out += '"';
+  for (const char* p = text; p != end; ++p) {
+    if (*p == '"') out += '"';
+    out += *p;
+  }
+  out += '"';
 }
 
-// The records of a delimited text: fields split at the separator, records at line feeds; a quoted field runs to its
-// closing quote, separators and line ends inside it, a doubled quote standing for one. A separator at the very end
-// of the text starts no field; an empty line is one empty field.
-std::vector<std::vector<CString>> ReadRecords(const std::string& text, char chSeparator) {
-  std::vector<std::vector<CString>> records;
-  std::vector<CString> record;
-  std::string field;
-  bool inRecord = false;
+// The records of a delimited text, each handed to `take` as its fields: fields split at the separator, records at
+// line feeds; a quoted field runs to its closing quote, separators and line ends inside it, a doubled quote standing
+// for one. A separator at the very end of the text starts no field; an empty line is one empty field. The fields'
+// storage is reused from record to record.
+template <class Take>
+void ForEachRecord(const std::string& text, char chSeparator, Take take) {
+  std::vector<std::string> record;
+  size_t fields = 0;  // fields of the record so far
+  auto field = [&]() -> std::string& {
+    if (fields == record.size()) record.emplace_back();
+    return record[fields];
+  };
+  auto endField = [&]() { ++fields; };
+  auto endRecord = [&]() {
+    take(record, fields);
+    for (size_t f = 0; f < fields; f++) record[f].clear();
+    fields = 0;
+  };
+  bool inRecord = false, fieldStarted = false;
   for (size_t i = 0; i < text.size();) {
     inRecord = true;
-    if (field.empty() && text[i] == '"') {
+    if (!fieldStarted && text[i] == '"') {
       // A quoted field: up to the quote that is not doubled.
+      fieldStarted = true;
+      std::string& out = field();
       for (++i; i < text.size(); ++i) {
         if (text[i] != '"') {
-          field += text[i];
+          out += text[i];
         } else if (i + 1 < text.size() && text[i + 1] == '"') {
-          field += '"';
+          out += '"';
           ++i;
         } else {
           ++i;
@@ -422,27 +448,28 @@ std::vector<std::vector<CString>> ReadRecords(const std::string& text, char chSe
       }
       continue;
     }
-    const char c = text[i++];
-    if (c == chSeparator) {
-      record.push_back(CString(field.c_str(), (int)field.size()));
-      field.clear();
-      inRecord = i < text.size();
-      if (!inRecord) records.push_back(std::move(record));
-    } else if (c == '\n') {
-      record.push_back(CString(field.c_str(), (int)field.size()));
-      field.clear();
-      records.push_back(std::move(record));
-      record.clear();
+    // Plain bytes up to the next separator or line feed.
+    size_t stop = i;
+    while (stop < text.size() && text[stop] != chSeparator && text[stop] != '\n') ++stop;
+    field().append(text, i, stop - i);
+    fieldStarted = true;
+    if (stop == text.size()) break;
+    i = stop + 1;
+    endField();
+    fieldStarted = false;
+    if (text[stop] == '\n') {
+      endRecord();
       inRecord = false;
-    } else {
-      field += c;
+    } else if (i == text.size()) {
+      endRecord();
+      inRecord = false;
     }
   }
   if (inRecord) {
-    record.push_back(CString(field.c_str(), (int)field.size()));
-    records.push_back(std::move(record));
+    field();
+    endField();
+    endRecord();
   }
-  return records;
 }
 
 }  // namespace
@@ -454,14 +481,28 @@ BOOL CGridCtrl::SaveText(LPCSTR szFileName, char chSeparator) {
     error.ReportError();
     return FALSE;
   }
+  // The lines are written in blocks of about 64 KB rather than one by one.
+  const size_t kBlock = 1 << 16;
   try {
+    std::string block;
+    block.reserve(kBlock + 4096);
     for (int row = 0; row < m_nRows; row++) {
-      CString line;
+      // Rows lie anywhere in memory once sorted: the row object, its cell array and its cells are fetched into
+      // the cache a few rows ahead, in turn.
+      if (row + 8 < m_nRows) __builtin_prefetch(m_RowData[row + 8]);
+      if (row + 4 < m_nRows && m_RowData[row + 4] != NULL) __builtin_prefetch(m_RowData[row + 4]->GetData());
+      if (GRID_ROW* pAhead = row + 2 < m_nRows ? m_RowData[row + 2] : NULL)
+        for (INT_PTR k = 0; k < pAhead->GetSize(); k++) __builtin_prefetch(pAhead->GetAt(k));
       for (int col = 0; col < m_nCols; col++) {
-        line += FieldOf(GetCellText(row, col), chSeparator);
-        line += col == m_nCols - 1 ? '\n' : chSeparator;
+        CGridCellBase* pCell = GetCell(row, col);
+        LPCSTR text = pCell == NULL ? NULL : pCell->GetText();
+        AppendField(block, text == NULL ? "" : text, chSeparator);
+        block += col == m_nCols - 1 ? '\n' : chSeparator;
       }
-      file.WriteString(line);
+      if (block.size() >= kBlock || row == m_nRows - 1) {
+        file.WriteString(block.c_str());
+        block.clear();
+      }
     }
     file.Close();
   } catch (CFileException* e) {
@@ -484,7 +525,8 @@ BOOL CGridCtrl::LoadText(LPCSTR szFileName, char chSeparator) {
   // The whole file is read before the grid changes, so that a failed read leaves the grid as it was.
   std::string text;
   try {
-    char buffer[4096];
+    text.reserve((size_t)file.GetLength());
+    char buffer[1 << 16];
     for (UINT read; (read = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, read);
     file.Close();
   } catch (CFileException* e) {
@@ -493,17 +535,22 @@ BOOL CGridCtrl::LoadText(LPCSTR szFileName, char chSeparator) {
     AfxMessageBox(kLoadFailed);
     return FALSE;
   }
-  const std::vector<std::vector<CString>> records = ReadRecords(text, chSeparator);
+  // Drawing is held off while the rows go in, so that the scroll bars are worked out once over all of them rather
+  // than once per row over the rows so far.
+  const BOOL bAllowDraw = m_bAllowDraw;
+  m_bAllowDraw = FALSE;
   DeleteAllItems();
-  for (size_t n = 0; n < records.size(); n++) {
-    const std::vector<CString>& fields = records[n];
-    if (n == 0) {
-      for (const CString& heading : fields) InsertColumn(heading, kLoadedColumnFormat, -1);
-      continue;
+  bool first = true;
+  ForEachRecord(text, chSeparator, [&](const std::vector<std::string>& fields, size_t count) {
+    if (first) {
+      first = false;
+      for (size_t i = 0; i < count; i++) InsertColumn(fields[i].c_str(), kLoadedColumnFormat, -1);
+      return;
     }
-    const int row = InsertRow(fields.empty() ? "" : (LPCSTR)fields[0], -1);
-    for (size_t i = 1; i < fields.size() && row >= 0 && (int)i < m_nCols; i++) SetCellText(row, (int)i, fields[i]);
-  }
+    const int row = InsertRow(count == 0 ? "" : fields[0].c_str(), -1);
+    for (size_t i = 1; i < count && row >= 0 && (int)i < m_nCols; i++) SetCellText(row, (int)i, fields[i].c_str());
+  });
+  AllowDraw(bAllowDraw, FALSE);
   FitAllColumnWidths(m_nAutoSizeColumnStyle);
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <pfwindow.h>
 
 #include <cstring>
+#include <random>
 
 #include "GridCtrlTestSupport.h"
 
@@ -186,6 +187,50 @@ TEST_F(GridEditTest, HeaderClicksSortByTheColumnAndAlternateTheDirection) {
   grid_.SortRowsBy(3, TRUE);
   EXPECT_EQ("-3", std::string(grid_.GetCellText(1, 3)));
   EXPECT_EQ("10", std::string(grid_.GetCellText(4, 3)));
+}
+
+// The rows a sort should leave: the grid's quicksort (middle pivot, rows exchanged unless their keys compare equal)
+// worked on whole rows of texts, one exchange at a time, as a model of what the grid must do.
+void ModelQuickSort(std::vector<std::vector<std::string>>& rows, int col, bool ascending, int low, int high) {
+  const std::string pivot = rows[(low + high) / 2][col];
+  auto compare = [&](int row, const std::string& other) { return rows[row][col].compare(other); };
+  int i = low, j = high;
+  while (i <= j) {
+    const int sign = ascending ? 1 : -1;
+    while (i < high && sign * compare(i, pivot) < 0) ++i;
+    while (j > low && sign * compare(j, pivot) > 0) --j;
+    if (i <= j) {
+      if (compare(i, rows[j][col]) != 0) std::swap(rows[i], rows[j]);
+      ++i;
+      --j;
+    }
+  }
+  if (low < j) ModelQuickSort(rows, col, ascending, low, j);
+  if (i < high) ModelQuickSort(rows, col, ascending, i, high);
+}
+
+TEST_F(GridEditTest, SortingLeavesRowsWithEqualKeysWhereTheQuicksortPutsThem) {
+  const int rows = 300;
+  std::mt19937 random(7);
+  auto rowOf = [this](int r) -> std::vector<std::string> {
+    return {std::string(grid_.GetCellText(r, 0)), std::string(grid_.GetCellText(r, 1)),
+            std::string(grid_.GetCellText(r, 2)), std::to_string(grid_.GetRowHeight(r))};
+  };
+  for (int keys : {1, 3, 40}) {  // every key equal, a few keys, mostly different keys
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(std::to_string(keys) + (ascending ? " ascending" : " descending"));
+      Fill(rows, 4);
+      std::vector<std::vector<std::string>> model;
+      for (int r = 1; r < rows; r++) {
+        grid_.SetCellText(r, 2, std::to_string(random() % keys).c_str());
+        grid_.SetRowHeight(r, 10 + r % 7);
+        model.push_back(rowOf(r));
+      }
+      ModelQuickSort(model, 2, ascending, 0, (int)model.size() - 1);
+      ASSERT_TRUE(grid_.SortRowsByText(2, ascending));
+      for (int r = 1; r < rows; r++) ASSERT_EQ(model[r - 1], rowOf(r)) << "row " << r;
+    }
+  }
 }
 
 }  // namespace

@@ -129,6 +129,33 @@ TEST_F(GridPaintTest, StretchingSharesTheMissingWidthAmongTheShownColumns) {
   EXPECT_EQ(client.Width(), grid_.GetTotalWidth());
 }
 
+TEST_F(GridPaintTest, FittingAllColumnsGivesEachTheWidestOfItsCellsInTheStyleRows) {
+  // Columns shown in another order than stored, one hidden, texts of different widths in header and data rows.
+  DWORD* layout = NULL;
+  const int size = grid_.SaveColumnLayout(&layout);
+  std::swap(layout[2 + 1], layout[2 + 4]);
+  grid_.RestoreColumnLayout(layout);
+  delete[] layout;
+  ASSERT_EQ(2 + 2 * kCols, size);
+  grid_.SetColumnWidth(3, 0);
+  grid_.SetCellText(0, 2, "一个很宽的列标题 heading");
+  grid_.SetCellText(7, 4, "a long data text, wider than the rest");
+  CClientDC dc(&grid_);
+  for (UINT style : {GRAS_HEADER, GRAS_DATA, GRAS_BOTH}) {
+    SCOPED_TRACE(style);
+    for (int col = 0; col < kCols; col++)
+      if (col != 3) grid_.SetColumnWidth(col, kWidth);
+    grid_.FitAllColumnWidths(style);
+    const int first = style == GRAS_DATA ? 1 : 0, last = style == GRAS_HEADER ? 0 : kRows - 1;
+    for (int col = 0; col < kCols; col++) {
+      int widest = 0;
+      for (int row = first; row <= last && col != 3; row++)
+        widest = std::max(widest, (int)grid_.GetCell(row, col)->GetCellExtent(&dc).cx);
+      EXPECT_EQ(widest, grid_.GetColumnWidth(col)) << "column " << col;
+    }
+  }
+}
+
 TEST_F(GridPaintTest, FittingMeasuresTheCellsButLeavesHiddenColumnsHidden) {
   grid_.SetColumnWidth(3, 0);
   EXPECT_FALSE(grid_.FitColumnWidth(3));

@@ -69,6 +69,19 @@ TEST_F(GridPrintTest, SavedTextQuotesCellsThatNeedItAndLoadsBackWhole) {
   EXPECT_EQ(0, grid_.GetFixedRowCount());
 }
 
+TEST_F(GridPrintTest, ASeparatorThatIsTheSecondByteOfAChineseCharacterReadsBackWhole) {
+  // "亅" is the bytes 0x81 0x7C, its second byte a '|'.
+  Fill(3, 3);
+  grid_.SetCellText(1, 1, "亅A");
+  grid_.SetCellText(2, 2, "x亅");
+  const std::string before = Texts();
+  const std::string file = pictures_.WindowsFile("bars.txt");
+  ASSERT_TRUE(grid_.SaveText(file.c_str(), '|'));
+  grid_.DeleteAllItems();
+  ASSERT_TRUE(grid_.LoadText(file.c_str(), '|'));
+  EXPECT_EQ(before, Texts());
+}
+
 TEST_F(GridPrintTest, LoadingFillsRaggedRowsAndAMissingFileLeavesTheGridAsItWas) {
   pictures_.Write("ragged.txt", "h1;h2;h3;\nx\n\nq;r;s;t;u\ny;z");
   const std::string file = pictures_.WindowsFile("ragged.txt");

@@ -2,6 +2,8 @@
 // memory, a lone CR stays, Ctrl-Z ends the text) unless the file is opened with typeBinary.
 #include <afx.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)
@@ -121,7 +123,24 @@ LPSTR CStdioFile::ReadString(LPSTR buffer, UINT maxCount) {
 UINT CStdioFile::Read(void* buffer, UINT count) {
   char* bytes = static_cast<char*>(buffer);
   UINT done = 0;
-  for (int c; done < count && (c = GetChar()) != kEnd;) bytes[done++] = (char)c;
+  while (done < count && !m_bAtEnd) {
+    // The buffered bytes up to the next one that text mode translates are copied at once; that one goes through
+    // GetChar (which also refills the buffer).
+    size_t run = 0;
+    if (m_readPos < m_readBuffer.size()) {
+      const char* from = m_readBuffer.data() + m_readPos;
+      const size_t limit = std::min<size_t>(count - done, m_readBuffer.size() - m_readPos);
+      while (run < limit && (!m_bText || (from[run] != '\r' && from[run] != kCtrlZ))) ++run;
+      std::memcpy(bytes + done, from, run);
+      m_readPos += run;
+      done += (UINT)run;
+    }
+    if (run == 0) {
+      const int c = GetChar();
+      if (c == kEnd) break;
+      bytes[done++] = (char)c;
+    }
+  }
   return done;
 }
 
@@ -140,10 +159,18 @@ void CStdioFile::Write(const void* buffer, UINT count) {
 void CStdioFile::WriteString(LPCSTR text) {
   if (text == NULL) AfxThrowInvalidArgException();
   DropReadBuffer();
+  // The text a line at a time, a CR put before each LF in text mode.
+  const size_t length = std::strlen(text);
   std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (m_bText && *p == '\n') out += '\r';
-    out += *p;
+  out.reserve(length + length / 16);
+  for (const char* p = text; *p;) {
+    const char* end = m_bText ? std::strchr(p, '\n') : NULL;
+    if (end == NULL) {
+      out.append(p);
+      break;
+    }
+    out.append(p, end).append("\r\n");
+    p = end + 1;
   }
   DWORD written = 0;
   if (!out.empty() && (!::WriteFile(m_hFile, out.data(), (DWORD)out.size(), &written, NULL) || written != out.size()))

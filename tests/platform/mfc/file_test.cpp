@@ -322,6 +322,19 @@ TEST_F(FileTest, ReadStringSplitsLinesAsTheTextModeGivesThem) {
   for (const LinesCase& c : cases) {
     dir.Write("lines.txt", c.content);
     EXPECT_EQ(ReadLines(Path("lines.txt"), c.flags), c.lines) << c.name;
+    // Read gives the same bytes as reading line by line with the newlines kept, in chunks of any size.
+    std::string byLines;
+    {
+      CStdioFile file(Path("lines.txt").c_str(), CFile::modeRead | c.flags);
+      char line[8192];
+      while (file.ReadString(line, sizeof line)) byLines += line;
+    }
+    for (UINT chunk : {1u, 7u, 5000u}) {
+      CStdioFile file(Path("lines.txt").c_str(), CFile::modeRead | c.flags);
+      std::string read(chunk, '\0'), all;
+      for (UINT n; (n = file.Read(&read[0], chunk)) > 0;) all.append(read, 0, n);
+      EXPECT_EQ(byLines, all) << c.name << ", chunks of " << chunk;
+    }
   }
 }
 

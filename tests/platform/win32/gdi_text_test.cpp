@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "GdiCanvas.h"
 
 namespace {
@@ -69,6 +71,27 @@ TEST_F(GdiText, ExtentsAddUpAndChineseCharactersAreAboutOneEmWide) {
   SIZE size{};
   ASSERT_TRUE(GetTextExtentExPoint(canvas_.dc(), "中文字", 6, one.cx * 2, &fit, nullptr, &size));
   EXPECT_EQ(fit, 4) << "bytes of the characters that fit";
+}
+
+TEST_F(GdiText, AnExtentAloneEqualsTheLastPartialExtentAndFollowsTheSelectedFont) {
+  const char* text = "设备-A12 中文ii";
+  const int length = static_cast<int>(strlen(text));
+  SetTextCharacterExtra(canvas_.dc(), 1);
+  std::vector<int> partial(length);
+  SIZE withPartial{};
+  ASSERT_TRUE(GetTextExtentExPoint(canvas_.dc(), text, length, 0, nullptr, partial.data(), &withPartial));
+  EXPECT_EQ(Extent(text).cx, withPartial.cx);
+  EXPECT_EQ(partial.back(), withPartial.cx);
+  SetTextCharacterExtra(canvas_.dc(), 0);
+  // Fonts measured in turn, each answering its own extent.
+  HFONT large = CreateFont(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  const SIZE small = Extent(text);
+  SelectObject(canvas_.dc(), large);
+  const SIZE big = Extent(text);
+  SelectObject(canvas_.dc(), font_);
+  EXPECT_EQ(small.cx, Extent(text).cx);
+  EXPECT_NEAR(big.cx, 2 * small.cx, 2);
+  DeleteObject(large);
 }
 
 TEST_F(GdiText, TextOutDrawsInTheTextColourInsideItsCell) {

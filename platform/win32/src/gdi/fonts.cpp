@@ -2,6 +2,7 @@
 // the file, FreeType renders aliased glyphs; heights follow Windows (negative: character height, positive: cell).
 #include "fontface.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -115,12 +116,14 @@ class FreeTypeFont : public RealizedFont {
 
   int Advance(char32_t c) override {
     std::lock_guard<std::mutex> guard(Library().mutex);
-    auto found = advances_.find(c);
-    if (found != advances_.end()) return found->second;
-    int advance = 0;
-    if (LoadGlyph(c)) advance = static_cast<int>((slot_->advance.x + 32) >> 6) + (embolden_ ? 1 : 0);
-    advances_[c] = advance;
-    return advance;
+    return AdvanceLocked(c);
+  }
+
+  int Width(const std::u32string& chars, int charExtra) override {
+    std::lock_guard<std::mutex> guard(Library().mutex);
+    int width = 0;
+    for (char32_t c : chars) width += AdvanceLocked(c) + charExtra;
+    return width;
   }
 
   void Glyph(char32_t c, const std::function<void(int, int)>& pixel) override {
@@ -180,6 +183,25 @@ class FreeTypeFont : public RealizedFont {
   }
 
  private:
+  // The advance of a character, with the library's lock held: loaded once, then remembered (characters of the basic
+  // plane in a table, measured texts being mostly made of them).
+  int AdvanceLocked(char32_t c) {
+    if (c < 0x10000 && !basicAdvances_.empty() && basicAdvances_[c] >= 0) return basicAdvances_[c];
+    if (c >= 0x10000) {
+      auto found = advances_.find(c);
+      if (found != advances_.end()) return found->second;
+    }
+    int advance = 0;
+    if (LoadGlyph(c)) advance = static_cast<int>((slot_->advance.x + 32) >> 6) + (embolden_ ? 1 : 0);
+    if (c >= 0x10000) {
+      advances_[c] = advance;
+    } else {
+      if (basicAdvances_.empty()) basicAdvances_.assign(0x10000, -1);
+      basicAdvances_[c] = advance;
+    }
+    return advance;
+  }
+
   // Loads the glyph of a character at this size from the font, else from the CJK fallback, else '?'.
   bool LoadGlyph(char32_t c) {
     for (char32_t probe : {c, kDefaultChar}) {
@@ -227,7 +249,8 @@ class FreeTypeFont : public RealizedFont {
   bool italic_;
   FT_GlyphSlot slot_ = nullptr;
   FontMetrics metrics_;
-  std::unordered_map<char32_t, int> advances_;
+  std::vector<int> basicAdvances_;              // of the basic plane, -1 until loaded
+  std::unordered_map<char32_t, int> advances_;  // of the other planes
 };
 
 // The em size for a LOGFONT height: a negative height is the em, a positive one the cell (ascent + descent of the
@@ -276,27 +299,50 @@ std::shared_ptr<RealizedFont> RealizeFont(const LOGFONTA& log) {
   return font;
 }
 
+namespace {
+
+// One GBK code (one or two bytes) as a character; U+FFFD when it has none.
+char32_t ConvertGbk(const char* bytes, int size) {
+  std::string utf16;
+  if (ConvertText(Encoding::Gbk, Encoding::Utf16, std::string_view(bytes, size), utf16, OnInvalid::Replace) &&
+      utf16.size() >= 2) {
+    char16_t unit;
+    std::memcpy(&unit, utf16.data(), 2);
+    return unit;
+  }
+  return U'\uFFFD';
+}
+
+// A double-byte code's character, converted once and then remembered (0 until converted).
+char32_t GbkPair(const char* bytes) {
+  static std::atomic<char32_t> pairs[0x10000];
+  std::atomic<char32_t>& slot = pairs[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
+  char32_t c = slot.load(std::memory_order_relaxed);
+  if (c == 0) {
+    c = ConvertGbk(bytes, 2);
+    slot.store(c, std::memory_order_relaxed);
+  }
+  return c;
+}
+
+}  // namespace
+
 std::u32string DecodeGbk(const char* text, int length, std::vector<int>* offsets) {
   std::u32string out;
-  if (offsets) offsets->clear();
+  out.reserve(length);
+  if (offsets) {
+    offsets->clear();
+    offsets->reserve(length + 1);
+  }
   int i = 0;
   while (i < length) {
     int size = IsGbkLead(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
     if (offsets) offsets->push_back(i);
     unsigned char first = static_cast<unsigned char>(text[i]);
-    if (size == 1 && first < 0x80) {
+    if (size == 1 && first < 0x80)
       out.push_back(first);
-    } else {
-      std::string utf16;
-      if (ConvertText(Encoding::Gbk, Encoding::Utf16, std::string_view(text + i, size), utf16, OnInvalid::Replace) &&
-          utf16.size() >= 2) {
-        char16_t unit;
-        std::memcpy(&unit, utf16.data(), 2);
-        out.push_back(unit);
-      } else {
-        out.push_back(U'\uFFFD');
-      }
-    }
+    else
+      out.push_back(size == 2 ? GbkPair(text + i) : ConvertGbk(text + i, size));
     i += size;
   }
   if (offsets) offsets->push_back(length);

@@ -274,15 +274,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     return nullptr;
   }
   HGDIOBJ previous = nullptr;
-  if (auto pen = std::dynamic_pointer_cast<PenObject>(object)) {
+  // Fonts first, told by their type alone: text is measured in great numbers, a font selected in and out each time.
+  if (object->Type() == OBJ_FONT) {
+    previous = dc->at.font;
+    SelectFontInto(*dc, static_cast<HFONT>(h), std::static_pointer_cast<FontObject>(object));
+  } else if (auto pen = std::dynamic_pointer_cast<PenObject>(object)) {
     previous = dc->at.pen;
     SelectPenInto(*dc, static_cast<HPEN>(h), pen);
   } else if (auto brush = std::dynamic_pointer_cast<BrushObject>(object)) {
     previous = dc->at.brush;
     SelectBrushInto(*dc, static_cast<HBRUSH>(h), brush);
-  } else if (auto font = std::dynamic_pointer_cast<FontObject>(object)) {
-    previous = dc->at.font;
-    SelectFontInto(*dc, static_cast<HFONT>(h), font);
   } else if (auto bitmap = std::dynamic_pointer_cast<BitmapObject>(object)) {
     // A bitmap is selected into one memory DC at a time.
     if (dc->kind != DcObject::Kind::Memory || (bitmap->selectedInto && bitmap->selectedInto != hdc)) return nullptr;

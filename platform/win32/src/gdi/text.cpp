@@ -15,14 +15,20 @@ std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
   log.lfHeight = static_cast<LONG>(std::lround(log.lfHeight * ScaleY(dc)));
   if (dc.at.fontObject->log.lfHeight != 0 && log.lfHeight == 0)
     log.lfHeight = dc.at.fontObject->log.lfHeight < 0 ? -1 : 1;
-  return RealizeFont(log);
+  // Texts are mostly measured and drawn many at a time in one font: the font realised last for this thread is
+  // answered again for the same LOGFONT (realised fonts live as long as the process).
+  thread_local LOGFONTA lastLog{};
+  thread_local std::shared_ptr<RealizedFont> lastFont;
+  if (lastFont && std::memcmp(&lastLog, &log, sizeof log) == 0) return lastFont;
+  std::shared_ptr<RealizedFont> font = RealizeFont(log);
+  if (font) {
+    lastLog = log;
+    lastFont = font;
+  }
+  return font;
 }
 
-int TextWidth(RealizedFont& font, const std::u32string& chars, int charExtra) {
-  int width = 0;
-  for (char32_t c : chars) width += font.Advance(c) + charExtra;
-  return width;
-}
+int TextWidth(RealizedFont& font, const std::u32string& chars, int charExtra) { return font.Width(chars, charExtra); }
 
 namespace {
 
@@ -196,10 +202,17 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxEx
   }
   auto font = DcFont(*dc);
   if (!font) return FALSE;
-  std::vector<int> offsets;
-  std::u32string chars = Characters(lpszString, cchString, &offsets);
   double sx = std::max(ScaleX(*dc), 1e-9), sy = std::max(ScaleY(*dc), 1e-9);
   int extra = static_cast<int>(std::lround(dc->at.charExtra * sx));
+  if (!lpnFit && !lpnDx) {
+    // The extent alone: the advances summed at once.
+    const int width = font->Width(Characters(lpszString, cchString), extra);
+    lpSize->cx = static_cast<LONG>(std::lround(width / sx));
+    lpSize->cy = static_cast<LONG>(std::lround(font->Metrics().height / sy));
+    return TRUE;
+  }
+  std::vector<int> offsets;
+  std::u32string chars = Characters(lpszString, cchString, &offsets);
   int width = 0, fit = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
     width += font->Advance(chars[i]) + extra;
