@@ -123,7 +123,9 @@ void registerDbCommands() {
 }
 
 // The row's block is placed as a palette click places it: it becomes the block chosen last and drawBlk runs in
-// the layout mode chosen last.
+// the layout mode chosen last. The placement closes the mode's dialog when it ends, so each command opens it again
+// first: without it a free placement would stop after one device, and a second command would not do what the
+// first did. The block is named after the dialog opens, since the wiring dialog names its wire type.
 void dbCommandHandler() {
   char* name = NULL;
   if (acedGetCommandForDocument(acDocManager->curDocument(), name) != Acad::eOk || name == NULL) return;
@@ -131,6 +133,7 @@ void dbCommandHandler() {
   const bool found = findDbCommandBlock(name, block);
   acutDelString(name);
   if (!found) return;
+  showDlgSelect();
   g_strCurBlkName = block;
   drawBlk();
 }

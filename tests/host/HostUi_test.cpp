@@ -130,4 +130,14 @@ TEST_F(HostUi, DoubleClickAndRightClickReachTheHooksOfWhatIsUnderTheMouseOrSelec
   EXPECT_EQ(1u, count(out, "[circle command")) << "a menu closed without a choice runs nothing\n" << out;
 }
 
+// The double-click edits what the mouse is on, not a line drawn later whose end lies within the pick box beside it.
+TEST_F(HostUi, DoubleClickEditsTheEntityUnderTheMouseNotANeighbourInThePickBox) {
+  const std::string out =
+      run("ZOOM C 0,0 400\n"
+          "CIRCLE 100,100 20\n"
+          "LINE 121,100 200,100 \n"
+          "> dblclick 120,100\n");
+  EXPECT_EQ(1u, count(out, "[start edit AcDbCircle radius 20 at 120,100]")) << out;
+}
+
 }  // namespace

@@ -209,8 +209,7 @@ class SabrinRun : public ::testing::Test {
     if (HasFailure()) std::printf("%s\n", out.c_str());
   }
 
-  std::string script() const {
-    std::string s = kSabrinRunScript;
+  std::string script(std::string s = kSabrinRunScript) const {
     for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at))
       s.replace(at, 1, dir.WindowsPath() + "\\");
     for (size_t at = s.find('^'); at != std::string::npos; at = s.find('^', at)) s.replace(at, 1, "\x1b");
@@ -379,6 +378,62 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
   EXPECT_EQ(expected, listings[0]);
   EXPECT_EQ(std::vector<std::string>{"Toolbars of the menu group ACAD: 0"}, listings[1]);
   EXPECT_EQ(expected, listings[2]);
+}
+
+// Two database commands for outlets given the same input place alike: after the free placement is chosen, each
+// places one outlet per point until Esc, whatever the command before it left behind.
+TEST_F(SabrinRun, EachDatabaseCommandPlacesOutletsUntilEscLikeTheOneBefore) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(script("rybz\n"
+                               "xxcz1\n"
+                               "2000,2000\n"
+                               "4000,2000\n"
+                               "^xxcz2\n"
+                               "6000,2000\n"
+                               "8000,2000\n"
+                               "^xxcz1\n"
+                               "10000,2000\n"
+                               "^SAVEAS @outlets.dxf\n"),
+                        dir.WindowsFile("plan.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, "Unknown command")) << "a point taken for a command";
+  const std::string devices = pfRunPython(dir,
+                                          "import sys, ezdxf\n"
+                                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                                          "for e in doc.modelspace().query('INSERT'):\n"
+                                          "    if e.has_xdata('DevId'):\n"
+                                          "        print('%s %d,%d' % (e.dxf.name, e.dxf.insert.x, e.dxf.insert.y))\n",
+                                          dir.HostFile("outlets.dxf"));
+  const std::vector<std::string> lines = outputLines(devices);
+  std::vector<std::string> points;
+  for (const std::string& line : lines) points.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(sabrinRunBag({"2000,2000", "4000,2000", "6000,2000", "8000,2000", "10000,2000"}), sabrinRunBag(points))
+      << devices;
+}
+
+// xd pauses after the 24th and the 47th of 50 items; in a script each pause takes one line, an empty one here, and
+// the script's lines after it run as commands.
+TEST_F(SabrinRun, XdPagesFiftyItemsAndTheScriptGoesOnAfterIt) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  pfRunPython(dir,
+              "import sys, ezdxf\n"
+              "doc = ezdxf.readfile(sys.argv[1])\n"
+              "doc.appids.new('PAGED')\n"
+              "line = doc.modelspace().add_line((30000, 30000), (30100, 30000))\n"
+              "line.set_xdata('PAGED', [(1070, i) for i in range(1, 50)])\n"
+              "doc.saveas(sys.argv[1])\n",
+              dir.HostFile("plan.dxf"));
+  out = install.RunHost(script("xd\n"
+                               "W 29900,29900 30200,30100\n"
+                               "\n"
+                               "\n"
+                               "\n"
+                               "SAVEAS @after.dxf\n"),
+                        dir.WindowsFile("plan.dxf"), &status);
+  ASSERT_EQ(0, status);
+  EXPECT_EQ(2u, outputLinesWith(out, "Press <ENTER> to continue...").size()) << out;
+  EXPECT_EQ(1u, outputLinesWith(out, "(1070 . 49)").size()) << "the last item";
+  EXPECT_TRUE(dir.Exists("after.dxf")) << "the line after the pauses ran";
 }
 
 }  // namespace

@@ -257,7 +257,16 @@ std::vector<AcDbObjectId> pfEntitiesNearPoint(AcDbDatabase* db, const AcGePoint3
   return found;
 }
 
+// The nearest entity within the pick box is the one under the mouse; of equally near ones, the last drawn.
 AcDbObjectId pfEntityAtPoint(AcDbDatabase* db, const AcGePoint3d& point, double tolerance) {
-  const std::vector<AcDbObjectId> found = pfEntitiesNearPoint(db, point, tolerance);
-  return found.empty() ? AcDbObjectId() : found.back();
+  AcDbObjectId nearest;
+  double best = 0;
+  for (const AcDbObjectId& id : pfEntitiesNearPoint(db, point, tolerance)) {
+    const double distance = distanceTo(pfPeek<AcDbEntity>(id), point);
+    if (nearest.isNull() || distance <= best) {
+      nearest = id;
+      best = distance;
+    }
+  }
+  return nearest;
 }
