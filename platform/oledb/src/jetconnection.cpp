@@ -38,9 +38,10 @@ class LockedFiles {
   std::set<std::string> paths_;
 };
 
+// An object of the library, not of the heap: the provider is unloaded with the last module using it.
 LockedFiles& lockedFiles() {
-  static LockedFiles* files = new LockedFiles;
-  return *files;
+  static LockedFiles files;
+  return files;
 }
 
 int ReadFirstValue(void* value, int columns, char** texts, char**) {

@@ -46,9 +46,10 @@ struct LoadedLeaderSet {
   unsigned cut;  // bit i: column i was cut to its field when read
 };
 
+// An object of the library, not of the heap: unloading Korvel frees it with the library.
 std::map<CString, LoadedLeaderSet>& leaderSetBaseline() {
-  static std::map<CString, LoadedLeaderSet>* loaded = new std::map<CString, LoadedLeaderSet>;
-  return *loaded;
+  static std::map<CString, LoadedLeaderSet> loaded;
+  return loaded;
 }
 
 const char* devSetColumn(const tagTwDevSet& record, int column) {
