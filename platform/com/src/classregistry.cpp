@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <pfcom.h>
 #include <pflog.h>
+#include <pfpath.h>
 #include <pftext.h>
 #include <pfunknown.h>
 
@@ -113,8 +114,9 @@ void LoadLocalServersOnce() {
     std::string folder = FolderOfThisLibrary();
     for (const char* module : kLocalServerModules) {
       std::string path = folder + module;
-      if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-        PfLog("COM: the server %s cannot be loaded: %s", path.c_str(), dlerror());
+      // Through LoadLibrary, as COM loads a server: a damaged file is refused before it is mapped.
+      if (!LoadLibraryA(PfWindowsPath(path).c_str()))
+        PfLog("COM: the server %s cannot be loaded (error %lu)", path.c_str(), GetLastError());
     }
   });
 }
