@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CodeTables.h"
@@ -212,7 +213,7 @@ void CLeaderSetBaseline::TakeMap() {
         loaded == leaderSetBaseline().end() ? 0 : loaded->second.cut & ~changedColumns(*record, loaded->second.record);
     taken[name] = LoadedLeaderSet{*record, cut};
   }
-  leaderSetBaseline().swap(taken);
+  leaderSetBaseline() = std::move(taken);
 }
 
 int saveLeaderSetMap() {
