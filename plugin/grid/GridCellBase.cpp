@@ -2,8 +2,14 @@
 // sort mark, text), printing, measuring, and the default answers of editing and of the mouse.
 #include "GridCellBase.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <vector>
 
 #include "GridCtrl.h"
 #include "GridDefaultCell.h"
@@ -377,3 +383,111 @@ LRESULT CGridCellBase::SendMessageToParent(int nRow, int nCol, int nMessage) {
   CGridCtrl* pGrid = GetGrid();
   return pGrid == NULL ? 0 : pGrid->SendCellNotify(nRow, nCol, nMessage);
 }
+
+// =============================================== Storage ===============================================
+
+namespace {
+
+// Cells come and go by the hundred thousand (a text file loaded, a grid emptied): they are carved from large blocks,
+// with one stack of freed cells per size, rather than taken from the heap one at a time. The stacks are kept apart
+// from the cells, so that taking a cell does not first read its cold memory. The blocks go back to the heap once the
+// last pooled cell is gone. Freed cells stay poisoned for the address sanitizer, so a use after free is still caught.
+class CCellPool {
+ public:
+  void* Allocate(size_t size) {
+    if (size == 0 || size > kLargest) return ::operator new(size);
+    const size_t kind = (size - 1) / kGranule;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::vector<void*>& freed = m_freed[kind];
+    void* p;
+    if (!freed.empty()) {
+      p = freed.back();
+      freed.pop_back();
+    } else {
+      const size_t bytes = (kind + 1) * kGranule;
+      if (m_end[kind] - m_next[kind] < (ptrdiff_t)bytes) NewBlock(kind);
+      p = m_next[kind];
+      m_next[kind] += bytes;
+    }
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+    m_live++;
+    return p;
+  }
+
+  void Free(void* p, size_t size) {
+    if (p == NULL) return;
+    if (size == 0 || size > kLargest) {
+      ::operator delete(p);
+      return;
+    }
+    const size_t kind = (size - 1) / kGranule;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ASAN_POISON_MEMORY_REGION(p, (kind + 1) * kGranule);
+    if (--m_live == 0) {
+      ReleaseBlocks();
+      return;
+    }
+    m_freed[kind].push_back(p);  // room was made when the cell was carved
+  }
+
+ private:
+  static const size_t kGranule = alignof(std::max_align_t);
+  static const size_t kLargest = 32 * kGranule;  // larger cells come from the heap
+  static const size_t kKinds = kLargest / kGranule;
+  static const size_t kBlockBytes = 256 * 1024;
+
+  // A block starts with the link to the block made before it; its cells follow at the granule's alignment.
+  struct Block {
+    Block* pPrevious;
+  };
+  static const size_t kHeader = (sizeof(Block) + kGranule - 1) / kGranule * kGranule;
+
+  void NewBlock(size_t kind) {
+    const size_t cells = (kBlockBytes - kHeader) / ((kind + 1) * kGranule);
+    // Every cell of the block may be freed: its stack grows now, so that freeing never fails.
+    std::vector<void*>& freed = m_freed[kind];
+    if (freed.capacity() < m_carved[kind] + cells)
+      freed.reserve(std::max(m_carved[kind] + cells, 2 * freed.capacity()));
+    char* pBytes = static_cast<char*>(::operator new(kBlockBytes));
+    Block* pBlock = reinterpret_cast<Block*>(pBytes);
+    pBlock->pPrevious = m_pBlocks;
+    m_pBlocks = pBlock;
+    m_next[kind] = pBytes + kHeader;
+    m_end[kind] = pBytes + kBlockBytes;
+    m_carved[kind] += cells;
+    ASAN_POISON_MEMORY_REGION(m_next[kind], kBlockBytes - kHeader);
+  }
+
+  void ReleaseBlocks() {
+    while (m_pBlocks != NULL) {
+      Block* pBlock = m_pBlocks;
+      m_pBlocks = pBlock->pPrevious;
+      ASAN_UNPOISON_MEMORY_REGION(pBlock, kBlockBytes);
+      ::operator delete(pBlock);
+    }
+    for (std::vector<void*>& freed : m_freed) std::vector<void*>().swap(freed);
+    std::fill(std::begin(m_next), std::end(m_next), nullptr);
+    std::fill(std::begin(m_end), std::end(m_end), nullptr);
+    std::fill(std::begin(m_carved), std::end(m_carved), 0);
+  }
+
+  std::mutex m_mutex;
+  std::vector<void*> m_freed[kKinds];  // per size: the freed cells
+  char* m_next[kKinds] = {};           // per size: where the next new cell is carved ...
+  char* m_end[kKinds] = {};            // ... in the block being carved
+  size_t m_carved[kKinds] = {};        // per size: the cells the blocks hold
+  Block* m_pBlocks = NULL;
+  size_t m_live = 0;
+};
+
+// Never destroyed, so that cells deleted during the program's exit still find it.
+CCellPool& cellPool() {
+  static CCellPool* pPool = new CCellPool;
+  return *pPool;
+}
+
+}  // namespace
+
+void* CGridCellBase::operator new(size_t size) { return cellPool().Allocate(size); }
+
+void CGridCellBase::operator delete(void* p, size_t size) { cellPool().Free(p, size); }

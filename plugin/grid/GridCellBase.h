@@ -17,6 +17,10 @@ class KORVEL_API CGridCellBase : public CObject {
   CGridCellBase();
   ~CGridCellBase() override;
 
+  // Cells live in pooled blocks: a grid makes and destroys them by the hundred thousand.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   // --- Attributes (in the order of the virtual table) ---
   virtual void SetText(LPCSTR szText) = 0;
   virtual void SetImage(int nImage) = 0;

@@ -131,7 +131,8 @@ void CGridCtrl::SelectBlock(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, 
 
 void CGridCtrl::ClearSelection() {
   m_PrevSelectedCellMap.RemoveAll();
-  SelectBlock(-1, -1, -1, -1, FALSE, TRUE);
+  // Every change of shape clears the selection: without one there is nothing to unselect or repaint.
+  if (!m_SelectedCellMap.IsEmpty()) SelectBlock(-1, -1, -1, -1, FALSE, TRUE);
   SetCurrentCell(-1, -1);
   m_SelectionStartCell = CCellID(-1, -1);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "GdiCanvas.h"
@@ -92,6 +93,30 @@ TEST_F(GdiText, AnExtentAloneEqualsTheLastPartialExtentAndFollowsTheSelectedFont
   EXPECT_EQ(small.cx, Extent(text).cx);
   EXPECT_NEAR(big.cx, 2 * small.cx, 2);
   DeleteObject(large);
+}
+
+// The extent alone is summed straight from the bytes; with partial extents the text is decoded first. Both read a
+// text the same way: ASCII, double-byte characters, a lead byte with nothing after it, bytes that lead nothing.
+TEST_F(GdiText, AnExtentAloneMeasuresEveryKindOfTextAsThePartialExtentsDo) {
+  const std::vector<std::string> texts = {
+      "",       "Cable A123", "0000042",      "设备-12345678",      "中文", "Ab中文cd 布线清单", "\xD6",
+      "ab\xD6", "\x80x\xFFy", "中\xD6\x80文", std::string(300, 'W')};
+  for (int extra : {0, 2}) {
+    SetTextCharacterExtra(canvas_.dc(), extra);
+    for (const std::string& text : texts) {
+      const int length = static_cast<int>(text.size());
+      std::vector<int> partial(length + 1);
+      SIZE alone{}, withPartial{};
+      ASSERT_TRUE(GetTextExtentPoint32(canvas_.dc(), text.data(), length, &alone));
+      ASSERT_TRUE(GetTextExtentExPoint(canvas_.dc(), text.data(), length, 0, nullptr, partial.data(), &withPartial));
+      EXPECT_EQ(alone.cx, withPartial.cx) << "\"" << text << "\", extra " << extra;
+      EXPECT_EQ(alone.cy, withPartial.cy) << text;
+      if (length > 0) {
+        EXPECT_EQ(partial[length - 1], alone.cx) << text;
+      }
+    }
+  }
+  SetTextCharacterExtra(canvas_.dc(), 0);
 }
 
 TEST_F(GdiText, TextOutDrawsInTheTextColourInsideItsCell) {

@@ -184,6 +184,30 @@ TEST_F(GdiWindow, ClientDcStartsAtTheClientAreaAndWindowDcAtTheFrame) {
   EXPECT_EQ(ReleaseDC(hwnd, dc), 0) << "released already";
 }
 
+// As Windows' cache of common DCs does, a released window DC's handle comes back with the next GetDC, however often a
+// program asks; until then it is no DC at all.
+TEST_F(GdiWindow, GetDcHandsOutTheReleasedHandleAgain) {
+  HWND hwnd = Make(FillClass(), WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, RGB(0, 0, 0));
+  HDC first = GetDC(hwnd);
+  ASSERT_TRUE(first);
+  SetTextColor(first, RGB(1, 2, 3));
+  ASSERT_EQ(ReleaseDC(hwnd, first), 1);
+  EXPECT_EQ(GetTextColor(first), CLR_INVALID) << "released";
+  for (int i = 0; i < 1000; i++) {
+    HDC again = GetDC(hwnd);
+    ASSERT_EQ(again, first);
+    ASSERT_EQ(ReleaseDC(hwnd, again), 1);
+  }
+  HDC dc = GetDC(hwnd);
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0)) << "a DC handed out again starts afresh";
+  HDC second = GetDC(hwnd);
+  EXPECT_NE(second, dc) << "two DCs in use are two handles";
+  SetPixel(second, 1, 1, RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0)) << "both draw on the window";
+  ReleaseDC(hwnd, second);
+  ReleaseDC(hwnd, dc);
+}
+
 TEST_F(GdiWindow, TheScreenDcDrawsOnTheDesktop) {
   HDC screen = GetDC(nullptr);
   ASSERT_TRUE(screen);

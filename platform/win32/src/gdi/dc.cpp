@@ -21,7 +21,8 @@ std::shared_ptr<BitmapObject> ScreenSurface() {
   return screen;
 }
 
-HDC NewDc(DcObject::Kind kind, std::shared_ptr<BitmapObject> surface, const RECT& bounds, POINT origin, HWND hwnd) {
+HDC NewDc(DcObject::Kind kind, std::shared_ptr<BitmapObject> surface, const RECT& bounds, POINT origin, HWND hwnd,
+          HDC reuse) {
   auto dc = std::make_shared<DcObject>();
   dc->kind = kind;
   dc->surface = std::move(surface);
@@ -29,7 +30,7 @@ HDC NewDc(DcObject::Kind kind, std::shared_ptr<BitmapObject> surface, const RECT
   dc->origin = origin;
   dc->hwnd = hwnd;
   SetDefaultObjects(*dc);
-  return static_cast<HDC>(NewGdiHandle(dc));
+  return static_cast<HDC>(reuse ? ReuseGdiHandle(reuse, dc) : NewGdiHandle(dc));
 }
 
 }  // namespace pf

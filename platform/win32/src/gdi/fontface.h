@@ -36,6 +36,8 @@ class RealizedFont {
   virtual int Advance(char32_t c) = 0;
   // The sum of the characters' advances, each with `charExtra` added.
   virtual int Width(const std::u32string& chars, int charExtra) = 0;
+  // The same for a GBK text, decoded as DecodeGbk decodes it, without making the characters.
+  virtual int GbkWidth(const char* text, int length, int charExtra) = 0;
   // Calls `pixel` for every set pixel of the character's glyph, relative to the pen at (0, baseline).
   virtual void Glyph(char32_t c, const std::function<void(int, int)>& pixel) = 0;
   // Draws the characters as text (glyphs of the font's faces, so that the output keeps them as text), each at its

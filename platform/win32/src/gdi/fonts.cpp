@@ -105,6 +105,50 @@ FT_Face OpenFace(FontLibrary& lib, const FontFile& file) {
   return face;
 }
 
+// One GBK code (one or two bytes) as a character; U+FFFD when it has none.
+char32_t ConvertGbk(const char* bytes, int size) {
+  std::string utf16;
+  if (ConvertText(Encoding::Gbk, Encoding::Utf16, std::string_view(bytes, size), utf16, OnInvalid::Replace) &&
+      utf16.size() >= 2) {
+    char16_t unit;
+    std::memcpy(&unit, utf16.data(), 2);
+    return unit;
+  }
+  return U'\uFFFD';
+}
+
+// A double-byte code's character, converted once and then remembered (0 until converted).
+char32_t GbkPair(const char* bytes) {
+  static std::atomic<char32_t> pairs[0x10000];
+  std::atomic<char32_t>& slot = pairs[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
+  char32_t c = slot.load(std::memory_order_relaxed);
+  if (c == 0) {
+    c = ConvertGbk(bytes, 2);
+    slot.store(c, std::memory_order_relaxed);
+  }
+  return c;
+}
+
+// Calls `each` (character, byte offset) for every character of a GBK text: a lead byte with a byte after it is one
+// double-byte character, any other byte a character of its own.
+template <typename Each>
+void ForEachGbkCharacter(const char* text, int length, Each each) {
+  int i = 0;
+  while (i < length) {
+    const unsigned char first = static_cast<unsigned char>(text[i]);
+    if (first < 0x80) {
+      each(static_cast<char32_t>(first), i);
+      ++i;
+    } else if (IsGbkLead(first) && i + 1 < length) {
+      each(GbkPair(text + i), i);
+      i += 2;
+    } else {
+      each(ConvertGbk(text + i, 1), i);
+      ++i;
+    }
+  }
+}
+
 class FreeTypeFont : public RealizedFont {
  public:
   FreeTypeFont(FT_Face face, FT_Face fallback, double ppem, bool emboldened, bool italic)
@@ -123,6 +167,13 @@ class FreeTypeFont : public RealizedFont {
     std::lock_guard<std::mutex> guard(Library().mutex);
     int width = 0;
     for (char32_t c : chars) width += AdvanceLocked(c) + charExtra;
+    return width;
+  }
+
+  int GbkWidth(const char* text, int length, int charExtra) override {
+    std::lock_guard<std::mutex> guard(Library().mutex);
+    int width = 0;
+    ForEachGbkCharacter(text, length, [&](char32_t c, int) { width += AdvanceLocked(c) + charExtra; });
     return width;
   }
 
@@ -299,34 +350,6 @@ std::shared_ptr<RealizedFont> RealizeFont(const LOGFONTA& log) {
   return font;
 }
 
-namespace {
-
-// One GBK code (one or two bytes) as a character; U+FFFD when it has none.
-char32_t ConvertGbk(const char* bytes, int size) {
-  std::string utf16;
-  if (ConvertText(Encoding::Gbk, Encoding::Utf16, std::string_view(bytes, size), utf16, OnInvalid::Replace) &&
-      utf16.size() >= 2) {
-    char16_t unit;
-    std::memcpy(&unit, utf16.data(), 2);
-    return unit;
-  }
-  return U'\uFFFD';
-}
-
-// A double-byte code's character, converted once and then remembered (0 until converted).
-char32_t GbkPair(const char* bytes) {
-  static std::atomic<char32_t> pairs[0x10000];
-  std::atomic<char32_t>& slot = pairs[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
-  char32_t c = slot.load(std::memory_order_relaxed);
-  if (c == 0) {
-    c = ConvertGbk(bytes, 2);
-    slot.store(c, std::memory_order_relaxed);
-  }
-  return c;
-}
-
-}  // namespace
-
 std::u32string DecodeGbk(const char* text, int length, std::vector<int>* offsets) {
   std::u32string out;
   out.reserve(length);
@@ -334,17 +357,10 @@ std::u32string DecodeGbk(const char* text, int length, std::vector<int>* offsets
     offsets->clear();
     offsets->reserve(length + 1);
   }
-  int i = 0;
-  while (i < length) {
-    int size = IsGbkLead(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
-    if (offsets) offsets->push_back(i);
-    unsigned char first = static_cast<unsigned char>(text[i]);
-    if (size == 1 && first < 0x80)
-      out.push_back(first);
-    else
-      out.push_back(size == 2 ? GbkPair(text + i) : ConvertGbk(text + i, size));
-    i += size;
-  }
+  ForEachGbkCharacter(text, length, [&](char32_t c, int offset) {
+    if (offsets) offsets->push_back(offset);
+    out.push_back(c);
+  });
   if (offsets) offsets->push_back(length);
   return out;
 }

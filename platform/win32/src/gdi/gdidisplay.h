@@ -13,7 +13,9 @@ constexpr int kScreenDpi = 96;
 // The screen's own surface, which CreateDC("DISPLAY") and GetDC(NULL) draw on.
 std::shared_ptr<BitmapObject> ScreenSurface();
 
-// A new DC of the given kind on a surface, with the default objects selected.
-HDC NewDc(DcObject::Kind kind, std::shared_ptr<BitmapObject> surface, const RECT& bounds, POINT origin, HWND hwnd);
+// A new DC of the given kind on a surface, with the default objects selected; at the handle `reuse` when one is given
+// (see ReuseGdiHandle).
+HDC NewDc(DcObject::Kind kind, std::shared_ptr<BitmapObject> surface, const RECT& bounds, POINT origin, HWND hwnd,
+          HDC reuse = nullptr);
 
 }  // namespace pf

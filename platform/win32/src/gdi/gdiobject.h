@@ -162,6 +162,9 @@ struct DcObject : GdiObject {
 
 // --- The handle table (gdiobjects.cpp) ---
 HGDIOBJ NewGdiHandle(std::shared_ptr<GdiObject> object);
+// The same at a handle removed before (a released common DC's, which Windows hands out again); a new handle when that
+// one is in use again.
+HGDIOBJ ReuseGdiHandle(HGDIOBJ handle, std::shared_ptr<GdiObject> object);
 std::shared_ptr<GdiObject> GdiObjectOf(HGDIOBJ handle);
 void RemoveGdiHandle(HGDIOBJ handle);
 // Makes an object permanent, as the stock objects and the system colour brushes are: DeleteObject leaves it.

@@ -63,6 +63,15 @@ HGDIOBJ NewGdiHandle(std::shared_ptr<GdiObject> object) {
   return reinterpret_cast<HGDIOBJ>(value);
 }
 
+HGDIOBJ ReuseGdiHandle(HGDIOBJ handle, std::shared_ptr<GdiObject> object) {
+  HandleTable& table = Table();
+  {
+    std::lock_guard<std::mutex> guard(table.mutex);
+    if (table.objects.emplace(reinterpret_cast<uintptr_t>(handle), object).second) return handle;
+  }
+  return NewGdiHandle(std::move(object));
+}
+
 std::shared_ptr<GdiObject> GdiObjectOf(HGDIOBJ handle) {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> guard(table.mutex);
@@ -84,7 +93,16 @@ void MarkStockObject(HGDIOBJ handle) {
   if (auto object = GdiObjectOf(handle)) object->stock = true;
 }
 
-std::shared_ptr<DcObject> DcOf(HDC hdc) { return GdiObjectOrFail<DcObject>(hdc); }
+// Told by the object's type rather than a dynamic cast: every drawing and measuring call starts here.
+std::shared_ptr<DcObject> DcOf(HDC hdc) {
+  std::shared_ptr<GdiObject> object = GdiObjectOf(hdc);
+  const DWORD type = object ? object->Type() : 0;
+  if (type != OBJ_DC && type != OBJ_MEMDC) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return std::static_pointer_cast<DcObject>(std::move(object));
+}
 
 std::shared_ptr<BitmapObject> NewBitmapObject(int width, int height, bool mono) {
   auto bitmap = std::make_shared<BitmapObject>();
@@ -252,14 +270,24 @@ HBITMAP DefaultBitmap() {
 }
 
 void SetDefaultObjects(DcObject& dc) {
-  HPEN pen = static_cast<HPEN>(StockHandle(BLACK_PEN));
-  HBRUSH brush = static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
-  HFONT font = static_cast<HFONT>(StockHandle(SYSTEM_FONT));
-  SelectPenInto(dc, pen, GdiObjectAs<PenObject>(pen));
-  SelectBrushInto(dc, brush, GdiObjectAs<BrushObject>(brush));
-  SelectFontInto(dc, font, GdiObjectAs<FontObject>(font));
-  dc.at.palette = static_cast<HPALETTE>(StockHandle(DEFAULT_PALETTE));
-  dc.at.paletteObject = GdiObjectAs<PaletteObject>(dc.at.palette);
+  // Stock objects are never deleted: they are looked up once for every DC to come.
+  static const DcAttributes defaults = [] {
+    DcAttributes at;
+    at.pen = static_cast<HPEN>(StockHandle(BLACK_PEN));
+    at.penObject = GdiObjectAs<PenObject>(at.pen);
+    at.brush = static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
+    at.brushObject = GdiObjectAs<BrushObject>(at.brush);
+    at.font = static_cast<HFONT>(StockHandle(SYSTEM_FONT));
+    at.fontObject = GdiObjectAs<FontObject>(at.font);
+    at.palette = static_cast<HPALETTE>(StockHandle(DEFAULT_PALETTE));
+    at.paletteObject = GdiObjectAs<PaletteObject>(at.palette);
+    return at;
+  }();
+  SelectPenInto(dc, defaults.pen, defaults.penObject);
+  SelectBrushInto(dc, defaults.brush, defaults.brushObject);
+  SelectFontInto(dc, defaults.font, defaults.fontObject);
+  dc.at.palette = defaults.palette;
+  dc.at.paletteObject = defaults.paletteObject;
 }
 
 }  // namespace pf
@@ -277,7 +305,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   // Fonts first, told by their type alone: text is measured in great numbers, a font selected in and out each time.
   if (object->Type() == OBJ_FONT) {
     previous = dc->at.font;
-    SelectFontInto(*dc, static_cast<HFONT>(h), std::static_pointer_cast<FontObject>(object));
+    if (previous != h) SelectFontInto(*dc, static_cast<HFONT>(h), std::static_pointer_cast<FontObject>(object));
   } else if (auto pen = std::dynamic_pointer_cast<PenObject>(object)) {
     previous = dc->at.pen;
     SelectPenInto(*dc, static_cast<HPEN>(h), pen);

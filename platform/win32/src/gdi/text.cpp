@@ -205,8 +205,8 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxEx
   double sx = std::max(ScaleX(*dc), 1e-9), sy = std::max(ScaleY(*dc), 1e-9);
   int extra = static_cast<int>(std::lround(dc->at.charExtra * sx));
   if (!lpnFit && !lpnDx) {
-    // The extent alone: the advances summed at once.
-    const int width = font->Width(Characters(lpszString, cchString), extra);
+    // The extent alone: the advances summed at once, straight from the bytes (texts are measured in great numbers).
+    const int width = font->GbkWidth(lpszString, cchString, extra);
     lpSize->cx = static_cast<LONG>(std::lround(width / sx));
     lpSize->cy = static_cast<LONG>(std::lround(font->Metrics().height / sy));
     return TRUE;

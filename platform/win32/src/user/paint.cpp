@@ -2,6 +2,9 @@
 // WM_ERASEBKGND, ReleaseDC. They draw on the window's backing surface, clipped to the window.
 #include <pfwindow.h>
 
+#include <mutex>
+#include <vector>
+
 #include "gdi/gdidisplay.h"
 #include "gdi/raster.h"
 #include "gdi/windowsurface.h"
@@ -34,10 +37,38 @@ using namespace pf;
 
 namespace {
 
+// Windows hands out window DCs from a small cache of common DCs: a program that asks for one over and over sees the
+// same few handles (and MFC finds its temporary CDC for them again instead of piling up new ones until idle time).
+// A released handle stays invalid until a later GetDC hands it out again, the last released first.
+class CommonDcs {
+ public:
+  void Put(HDC hdc) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (released_.size() < kCached) released_.push_back(hdc);
+  }
+  HDC Take() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (released_.empty()) return nullptr;
+    HDC hdc = released_.back();
+    released_.pop_back();
+    return hdc;
+  }
+
+ private:
+  static constexpr size_t kCached = 8;
+  std::mutex mutex_;
+  std::vector<HDC> released_;
+};
+
+CommonDcs& Cache() {
+  static CommonDcs* cache = new CommonDcs;  // never destroyed: DCs may be released during exit
+  return *cache;
+}
+
 HDC WindowDc(HWND hWnd, bool clientArea) {
   if (!hWnd)
     return NewDc(DcObject::Kind::Display, ScreenSurface(), RECT{0, 0, ScreenWidth(), ScreenHeight()}, POINT{0, 0},
-                 nullptr);
+                 nullptr, Cache().Take());
   auto surface = WindowSurface(hWnd);
   if (!surface) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -51,7 +82,7 @@ HDC WindowDc(HWND hWnd, bool clientArea) {
     GetClientRect(hWnd, &client);
     bounds = Intersect(bounds, RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
   }
-  return NewDc(DcObject::Kind::Window, surface, bounds, origin, hWnd);
+  return NewDc(DcObject::Kind::Window, surface, bounds, origin, hWnd, Cache().Take());
 }
 
 }  // namespace
@@ -71,6 +102,7 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
   auto dc = GdiObjectAs<DcObject>(hDC);
   if (!dc || dc->kind == DcObject::Kind::Memory || dc->hwnd != hWnd) return 0;
   RemoveGdiHandle(hDC);
+  if (dc->kind == DcObject::Kind::Window || dc->kind == DcObject::Kind::Display) Cache().Put(hDC);
   return 1;
 }
 
