@@ -372,8 +372,8 @@ CGridCellBase* CGridCtrl::CreateCell(int nRow, int nCol) {
 }
 
 void CGridCtrl::DestroyCell(int nRow, int nCol) {
-  // Its state first, so that the selection map forgets it.
-  SetCellState(nRow, nCol, 0);
+  // Its state first, so that the selection map forgets it (an empty map has nothing to forget).
+  if (!m_SelectedCellMap.IsEmpty()) SetCellState(nRow, nCol, 0);
   if (!m_bVirtualMode) delete GetCell(nRow, nCol);
 }
 
@@ -479,7 +479,10 @@ int CGridCtrl::GetCellImage(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetCellState(int nRow, int nCol, UINT state) {
-  BOOL bSelected = IsCellSelected(nRow, nCol);
+  CGridCellBase* pCell = settableCell(this, nRow, nCol);
+  // The cell at hand answers outside virtual mode: every change of a cell comes through here.
+  BOOL bSelected = m_bVirtualMode || pCell == NULL ? IsCellSelected(nRow, nCol)
+                                                   : IsSelectable() && (pCell->GetState() & GRIS_SELECTED) != 0;
   GRIDCELLKEY key = GridCellKey(nRow, nCol);
   if (bSelected && !(state & GRIS_SELECTED)) {
     m_SelectedCellMap.RemoveKey(key);
@@ -487,7 +490,6 @@ BOOL CGridCtrl::SetCellState(int nRow, int nCol, UINT state) {
     CCellID cell(nRow, nCol);
     m_SelectedCellMap.SetAt(key, cell);
   }
-  CGridCellBase* pCell = settableCell(this, nRow, nCol);
   if (pCell == NULL) return FALSE;
   pCell->SetState(state);
   return TRUE;

@@ -835,7 +835,10 @@ void CGridCtrl::FitAllColumnWidths(UINT nAutoSizeStyle) {
     for (int col = 0; col < m_nCols; col++)
       if (GetColumnWidth(col) > 0) FitColumnWidth(col, nAutoSizeStyle, FALSE);
   } else if (CDC* pDC = GetDC()) {
-    // The same widths as fitting each column in turn, measured row by row as the cells lie in memory.
+    // The same widths as fitting each column in turn, measured row by row as the cells lie in memory. Most cells
+    // measure in the default cell's font: selected once here, each cell selecting it finds it already in place.
+    CFont* pDefaultFont = m_cellDefault.GetFontObject();
+    CFont* pOldFont = pDefaultFont == NULL ? NULL : pDC->SelectObject(pDefaultFont);
     int nFirstRow, nLastRow;
     AutoSizeRowRange(nAutoSizeStyle, nFirstRow, nLastRow);
     std::vector<int> widths(m_nCols, -1);  // -1: a hidden column, left as it is
@@ -849,6 +852,7 @@ void CGridCtrl::FitAllColumnWidths(UINT nAutoSizeStyle) {
       }
     for (int col = 0; col < m_nCols; col++)
       if (widths[col] >= 0) m_arColWidths[GetStorageColumn(col)] = widths[col];
+    if (pOldFont != NULL) pDC->SelectObject(pOldFont);
     ReleaseDC(pDC);
   }
   UpdateScrollBars();

@@ -144,6 +144,26 @@ TEST(GdiDc, RestoreDcBringsBackObjectsColoursAndClip) {
   DeleteObject(pen);
 }
 
+// Selecting the font a DC already holds answers at once; a deleted font's handle is no font, even while a DC still
+// measures with the font.
+TEST(GdiDc, TheSelectedFontIsSelectedAgainUntilItsHandleIsDeleted) {
+  GdiCanvas canvas(10, 10);
+  HDC dc = canvas.dc();
+  HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  HGDIOBJ stock = SelectObject(dc, font);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(SelectObject(dc, font), font) << "already selected";
+  SIZE before{};
+  GetTextExtentPoint32(dc, "Ab中文", 6, &before);
+  ASSERT_TRUE(DeleteObject(font));
+  SIZE after{};
+  EXPECT_TRUE(GetTextExtentPoint32(dc, "Ab中文", 6, &after)) << "the DC keeps its font";
+  EXPECT_EQ(after.cx, before.cx);
+  EXPECT_EQ(SelectObject(dc, font), nullptr) << "the handle is gone";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_NE(SelectObject(dc, stock), nullptr);
+}
+
 TEST(GdiDc, ABitmapLivesInOneMemoryDcAtATime) {
   HDC first = CreateCompatibleDC(nullptr);
   HDC second = CreateCompatibleDC(nullptr);

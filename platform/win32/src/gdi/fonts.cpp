@@ -154,6 +154,7 @@ class FreeTypeFont : public RealizedFont {
   FreeTypeFont(FT_Face face, FT_Face fallback, double ppem, bool emboldened, bool italic)
       : face_(face), fallback_(fallback), ppem_(ppem), embolden_(emboldened), italic_(italic) {
     ComputeMetrics();
+    for (char32_t c = 0; c < kBasicPlane; ++c) basicAdvances_[c].store(-1, std::memory_order_relaxed);
   }
 
   const FontMetrics& Metrics() const override { return metrics_; }
@@ -170,9 +171,18 @@ class FreeTypeFont : public RealizedFont {
     return width;
   }
 
+  // Texts whose characters were all measured before are summed without the library's lock.
   int GbkWidth(const char* text, int length, int charExtra) override {
-    std::lock_guard<std::mutex> guard(Library().mutex);
     int width = 0;
+    bool known = true;
+    ForEachGbkCharacter(text, length, [&](char32_t c, int) {
+      const int advance = c < kBasicPlane ? basicAdvances_[c].load(std::memory_order_relaxed) : -1;
+      known = known && advance >= 0;
+      width += advance + charExtra;
+    });
+    if (known) return width;
+    std::lock_guard<std::mutex> guard(Library().mutex);
+    width = 0;
     ForEachGbkCharacter(text, length, [&](char32_t c, int) { width += AdvanceLocked(c) + charExtra; });
     return width;
   }
@@ -237,19 +247,19 @@ class FreeTypeFont : public RealizedFont {
   // The advance of a character, with the library's lock held: loaded once, then remembered (characters of the basic
   // plane in a table, measured texts being mostly made of them).
   int AdvanceLocked(char32_t c) {
-    if (c < 0x10000 && !basicAdvances_.empty() && basicAdvances_[c] >= 0) return basicAdvances_[c];
-    if (c >= 0x10000) {
+    if (c < kBasicPlane) {
+      const int known = basicAdvances_[c].load(std::memory_order_relaxed);
+      if (known >= 0) return known;
+    } else {
       auto found = advances_.find(c);
       if (found != advances_.end()) return found->second;
     }
     int advance = 0;
     if (LoadGlyph(c)) advance = static_cast<int>((slot_->advance.x + 32) >> 6) + (embolden_ ? 1 : 0);
-    if (c >= 0x10000) {
+    if (c >= kBasicPlane)
       advances_[c] = advance;
-    } else {
-      if (basicAdvances_.empty()) basicAdvances_.assign(0x10000, -1);
-      basicAdvances_[c] = advance;
-    }
+    else
+      basicAdvances_[c].store(advance, std::memory_order_relaxed);
     return advance;
   }
 
@@ -300,7 +310,9 @@ class FreeTypeFont : public RealizedFont {
   bool italic_;
   FT_GlyphSlot slot_ = nullptr;
   FontMetrics metrics_;
-  std::vector<int> basicAdvances_;              // of the basic plane, -1 until loaded
+  static constexpr char32_t kBasicPlane = 0x10000;
+  // Of the basic plane, -1 until loaded; written with the library's lock held, read also without it.
+  std::unique_ptr<std::atomic<int>[]> basicAdvances_ { new std::atomic<int>[ kBasicPlane ] };
   std::unordered_map<char32_t, int> advances_;  // of the other planes
 };
 

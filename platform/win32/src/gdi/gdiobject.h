@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,9 +44,17 @@ struct Region {
 };
 
 struct GdiObject {
+  GdiObject() = default;
+  // A copy is another object, with a handle of its own to come.
+  GdiObject(const GdiObject& other) : stock(other.stock) {}
+  GdiObject& operator=(const GdiObject& other) {
+    stock = other.stock;
+    return *this;
+  }
   virtual ~GdiObject() = default;
   virtual DWORD Type() const = 0;
   bool stock = false;
+  std::atomic<bool> removed{false};  // its handle is gone (the object may live on, selected into a DC)
 };
 
 struct BitmapObject : GdiObject {

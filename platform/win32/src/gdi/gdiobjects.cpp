@@ -1,5 +1,6 @@
 // The GDI handle table, the stock objects, pens, brushes and fonts, and SelectObject, DeleteObject and GetObject.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct HandleTable {
   std::mutex mutex;
   std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
   uintptr_t next = kFirstHandle;
+  std::atomic<uint64_t> removals{0};  // handles gone so far: a thread's recent look-ups hold while it is unchanged
 };
 
 HandleTable& Table() {
@@ -74,9 +76,37 @@ HGDIOBJ ReuseGdiHandle(HGDIOBJ handle, std::shared_ptr<GdiObject> object) {
 
 std::shared_ptr<GdiObject> GdiObjectOf(HGDIOBJ handle) {
   HandleTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.mutex);
-  auto found = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-  return found == table.objects.end() ? nullptr : found->second;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(handle);
+  // Drawing and measuring look up the same few handles (a DC, its fonts) over and over: the last ones this thread
+  // found answer again while no handle has gone since. They are held weakly, so that they keep no object alive.
+  struct Recent {
+    uintptr_t handle = 0;
+    std::weak_ptr<GdiObject> object;
+  };
+  constexpr size_t kRecent = 4;
+  thread_local Recent recent[kRecent];
+  thread_local uint64_t removalsSeen = 0;
+  thread_local size_t nextSlot = 0;
+  const uint64_t removals = table.removals.load(std::memory_order_acquire);
+  if (removals == removalsSeen) {
+    for (Recent& entry : recent)
+      if (entry.handle == key && key != 0)
+        if (std::shared_ptr<GdiObject> object = entry.object.lock()) return object;
+  } else {
+    for (Recent& entry : recent) entry.handle = 0;
+    removalsSeen = removals;
+  }
+  std::shared_ptr<GdiObject> object;
+  {
+    std::lock_guard<std::mutex> guard(table.mutex);
+    auto found = table.objects.find(key);
+    if (found != table.objects.end()) object = found->second;
+  }
+  if (object) {
+    recent[nextSlot] = Recent{key, object};
+    nextSlot = (nextSlot + 1) % kRecent;
+  }
+  return object;
 }
 
 void RemoveGdiHandle(HGDIOBJ handle) {
@@ -87,6 +117,8 @@ void RemoveGdiHandle(HGDIOBJ handle) {
   if (found == table.objects.end()) return;
   object = std::move(found->second);
   table.objects.erase(found);
+  object->removed.store(true, std::memory_order_relaxed);
+  table.removals.fetch_add(1, std::memory_order_release);
 }
 
 void MarkStockObject(HGDIOBJ handle) {
@@ -296,16 +328,20 @@ HGDIOBJ GetStockObject(int i) { return StockHandle(i); }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   auto dc = DcOf(hdc);
+  // Text is measured in great numbers, each time with its font selected in and out: the font already selected needs
+  // no looking up.
+  if (dc && h && h == dc->at.font && dc->at.fontObject && !dc->at.fontObject->removed.load(std::memory_order_relaxed))
+    return h;
   auto object = GdiObjectOf(h);
   if (!dc || !object) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
   HGDIOBJ previous = nullptr;
-  // Fonts first, told by their type alone: text is measured in great numbers, a font selected in and out each time.
+  // Fonts first, told by their type alone.
   if (object->Type() == OBJ_FONT) {
     previous = dc->at.font;
-    if (previous != h) SelectFontInto(*dc, static_cast<HFONT>(h), std::static_pointer_cast<FontObject>(object));
+    SelectFontInto(*dc, static_cast<HFONT>(h), std::static_pointer_cast<FontObject>(object));
   } else if (auto pen = std::dynamic_pointer_cast<PenObject>(object)) {
     previous = dc->at.pen;
     SelectPenInto(*dc, static_cast<HPEN>(h), pen);

@@ -11,17 +11,24 @@ namespace pf {
 
 std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
   if (!dc.at.fontObject) return nullptr;
-  LOGFONTA log = dc.at.fontObject->log;
-  log.lfHeight = static_cast<LONG>(std::lround(log.lfHeight * ScaleY(dc)));
-  if (dc.at.fontObject->log.lfHeight != 0 && log.lfHeight == 0)
-    log.lfHeight = dc.at.fontObject->log.lfHeight < 0 ? -1 : 1;
   // Texts are mostly measured and drawn many at a time in one font: the font realised last for this thread is
-  // answered again for the same LOGFONT (realised fonts live as long as the process).
+  // answered again for the same font object at the same scale (an object's LOGFONT never changes), or for the same
+  // LOGFONT (realised fonts live as long as the process).
+  thread_local std::shared_ptr<FontObject> lastObject;
+  thread_local double lastScale = 0;
   thread_local LOGFONTA lastLog{};
   thread_local std::shared_ptr<RealizedFont> lastFont;
-  if (lastFont && std::memcmp(&lastLog, &log, sizeof log) == 0) return lastFont;
-  std::shared_ptr<RealizedFont> font = RealizeFont(log);
+  const double scale = ScaleY(dc);
+  if (lastFont && lastObject == dc.at.fontObject && lastScale == scale) return lastFont;
+  LOGFONTA log = dc.at.fontObject->log;
+  log.lfHeight = static_cast<LONG>(std::lround(log.lfHeight * scale));
+  if (dc.at.fontObject->log.lfHeight != 0 && log.lfHeight == 0)
+    log.lfHeight = dc.at.fontObject->log.lfHeight < 0 ? -1 : 1;
+  std::shared_ptr<RealizedFont> font =
+      lastFont && std::memcmp(&lastLog, &log, sizeof log) == 0 ? lastFont : RealizeFont(log);
   if (font) {
+    lastObject = dc.at.fontObject;
+    lastScale = scale;
     lastLog = log;
     lastFont = font;
   }
