@@ -24,11 +24,17 @@ class PfHandleMap {
   }
   Object* FromHandle(Handle handle) {
     if (handle == nullptr) return nullptr;
-    if (Object* object = LookupPermanent(handle)) return object;
-    if (Object* object = LookupTemporary(handle)) return object;
-    std::unique_ptr<Object> made(make_(handle));
-    Object* object = made.get();
-    temporary_.emplace(handle, std::move(made));
+    for (const Recent& recent : recent_)
+      if (recent.handle == handle) return recent.object;
+    Object* object = LookupPermanent(handle);
+    if (object == nullptr) object = LookupTemporary(handle);
+    if (object == nullptr) {
+      std::unique_ptr<Object> made(make_(handle));
+      object = made.get();
+      temporary_.emplace(handle, std::move(made));
+    }
+    recent_[nextRecent_] = Recent{handle, object};
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
     return object;
   }
   // As FromHandle, but a temporary object is made by make as a Wanted, since the caller casts the result to that
@@ -37,6 +43,7 @@ class PfHandleMap {
   template <typename Wanted, typename Make>
   Object* FromHandleOf(Handle handle, Make make) {
     if (handle == nullptr) return nullptr;
+    ForgetRecent();
     if (Object* object = LookupPermanent(handle)) return object;
     auto it = temporary_.find(handle);
     if (it != temporary_.end()) {
@@ -52,6 +59,7 @@ class PfHandleMap {
   }
   // A temporary object on the handle is released first, since the permanent one now speaks for it.
   void SetPermanent(Handle handle, Object* object) {
+    ForgetRecent();
     auto it = temporary_.find(handle);
     if (it != temporary_.end()) {
       release_(it->second.get());
@@ -59,8 +67,12 @@ class PfHandleMap {
     }
     permanent_[handle] = object;
   }
-  void RemoveHandle(Handle handle) { permanent_.erase(handle); }
+  void RemoveHandle(Handle handle) {
+    ForgetRecent();
+    permanent_.erase(handle);
+  }
   void DeleteTemp() {
+    ForgetRecent();
     std::unordered_map<Handle, std::unique_ptr<Object>> doomed;
     doomed.swap(temporary_);
     for (auto& entry : doomed) release_(entry.second.get());
@@ -68,6 +80,19 @@ class PfHandleMap {
   }
 
  private:
+  // Objects are asked for in bursts with a few handles (a font selected in and out of a DC for every text measured):
+  // the last ones found answer again until the maps change.
+  struct Recent {
+    Handle handle = nullptr;
+    Object* object = nullptr;
+  };
+  static constexpr size_t kRecent = 2;
+  void ForgetRecent() {
+    for (Recent& recent : recent_) recent = Recent{};
+  }
+
+  Recent recent_[kRecent];
+  size_t nextRecent_ = 0;
   std::function<Object*(Handle)> make_;
   std::function<void(Object*)> release_;
   std::unordered_map<Handle, Object*> permanent_;

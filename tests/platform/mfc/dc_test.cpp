@@ -98,3 +98,31 @@ TEST_F(DcTest, WindowsPaintThemselvesThroughTheirMaps) {
 }
 
 }  // namespace
+
+// A handle's object follows what the program attaches and detaches, however often it was asked for just before;
+// a window's DC asked for again and again is one temporary CDC.
+TEST_F(DcTest, FromHandleFollowsAttachAndDetach) {
+  HFONT hFont = ::CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  CGdiObject* pTemporary = CGdiObject::FromHandle(hFont);
+  ASSERT_NE(pTemporary, nullptr);
+  EXPECT_EQ(CGdiObject::FromHandle(hFont), pTemporary);
+  CFont font;
+  ASSERT_TRUE(font.Attach(hFont));
+  EXPECT_EQ(CGdiObject::FromHandle(hFont), &font);
+  EXPECT_EQ(font.Detach(), hFont);
+  CGdiObject* pAgain = CGdiObject::FromHandle(hFont);
+  ASSERT_NE(pAgain, nullptr);
+  EXPECT_NE(pAgain, &font);
+  EXPECT_EQ(pAgain->m_hObject, hFont);
+  ::DeleteObject(hFont);
+
+  CWnd* pDesktop = CWnd::GetDesktopWindow();
+  CDC* pFirst = pDesktop->GetDC();
+  ASSERT_NE(pFirst, nullptr);
+  pDesktop->ReleaseDC(pFirst);
+  for (int i = 0; i < 100; i++) {
+    CDC* pDC = pDesktop->GetDC();
+    ASSERT_EQ(pDC, pFirst);
+    pDesktop->ReleaseDC(pDC);
+  }
+}

@@ -193,6 +193,9 @@ std::shared_ptr<T> GdiObjectOrFail(HGDIOBJ handle) {
 }
 
 std::shared_ptr<DcObject> DcOf(HDC hdc);  // sets ERROR_INVALID_HANDLE when there is none
+// The same for the calls that measure and select text in great numbers, without taking a reference: the table keeps
+// the DC while its handle stands, and a program does not release a DC while another thread draws with it.
+DcObject* DcInUse(HDC hdc);
 // The Get...Ex calls' common body: one of a DC's attributes copied out, FALSE without a DC or somewhere to put it.
 template <typename T>
 BOOL GetDcAttribute(HDC hdc, T DcAttributes::*attribute, T* out) {

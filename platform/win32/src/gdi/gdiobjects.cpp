@@ -125,6 +125,20 @@ void MarkStockObject(HGDIOBJ handle) {
   if (auto object = GdiObjectOf(handle)) object->stock = true;
 }
 
+DcObject* DcInUse(HDC hdc) {
+  // The DC found last on this thread, while no handle has gone since.
+  thread_local HDC lastHandle = nullptr;
+  thread_local uint64_t lastRemovals = 0;
+  thread_local DcObject* lastDc = nullptr;
+  const uint64_t removals = Table().removals.load(std::memory_order_acquire);
+  if (hdc && hdc == lastHandle && removals == lastRemovals) return lastDc;
+  std::shared_ptr<DcObject> dc = DcOf(hdc);
+  lastHandle = dc ? hdc : nullptr;
+  lastRemovals = removals;
+  lastDc = dc.get();
+  return lastDc;
+}
+
 // Told by the object's type rather than a dynamic cast: every drawing and measuring call starts here.
 std::shared_ptr<DcObject> DcOf(HDC hdc) {
   std::shared_ptr<GdiObject> object = GdiObjectOf(hdc);
@@ -327,7 +341,7 @@ void SetDefaultObjects(DcObject& dc) {
 HGDIOBJ GetStockObject(int i) { return StockHandle(i); }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
-  auto dc = DcOf(hdc);
+  DcObject* dc = DcInUse(hdc);
   // Text is measured in great numbers, each time with its font selected in and out: the font already selected needs
   // no looking up.
   if (dc && h && h == dc->at.font && dc->at.fontObject && !dc->at.fontObject->removed.load(std::memory_order_relaxed))

@@ -202,7 +202,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
 
 BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
                            LPSIZE lpSize) {
-  auto dc = DcOf(hdc);
+  const DcObject* dc = DcInUse(hdc);
   if (!dc || !lpSize || cchString < 0 || (cchString > 0 && !lpszString)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -214,8 +214,9 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxEx
   if (!lpnFit && !lpnDx) {
     // The extent alone: the advances summed at once, straight from the bytes (texts are measured in great numbers).
     const int width = font->GbkWidth(lpszString, cchString, extra);
-    lpSize->cx = static_cast<LONG>(std::lround(width / sx));
-    lpSize->cy = static_cast<LONG>(std::lround(font->Metrics().height / sy));
+    const int height = font->Metrics().height;
+    lpSize->cx = sx == 1 ? width : static_cast<LONG>(std::lround(width / sx));
+    lpSize->cy = sy == 1 ? height : static_cast<LONG>(std::lround(height / sy));
     return TRUE;
   }
   std::vector<int> offsets;
