@@ -9,7 +9,7 @@
 
 namespace pf {
 
-std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
+RealizedFont* DcFont(const DcObject& dc) {
   if (!dc.at.fontObject) return nullptr;
   // Texts are mostly measured and drawn many at a time in one font: the font realised last for this thread is
   // answered again for the same font object at the same scale (an object's LOGFONT never changes), or for the same
@@ -19,7 +19,7 @@ std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
   thread_local LOGFONTA lastLog{};
   thread_local std::shared_ptr<RealizedFont> lastFont;
   const double scale = ScaleY(dc);
-  if (lastFont && lastObject == dc.at.fontObject && lastScale == scale) return lastFont;
+  if (lastFont && lastObject == dc.at.fontObject && lastScale == scale) return lastFont.get();
   LOGFONTA log = dc.at.fontObject->log;
   log.lfHeight = static_cast<LONG>(std::lround(log.lfHeight * scale));
   if (dc.at.fontObject->log.lfHeight != 0 && log.lfHeight == 0)
@@ -32,7 +32,7 @@ std::shared_ptr<RealizedFont> DcFont(const DcObject& dc) {
     lastLog = log;
     lastFont = font;
   }
-  return font;
+  return font.get();
 }
 
 int TextWidth(RealizedFont& font, const std::u32string& chars, int charExtra) { return font.Width(chars, charExtra); }

@@ -7,8 +7,9 @@
 
 namespace pf {
 
-// The DC's font with its height turned into device pixels; null when no font can be found.
-std::shared_ptr<RealizedFont> DcFont(const DcObject& dc);
+// The DC's font with its height turned into device pixels; null when no font can be found. Realised fonts live as long
+// as the process.
+RealizedFont* DcFont(const DcObject& dc);
 
 // Width in device pixels of characters, with the DC's extra space after each.
 int TextWidth(RealizedFont& font, const std::u32string& chars, int charExtra);
