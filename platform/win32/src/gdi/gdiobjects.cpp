@@ -37,8 +37,8 @@ Region DcObject::Visible() const {
 
 namespace {
 
-// GDI handles count up from a base well apart from kernel handles, in steps of 4; they are never reused, so a stale
-// handle fails instead of reaching a newer object.
+// GDI handles count up from a base well apart from kernel handles, in steps of 4; they are never reused (but for the
+// common DCs that GetDC hands out again, as Windows does), so a stale handle fails instead of reaching a newer object.
 constexpr uintptr_t kFirstHandle = 0x10000;
 constexpr uintptr_t kHandleStep = 4;
 
