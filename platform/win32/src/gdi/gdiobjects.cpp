@@ -316,17 +316,18 @@ HBITMAP DefaultBitmap() {
 }
 
 void SetDefaultObjects(DcObject& dc) {
-  // Stock objects are never deleted: they are looked up once for every DC to come.
-  static const DcAttributes defaults = [] {
-    DcAttributes at;
-    at.pen = static_cast<HPEN>(StockHandle(BLACK_PEN));
-    at.penObject = GdiObjectAs<PenObject>(at.pen);
-    at.brush = static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
-    at.brushObject = GdiObjectAs<BrushObject>(at.brush);
-    at.font = static_cast<HFONT>(StockHandle(SYSTEM_FONT));
-    at.fontObject = GdiObjectAs<FontObject>(at.font);
-    at.palette = static_cast<HPALETTE>(StockHandle(DEFAULT_PALETTE));
-    at.paletteObject = GdiObjectAs<PaletteObject>(at.palette);
+  // Stock objects are never deleted: they are looked up once for every DC to come (kept to the end, since DCs may be
+  // made during exit).
+  static const DcAttributes& defaults = *[] {
+    auto* at = new DcAttributes;
+    at->pen = static_cast<HPEN>(StockHandle(BLACK_PEN));
+    at->penObject = GdiObjectAs<PenObject>(at->pen);
+    at->brush = static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
+    at->brushObject = GdiObjectAs<BrushObject>(at->brush);
+    at->font = static_cast<HFONT>(StockHandle(SYSTEM_FONT));
+    at->fontObject = GdiObjectAs<FontObject>(at->font);
+    at->palette = static_cast<HPALETTE>(StockHandle(DEFAULT_PALETTE));
+    at->paletteObject = GdiObjectAs<PaletteObject>(at->palette);
     return at;
   }();
   SelectPenInto(dc, defaults.pen, defaults.penObject);
