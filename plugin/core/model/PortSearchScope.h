@@ -1,9 +1,15 @@
 // CValmoPortSearchScope: while the ports of one device are searched one after the other, its block is measured
 // once. Linking moves the ends of wires and writes extended data, never the block whose ports are searched, so its
-// size holds for the whole loop.
+// size holds for the whole loop. A block's ports are also searched from one selection around all of them when that
+// selection holds nothing a block links to: every port's own window lies inside it, so each port's selection
+// would hold only blocks and the device itself, all of them passed over, and no port writes anything.
 #pragma once
 
+#include <acarray.h>
 #include <dbid.h>
+#include <gepnt3d.h>
+
+class CValmoPortDef;
 
 class CValmoPortSearchScope {
  public:
@@ -15,9 +21,27 @@ class CValmoPortSearchScope {
   // The width and height of the block reference's extents; within a scope, measured once per block.
   static bool blockSize(const AcDbObjectId& id, double& dWidth, double& dHeight);
 
+  // Where the ports of the device searched in this scope lie.
+  void notePorts(const AcArray<AcGePoint3d>& aryPts) { m_aryPortPts = aryPts; }
+  // Whether the window of half sizes dWidth, dHeight around pt, of a port of the block idDev, holds nothing that
+  // the port could link: true only when one selection (by the port's own means) around the windows of all the
+  // noted ports, this one's among them, found no entity but block references and the device itself.
+  static bool nothingToLink(CValmoPortDef& port, const AcDbObjectId& idDev, const AcGePoint3d& pt, double dWidth,
+                            double dHeight);
+
  private:
+  bool selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth, double dHeight);
+
   CValmoPortSearchScope* m_pOuter;
   AcDbObjectId m_id;
   double m_dWidth = 0.0;
   double m_dHeight = 0.0;
+  // The noted ports, and what the selection around them found: for which device and window, the box it covered,
+  // and whether that held nothing to link.
+  AcArray<AcGePoint3d> m_aryPortPts;
+  bool m_bSelected = false;
+  bool m_bNothing = false;
+  AcDbObjectId m_idSelected;
+  double m_dSelWidth = 0.0, m_dSelHeight = 0.0;
+  double m_dMinX = 0.0, m_dMinY = 0.0, m_dMaxX = 0.0, m_dMaxY = 0.0;
 };

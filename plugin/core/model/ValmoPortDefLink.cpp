@@ -10,6 +10,8 @@
 #include <dbcurve.h>
 #include <dbents.h>
 #include <dbobjptr.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
@@ -145,6 +147,51 @@ bool CValmoPortSearchScope::blockSize(const AcDbObjectId& id, double& dWidth, do
     pScope->m_dHeight = dHeight;
   }
   return true;
+}
+
+bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth,
+                                         double dHeight) {
+  m_bSelected = true;
+  m_bNothing = false;
+  m_idSelected = idDev;
+  m_dSelWidth = dWidth;
+  m_dSelHeight = dHeight;
+  if (m_aryPortPts.isEmpty()) return false;
+  m_dMinX = m_dMaxX = m_aryPortPts[0].x;
+  m_dMinY = m_dMaxY = m_aryPortPts[0].y;
+  for (int i = 1; i < m_aryPortPts.length(); ++i) {
+    m_dMinX = std::min(m_dMinX, m_aryPortPts[i].x);
+    m_dMaxX = std::max(m_dMaxX, m_aryPortPts[i].x);
+    m_dMinY = std::min(m_dMinY, m_aryPortPts[i].y);
+    m_dMaxY = std::max(m_dMaxY, m_aryPortPts[i].y);
+  }
+  // A little more than the windows' union, so that rounding leaves no window sticking out of it.
+  const double dMargin = 1e-7 * (1.0 + std::fabs(m_dMinX) + std::fabs(m_dMaxX) + std::fabs(m_dMinY) +
+                                 std::fabs(m_dMaxY) + dWidth + dHeight);
+  m_dMinX -= dWidth + dMargin;
+  m_dMaxX += dWidth + dMargin;
+  m_dMinY -= dHeight + dMargin;
+  m_dMaxY += dHeight + dMargin;
+  const AcGePoint3d ptCentre((m_dMinX + m_dMaxX) / 2, (m_dMinY + m_dMaxY) / 2, m_aryPortPts[0].z);
+  AcArray<AcDbObjectId> aryIds;
+  if (!port.getDevAroundPt(ptCentre, aryIds, (m_dMaxX - m_dMinX) / 2, (m_dMaxY - m_dMinY) / 2)) return false;
+  for (int i = 0; i < aryIds.length(); ++i) {
+    bool bBlock = false, bCurve = false;
+    if (aryIds[i] != idDev && (!EntityKind(aryIds[i], bBlock, bCurve) || !bBlock)) return false;
+  }
+  m_bNothing = true;
+  return true;
+}
+
+bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const AcDbObjectId& idDev, const AcGePoint3d& pt,
+                                          double dWidth, double dHeight) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope == NULL || idDev.isNull()) return false;
+  if (!pScope->m_bSelected || pScope->m_idSelected != idDev || pScope->m_dSelWidth != dWidth ||
+      pScope->m_dSelHeight != dHeight)
+    pScope->selectAround(port, idDev, dWidth, dHeight);
+  return pScope->m_bNothing && pt.x - dWidth >= pScope->m_dMinX && pt.x + dWidth <= pScope->m_dMaxX &&
+         pt.y - dHeight >= pScope->m_dMinY && pt.y + dHeight <= pScope->m_dMaxY;
 }
 
 // The four writes of one link, in their order; when one fails, those made are taken back with the undo.
@@ -308,7 +355,10 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
   }
   if (!ReadKind(m_propDef, search.iKind) || !getPortPos(search.ptPort)) return 0;
   AcArray<AcDbObjectId> aryCands;
-  if (!getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+  // Around a block with nothing to link near any of its ports, the port's own selection would find nothing to link.
+  const bool bNothing =
+      search.bDevBlock && CValmoPortSearchScope::nothingToLink(*this, search.idDev, search.ptPort, dHalfWid, dHalfHei);
+  if (!bNothing && !getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
   if (!search.bDevBlock && aryCands.length() > 2) {
     FitWindowToBlock(search, aryCands, dHalfWid, dHalfHei);
     aryCands.setLogicalLength(0);
