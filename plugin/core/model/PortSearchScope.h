@@ -5,11 +5,9 @@
 // would hold only blocks and the device itself, all of them passed over, and no port writes anything.
 #pragma once
 
-#include <acarray.h>
 #include <dbid.h>
 #include <gepnt3d.h>
-
-class CValmoPortDef;
+#include "ValmoPortDef.h"
 
 class CValmoPortSearchScope {
  public:
@@ -21,8 +19,8 @@ class CValmoPortSearchScope {
   // The width and height of the block reference's extents; within a scope, measured once per block.
   static bool blockSize(const AcDbObjectId& id, double& dWidth, double& dHeight);
 
-  // Where the ports of the device searched in this scope lie.
-  void notePorts(const AcArray<AcGePoint3d>& aryPts) { m_aryPortPts = aryPts; }
+  // The ports of the device searched in this scope, as it hands them out; they outlive the scope.
+  void notePorts(const CValmoPortDefArray& aryPorts) { m_pPorts = &aryPorts; }
   // Whether the window of half sizes dWidth, dHeight around pt, of a port of the block idDev, holds nothing that
   // the port could link: true only when one selection (by the port's own means) around the windows of all the
   // noted ports, this one's among them, found no entity but block references and the device itself.
@@ -38,10 +36,10 @@ class CValmoPortSearchScope {
   double m_dHeight = 0.0;
   // The noted ports, and what the selection around them found: for which device and window, the box it covered,
   // and whether that held nothing to link.
-  AcArray<AcGePoint3d> m_aryPortPts;
+  const CValmoPortDefArray* m_pPorts = nullptr;
   bool m_bSelected = false;
   bool m_bNothing = false;
   AcDbObjectId m_idSelected;
   double m_dSelWidth = 0.0, m_dSelHeight = 0.0;
-  double m_dMinX = 0.0, m_dMinY = 0.0, m_dMaxX = 0.0, m_dMaxY = 0.0;
+  double m_dMinX = 0.0, m_dMinY = 0.0, m_dMaxX = 0.0, m_dMaxY = 0.0, m_dZ = 0.0;
 };

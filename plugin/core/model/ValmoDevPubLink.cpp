@@ -74,12 +74,7 @@ int CValmoDevPub::devLink() {
   // A port with nothing to link returns 0 like one that failed; neither stops the others.
   {
     CValmoPortSearchScope scope;
-    AcArray<AcGePoint3d> aryPts;
-    for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) {
-      AcGePoint3d pt;
-      if (aryPorts[i]->getPortPos(pt)) aryPts.append(pt);
-    }
-    scope.notePorts(aryPts);
+    scope.notePorts(aryPorts);
     for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
   }
   CStringArray aryHandles;

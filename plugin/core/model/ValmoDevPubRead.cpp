@@ -3,6 +3,7 @@
 // locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
+#include "ValmoLinkRead.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
@@ -58,6 +60,19 @@ class CEntityXData {
       resbuf* pPort = pEnt->xData(PortNameText(i));
       if (pPort == NULL) break;
       m_chain.Append(pPort);
+    }
+    indexApps();
+    readEnds(pEnt.object());
+    return true;
+  }
+
+  // Only the named applications, those the entity has appended in the order given.
+  bool readApps(const AcDbObjectId& id, std::initializer_list<const char*> apps) {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    m_chain.RemoveAll();
+    for (const char* app : apps) {
+      if (resbuf* pApp = pEnt->xData(app)) m_chain.Append(pApp);
     }
     indexApps();
     readEnds(pEnt.object());
@@ -241,6 +256,18 @@ int readLinkTriples(const CEntityXData& data, AcArray<CString>& aryHandles, AcAr
     rb = CEntityXData::next(pKind);
   }
   return 1;
+}
+
+// For each handle, the kind of the first link record naming it (nothing when none does).
+void appendKindsOf(const AcArray<CString>& aryHandles, const AcArray<CString>& aryLinked,
+                   const AcArray<int>& aryLinkedKinds, AcArray<int>& aryKinds) {
+  for (int i = 0; i < aryHandles.length(); ++i) {
+    for (int j = 0; j < aryLinked.length(); ++j) {
+      if (aryLinked[j] != aryHandles[i]) continue;
+      aryKinds.append(aryLinkedKinds[j]);
+      break;
+    }
+  }
 }
 
 // Removes the value and the count items after it from the entity's application; with count 0 (a port's list) the
@@ -432,13 +459,21 @@ int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHan
   AcArray<int> aryLinkedKinds;
   if (!getAllLinkedDevInfoFromXData(strHandle, aryLinked, aryPortNames, aryLinkedKinds)) return 0;
   if (aryLinked.length() != aryLinkedKinds.length()) return 0;
-  for (int i = 0; i < aryHandles.length(); ++i) {
-    for (int j = 0; j < aryLinked.length(); ++j) {
-      if (aryLinked[j] != aryHandles[i]) continue;
-      aryKinds.append(aryLinkedKinds[j]);
-      break;
-    }
-  }
+  appendKindsOf(aryHandles, aryLinked, aryLinkedKinds, aryKinds);
+  return 1;
+}
+
+int ReadLinkedKindsAtPort(const CString& strHandle, const CString& strPort, AcArray<int>& aryKinds) {
+  AcDbObjectId id;
+  CEntityXData data;
+  if (!CValmoPub::HandleStrToObjectId(strHandle, id) || id.isNull() ||
+      !data.readApps(id, {CValmoXData::CutAppName(strPort), CValmoPropDef::kPortLinkDevices}))
+    return 0;
+  AcArray<CString> aryListed, aryLinked, aryPortNames;
+  AcArray<int> aryLinkedKinds;
+  if (!portHandles(data, strPort, aryListed) || !readLinkTriples(data, aryLinked, aryPortNames, aryLinkedKinds))
+    return 0;
+  appendKindsOf(aryListed, aryLinked, aryLinkedKinds, aryKinds);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
+#include "ValmoLinkRead.h"
 #include "ValmoLinkUndo.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
@@ -156,15 +157,21 @@ bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId
   m_idSelected = idDev;
   m_dSelWidth = dWidth;
   m_dSelHeight = dHeight;
-  if (m_aryPortPts.isEmpty()) return false;
-  m_dMinX = m_dMaxX = m_aryPortPts[0].x;
-  m_dMinY = m_dMaxY = m_aryPortPts[0].y;
-  for (int i = 1; i < m_aryPortPts.length(); ++i) {
-    m_dMinX = std::min(m_dMinX, m_aryPortPts[i].x);
-    m_dMaxX = std::max(m_dMaxX, m_aryPortPts[i].x);
-    m_dMinY = std::min(m_dMinY, m_aryPortPts[i].y);
-    m_dMaxY = std::max(m_dMaxY, m_aryPortPts[i].y);
+  bool bAny = false;
+  double dZ = 0.0;
+  for (INT_PTR i = 0; m_pPorts != nullptr && i < m_pPorts->GetSize(); ++i) {
+    AcGePoint3d pt;
+    if (!(*m_pPorts)[i]->getPortPos(pt)) continue;
+    // The windows are drawn at their port's height, which the selection's points carry into the world.
+    if (bAny && pt.z != dZ) return false;
+    dZ = m_dZ = pt.z;
+    m_dMinX = bAny ? std::min(m_dMinX, pt.x) : pt.x;
+    m_dMaxX = bAny ? std::max(m_dMaxX, pt.x) : pt.x;
+    m_dMinY = bAny ? std::min(m_dMinY, pt.y) : pt.y;
+    m_dMaxY = bAny ? std::max(m_dMaxY, pt.y) : pt.y;
+    bAny = true;
   }
+  if (!bAny) return false;
   // A little more than the windows' union, so that rounding leaves no window sticking out of it.
   const double dMargin = 1e-7 * (1.0 + std::fabs(m_dMinX) + std::fabs(m_dMaxX) + std::fabs(m_dMinY) +
                                  std::fabs(m_dMaxY) + dWidth + dHeight);
@@ -172,7 +179,7 @@ bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId
   m_dMaxX += dWidth + dMargin;
   m_dMinY -= dHeight + dMargin;
   m_dMaxY += dHeight + dMargin;
-  const AcGePoint3d ptCentre((m_dMinX + m_dMaxX) / 2, (m_dMinY + m_dMaxY) / 2, m_aryPortPts[0].z);
+  const AcGePoint3d ptCentre((m_dMinX + m_dMaxX) / 2, (m_dMinY + m_dMaxY) / 2, dZ);
   AcArray<AcDbObjectId> aryIds;
   if (!port.getDevAroundPt(ptCentre, aryIds, (m_dMaxX - m_dMinX) / 2, (m_dMaxY - m_dMinY) / 2)) return false;
   for (int i = 0; i < aryIds.length(); ++i) {
@@ -190,8 +197,8 @@ bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const AcDbObjectI
   if (!pScope->m_bSelected || pScope->m_idSelected != idDev || pScope->m_dSelWidth != dWidth ||
       pScope->m_dSelHeight != dHeight)
     pScope->selectAround(port, idDev, dWidth, dHeight);
-  return pScope->m_bNothing && pt.x - dWidth >= pScope->m_dMinX && pt.x + dWidth <= pScope->m_dMaxX &&
-         pt.y - dHeight >= pScope->m_dMinY && pt.y + dHeight <= pScope->m_dMaxY;
+  return pScope->m_bNothing && pt.z == pScope->m_dZ && pt.x - dWidth >= pScope->m_dMinX &&
+         pt.x + dWidth <= pScope->m_dMaxX && pt.y - dHeight >= pScope->m_dMinY && pt.y + dHeight <= pScope->m_dMaxY;
 }
 
 // The four writes of one link, in their order; when one fails, those made are taken back with the undo.
@@ -490,11 +497,8 @@ int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int 
 }
 
 int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
-  const CString strOther = PortNameText(strPortName == "port_0" ? 1 : 0);
-  AcArray<CString> aryHandles;
-  AcArray<CString>* pHandles = &aryHandles;
-  if (!CValmoDevPub::getLinkedDevPerPort(strWireHandle, strOther, pHandles)) return 0;
-  return CValmoDevPub::getLinkedDevPerPort(strWireHandle, aryHandles, aryKinds);
+  // Both reads from one copy of the wire's data: nothing changes it between them.
+  return ReadLinkedKindsAtPort(strWireHandle, PortNameText(strPortName == "port_0" ? 1 : 0), aryKinds);
 }
 
 AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, CString strKind) {
