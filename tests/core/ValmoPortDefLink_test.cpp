@@ -4,6 +4,7 @@
 // link that cannot be written whole left on neither entity.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "DevLinkTestSupport.h"
 #include "GloableVar.h"
+#include "PortSearchScope.h"
 #include "ValmoDevPub.h"
 #include "ValmoPortDef.h"
 #include "ValmoPub.h"
@@ -269,6 +271,25 @@ TEST_F(PortLinkTest, AWireFromOneDeviceToTheNextCentreLinksBothEnds) {
     EXPECT_EQ(1, LinkedCount(wire, "port_0"));
     EXPECT_EQ("1111", Records(next, "port_0", wire, "port_1"));
     EXPECT_TRUE(NearPort(End(wire), PortAt(next, 0))) << "the end lies on the input";
+  }
+}
+
+// A port's table kept for a placement follows the links written to it: a port taken by one wire is full for the
+// next, as when each search reads the device afresh.
+TEST_F(PortLinkTest, APortTableKeptForAPlacementSeesItsPortTaken) {
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "tables kept" : "read afresh");
+    const double y = kept ? 20000.0 : 0.0;
+    const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, y, 0));
+    const AcGePoint3d port = PortAt(outlet, 0);
+    const AcDbObjectId first = Wire({port + AcGeVector3d(-2700, 0, 0), port});
+    const AcDbObjectId second = Wire({port + AcGeVector3d(-2700, 300, 0), port});
+    std::unique_ptr<CValmoPortTableScope> scope(kept ? new CValmoPortTableScope : nullptr);
+    EXPECT_EQ(1, LinkAll(first));
+    EXPECT_EQ(1, LinkAll(second));
+    EXPECT_EQ(std::vector<std::string>{Handle(first)}, Listed(outlet, 0));
+    EXPECT_EQ(1, LinkedCount(outlet, "port_0"));
+    EXPECT_EQ("", AppText(second, "PortLinkDevices")) << "the second wire finds the port full";
   }
 }
 

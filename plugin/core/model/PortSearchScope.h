@@ -7,6 +7,9 @@
 
 #include <dbid.h>
 #include <gepnt3d.h>
+#include <map>
+#include "KorvelExport.h"
+#include "ValmoLinkRead.h"
 #include "ValmoPortDef.h"
 
 class CValmoPortSearchScope {
@@ -42,4 +45,28 @@ class CValmoPortSearchScope {
   AcDbObjectId m_idSelected;
   double m_dSelWidth = 0.0, m_dSelHeight = 0.0;
   double m_dMinX = 0.0, m_dMinY = 0.0, m_dMaxX = 0.0, m_dMaxY = 0.0, m_dZ = 0.0;
+};
+
+// CValmoPortTableScope: while a scope lives, the port search reads the ports of each block reference it meets once
+// and serves that table again. A link listed on a port of the block is brought into its table; any other write to
+// the block's port entries (an undo, an unlink) drops the table. Open it only around work that moves no block and
+// writes no data of a block but its links, such as the wiring of a placement's devices. Scopes nest.
+class KORVEL_API CValmoPortTableScope {
+ public:
+  CValmoPortTableScope();
+  ~CValmoPortTableScope();
+  CValmoPortTableScope(const CValmoPortTableScope&) = delete;
+  CValmoPortTableScope& operator=(const CValmoPortTableScope&) = delete;
+
+  // The entity's ports: a block's from the innermost scope when it holds them, else as read now (and kept there
+  // when the read succeeds).
+  static int read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table);
+  // The port entry of the entity was written with the handle listed and the count stored as iStored.
+  static void linkListed(const AcDbObjectId& id, const CString& strPort, int iStored, const CString& strHandle);
+  // The entity's port entries were written otherwise.
+  static void drop(const AcDbObjectId& id);
+
+ private:
+  CValmoPortTableScope* m_pOuter;
+  std::map<AcDbObjectId, CValmoPortTable> m_tables;
 };

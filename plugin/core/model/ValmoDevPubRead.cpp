@@ -13,6 +13,7 @@
 #include <dbpl.h>
 
 #include "NumberText.h"
+#include "PortSearchScope.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -193,7 +194,7 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 // The port applications "port_0" ... of the entity: kind, capacity (1 when not stored) and linked count (0 when
 // not stored), one entry each.
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
-                    AcArray<int>& aryLinked) {
+                    AcArray<int>& aryLinked, std::vector<CValmoPortTable::Counts>* pCounts) {
   for (int i = 0; i < iCount; ++i) {
     const CString strApp = PortNameText(i);
     if (!data.has(strApp)) {
@@ -217,10 +218,10 @@ int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds
       ++iListed;
       if (isLiveHandle(rb->resval.rstring)) ++iLive;
     }
-    if (iListed > 0 && iLive < iLinked) iLinked = iLive;
+    if (pCounts != NULL) pCounts->push_back({iLinked, iListed, iLive});
     aryKinds.append(iKind);
     aryCanLink.append(iCanLink);
-    aryLinked.append(iLinked);
+    aryLinked.append(LinkedCountOf(iLinked, iListed, iLive));
   }
   return 1;
 }
@@ -316,11 +317,14 @@ int readDevRel(CValmoPropDef& props, const CEntityXData& data) {
 
 // The port entries of the entity and where its ports now lie, appended when all of them could be had.
 int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcGePoint3d>& aryPts,
-                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked,
+                 std::vector<CValmoPortTable::Counts>* pCounts = NULL) {
   int iCount = 0;
   if (!data.shortItem(CValmoPropDef::kPortNum, 1, iCount)) return 0;
   AcArray<int> aryOwnKinds, aryOwnCanLink, aryOwnLinked;
-  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked)) return 0;
+  std::vector<CValmoPortTable::Counts> ownCounts;
+  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked, pCounts != NULL ? &ownCounts : NULL))
+    return 0;
   CString strDevId;
   if (strHandle.IsEmpty() || !data.textItem(CValmoDevKeys::kDevId, 1, strDevId)) return 0;
   AcArray<AcGePoint3d> aryOwnPts;
@@ -329,6 +333,7 @@ int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcG
   aryKinds.append(aryOwnKinds);
   aryCanLink.append(aryOwnCanLink);
   aryLinked.append(aryOwnLinked);
+  if (pCounts != NULL) pCounts->insert(pCounts->end(), ownCounts.begin(), ownCounts.end());
   return 1;
 }
 
@@ -426,13 +431,24 @@ int CValmoDevPub::getDevRelXData() {
   return readDevRel(m_propDef, data);
 }
 
-int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
-                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+// The ports of the entity, with the makings of their linked counts when pCounts is given.
+static int readPortsOf(const AcDbObjectId& id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                       AcArray<int>& aryCanLink, AcArray<int>& aryLinked,
+                       std::vector<CValmoPortTable::Counts>* pCounts) {
   CEntityXData data;
   if (id.isNull() || !data.readPorts(id)) return 0;
   CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);
+  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked, pCounts);
+}
+
+int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  return readPortsOf(id, aryPts, aryKinds, aryCanLink, aryLinked, NULL);
+}
+
+int ReadPortTable(const AcDbObjectId& id, CValmoPortTable& table) {
+  return readPortsOf(id, table.aryPts, table.aryKinds, table.aryCanLink, table.aryLinked, &table.counts);
 }
 
 int CValmoDevPub::getAllPortInfoFromXData(CString strHandle, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
@@ -492,6 +508,7 @@ int CValmoDevPub::delSpecValueInXData(AcDbEntity* pEnt, CString strApp, CString 
   // Raised for the write and lowered again, so the caller's pointer stays open as it was.
   const bool bUpgraded = !pEnt->isWriteEnabled() && pEnt->upgradeOpen() == Acad::eOk;
   if (!pEnt->isWriteEnabled()) return 0;
+  CValmoPortTableScope::drop(pEnt->objectId());
   const int iResult = removeListedValue(pEnt, strApp, strValue, iCount);
   if (bUpgraded) pEnt->downgradeOpen();
   return iResult;

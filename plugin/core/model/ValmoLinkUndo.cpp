@@ -4,6 +4,7 @@
 #include <acutads.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
+#include "PortSearchScope.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
 
@@ -43,6 +44,7 @@ bool CValmoLinkUndo::moveWireEnd(const CString& strWire, AcGePoint3d ptNew, AcGe
 void CValmoLinkUndo::takeBack() {
   for (size_t i = m_apps.size(); i-- > 0;) {
     Saved& saved = m_apps[i];
+    CValmoPortTableScope::drop(saved.id);
     if (saved.pItems)
       CValmoXData::SetXdata(saved.id, saved.strApp, saved.pItems, 1);
     else

@@ -69,14 +69,10 @@ struct LinkEnd {
 };
 
 // The ports of an entity as its extended data describe them.
-struct PortTable {
-  AcArray<AcGePoint3d> aryPts;
-  AcArray<int> aryKinds, aryCanLink, aryLinked;
-
-  bool read(const AcDbObjectId& id) {
-    return CValmoDevPub::getAllPortInfoFromXData(id, aryPts, aryKinds, aryCanLink, aryLinked) &&
-           aryKinds.length() == aryPts.length() && aryCanLink.length() == aryPts.length() &&
-           aryLinked.length() == aryPts.length();
+struct PortTable : CValmoPortTable {
+  bool read(const AcDbObjectId& id, bool bBlock) {
+    return CValmoPortTableScope::read(id, bBlock, *this) && aryKinds.length() == aryPts.length() &&
+           aryCanLink.length() == aryPts.length() && aryLinked.length() == aryPts.length();
   }
   bool isFree(int j) const { return aryCanLink[j] > aryLinked[j]; }
 };
@@ -201,6 +197,56 @@ bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const AcDbObjectI
          pt.x + dWidth <= pScope->m_dMaxX && pt.y - dHeight >= pScope->m_dMinY && pt.y + dHeight <= pScope->m_dMaxY;
 }
 
+// The innermost port table scope.
+static CValmoPortTableScope* g_pPortTableScope = NULL;
+
+CValmoPortTableScope::CValmoPortTableScope() : m_pOuter(g_pPortTableScope) { g_pPortTableScope = this; }
+
+CValmoPortTableScope::~CValmoPortTableScope() { g_pPortTableScope = m_pOuter; }
+
+int CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table) {
+  // A wire's ports lie at its ends, which linking moves.
+  CValmoPortTableScope* pScope = bBlock ? g_pPortTableScope : NULL;
+  if (pScope != NULL) {
+    const auto found = pScope->m_tables.find(id);
+    if (found != pScope->m_tables.end()) {
+      table = found->second;
+      return 1;
+    }
+  }
+  if (!ReadPortTable(id, table)) return 0;
+  if (pScope != NULL) pScope->m_tables[id] = table;
+  return 1;
+}
+
+void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& strPort, int iStored,
+                                      const CString& strHandle) {
+  AcDbObjectId idListed;
+  const bool bLive = LiveId(strHandle, idListed);
+  for (CValmoPortTableScope* pScope = g_pPortTableScope; pScope != NULL; pScope = pScope->m_pOuter) {
+    const auto found = pScope->m_tables.find(id);
+    if (found == pScope->m_tables.end()) continue;
+    CValmoPortTable& table = found->second;
+    int iPort = -1;
+    for (int j = 0; j < table.aryPts.length() && iPort < 0; ++j)
+      if (strPort == PortNameText(j)) iPort = j;
+    if (iPort < 0 || size_t(iPort) >= table.counts.size()) {
+      pScope->m_tables.erase(found);
+      continue;
+    }
+    CValmoPortTable::Counts& counts = table.counts[size_t(iPort)];
+    counts.iStored = iStored;
+    ++counts.iListed;
+    if (bLive) ++counts.iLive;
+    table.aryLinked[iPort] = LinkedCountOf(counts.iStored, counts.iListed, counts.iLive);
+  }
+}
+
+void CValmoPortTableScope::drop(const AcDbObjectId& id) {
+  for (CValmoPortTableScope* pScope = g_pPortTableScope; pScope != NULL; pScope = pScope->m_pOuter)
+    pScope->m_tables.erase(id);
+}
+
 // The four writes of one link, in their order; when one fails, those made are taken back with the undo.
 static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
   undo.noteApp(a.id, CValmoPropDef::kPortLinkDevices);
@@ -303,7 +349,7 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
   // Blocks never link to blocks, nor wires to wires.
   if ((bBlock && search.bDevBlock) || (!search.bDevBlock && bCurve)) return 0;
   PortTable ports;
-  if (!ports.read(idCand)) return 0;
+  if (!ports.read(idCand, bBlock)) return 0;
   Selection nearest;
   AcGePoint3d ptNearest;
   bool bNearestSelected = false;
@@ -421,7 +467,7 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
       (bBlock && search.bDevBlock))
     return 0;
   PortTable ports;
-  if (!ports.read(idOther)) return 0;
+  if (!ports.read(idOther, bBlock)) return 0;
   Selection sel;
   bool bSelected = false;
   for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
@@ -493,7 +539,9 @@ int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int 
     pLast = pSecond->rbnext;
   }
   pLast->rbnext = pHandle;
-  return pEnt->setXData(entry.GetData()) == Acad::eOk ? 1 : 0;
+  if (pEnt->setXData(entry.GetData()) != Acad::eOk) return 0;
+  CValmoPortTableScope::linkListed(id, strPortName, iLinked, strHandle);
+  return 1;
 }
 
 int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
