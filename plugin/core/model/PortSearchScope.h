@@ -22,16 +22,24 @@ class CValmoPortSearchScope {
   // The width and height of the block reference's extents; within a scope, measured once per block.
   static bool blockSize(const AcDbObjectId& id, double& dWidth, double& dHeight);
 
-  // The ports of the device searched in this scope, as it hands them out; they outlive the scope.
-  void notePorts(const CValmoPortDefArray& aryPorts) { m_pPorts = &aryPorts; }
+  // The ports of the device searched in this scope and their names, as it hands them out; they outlive the scope.
+  void notePorts(const CString& strDev, const CStringArray& aryNames, const CValmoPortDefArray& aryPorts) {
+    m_strDev = strDev;
+    m_pNames = &aryNames;
+    m_pPorts = &aryPorts;
+  }
+  // The position of the port of that name of the block strDev: within a scope whose ports are that block's, all of
+  // them read once (linking never moves a block's ports), else the port's own.
+  static bool blockPortPos(CValmoPortDef& port, const CString& strDev, const CString& strName, AcGePoint3d& pt);
   // Whether the window of half sizes dWidth, dHeight around pt, of a port of the block idDev, holds nothing that
   // the port could link: true only when one selection (by the port's own means) around the windows of all the
   // noted ports, this one's among them, found no entity but block references and the device itself.
-  static bool nothingToLink(CValmoPortDef& port, const AcDbObjectId& idDev, const AcGePoint3d& pt, double dWidth,
-                            double dHeight);
+  static bool nothingToLink(CValmoPortDef& port, const CString& strDev, const AcDbObjectId& idDev,
+                            const AcGePoint3d& pt, double dWidth, double dHeight);
 
  private:
   bool selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth, double dHeight);
+  void readPositions();
 
   CValmoPortSearchScope* m_pOuter;
   AcDbObjectId m_id;
@@ -39,7 +47,13 @@ class CValmoPortSearchScope {
   double m_dHeight = 0.0;
   // The noted ports, and what the selection around them found: for which device and window, the box it covered,
   // and whether that held nothing to link.
+  CString m_strDev;
+  const CStringArray* m_pNames = nullptr;
   const CValmoPortDefArray* m_pPorts = nullptr;
+  // Their positions once read; a port without one has none here.
+  bool m_bPositions = false;
+  AcArray<AcGePoint3d> m_aryPts;
+  AcArray<int> m_aryHasPt;
   bool m_bSelected = false;
   bool m_bNothing = false;
   AcDbObjectId m_idSelected;

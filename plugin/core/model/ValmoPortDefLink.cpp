@@ -153,11 +153,12 @@ bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId
   m_idSelected = idDev;
   m_dSelWidth = dWidth;
   m_dSelHeight = dHeight;
+  readPositions();
   bool bAny = false;
   double dZ = 0.0;
-  for (INT_PTR i = 0; m_pPorts != nullptr && i < m_pPorts->GetSize(); ++i) {
-    AcGePoint3d pt;
-    if (!(*m_pPorts)[i]->getPortPos(pt)) continue;
+  for (int i = 0; i < m_aryPts.length(); ++i) {
+    if (!m_aryHasPt[i]) continue;
+    const AcGePoint3d& pt = m_aryPts[i];
     // The windows are drawn at their port's height, which the selection's points carry into the world.
     if (bAny && pt.z != dZ) return false;
     dZ = m_dZ = pt.z;
@@ -186,10 +187,35 @@ bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId
   return true;
 }
 
-bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const AcDbObjectId& idDev, const AcGePoint3d& pt,
-                                          double dWidth, double dHeight) {
+void CValmoPortSearchScope::readPositions() {
+  if (m_bPositions) return;
+  m_bPositions = true;
+  for (INT_PTR i = 0; m_pPorts != nullptr && i < m_pPorts->GetSize(); ++i) {
+    AcGePoint3d pt;
+    const bool bHas = (*m_pPorts)[i]->getPortPos(pt);
+    m_aryPts.append(pt);
+    m_aryHasPt.append(bHas ? 1 : 0);
+  }
+}
+
+bool CValmoPortSearchScope::blockPortPos(CValmoPortDef& port, const CString& strDev, const CString& strName,
+                                         AcGePoint3d& pt) {
   CValmoPortSearchScope* pScope = g_pPortSearchScope;
-  if (pScope == NULL || idDev.isNull()) return false;
+  if (pScope != NULL && pScope->m_pNames != nullptr && pScope->m_strDev == strDev) {
+    pScope->readPositions();
+    for (int i = 0; i < pScope->m_aryPts.length() && i < pScope->m_pNames->GetSize(); ++i) {
+      if (!pScope->m_aryHasPt[i] || (*pScope->m_pNames)[i] != strName) continue;
+      pt = pScope->m_aryPts[i];
+      return true;
+    }
+  }
+  return port.getPortPos(pt) != 0;
+}
+
+bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const CString& strDev, const AcDbObjectId& idDev,
+                                          const AcGePoint3d& pt, double dWidth, double dHeight) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope == NULL || idDev.isNull() || pScope->m_strDev != strDev) return false;
   if (!pScope->m_bSelected || pScope->m_idSelected != idDev || pScope->m_dSelWidth != dWidth ||
       pScope->m_dSelHeight != dHeight)
     pScope->selectAround(port, idDev, dWidth, dHeight);
@@ -406,11 +432,14 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     dHalfWid = dWid / 2 + kBlockWindowMargin;
     dHalfHei = dHei / 2 + kBlockWindowMargin;
   }
-  if (!ReadKind(m_propDef, search.iKind) || !getPortPos(search.ptPort)) return 0;
+  const bool bPos = search.bDevBlock
+                        ? CValmoPortSearchScope::blockPortPos(*this, search.strDev, strPortName, search.ptPort)
+                        : getPortPos(search.ptPort) != 0;
+  if (!ReadKind(m_propDef, search.iKind) || !bPos) return 0;
   AcArray<AcDbObjectId> aryCands;
   // Around a block with nothing to link near any of its ports, the port's own selection would find nothing to link.
-  const bool bNothing =
-      search.bDevBlock && CValmoPortSearchScope::nothingToLink(*this, search.idDev, search.ptPort, dHalfWid, dHalfHei);
+  const bool bNothing = search.bDevBlock && CValmoPortSearchScope::nothingToLink(*this, search.strDev, search.idDev,
+                                                                                 search.ptPort, dHalfWid, dHalfHei);
   if (!bNothing && !getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
   if (!search.bDevBlock && aryCands.length() > 2) {
     FitWindowToBlock(search, aryCands, dHalfWid, dHalfHei);
