@@ -361,6 +361,14 @@ TEST_F(PortLinkTest, DirectLinksAreWrittenWholeOrNotAtAll) {
   const std::string before = AppsText(other);
   EXPECT_EQ(0, CValmoPortDef::linkDev(other, "port_0", 0, 1, locked, "port_1", 2, 1));
   EXPECT_EQ(before, AppsText(other)) << "the record written on the first is taken back";
+
+  // The last write fails (the wire's entry holds a handle where its count belongs): the three before it go back.
+  const AcDbObjectId third = Place("单口信息插座", AcGePoint3d(40000, 0, 0));
+  const AcDbObjectId odd = Wire({{37000, 0, 0}, {39700, 0, 0}});
+  ASSERT_TRUE(SetApp(odd, "port_1", acutBuildList(1070, short(2), 1070, short(1), 1000, "FFFFF", 0)));
+  const std::string both = AppsText(third) + AppsText(odd);
+  EXPECT_EQ(0, CValmoPortDef::linkDev(third, "port_0", 0, 1, odd, "port_1", 2, 1));
+  EXPECT_EQ(both, AppsText(third) + AppsText(odd));
 }
 
 // The lookups of the system diagram: the live entities linked at ports of a kind, or at one port.

@@ -25,8 +25,11 @@ CValmoLinkUndo::~CValmoLinkUndo() {
 }
 
 void CValmoLinkUndo::noteApp(AcDbObjectId id, const CString& strApp) {
-  Saved saved{id, strApp, CValmoXData::GetXDataRb(id, (LPCSTR)strApp)};
-  m_apps.push_back(saved);
+  noteItems(id, strApp, CValmoXData::GetXDataRb(id, (LPCSTR)strApp));
+}
+
+void CValmoLinkUndo::noteItems(AcDbObjectId id, const CString& strApp, resbuf* pItems) {
+  m_apps.push_back(Saved{id, strApp, pItems});
 }
 
 bool CValmoLinkUndo::moveWireEnd(const CString& strWire, AcGePoint3d ptNew, AcGePoint3d ptRef) {

@@ -121,7 +121,80 @@ bool IsOwnEnd(const CString& strWire, const AcGePoint3d& ptOwn, const AcGePoint3
 // The item after the (1001 . app) node of a chain read with the application.
 resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
 
+// A copy of the items after the (1001 . app) node of the chain, owned by the caller; null when there are none.
+resbuf* CopyItems(const CValmoRbList& chain) {
+  if (chain.GetData() == NULL || chain.GetData()->rbnext == NULL) return NULL;
+  CValmoRbList copy(chain);
+  return copy.DetachList(copy.GetData()->rbnext, NULL);
+}
+
 }  // namespace
+
+// upDateLinkDevInfo, giving the undo (when there is one) the list as it was before a write.
+static int AppendLinkRecord(const CString& strHandle, const CString& strPortName, int iKind, const AcDbObjectId& id,
+                            CValmoLinkUndo* pUndo) {
+  if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
+  // A record equal to one held is not written twice.
+  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
+    const resbuf* pPort = rb->rbnext;
+    if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
+        strPortName == pPort->resval.rstring)
+      return 1;
+  }
+  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
+  if (!pRecord) return 0;
+  if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, CopyItems(held));
+  if (held.GetData() == NULL)
+    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+  // The list held, registered already, written back with the record at its end.
+  if (CValmoXData::HasLongText(pRecord)) {
+    acutRelRb(pRecord);
+    return 0;
+  }
+  held.Append(pRecord);
+  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
+}
+
+// upDatePortLinkInfo, giving the undo (when there is one) the entry as it was before a write.
+static int ListOnPort(const AcDbObjectId& id, const CString& strPortName, int iLinked, const CString& strHandle,
+                      CValmoLinkUndo* pUndo) {
+  if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
+  resbuf* pItems = ItemsOf(entry.GetData());
+  if (!pItems) return 1;
+  resbuf* pLast = pItems;
+  int iPos = 1;
+  resbuf* pCount = NULL;
+  for (resbuf* rb = pItems; rb; rb = rb->rbnext, ++iPos) {
+    if (rb->restype == 1000 && rb->resval.rstring && strHandle == rb->resval.rstring) return 1;
+    if (iPos == 3 && rb->restype == 1070) pCount = rb;
+    pLast = rb;
+  }
+  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
+  if (!pHandle) return 0;
+  if (pUndo != NULL) pUndo->noteItems(id, strPortName, CopyItems(entry));
+  if (pCount) {
+    pCount->resval.rint = short(iLinked);
+  } else {
+    // An entry of its kind and capacity only gets its count after them.
+    resbuf* pSecond = pItems->rbnext;
+    if (!pSecond || pSecond->rbnext) {
+      acutRelRb(pHandle);
+      return 0;
+    }
+    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
+    pLast = pSecond->rbnext;
+  }
+  pLast->rbnext = pHandle;
+  if (pEnt->setXData(entry.GetData()) != Acad::eOk) return 0;
+  CValmoPortTableScope::linkListed(id, strPortName, iLinked, strHandle);
+  return 1;
+}
 
 // The innermost scope of a device's port loop.
 static CValmoPortSearchScope* g_pPortSearchScope = NULL;
@@ -273,16 +346,13 @@ void CValmoPortTableScope::drop(const AcDbObjectId& id) {
     pScope->m_tables.erase(id);
 }
 
-// The four writes of one link, in their order; when one fails, those made are taken back with the undo.
-static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
-  undo.noteApp(a.id, CValmoPropDef::kPortLinkDevices);
-  undo.noteApp(b.id, CValmoPropDef::kPortLinkDevices);
-  undo.noteApp(a.id, a.strPort);
-  undo.noteApp(b.id, b.strPort);
-  if (port.upDateLinkDevInfo(b.strHandle, b.strPort, b.iKind, a.id) &&
-      port.upDateLinkDevInfo(a.strHandle, a.strPort, a.iKind, b.id) &&
-      port.upDatePortLinkInfo(a.id, a.strPort, a.iLinked, b.strHandle) &&
-      port.upDatePortLinkInfo(b.id, b.strPort, b.iLinked, a.strHandle))
+// The four writes of one link, in their order; when one fails, those made are taken back with the undo, which each
+// write gives what it read before changing it.
+static int WriteLink(const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
+  if (AppendLinkRecord(b.strHandle, b.strPort, b.iKind, a.id, &undo) &&
+      AppendLinkRecord(a.strHandle, a.strPort, a.iKind, b.id, &undo) &&
+      ListOnPort(a.id, a.strPort, a.iLinked, b.strHandle, &undo) &&
+      ListOnPort(b.id, b.strPort, b.iLinked, a.strHandle, &undo))
     return 1;
   undo.takeBack();
   return 0;
@@ -398,8 +468,8 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
 }
 
 // The wire end brought onto the port, then the four writes; 0, with everything put back, when one fails.
-static int LinkChosen(CValmoPortDef& port, const PortSearch& search, int iLinked, const AcDbObjectId& idCand,
-                      const CString& strCand, const Selection& sel) {
+static int LinkChosen(const PortSearch& search, int iLinked, const AcDbObjectId& idCand, const CString& strCand,
+                      const Selection& sel) {
   CValmoLinkUndo undo;
   if (sel.pt != search.ptPort) {
     const bool bMoved = search.bDevBlock ? undo.moveWireEnd(strCand, search.ptPort, sel.pt)
@@ -408,7 +478,7 @@ static int LinkChosen(CValmoPortDef& port, const PortSearch& search, int iLinked
   }
   const LinkEnd self = {search.idDev, search.strDev, search.strPort, search.iKind, iLinked};
   const LinkEnd other = {idCand, strCand, sel.strName, sel.iKind, sel.iLinked + 1};
-  return WriteLink(port, self, other, undo);
+  return WriteLink(self, other, undo);
 }
 
 int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, double dHalfWid, double dHalfHei) {
@@ -456,7 +526,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     Selection sel;
     const int iChosen = ChoosePort(search, aryCands[c], strCand, sel);
     if (iChosen == 0) continue;
-    if (iChosen < 0 || !LinkChosen(*this, search, iLinked + iMade + 1, aryCands[c], strCand, sel)) {
+    if (iChosen < 0 || !LinkChosen(search, iLinked + iMade + 1, aryCands[c], strCand, sel)) {
       iResult = 0;
       break;
     }
@@ -474,10 +544,8 @@ int CValmoPortDef::linkDev(AcDbObjectId id1, CString strPort1, int iKind1, int i
   CString strHandle1, strHandle2;
   CValmoPub::ObjectIdToHandleStr(id1, strHandle1);
   CValmoPub::ObjectIdToHandleStr(id2, strHandle2);
-  CValmoPortDef port;
   CValmoLinkUndo undo;
-  return WriteLink(port, {id1, strHandle1, strPort1, iKind1, iLinked1}, {id2, strHandle2, strPort2, iKind2, iLinked2},
-                   undo);
+  return WriteLink({id1, strHandle1, strPort1, iKind1, iLinked1}, {id2, strHandle2, strPort2, iKind2, iLinked2}, undo);
 }
 
 int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString strOtherHandle) {
@@ -507,70 +575,18 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   if (!getPortPos(search.ptPort)) search.ptPort = sel.pt;
   CString strOther;
   CValmoPub::ObjectIdToHandleStr(idOther, strOther);
-  if (!LinkChosen(*this, search, iLinked + 1, idOther, strOther, sel)) return 0;
+  if (!LinkChosen(search, iLinked + 1, idOther, strOther, sel)) return 0;
   NoteLinkInMemory(m_propDef, strOther, sel);
   m_propDef.setProp(kPortLinkedDevNum, DecimalText(iLinked + 1), 0);
   return 1;
 }
 
 int CValmoPortDef::upDateLinkDevInfo(CString strHandle, CString strPortName, int iKind, AcDbObjectId id) {
-  if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
-  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-  if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
-  // A record equal to one held is not written twice.
-  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
-    const resbuf* pPort = rb->rbnext;
-    if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
-        strPortName == pPort->resval.rstring)
-      return 1;
-  }
-  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
-  if (!pRecord) return 0;
-  if (held.GetData() == NULL)
-    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
-  // The list held, registered already, written back with the record at its end.
-  if (CValmoXData::HasLongText(pRecord)) {
-    acutRelRb(pRecord);
-    return 0;
-  }
-  held.Append(pRecord);
-  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
+  return AppendLinkRecord(strHandle, strPortName, iKind, id, NULL);
 }
 
 int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle) {
-  if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
-  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-  if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
-  resbuf* pItems = ItemsOf(entry.GetData());
-  if (!pItems) return 1;
-  resbuf* pLast = pItems;
-  int iPos = 1;
-  resbuf* pCount = NULL;
-  for (resbuf* rb = pItems; rb; rb = rb->rbnext, ++iPos) {
-    if (rb->restype == 1000 && rb->resval.rstring && strHandle == rb->resval.rstring) return 1;
-    if (iPos == 3 && rb->restype == 1070) pCount = rb;
-    pLast = rb;
-  }
-  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
-  if (!pHandle) return 0;
-  if (pCount) {
-    pCount->resval.rint = short(iLinked);
-  } else {
-    // An entry of its kind and capacity only gets its count after them.
-    resbuf* pSecond = pItems->rbnext;
-    if (!pSecond || pSecond->rbnext) {
-      acutRelRb(pHandle);
-      return 0;
-    }
-    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
-    pLast = pSecond->rbnext;
-  }
-  pLast->rbnext = pHandle;
-  if (pEnt->setXData(entry.GetData()) != Acad::eOk) return 0;
-  CValmoPortTableScope::linkListed(id, strPortName, iLinked, strHandle);
-  return 1;
+  return ListOnPort(id, strPortName, iLinked, strHandle, NULL);
 }
 
 int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
