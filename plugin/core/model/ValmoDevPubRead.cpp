@@ -82,13 +82,20 @@ class CEntityXData {
 
   bool has(const char* app) const { return head(app) != NULL; }
   // Item pos (from 1) of the application's list; null past its end.
-  const resbuf* item(const char* app, int pos) const {
-    const resbuf* rb = head(app);
+  const resbuf* item(const char* app, int pos) const { return itemAt(head(app), pos); }
+  // The same after the (1001 . app) node found with head.
+  static const resbuf* itemAt(const resbuf* rb, int pos) {
     for (int i = 0; rb != NULL && i < pos; ++i) {
       rb = rb->rbnext;
       if (rb != NULL && rb->restype == 1001) return NULL;
     }
     return pos > 0 ? rb : NULL;
+  }
+  static int shortAt(const resbuf* pHead, int pos, int& value) {
+    const resbuf* rb = itemAt(pHead, pos);
+    if (rb == NULL || rb->restype != 1070) return 0;
+    value = rb->resval.rint;
+    return 1;
   }
   // The application's first item, null when it has none; items() and next() walk the list.
   const resbuf* items(const char* app) const { return item(app, 1); }
@@ -97,12 +104,7 @@ class CEntityXData {
     return rb != NULL && rb->restype == 1001 ? NULL : rb;
   }
 
-  int shortItem(const char* app, int pos, int& value) const {
-    const resbuf* rb = item(app, pos);
-    if (rb == NULL || rb->restype != 1070) return 0;
-    value = rb->resval.rint;
-    return 1;
-  }
+  int shortItem(const char* app, int pos, int& value) const { return shortAt(head(app), pos, value); }
   int textItem(const char* app, int pos, CString& text) const {
     const resbuf* rb = item(app, pos);
     if (rb == NULL || rb->restype != 1000 || rb->resval.rstring == NULL) return 0;
@@ -116,17 +118,17 @@ class CEntityXData {
     }
   }
 
-  bool isWire() const { return m_bWire; }
-  const AcGePoint3d& start() const { return m_ptStart; }
-  const AcGePoint3d& end() const { return m_ptEnd; }
-
- private:
-  // The (1001 . app) node, names compared as the host compares them.
+  // The (1001 . app) node, names compared as the host compares them; null without the application.
   const resbuf* head(const char* app) const {
     const auto found = m_apps.find(foldedName(app));
     return found != m_apps.end() ? found->second : NULL;
   }
 
+  bool isWire() const { return m_bWire; }
+  const AcGePoint3d& start() const { return m_ptStart; }
+  const AcGePoint3d& end() const { return m_ptEnd; }
+
+ private:
   // The name as written (cut to the bytes an application name keeps, between characters), single-byte letters in
   // upper case; a double-byte character of code page 936 stays as it is.
   static std::string foldedName(const char* pszName) {
@@ -196,24 +198,25 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
                     AcArray<int>& aryLinked, std::vector<CValmoPortTable::Counts>* pCounts) {
   for (int i = 0; i < iCount; ++i) {
-    const CString strApp = PortNameText(i);
-    if (!data.has(strApp)) {
+    // The entry is found once and its items read from there.
+    const resbuf* pHead = data.head(PortNameText(i));
+    if (pHead == NULL) {
       if (iCount == kOpenPortCount && i > 0) break;
       acedAlert(kPortReadError);
       return 0;
     }
     int iKind = 0;
-    if (!data.shortItem(strApp, 1, iKind)) {
+    if (!CEntityXData::shortAt(pHead, 1, iKind)) {
       acedAlert(kPortReadError);
       return 0;
     }
     int iCanLink = 1;
     int iLinked = 0;
-    data.shortItem(strApp, 2, iCanLink);
-    data.shortItem(strApp, 3, iLinked);
+    CEntityXData::shortAt(pHead, 2, iCanLink);
+    CEntityXData::shortAt(pHead, 3, iLinked);
     // Links whose entities are gone leave their room free: the count goes no higher than the live handles listed.
     int iListed = 0, iLive = 0;
-    for (const resbuf* rb = data.items(strApp); rb != NULL; rb = CEntityXData::next(rb)) {
+    for (const resbuf* rb = CEntityXData::itemAt(pHead, 1); rb != NULL; rb = CEntityXData::next(rb)) {
       if (rb->restype != 1000) continue;
       ++iListed;
       if (isLiveHandle(rb->resval.rstring)) ++iLive;
