@@ -4,11 +4,15 @@
 // link that cannot be written whole left on neither entity.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <acutads.h>
+
 #include "DevLinkTestSupport.h"
 #include "GloableVar.h"
+#include "PortSearchScope.h"
 #include "ValmoDevPub.h"
 #include "ValmoPortDef.h"
 #include "ValmoPub.h"
@@ -18,6 +22,14 @@ namespace {
 bool NearPort(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-6; }
 
 std::string LinkPortName(int i) { return "port_" + std::to_string(i); }
+
+// The chain with the items appended at its end.
+resbuf* AppendTo(resbuf* chain, resbuf* items) {
+  resbuf* last = chain;
+  while (last->rbnext != NULL) last = last->rbnext;
+  last->rbnext = items;
+  return chain;
+}
 
 using PortLinkTest = DevLinkTest;
 
@@ -203,6 +215,47 @@ TEST_F(PortLinkTest, AnInputIsNotJoinedToAnInputThroughOneWire) {
   EXPECT_EQ("0000", Records(b, "port_0", wire, "port_1"));
 }
 
+// The kinds a wire records for what is linked at its other end: in the order that end lists them, live entities
+// only, nothing for a listed handle without a record; a wire without that end or with broken records is not read.
+TEST_F(PortLinkTest, TheKindsAtAWiresOtherEndComeFromItsRecords) {
+  const AcDbObjectId a = Place("单口信息插座", AcGePoint3d(0, 0, 0));
+  const AcDbObjectId b = Place("接入交换机", AcGePoint3d(6000, 0, 0));
+  const AcDbObjectId gone = Place("单口信息插座", AcGePoint3d(12000, 0, 0));
+  const std::string ha = Handle(a), hb = Handle(b), hGone = Handle(gone);
+  ASSERT_EQ(1, CValmoPub::EarseEntity(gone));
+  const struct {
+    const char* what;
+    std::vector<std::string> listed;  // at port_1
+    bool brokenRecords;
+    int result;
+    std::vector<int> kinds;
+  } cases[] = {
+      {"in listing order", {hb, ha}, false, 1, {1, 0}},
+      {"an erased entity is passed over", {hGone, ha}, false, 1, {0}},
+      {"a handle without a record gives nothing", {ha, "FFFFF"}, false, 1, {0}},
+      {"records that break off", {ha}, true, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcDbObjectId wire = Wire({AcGePoint3d(0, 50000, 0), AcGePoint3d(3000, 50000, 0)});
+    ASSERT_FALSE(wire.isNull());
+    resbuf* port = acutBuildList(1070, short(2), 1070, short(1), 1070, short(c.listed.size()), 0);
+    for (const std::string& h : c.listed) port = AppendTo(port, acutBuildList(1000, h.c_str(), 0));
+    ASSERT_TRUE(SetApp(wire, "port_1", port));
+    resbuf* records = acutBuildList(1000, hGone.c_str(), 1000, "port_0", 1070, short(0), 1000, ha.c_str(), 1000,
+                                    "port_0", 1070, short(0), 1000, hb.c_str(), 1000, "port_3", 1070, short(1), 0);
+    if (c.brokenRecords) records = AppendTo(records, acutBuildList(1000, hb.c_str(), 1000, "port_4", 0));
+    ASSERT_TRUE(SetApp(wire, "PortLinkDevices", records));
+    AcArray<int> kinds;
+    EXPECT_EQ(c.result, CValmoPortDef::getOtherPortLinkDevPortProp(Handle(wire).c_str(), "port_0", kinds));
+    EXPECT_EQ(c.kinds, std::vector<int>(kinds.asArrayPtr(), kinds.asArrayPtr() + kinds.length()));
+  }
+  AcArray<int> kinds;
+  const AcDbObjectId bare = DrawPolyline({AcGePoint3d(0, 60000, 0), AcGePoint3d(3000, 60000, 0)});
+  EXPECT_EQ(0, CValmoPortDef::getOtherPortLinkDevPortProp(Handle(bare).c_str(), "port_0", kinds)) << "no such end";
+  EXPECT_EQ(0, CValmoPortDef::getOtherPortLinkDevPortProp("ZZZ", "port_0", kinds)) << "no such entity";
+}
+
 // A row wired centre to centre, as the array layouts draw it: the start goes onto the first switch's output, then the
 // end, nearer that start than its own place, still takes the next switch's input.
 TEST_F(PortLinkTest, AWireFromOneDeviceToTheNextCentreLinksBothEnds) {
@@ -218,6 +271,25 @@ TEST_F(PortLinkTest, AWireFromOneDeviceToTheNextCentreLinksBothEnds) {
     EXPECT_EQ(1, LinkedCount(wire, "port_0"));
     EXPECT_EQ("1111", Records(next, "port_0", wire, "port_1"));
     EXPECT_TRUE(NearPort(End(wire), PortAt(next, 0))) << "the end lies on the input";
+  }
+}
+
+// A port's table kept for a placement follows the links written to it: a port taken by one wire is full for the
+// next, as when each search reads the device afresh.
+TEST_F(PortLinkTest, APortTableKeptForAPlacementSeesItsPortTaken) {
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "tables kept" : "read afresh");
+    const double y = kept ? 20000.0 : 0.0;
+    const AcDbObjectId outlet = Place("单口信息插座", AcGePoint3d(0, y, 0));
+    const AcGePoint3d port = PortAt(outlet, 0);
+    const AcDbObjectId first = Wire({port + AcGeVector3d(-2700, 0, 0), port});
+    const AcDbObjectId second = Wire({port + AcGeVector3d(-2700, 300, 0), port});
+    std::unique_ptr<CValmoPortTableScope> scope(kept ? new CValmoPortTableScope : nullptr);
+    EXPECT_EQ(1, LinkAll(first));
+    EXPECT_EQ(1, LinkAll(second));
+    EXPECT_EQ(std::vector<std::string>{Handle(first)}, Listed(outlet, 0));
+    EXPECT_EQ(1, LinkedCount(outlet, "port_0"));
+    EXPECT_EQ("", AppText(second, "PortLinkDevices")) << "the second wire finds the port full";
   }
 }
 
@@ -289,6 +361,14 @@ TEST_F(PortLinkTest, DirectLinksAreWrittenWholeOrNotAtAll) {
   const std::string before = AppsText(other);
   EXPECT_EQ(0, CValmoPortDef::linkDev(other, "port_0", 0, 1, locked, "port_1", 2, 1));
   EXPECT_EQ(before, AppsText(other)) << "the record written on the first is taken back";
+
+  // The last write fails (the wire's entry holds a handle where its count belongs): the three before it go back.
+  const AcDbObjectId third = Place("单口信息插座", AcGePoint3d(40000, 0, 0));
+  const AcDbObjectId odd = Wire({{37000, 0, 0}, {39700, 0, 0}});
+  ASSERT_TRUE(SetApp(odd, "port_1", acutBuildList(1070, short(2), 1070, short(1), 1000, "FFFFF", 0)));
+  const std::string both = AppsText(third) + AppsText(odd);
+  EXPECT_EQ(0, CValmoPortDef::linkDev(third, "port_0", 0, 1, odd, "port_1", 2, 1));
+  EXPECT_EQ(both, AppsText(third) + AppsText(odd));
 }
 
 // The lookups of the system diagram: the live entities linked at ports of a kind, or at one port.

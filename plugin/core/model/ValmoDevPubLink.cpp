@@ -74,6 +74,8 @@ int CValmoDevPub::devLink() {
   // A port with nothing to link returns 0 like one that failed; neither stops the others.
   {
     CValmoPortSearchScope scope;
+    CString strHandle;
+    if (m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) scope.notePorts(strHandle, aryNames, aryPorts);
     for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
   }
   CStringArray aryHandles;

@@ -3,6 +3,7 @@
 // locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -12,9 +13,11 @@
 #include <dbpl.h>
 
 #include "NumberText.h"
+#include "PortSearchScope.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
+#include "ValmoLinkRead.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
@@ -64,15 +67,35 @@ class CEntityXData {
     return true;
   }
 
+  // Only the named applications, those the entity has appended in the order given.
+  bool readApps(const AcDbObjectId& id, std::initializer_list<const char*> apps) {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return false;
+    m_chain.RemoveAll();
+    for (const char* app : apps) {
+      if (resbuf* pApp = pEnt->xData(app)) m_chain.Append(pApp);
+    }
+    indexApps();
+    readEnds(pEnt.object());
+    return true;
+  }
+
   bool has(const char* app) const { return head(app) != NULL; }
   // Item pos (from 1) of the application's list; null past its end.
-  const resbuf* item(const char* app, int pos) const {
-    const resbuf* rb = head(app);
+  const resbuf* item(const char* app, int pos) const { return itemAt(head(app), pos); }
+  // The same after the (1001 . app) node found with head.
+  static const resbuf* itemAt(const resbuf* rb, int pos) {
     for (int i = 0; rb != NULL && i < pos; ++i) {
       rb = rb->rbnext;
       if (rb != NULL && rb->restype == 1001) return NULL;
     }
     return pos > 0 ? rb : NULL;
+  }
+  static int shortAt(const resbuf* pHead, int pos, int& value) {
+    const resbuf* rb = itemAt(pHead, pos);
+    if (rb == NULL || rb->restype != 1070) return 0;
+    value = rb->resval.rint;
+    return 1;
   }
   // The application's first item, null when it has none; items() and next() walk the list.
   const resbuf* items(const char* app) const { return item(app, 1); }
@@ -81,12 +104,7 @@ class CEntityXData {
     return rb != NULL && rb->restype == 1001 ? NULL : rb;
   }
 
-  int shortItem(const char* app, int pos, int& value) const {
-    const resbuf* rb = item(app, pos);
-    if (rb == NULL || rb->restype != 1070) return 0;
-    value = rb->resval.rint;
-    return 1;
-  }
+  int shortItem(const char* app, int pos, int& value) const { return shortAt(head(app), pos, value); }
   int textItem(const char* app, int pos, CString& text) const {
     const resbuf* rb = item(app, pos);
     if (rb == NULL || rb->restype != 1000 || rb->resval.rstring == NULL) return 0;
@@ -100,17 +118,17 @@ class CEntityXData {
     }
   }
 
-  bool isWire() const { return m_bWire; }
-  const AcGePoint3d& start() const { return m_ptStart; }
-  const AcGePoint3d& end() const { return m_ptEnd; }
-
- private:
-  // The (1001 . app) node, names compared as the host compares them.
+  // The (1001 . app) node, names compared as the host compares them; null without the application.
   const resbuf* head(const char* app) const {
     const auto found = m_apps.find(foldedName(app));
     return found != m_apps.end() ? found->second : NULL;
   }
 
+  bool isWire() const { return m_bWire; }
+  const AcGePoint3d& start() const { return m_ptStart; }
+  const AcGePoint3d& end() const { return m_ptEnd; }
+
+ private:
   // The name as written (cut to the bytes an application name keeps, between characters), single-byte letters in
   // upper case; a double-byte character of code page 936 stays as it is.
   static std::string foldedName(const char* pszName) {
@@ -178,34 +196,35 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 // The port applications "port_0" ... of the entity: kind, capacity (1 when not stored) and linked count (0 when
 // not stored), one entry each.
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
-                    AcArray<int>& aryLinked) {
+                    AcArray<int>& aryLinked, std::vector<CValmoPortTable::Counts>* pCounts) {
   for (int i = 0; i < iCount; ++i) {
-    const CString strApp = PortNameText(i);
-    if (!data.has(strApp)) {
+    // The entry is found once and its items read from there.
+    const resbuf* pHead = data.head(PortNameText(i));
+    if (pHead == NULL) {
       if (iCount == kOpenPortCount && i > 0) break;
       acedAlert(kPortReadError);
       return 0;
     }
     int iKind = 0;
-    if (!data.shortItem(strApp, 1, iKind)) {
+    if (!CEntityXData::shortAt(pHead, 1, iKind)) {
       acedAlert(kPortReadError);
       return 0;
     }
     int iCanLink = 1;
     int iLinked = 0;
-    data.shortItem(strApp, 2, iCanLink);
-    data.shortItem(strApp, 3, iLinked);
+    CEntityXData::shortAt(pHead, 2, iCanLink);
+    CEntityXData::shortAt(pHead, 3, iLinked);
     // Links whose entities are gone leave their room free: the count goes no higher than the live handles listed.
     int iListed = 0, iLive = 0;
-    for (const resbuf* rb = data.items(strApp); rb != NULL; rb = CEntityXData::next(rb)) {
+    for (const resbuf* rb = CEntityXData::itemAt(pHead, 1); rb != NULL; rb = CEntityXData::next(rb)) {
       if (rb->restype != 1000) continue;
       ++iListed;
       if (isLiveHandle(rb->resval.rstring)) ++iLive;
     }
-    if (iListed > 0 && iLive < iLinked) iLinked = iLive;
+    if (pCounts != NULL) pCounts->push_back({iLinked, iListed, iLive});
     aryKinds.append(iKind);
     aryCanLink.append(iCanLink);
-    aryLinked.append(iLinked);
+    aryLinked.append(LinkedCountOf(iLinked, iListed, iLive));
   }
   return 1;
 }
@@ -241,6 +260,18 @@ int readLinkTriples(const CEntityXData& data, AcArray<CString>& aryHandles, AcAr
     rb = CEntityXData::next(pKind);
   }
   return 1;
+}
+
+// For each handle, the kind of the first link record naming it (nothing when none does).
+void appendKindsOf(const AcArray<CString>& aryHandles, const AcArray<CString>& aryLinked,
+                   const AcArray<int>& aryLinkedKinds, AcArray<int>& aryKinds) {
+  for (int i = 0; i < aryHandles.length(); ++i) {
+    for (int j = 0; j < aryLinked.length(); ++j) {
+      if (aryLinked[j] != aryHandles[i]) continue;
+      aryKinds.append(aryLinkedKinds[j]);
+      break;
+    }
+  }
 }
 
 // Removes the value and the count items after it from the entity's application; with count 0 (a port's list) the
@@ -289,11 +320,14 @@ int readDevRel(CValmoPropDef& props, const CEntityXData& data) {
 
 // The port entries of the entity and where its ports now lie, appended when all of them could be had.
 int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcGePoint3d>& aryPts,
-                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+                 AcArray<int>& aryKinds, AcArray<int>& aryCanLink, AcArray<int>& aryLinked,
+                 std::vector<CValmoPortTable::Counts>* pCounts = NULL) {
   int iCount = 0;
   if (!data.shortItem(CValmoPropDef::kPortNum, 1, iCount)) return 0;
   AcArray<int> aryOwnKinds, aryOwnCanLink, aryOwnLinked;
-  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked)) return 0;
+  std::vector<CValmoPortTable::Counts> ownCounts;
+  if (!readPortEntries(data, iCount, aryOwnKinds, aryOwnCanLink, aryOwnLinked, pCounts != NULL ? &ownCounts : NULL))
+    return 0;
   CString strDevId;
   if (strHandle.IsEmpty() || !data.textItem(CValmoDevKeys::kDevId, 1, strDevId)) return 0;
   AcArray<AcGePoint3d> aryOwnPts;
@@ -302,6 +336,7 @@ int readPortInfo(const CEntityXData& data, const CString& strHandle, AcArray<AcG
   aryKinds.append(aryOwnKinds);
   aryCanLink.append(aryOwnCanLink);
   aryLinked.append(aryOwnLinked);
+  if (pCounts != NULL) pCounts->insert(pCounts->end(), ownCounts.begin(), ownCounts.end());
   return 1;
 }
 
@@ -399,13 +434,24 @@ int CValmoDevPub::getDevRelXData() {
   return readDevRel(m_propDef, data);
 }
 
-int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
-                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+// The ports of the entity, with the makings of their linked counts when pCounts is given.
+static int readPortsOf(const AcDbObjectId& id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                       AcArray<int>& aryCanLink, AcArray<int>& aryLinked,
+                       std::vector<CValmoPortTable::Counts>* pCounts) {
   CEntityXData data;
   if (id.isNull() || !data.readPorts(id)) return 0;
   CString strHandle;
   CValmoPub::ObjectIdToHandleStr(id, strHandle);
-  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked);
+  return readPortInfo(data, strHandle, aryPts, aryKinds, aryCanLink, aryLinked, pCounts);
+}
+
+int CValmoDevPub::getAllPortInfoFromXData(AcDbObjectId id, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
+                                          AcArray<int>& aryCanLink, AcArray<int>& aryLinked) {
+  return readPortsOf(id, aryPts, aryKinds, aryCanLink, aryLinked, NULL);
+}
+
+int ReadPortTable(const AcDbObjectId& id, CValmoPortTable& table) {
+  return readPortsOf(id, table.aryPts, table.aryKinds, table.aryCanLink, table.aryLinked, &table.counts);
 }
 
 int CValmoDevPub::getAllPortInfoFromXData(CString strHandle, AcArray<AcGePoint3d>& aryPts, AcArray<int>& aryKinds,
@@ -432,13 +478,21 @@ int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHan
   AcArray<int> aryLinkedKinds;
   if (!getAllLinkedDevInfoFromXData(strHandle, aryLinked, aryPortNames, aryLinkedKinds)) return 0;
   if (aryLinked.length() != aryLinkedKinds.length()) return 0;
-  for (int i = 0; i < aryHandles.length(); ++i) {
-    for (int j = 0; j < aryLinked.length(); ++j) {
-      if (aryLinked[j] != aryHandles[i]) continue;
-      aryKinds.append(aryLinkedKinds[j]);
-      break;
-    }
-  }
+  appendKindsOf(aryHandles, aryLinked, aryLinkedKinds, aryKinds);
+  return 1;
+}
+
+int ReadLinkedKindsAtPort(const CString& strHandle, const CString& strPort, AcArray<int>& aryKinds) {
+  AcDbObjectId id;
+  CEntityXData data;
+  if (!CValmoPub::HandleStrToObjectId(strHandle, id) || id.isNull() ||
+      !data.readApps(id, {CValmoXData::CutAppName(strPort), CValmoPropDef::kPortLinkDevices}))
+    return 0;
+  AcArray<CString> aryListed, aryLinked, aryPortNames;
+  AcArray<int> aryLinkedKinds;
+  if (!portHandles(data, strPort, aryListed) || !readLinkTriples(data, aryLinked, aryPortNames, aryLinkedKinds))
+    return 0;
+  appendKindsOf(aryListed, aryLinked, aryLinkedKinds, aryKinds);
   return 1;
 }
 
@@ -457,6 +511,7 @@ int CValmoDevPub::delSpecValueInXData(AcDbEntity* pEnt, CString strApp, CString 
   // Raised for the write and lowered again, so the caller's pointer stays open as it was.
   const bool bUpgraded = !pEnt->isWriteEnabled() && pEnt->upgradeOpen() == Acad::eOk;
   if (!pEnt->isWriteEnabled()) return 0;
+  CValmoPortTableScope::drop(pEnt->objectId());
   const int iResult = removeListedValue(pEnt, strApp, strValue, iCount);
   if (bUpgraded) pEnt->downgradeOpen();
   return iResult;

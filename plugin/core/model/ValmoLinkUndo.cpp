@@ -4,6 +4,7 @@
 #include <acutads.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
+#include "PortSearchScope.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
 
@@ -24,8 +25,11 @@ CValmoLinkUndo::~CValmoLinkUndo() {
 }
 
 void CValmoLinkUndo::noteApp(AcDbObjectId id, const CString& strApp) {
-  Saved saved{id, strApp, CValmoXData::GetXDataRb(id, (LPCSTR)strApp)};
-  m_apps.push_back(saved);
+  noteItems(id, strApp, CValmoXData::GetXDataRb(id, (LPCSTR)strApp));
+}
+
+void CValmoLinkUndo::noteItems(AcDbObjectId id, const CString& strApp, resbuf* pItems) {
+  m_apps.push_back(Saved{id, strApp, pItems});
 }
 
 bool CValmoLinkUndo::moveWireEnd(const CString& strWire, AcGePoint3d ptNew, AcGePoint3d ptRef) {
@@ -43,6 +47,7 @@ bool CValmoLinkUndo::moveWireEnd(const CString& strWire, AcGePoint3d ptNew, AcGe
 void CValmoLinkUndo::takeBack() {
   for (size_t i = m_apps.size(); i-- > 0;) {
     Saved& saved = m_apps[i];
+    CValmoPortTableScope::drop(saved.id);
     if (saved.pItems)
       CValmoXData::SetXdata(saved.id, saved.strApp, saved.pItems, 1);
     else

@@ -17,6 +17,8 @@ class CValmoLinkUndo {
 
   // Keeps the application's items on the entity as they are now (or that it has none).
   void noteApp(AcDbObjectId id, const CString& strApp);
+  // The same for items the caller has just read (owned from here on; null for none).
+  void noteItems(AcDbObjectId id, const CString& strApp, resbuf* pItems);
   // Moves the end of the wire nearer to ptRef onto ptNew, keeping where it was; false when it cannot move.
   bool moveWireEnd(const CString& strWire, AcGePoint3d ptNew, AcGePoint3d ptRef);
   // Puts back what was noted, latest first.

@@ -10,10 +10,13 @@
 #include <dbcurve.h>
 #include <dbents.h>
 #include <dbobjptr.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
+#include "ValmoLinkRead.h"
 #include "ValmoLinkUndo.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
@@ -66,14 +69,10 @@ struct LinkEnd {
 };
 
 // The ports of an entity as its extended data describe them.
-struct PortTable {
-  AcArray<AcGePoint3d> aryPts;
-  AcArray<int> aryKinds, aryCanLink, aryLinked;
-
-  bool read(const AcDbObjectId& id) {
-    return CValmoDevPub::getAllPortInfoFromXData(id, aryPts, aryKinds, aryCanLink, aryLinked) &&
-           aryKinds.length() == aryPts.length() && aryCanLink.length() == aryPts.length() &&
-           aryLinked.length() == aryPts.length();
+struct PortTable : CValmoPortTable {
+  bool read(const AcDbObjectId& id, bool bBlock) {
+    return CValmoPortTableScope::read(id, bBlock, *this) && aryKinds.length() == aryPts.length() &&
+           aryCanLink.length() == aryPts.length() && aryLinked.length() == aryPts.length();
   }
   bool isFree(int j) const { return aryCanLink[j] > aryLinked[j]; }
 };
@@ -122,7 +121,80 @@ bool IsOwnEnd(const CString& strWire, const AcGePoint3d& ptOwn, const AcGePoint3
 // The item after the (1001 . app) node of a chain read with the application.
 resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
 
+// A copy of the items after the (1001 . app) node of the chain, owned by the caller; null when there are none.
+resbuf* CopyItems(const CValmoRbList& chain) {
+  if (chain.GetData() == NULL || chain.GetData()->rbnext == NULL) return NULL;
+  CValmoRbList copy(chain);
+  return copy.DetachList(copy.GetData()->rbnext, NULL);
+}
+
 }  // namespace
+
+// upDateLinkDevInfo, giving the undo (when there is one) the list as it was before a write.
+static int AppendLinkRecord(const CString& strHandle, const CString& strPortName, int iKind, const AcDbObjectId& id,
+                            CValmoLinkUndo* pUndo) {
+  if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
+  // A record equal to one held is not written twice.
+  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
+    const resbuf* pPort = rb->rbnext;
+    if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
+        strPortName == pPort->resval.rstring)
+      return 1;
+  }
+  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
+  if (!pRecord) return 0;
+  if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, CopyItems(held));
+  if (held.GetData() == NULL)
+    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+  // The list held, registered already, written back with the record at its end.
+  if (CValmoXData::HasLongText(pRecord)) {
+    acutRelRb(pRecord);
+    return 0;
+  }
+  held.Append(pRecord);
+  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
+}
+
+// upDatePortLinkInfo, giving the undo (when there is one) the entry as it was before a write.
+static int ListOnPort(const AcDbObjectId& id, const CString& strPortName, int iLinked, const CString& strHandle,
+                      CValmoLinkUndo* pUndo) {
+  if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return 0;
+  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
+  resbuf* pItems = ItemsOf(entry.GetData());
+  if (!pItems) return 1;
+  resbuf* pLast = pItems;
+  int iPos = 1;
+  resbuf* pCount = NULL;
+  for (resbuf* rb = pItems; rb; rb = rb->rbnext, ++iPos) {
+    if (rb->restype == 1000 && rb->resval.rstring && strHandle == rb->resval.rstring) return 1;
+    if (iPos == 3 && rb->restype == 1070) pCount = rb;
+    pLast = rb;
+  }
+  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
+  if (!pHandle) return 0;
+  if (pUndo != NULL) pUndo->noteItems(id, strPortName, CopyItems(entry));
+  if (pCount) {
+    pCount->resval.rint = short(iLinked);
+  } else {
+    // An entry of its kind and capacity only gets its count after them.
+    resbuf* pSecond = pItems->rbnext;
+    if (!pSecond || pSecond->rbnext) {
+      acutRelRb(pHandle);
+      return 0;
+    }
+    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
+    pLast = pSecond->rbnext;
+  }
+  pLast->rbnext = pHandle;
+  if (pEnt->setXData(entry.GetData()) != Acad::eOk) return 0;
+  CValmoPortTableScope::linkListed(id, strPortName, iLinked, strHandle);
+  return 1;
+}
 
 // The innermost scope of a device's port loop.
 static CValmoPortSearchScope* g_pPortSearchScope = NULL;
@@ -147,16 +219,140 @@ bool CValmoPortSearchScope::blockSize(const AcDbObjectId& id, double& dWidth, do
   return true;
 }
 
-// The four writes of one link, in their order; when one fails, those made are taken back with the undo.
-static int WriteLink(CValmoPortDef& port, const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
-  undo.noteApp(a.id, CValmoPropDef::kPortLinkDevices);
-  undo.noteApp(b.id, CValmoPropDef::kPortLinkDevices);
-  undo.noteApp(a.id, a.strPort);
-  undo.noteApp(b.id, b.strPort);
-  if (port.upDateLinkDevInfo(b.strHandle, b.strPort, b.iKind, a.id) &&
-      port.upDateLinkDevInfo(a.strHandle, a.strPort, a.iKind, b.id) &&
-      port.upDatePortLinkInfo(a.id, a.strPort, a.iLinked, b.strHandle) &&
-      port.upDatePortLinkInfo(b.id, b.strPort, b.iLinked, a.strHandle))
+bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth,
+                                         double dHeight) {
+  m_bSelected = true;
+  m_bNothing = false;
+  m_idSelected = idDev;
+  m_dSelWidth = dWidth;
+  m_dSelHeight = dHeight;
+  readPositions();
+  bool bAny = false;
+  double dZ = 0.0;
+  for (int i = 0; i < m_aryPts.length(); ++i) {
+    if (!m_aryHasPt[i]) continue;
+    const AcGePoint3d& pt = m_aryPts[i];
+    // The windows are drawn at their port's height, which the selection's points carry into the world.
+    if (bAny && pt.z != dZ) return false;
+    dZ = m_dZ = pt.z;
+    m_dMinX = bAny ? std::min(m_dMinX, pt.x) : pt.x;
+    m_dMaxX = bAny ? std::max(m_dMaxX, pt.x) : pt.x;
+    m_dMinY = bAny ? std::min(m_dMinY, pt.y) : pt.y;
+    m_dMaxY = bAny ? std::max(m_dMaxY, pt.y) : pt.y;
+    bAny = true;
+  }
+  if (!bAny) return false;
+  // A little more than the windows' union, so that rounding leaves no window sticking out of it.
+  const double dMargin = 1e-7 * (1.0 + std::fabs(m_dMinX) + std::fabs(m_dMaxX) + std::fabs(m_dMinY) +
+                                 std::fabs(m_dMaxY) + dWidth + dHeight);
+  m_dMinX -= dWidth + dMargin;
+  m_dMaxX += dWidth + dMargin;
+  m_dMinY -= dHeight + dMargin;
+  m_dMaxY += dHeight + dMargin;
+  const AcGePoint3d ptCentre((m_dMinX + m_dMaxX) / 2, (m_dMinY + m_dMaxY) / 2, dZ);
+  AcArray<AcDbObjectId> aryIds;
+  if (!port.getDevAroundPt(ptCentre, aryIds, (m_dMaxX - m_dMinX) / 2, (m_dMaxY - m_dMinY) / 2)) return false;
+  for (int i = 0; i < aryIds.length(); ++i) {
+    bool bBlock = false, bCurve = false;
+    if (aryIds[i] != idDev && (!EntityKind(aryIds[i], bBlock, bCurve) || !bBlock)) return false;
+  }
+  m_bNothing = true;
+  return true;
+}
+
+void CValmoPortSearchScope::readPositions() {
+  if (m_bPositions) return;
+  m_bPositions = true;
+  for (INT_PTR i = 0; m_pPorts != nullptr && i < m_pPorts->GetSize(); ++i) {
+    AcGePoint3d pt;
+    const bool bHas = (*m_pPorts)[i]->getPortPos(pt);
+    m_aryPts.append(pt);
+    m_aryHasPt.append(bHas ? 1 : 0);
+  }
+}
+
+bool CValmoPortSearchScope::blockPortPos(CValmoPortDef& port, const CString& strDev, const CString& strName,
+                                         AcGePoint3d& pt) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope != NULL && pScope->m_pNames != nullptr && pScope->m_strDev == strDev) {
+    pScope->readPositions();
+    for (int i = 0; i < pScope->m_aryPts.length() && i < pScope->m_pNames->GetSize(); ++i) {
+      if (!pScope->m_aryHasPt[i] || (*pScope->m_pNames)[i] != strName) continue;
+      pt = pScope->m_aryPts[i];
+      return true;
+    }
+  }
+  return port.getPortPos(pt) != 0;
+}
+
+bool CValmoPortSearchScope::nothingToLink(CValmoPortDef& port, const CString& strDev, const AcDbObjectId& idDev,
+                                          const AcGePoint3d& pt, double dWidth, double dHeight) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  if (pScope == NULL || idDev.isNull() || pScope->m_strDev != strDev) return false;
+  if (!pScope->m_bSelected || pScope->m_idSelected != idDev || pScope->m_dSelWidth != dWidth ||
+      pScope->m_dSelHeight != dHeight)
+    pScope->selectAround(port, idDev, dWidth, dHeight);
+  return pScope->m_bNothing && pt.z == pScope->m_dZ && pt.x - dWidth >= pScope->m_dMinX &&
+         pt.x + dWidth <= pScope->m_dMaxX && pt.y - dHeight >= pScope->m_dMinY && pt.y + dHeight <= pScope->m_dMaxY;
+}
+
+// The innermost port table scope.
+static CValmoPortTableScope* g_pPortTableScope = NULL;
+
+CValmoPortTableScope::CValmoPortTableScope() : m_pOuter(g_pPortTableScope) { g_pPortTableScope = this; }
+
+CValmoPortTableScope::~CValmoPortTableScope() { g_pPortTableScope = m_pOuter; }
+
+int CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table) {
+  // A wire's ports lie at its ends, which linking moves.
+  CValmoPortTableScope* pScope = bBlock ? g_pPortTableScope : NULL;
+  if (pScope != NULL) {
+    const auto found = pScope->m_tables.find(id);
+    if (found != pScope->m_tables.end()) {
+      table = found->second;
+      return 1;
+    }
+  }
+  if (!ReadPortTable(id, table)) return 0;
+  if (pScope != NULL) pScope->m_tables[id] = table;
+  return 1;
+}
+
+void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& strPort, int iStored,
+                                      const CString& strHandle) {
+  AcDbObjectId idListed;
+  const bool bLive = LiveId(strHandle, idListed);
+  for (CValmoPortTableScope* pScope = g_pPortTableScope; pScope != NULL; pScope = pScope->m_pOuter) {
+    const auto found = pScope->m_tables.find(id);
+    if (found == pScope->m_tables.end()) continue;
+    CValmoPortTable& table = found->second;
+    int iPort = -1;
+    for (int j = 0; j < table.aryPts.length() && iPort < 0; ++j)
+      if (strPort == PortNameText(j)) iPort = j;
+    if (iPort < 0 || size_t(iPort) >= table.counts.size()) {
+      pScope->m_tables.erase(found);
+      continue;
+    }
+    CValmoPortTable::Counts& counts = table.counts[size_t(iPort)];
+    counts.iStored = iStored;
+    ++counts.iListed;
+    if (bLive) ++counts.iLive;
+    table.aryLinked[iPort] = LinkedCountOf(counts.iStored, counts.iListed, counts.iLive);
+  }
+}
+
+void CValmoPortTableScope::drop(const AcDbObjectId& id) {
+  for (CValmoPortTableScope* pScope = g_pPortTableScope; pScope != NULL; pScope = pScope->m_pOuter)
+    pScope->m_tables.erase(id);
+}
+
+// The four writes of one link, in their order; when one fails, those made are taken back with the undo, which each
+// write gives what it read before changing it.
+static int WriteLink(const LinkEnd& a, const LinkEnd& b, CValmoLinkUndo& undo) {
+  if (AppendLinkRecord(b.strHandle, b.strPort, b.iKind, a.id, &undo) &&
+      AppendLinkRecord(a.strHandle, a.strPort, a.iKind, b.id, &undo) &&
+      ListOnPort(a.id, a.strPort, a.iLinked, b.strHandle, &undo) &&
+      ListOnPort(b.id, b.strPort, b.iLinked, a.strHandle, &undo))
     return 1;
   undo.takeBack();
   return 0;
@@ -249,7 +445,7 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
   // Blocks never link to blocks, nor wires to wires.
   if ((bBlock && search.bDevBlock) || (!search.bDevBlock && bCurve)) return 0;
   PortTable ports;
-  if (!ports.read(idCand)) return 0;
+  if (!ports.read(idCand, bBlock)) return 0;
   Selection nearest;
   AcGePoint3d ptNearest;
   bool bNearestSelected = false;
@@ -272,8 +468,8 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
 }
 
 // The wire end brought onto the port, then the four writes; 0, with everything put back, when one fails.
-static int LinkChosen(CValmoPortDef& port, const PortSearch& search, int iLinked, const AcDbObjectId& idCand,
-                      const CString& strCand, const Selection& sel) {
+static int LinkChosen(const PortSearch& search, int iLinked, const AcDbObjectId& idCand, const CString& strCand,
+                      const Selection& sel) {
   CValmoLinkUndo undo;
   if (sel.pt != search.ptPort) {
     const bool bMoved = search.bDevBlock ? undo.moveWireEnd(strCand, search.ptPort, sel.pt)
@@ -282,7 +478,7 @@ static int LinkChosen(CValmoPortDef& port, const PortSearch& search, int iLinked
   }
   const LinkEnd self = {search.idDev, search.strDev, search.strPort, search.iKind, iLinked};
   const LinkEnd other = {idCand, strCand, sel.strName, sel.iKind, sel.iLinked + 1};
-  return WriteLink(port, self, other, undo);
+  return WriteLink(self, other, undo);
 }
 
 int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, double dHalfWid, double dHalfHei) {
@@ -306,9 +502,15 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     dHalfWid = dWid / 2 + kBlockWindowMargin;
     dHalfHei = dHei / 2 + kBlockWindowMargin;
   }
-  if (!ReadKind(m_propDef, search.iKind) || !getPortPos(search.ptPort)) return 0;
+  const bool bPos = search.bDevBlock
+                        ? CValmoPortSearchScope::blockPortPos(*this, search.strDev, strPortName, search.ptPort)
+                        : getPortPos(search.ptPort) != 0;
+  if (!ReadKind(m_propDef, search.iKind) || !bPos) return 0;
   AcArray<AcDbObjectId> aryCands;
-  if (!getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
+  // Around a block with nothing to link near any of its ports, the port's own selection would find nothing to link.
+  const bool bNothing = search.bDevBlock && CValmoPortSearchScope::nothingToLink(*this, search.strDev, search.idDev,
+                                                                                 search.ptPort, dHalfWid, dHalfHei);
+  if (!bNothing && !getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
   if (!search.bDevBlock && aryCands.length() > 2) {
     FitWindowToBlock(search, aryCands, dHalfWid, dHalfHei);
     aryCands.setLogicalLength(0);
@@ -324,7 +526,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     Selection sel;
     const int iChosen = ChoosePort(search, aryCands[c], strCand, sel);
     if (iChosen == 0) continue;
-    if (iChosen < 0 || !LinkChosen(*this, search, iLinked + iMade + 1, aryCands[c], strCand, sel)) {
+    if (iChosen < 0 || !LinkChosen(search, iLinked + iMade + 1, aryCands[c], strCand, sel)) {
       iResult = 0;
       break;
     }
@@ -342,10 +544,8 @@ int CValmoPortDef::linkDev(AcDbObjectId id1, CString strPort1, int iKind1, int i
   CString strHandle1, strHandle2;
   CValmoPub::ObjectIdToHandleStr(id1, strHandle1);
   CValmoPub::ObjectIdToHandleStr(id2, strHandle2);
-  CValmoPortDef port;
   CValmoLinkUndo undo;
-  return WriteLink(port, {id1, strHandle1, strPort1, iKind1, iLinked1}, {id2, strHandle2, strPort2, iKind2, iLinked2},
-                   undo);
+  return WriteLink({id1, strHandle1, strPort1, iKind1, iLinked1}, {id2, strHandle2, strPort2, iKind2, iLinked2}, undo);
 }
 
 int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString strOtherHandle) {
@@ -364,7 +564,7 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
       (bBlock && search.bDevBlock))
     return 0;
   PortTable ports;
-  if (!ports.read(idOther)) return 0;
+  if (!ports.read(idOther, bBlock)) return 0;
   Selection sel;
   bool bSelected = false;
   for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
@@ -375,76 +575,23 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   if (!getPortPos(search.ptPort)) search.ptPort = sel.pt;
   CString strOther;
   CValmoPub::ObjectIdToHandleStr(idOther, strOther);
-  if (!LinkChosen(*this, search, iLinked + 1, idOther, strOther, sel)) return 0;
+  if (!LinkChosen(search, iLinked + 1, idOther, strOther, sel)) return 0;
   NoteLinkInMemory(m_propDef, strOther, sel);
   m_propDef.setProp(kPortLinkedDevNum, DecimalText(iLinked + 1), 0);
   return 1;
 }
 
 int CValmoPortDef::upDateLinkDevInfo(CString strHandle, CString strPortName, int iKind, AcDbObjectId id) {
-  if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
-  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-  if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
-  // A record equal to one held is not written twice.
-  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
-    const resbuf* pPort = rb->rbnext;
-    if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
-        strPortName == pPort->resval.rstring)
-      return 1;
-  }
-  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
-  if (!pRecord) return 0;
-  if (held.GetData() == NULL)
-    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
-  // The list held, registered already, written back with the record at its end.
-  if (CValmoXData::HasLongText(pRecord)) {
-    acutRelRb(pRecord);
-    return 0;
-  }
-  held.Append(pRecord);
-  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
+  return AppendLinkRecord(strHandle, strPortName, iKind, id, NULL);
 }
 
 int CValmoPortDef::upDatePortLinkInfo(AcDbObjectId id, CString strPortName, int iLinked, CString strHandle) {
-  if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
-  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
-  if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
-  resbuf* pItems = ItemsOf(entry.GetData());
-  if (!pItems) return 1;
-  resbuf* pLast = pItems;
-  int iPos = 1;
-  resbuf* pCount = NULL;
-  for (resbuf* rb = pItems; rb; rb = rb->rbnext, ++iPos) {
-    if (rb->restype == 1000 && rb->resval.rstring && strHandle == rb->resval.rstring) return 1;
-    if (iPos == 3 && rb->restype == 1070) pCount = rb;
-    pLast = rb;
-  }
-  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
-  if (!pHandle) return 0;
-  if (pCount) {
-    pCount->resval.rint = short(iLinked);
-  } else {
-    // An entry of its kind and capacity only gets its count after them.
-    resbuf* pSecond = pItems->rbnext;
-    if (!pSecond || pSecond->rbnext) {
-      acutRelRb(pHandle);
-      return 0;
-    }
-    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
-    pLast = pSecond->rbnext;
-  }
-  pLast->rbnext = pHandle;
-  return pEnt->setXData(entry.GetData()) == Acad::eOk ? 1 : 0;
+  return ListOnPort(id, strPortName, iLinked, strHandle, NULL);
 }
 
 int CValmoPortDef::getOtherPortLinkDevPortProp(CString strWireHandle, CString strPortName, AcArray<int>& aryKinds) {
-  const CString strOther = PortNameText(strPortName == "port_0" ? 1 : 0);
-  AcArray<CString> aryHandles;
-  AcArray<CString>* pHandles = &aryHandles;
-  if (!CValmoDevPub::getLinkedDevPerPort(strWireHandle, strOther, pHandles)) return 0;
-  return CValmoDevPub::getLinkedDevPerPort(strWireHandle, aryHandles, aryKinds);
+  // Both reads from one copy of the wire's data: nothing changes it between them.
+  return ReadLinkedKindsAtPort(strWireHandle, PortNameText(strPortName == "port_0" ? 1 : 0), aryKinds);
 }
 
 AcArray<AcDbObjectId> CValmoPortDef::getDevPortLinkDev(AcDbObjectId id, CString strKind) {
