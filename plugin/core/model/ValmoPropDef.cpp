@@ -4,6 +4,7 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbmain.h>
+#include <utility>
 #include "ValmoPub.h"
 
 const char* const CValmoPropDef::kDevHandle = "DevHandle";
@@ -27,20 +28,37 @@ class CValmoPropMap : public CValmoRefCounted {
  public:
   ~CValmoPropMap() override { RemoveAll(); }
 
-  CValmoPropValArray* Find(const CString& strName) const {
+  CValmoPropValArray* Find(LPCSTR pszName) const {
     CValmoPropValArray* pList = nullptr;
-    return m_map.Lookup(strName, pList) ? pList : nullptr;
+    return m_map.Lookup(pszName, pList) ? pList : nullptr;
   }
-  void Set(const CString& strName, const CValmoPropValArray& aryVals) { ListOf(strName)->Copy(aryVals); }
-  // One value, alone or before the values held.
-  void Put(const CString& strName, const CValmoPropValPtr& pVal, bool bAppend) {
+  // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
+  void Set(const CString& strName, const CValmoPropValArray& aryVals, bool bAppend) {
     CValmoPropValArray* pList = ListOf(strName);
-    if (bAppend)
-      pList->InsertAt(0, pVal);
-    else {
-      pList->RemoveAll();
-      pList->Add(pVal);
+    if (pList == &aryVals) {
+      // The name's own list given back to it: appending repeats it.
+      if (!bAppend) return;
+      CValmoPropValArray copy;
+      copy.Copy(aryVals);
+      Set(strName, copy, true);
+      return;
     }
+    const INT_PTR nNew = aryVals.GetSize(), nOld = bAppend ? pList->GetSize() : 0;
+    pList->SetSize(nNew + nOld);
+    // The old values move to the back, last first, so that none is overwritten before it moved.
+    for (INT_PTR i = nOld - 1; i >= 0; --i) pList->ElementAt(nNew + i) = std::move(pList->ElementAt(i));
+    for (INT_PTR i = 0; i < nNew; ++i) pList->ElementAt(i) = aryVals[i];
+  }
+  // One value, alone or before the values held.
+  void Put(const CString& strName, CValmoPropValPtr&& pVal, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(strName);
+    if (bAppend) {
+      pList->InsertAt(0, pVal);
+      return;
+    }
+    // Replacing keeps the list's buffer: a property is mostly written over with one value again.
+    pList->SetSize(1);
+    pList->ElementAt(0) = std::move(pVal);
   }
   void RemoveAll() {
     for (POSITION pos = m_map.GetStartPosition(); pos;) {
@@ -55,11 +73,8 @@ class CValmoPropMap : public CValmoRefCounted {
 
  private:
   CValmoPropValArray* ListOf(const CString& strName) {
-    CValmoPropValArray* pList = Find(strName);
-    if (!pList) {
-      pList = new CValmoPropValArray;
-      m_map.SetAt(strName, pList);
-    }
+    CValmoPropValArray*& pList = m_map[strName];
+    if (!pList) pList = new CValmoPropValArray;
     return pList;
   }
 
@@ -77,32 +92,28 @@ CValmoPropDef& CValmoPropDef::operator=(const CValmoPropDef& other) {
 
 CValmoPropDef::~CValmoPropDef() {}
 
-int CValmoPropDef::setProp(CString strName, const CValmoPropValArray& aryVals, int bAppend) {
+int CValmoPropDef::setProp(const CString& strName, const CValmoPropValArray& aryVals, int bAppend) {
   if (strName.IsEmpty() || aryVals.IsEmpty()) return 0;
-  CValmoPropValArray aryNew;
-  aryNew.Append(aryVals);
-  const CValmoPropValArray* pOld = m_pPropMap->Find(strName);
-  if (bAppend && pOld) aryNew.Append(*pOld);
-  m_pPropMap->Set(strName, aryNew);
+  m_pPropMap->Set(strName, aryVals, bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(CString strName, CString strValue, int bAppend) {
+int CValmoPropDef::setProp(const CString& strName, const CString& strValue, int bAppend) {
   if (strName.IsEmpty() || strValue.IsEmpty()) return 0;
   CValmoPropValPtr pVal(new CValmoPropVal);
   pVal->setPropVal(strValue);
-  m_pPropMap->Put(strName, pVal, bAppend != 0);
+  m_pPropMap->Put(strName, std::move(pVal), bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(CString strName, const CStringArray& aryValues, int bAppend) {
+int CValmoPropDef::setProp(const CString& strName, const CStringArray& aryValues, int bAppend) {
   for (INT_PTR i = 0; i < aryValues.GetSize(); ++i) {
     if (!setProp(strName, aryValues[i], bAppend)) return 0;
   }
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CValmoPropValArray& aryVals) const {
+int CValmoPropDef::getProp(const CString& strName, CValmoPropValArray& aryVals) const {
   if (strName.IsEmpty()) return 0;
   const CValmoPropValArray* pList = m_pPropMap->Find(strName);
   if (!pList) return 0;
@@ -110,7 +121,7 @@ int CValmoPropDef::getProp(CString strName, CValmoPropValArray& aryVals) const {
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CString& strValue) const {
+int CValmoPropDef::getProp(const CString& strName, CString& strValue) const {
   const CValmoPropValArray* pList = m_pPropMap->Find(strName);
   if (!pList) return 0;
   if (pList->GetSize() > 1) {
@@ -121,7 +132,7 @@ int CValmoPropDef::getProp(CString strName, CString& strValue) const {
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CStringArray& aryValues) const {
+int CValmoPropDef::getProp(const CString& strName, CStringArray& aryValues) const {
   const CValmoPropValArray* pList = m_pPropMap->Find(strName);
   if (!pList) return 0;
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
