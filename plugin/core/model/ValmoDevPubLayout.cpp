@@ -3,6 +3,7 @@
 // a port looks for what it connects to, and the device's code.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <acutads.h>
@@ -344,14 +345,28 @@ CString formatTime(const char* szFormat, const tm& local) {
   return szText;
 }
 
+// The code's time text of the second now. A placement codes many devices within one second: each second's text
+// is made once, since every local time conversion reads the time zone again.
+CString codingTimeText(time_t now) {
+  static time_t s_last = time_t(-1);
+  static char s_szText[64] = {0};
+  if (now != s_last || s_szText[0] == '\0') {
+    const tm local = *localtime(&now);
+    const CString strText =
+        formatTime("%Y:", local) + kCMonthNames[local.tm_mon] + formatTime(":%d:%H:%M:%S:%%", local);
+    if (strText.GetLength() >= int(sizeof(s_szText))) return strText;
+    memcpy(s_szText, (LPCSTR)strText, size_t(strText.GetLength()) + 1);
+    s_last = now;
+  }
+  return s_szText;
+}
+
 }  // namespace
 
 CString CValmoDevPub::makeDevCoding() {
   CString strHandle;
   m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle);
-  const time_t now = time(NULL);
-  const tm local = *localtime(&now);
-  return formatTime("%Y:", local) + kCMonthNames[local.tm_mon] + formatTime(":%d:%H:%M:%S:%%", local) + strHandle;
+  return codingTimeText(time(NULL)) + strHandle;
 }
 
 int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryIn,

@@ -120,11 +120,16 @@ class CBatchSink : public CXDataSink {
       return 0;
     }
     pApp->rbnext = pItems;
-    m_chain.Append(pApp);
+    // The items are new: the chain grows at its known end, without being walked.
+    if (m_pLast == NULL)
+      m_chain.SetListData(pApp);
+    else
+      m_pLast->rbnext = pApp;
+    for (m_pLast = pApp; m_pLast->rbnext != NULL;) m_pLast = m_pLast->rbnext;
     return 1;
   }
   // The applications put since the last step make a step.
-  void endStep() { m_steps.push_back(m_chain.GetLastNode()); }
+  void endStep() { m_steps.push_back(m_pLast); }
 
   // -1 when every step was written; the index of the step the entity refused; or the number of steps when the
   // entity cannot be opened for write.
@@ -159,6 +164,7 @@ class CBatchSink : public CXDataSink {
   }
 
   CValmoRbList m_chain;
+  resbuf* m_pLast = NULL;        // the chain's last node
   std::vector<resbuf*> m_steps;  // the last node of each step, null for a step of none
 };
 

@@ -20,6 +20,8 @@ namespace {
 
 const char* const kMultiValued = "此为多值属性!";
 
+bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0'; }
+
 }  // namespace
 
 // Name to list of values: MFC's hash map of 17 buckets, so names come out in its order. It owns the lists; the
@@ -33,14 +35,14 @@ class CValmoPropMap : public CValmoRefCounted {
     return m_map.Lookup(pszName, pList) ? pList : nullptr;
   }
   // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
-  void Set(const CString& strName, const CValmoPropValArray& aryVals, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(strName);
+  void Set(LPCSTR pszName, const CValmoPropValArray& aryVals, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(pszName);
     if (pList == &aryVals) {
       // The name's own list given back to it: appending repeats it.
       if (!bAppend) return;
       CValmoPropValArray copy;
       copy.Copy(aryVals);
-      Set(strName, copy, true);
+      Set(pszName, copy, true);
       return;
     }
     const INT_PTR nNew = aryVals.GetSize(), nOld = bAppend ? pList->GetSize() : 0;
@@ -50,8 +52,8 @@ class CValmoPropMap : public CValmoRefCounted {
     for (INT_PTR i = 0; i < nNew; ++i) pList->ElementAt(i) = aryVals[i];
   }
   // One value, alone or before the values held.
-  void Put(const CString& strName, CValmoPropValPtr&& pVal, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(strName);
+  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(pszName);
     if (bAppend) {
       pList->InsertAt(0, pVal);
       return;
@@ -72,8 +74,8 @@ class CValmoPropMap : public CValmoRefCounted {
   const CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*>& Map() const { return m_map; }
 
  private:
-  CValmoPropValArray* ListOf(const CString& strName) {
-    CValmoPropValArray*& pList = m_map[strName];
+  CValmoPropValArray* ListOf(LPCSTR pszName) {
+    CValmoPropValArray*& pList = m_map[pszName];
     if (!pList) pList = new CValmoPropValArray;
     return pList;
   }
@@ -92,37 +94,38 @@ CValmoPropDef& CValmoPropDef::operator=(const CValmoPropDef& other) {
 
 CValmoPropDef::~CValmoPropDef() {}
 
-int CValmoPropDef::setProp(const CString& strName, const CValmoPropValArray& aryVals, int bAppend) {
-  if (strName.IsEmpty() || aryVals.IsEmpty()) return 0;
-  m_pPropMap->Set(strName, aryVals, bAppend != 0);
+int CValmoPropDef::setProp(LPCSTR pszName, const CValmoPropValArray& aryVals, int bAppend) {
+  if (IsEmptyName(pszName) || aryVals.IsEmpty()) return 0;
+  m_pPropMap->Set(pszName, aryVals, bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(const CString& strName, const CString& strValue, int bAppend) {
-  if (strName.IsEmpty() || strValue.IsEmpty()) return 0;
+int CValmoPropDef::setProp(LPCSTR pszName, CString strValue, int bAppend) {
+  if (IsEmptyName(pszName) || strValue.IsEmpty()) return 0;
   CValmoPropValPtr pVal(new CValmoPropVal);
-  pVal->setPropVal(strValue);
-  m_pPropMap->Put(strName, std::move(pVal), bAppend != 0);
+  pVal->setPropVal(std::move(strValue));
+  m_pPropMap->Put(pszName, std::move(pVal), bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(const CString& strName, const CStringArray& aryValues, int bAppend) {
+int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bAppend) {
   for (INT_PTR i = 0; i < aryValues.GetSize(); ++i) {
-    if (!setProp(strName, aryValues[i], bAppend)) return 0;
+    if (!setProp(pszName, aryValues[i], bAppend)) return 0;
   }
   return 1;
 }
 
-int CValmoPropDef::getProp(const CString& strName, CValmoPropValArray& aryVals) const {
-  if (strName.IsEmpty()) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   aryVals.Copy(*pList);
   return 1;
 }
 
-int CValmoPropDef::getProp(const CString& strName, CString& strValue) const {
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   if (pList->GetSize() > 1) {
     acdbFail(kMultiValued);
@@ -132,8 +135,9 @@ int CValmoPropDef::getProp(const CString& strName, CString& strValue) const {
   return 1;
 }
 
-int CValmoPropDef::getProp(const CString& strName, CStringArray& aryValues) const {
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
   return 1;
