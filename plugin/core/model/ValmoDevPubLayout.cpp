@@ -498,9 +498,14 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
   }
   CString strStart, strEnd;
   const bool bWire = n == 2 && isWireDevice(m_propDef) && wireEndKinds(strStart, strEnd);
+  if (n <= 0) return 1;
+  // The lists grow once and their texts are made in place.
+  const INT_PTR iFirst = aryNames.GetSize(), iFirstProp = aryPropNames.GetSize(), iFirstKind = aryKinds.GetSize();
+  aryNames.SetSize(iFirst + n);
+  aryPropNames.SetSize(iFirstProp + n);
+  aryKinds.SetSize(iFirstKind + n);
   for (int k = 0; k < n; ++k) {
-    const CString strName = PortNameText(k);
-    CString strKind;
+    CString& strKind = aryKinds[iFirstKind + k];
     if (bWire)
       strKind = k == 0 ? strStart : strEnd;  // a wire's ports are its start and its end, of their own kinds
     else if (i-- > 0)
@@ -509,9 +514,8 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
       strKind = "1";
     else
       strKind = "2";
-    aryNames.Add(strName);
-    aryPropNames.Add(kCodingPropName);
-    aryKinds.Add(strKind);
+    aryNames[iFirst + k] = PortNameText(k);
+    aryPropNames[iFirstProp + k] = kCodingPropName;
   }
   return 1;
 }

@@ -444,7 +444,8 @@ int CValmoDevPub::writeMemoryData(CStringArray& aryNames, CStringArray& aryKinds
   return iResult;
 }
 
-int CValmoDevPub::writeMemoryData(CString strName, CString strKind, AcGePoint3d pt, int iCanLink, int iLinked) {
+int CValmoDevPub::writeMemoryData(const CString& strName, const CString& strKind, AcGePoint3d pt, int iCanLink,
+                                  int iLinked) {
   CValmoPortDefPtr pPort;
   if (!getOnePort(strName, pPort) || pPort == NULL) pPort = new CValmoPortDef;
   pPort->m_propDef.setProp(CValmoPortDef::kPortCanLinkDevNum, DecimalText(iCanLink), 0);
