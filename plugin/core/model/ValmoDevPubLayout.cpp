@@ -152,20 +152,25 @@ int handDrawnPorts(AcDbObjectId idRef, AcDbObjectId idRecord, AcArray<AcGePoint3
   return 1;
 }
 
-// The three count columns of one side (1 to 4) of a port layout row.
+// The three counts of one side (1 to 4) of a port layout row, as the columns' numbers.
 struct SideCounts {
-  CString strIn, strOut, strInOut;
-  int total() const { return atoi(strIn) + atoi(strOut) + atoi(strInOut); }
+  int iIn = 0, iOut = 0, iInOut = 0;
+  int total() const { return iIn + iOut + iInOut; }
 };
 
+// The count column of the kind (0 inputs, 1 outputs, 2 both) for the side (1 to 4).
+const char* sideColumn(const tagTwDevPortInfoTbl& row, int iKind, int iSide) {
+  const char* const columns[3][4] = {{row.InOne, row.InTwo, row.InThree, row.InFour},
+                                     {row.OutOne, row.OutTwo, row.OutThree, row.OutFour},
+                                     {row.InOutOne, row.InOutTwo, row.InOutThree, row.InOutFour}};
+  return columns[iKind][iSide - 1];
+}
+
 SideCounts sideCounts(const tagTwDevPortInfoTbl& row, int iSide) {
-  const char* const ins[4] = {row.InOne, row.InTwo, row.InThree, row.InFour};
-  const char* const outs[4] = {row.OutOne, row.OutTwo, row.OutThree, row.OutFour};
-  const char* const inOuts[4] = {row.InOutOne, row.InOutTwo, row.InOutThree, row.InOutFour};
   SideCounts counts;
-  counts.strIn = ins[iSide - 1];
-  counts.strOut = outs[iSide - 1];
-  counts.strInOut = inOuts[iSide - 1];
+  counts.iIn = atoi(sideColumn(row, 0, iSide));
+  counts.iOut = atoi(sideColumn(row, 1, iSide));
+  counts.iInOut = atoi(sideColumn(row, 2, iSide));
   return counts;
 }
 
@@ -174,17 +179,16 @@ void systemSides(const tagTwDevPortInfoTbl& row, SideCounts sides[4]) {
   int iIn = 0, iOut = 0;
   for (int k = 1; k <= 4; ++k) {
     const SideCounts counts = sideCounts(row, k);
-    iIn += atoi(counts.strIn);
-    iOut += atoi(counts.strOut);
+    iIn += counts.iIn;
+    iOut += counts.iOut;
   }
-  sides[0].strIn = DecimalText(iIn);
-  sides[2].strOut = DecimalText(iOut);
+  sides[0].iIn = iIn;
+  sides[2].iOut = iOut;
 }
 
 bool present(const char* szColumn) { return szColumn[0] != '\0'; }
 bool sidePresent(const tagTwDevPortInfoTbl& row, int iSide) {
-  const SideCounts counts = sideCounts(row, iSide);
-  return !counts.strIn.IsEmpty() || !counts.strOut.IsEmpty();
+  return present(sideColumn(row, 0, iSide)) || present(sideColumn(row, 1, iSide));
 }
 
 // The window kind of a catalogue layout: which sides carry inputs or outputs.
@@ -318,8 +322,8 @@ int codeTablePorts(AcDbObjectId idEnt, const CString& strPortInfoId, AcArray<AcG
     sidePositions(turnedSide(k, geo.dRotation), n, geo.ptMin, geo.ptMax, aryPts);
     if (aryPts.length() != n) return 0;
     // The far end of the side takes the in-and-outs, then the outputs; the inputs keep the first places.
-    takeFromEnd(aryPts, atoi(counts.strInOut), sideInOut[k - 1]);
-    takeFromEnd(aryPts, atoi(counts.strOut), sideOut[k - 1]);
+    takeFromEnd(aryPts, counts.iInOut, sideInOut[k - 1]);
+    takeFromEnd(aryPts, counts.iOut, sideOut[k - 1]);
     sideIn[k - 1].append(aryPts);
     if (n > iMost) iMost = n;
   }

@@ -4,6 +4,7 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbmain.h>
+#include <cstring>
 #include <utility>
 #include "ValmoPub.h"
 
@@ -24,15 +25,22 @@ bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0';
 
 }  // namespace
 
-// Name to list of values: MFC's hash map of 17 buckets, so names come out in its order. It owns the lists; the
-// lists hold their values.
+// Name to list of values, hashed and ordered as MFC's hash map of 17 buckets (bucket by bucket, the latest name
+// first within one), so names come out in its order. Each name's node holds its list; the lists hold their values.
 class CValmoPropMap : public CValmoRefCounted {
  public:
+  struct CNode {
+    CNode* pNext;
+    UINT nHash;
+    CString strName;
+    CValmoPropValArray vals;
+  };
+
   ~CValmoPropMap() override { RemoveAll(); }
 
   CValmoPropValArray* Find(LPCSTR pszName) const {
-    CValmoPropValArray* pList = nullptr;
-    return m_map.Lookup(pszName, pList) ? pList : nullptr;
+    CNode* pNode = FindNode(pszName, HashKey<LPCSTR>(pszName));
+    return pNode ? &pNode->vals : nullptr;
   }
   // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
   void Set(LPCSTR pszName, const CValmoPropValArray& aryVals, bool bAppend) {
@@ -63,24 +71,49 @@ class CValmoPropMap : public CValmoRefCounted {
     pList->ElementAt(0) = std::move(pVal);
   }
   void RemoveAll() {
-    for (POSITION pos = m_map.GetStartPosition(); pos;) {
-      CString strName;
-      CValmoPropValArray* pList = nullptr;
-      m_map.GetNextAssoc(pos, strName, pList);
-      delete pList;
+    for (CNode*& pHead : m_buckets) {
+      while (pHead) {
+        CNode* pNext = pHead->pNext;
+        delete pHead;
+        pHead = pNext;
+      }
     }
-    m_map.RemoveAll();
+    m_nCount = 0;
   }
-  const CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*>& Map() const { return m_map; }
+
+  long GetCount() const { return m_nCount; }
+  // The names in the map's order: the first node, and the node after one; null after the last.
+  const CNode* First() const { return FirstFromBucket(0); }
+  const CNode* After(const CNode* pNode) const {
+    return pNode->pNext ? pNode->pNext : FirstFromBucket(pNode->nHash % kBuckets + 1);
+  }
 
  private:
+  static const UINT kBuckets = 17;
+
+  CNode* FindNode(LPCSTR pszName, UINT nHash) const {
+    for (CNode* pNode = m_buckets[nHash % kBuckets]; pNode; pNode = pNode->pNext) {
+      if (pNode->nHash == nHash && strcmp(pNode->strName, pszName) == 0) return pNode;
+    }
+    return nullptr;
+  }
+  const CNode* FirstFromBucket(UINT nBucket) const {
+    for (; nBucket < kBuckets; ++nBucket) {
+      if (m_buckets[nBucket]) return m_buckets[nBucket];
+    }
+    return nullptr;
+  }
   CValmoPropValArray* ListOf(LPCSTR pszName) {
-    CValmoPropValArray*& pList = m_map[pszName];
-    if (!pList) pList = new CValmoPropValArray;
-    return pList;
+    const UINT nHash = HashKey<LPCSTR>(pszName);
+    if (CNode* pNode = FindNode(pszName, nHash)) return &pNode->vals;
+    CNode*& pHead = m_buckets[nHash % kBuckets];
+    pHead = new CNode{pHead, nHash, CString(pszName), CValmoPropValArray()};
+    ++m_nCount;
+    return &pHead->vals;
   }
 
-  CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*> m_map;
+  CNode* m_buckets[kBuckets] = {};
+  long m_nCount = 0;
 };
 
 CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}
@@ -145,24 +178,17 @@ int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
 
 std::unique_ptr<CStringArray> CValmoPropDef::getAllName() const {
   std::unique_ptr<CStringArray> pNames(new CStringArray);
-  const auto& map = m_pPropMap->Map();
-  for (POSITION pos = map.GetStartPosition(); pos;) {
-    CString strName;
-    CValmoPropValArray* pList = nullptr;
-    map.GetNextAssoc(pos, strName, pList);
-    pNames->Add(strName);
-  }
+  for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode))
+    pNames->Add(pNode->strName);
   return pNames;
 }
 
-long CValmoPropDef::getPropCount() const { return (long)m_pPropMap->Map().GetCount(); }
+long CValmoPropDef::getPropCount() const { return m_pPropMap->GetCount(); }
 
 int CValmoPropDef::getAllPropValTextId(AcArray<AcDbObjectId>& aryIds) const {
-  std::unique_ptr<CStringArray> pNames = getAllName();
-  for (INT_PTR i = 0; i < pNames->GetSize(); ++i) {
-    const CValmoPropValArray* pList = m_pPropMap->Find(pNames->GetAt(i));
-    for (INT_PTR j = 0; j < pList->GetSize(); ++j) {
-      const CValmoPropValPtr& pVal = pList->GetAt(j);
+  for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode)) {
+    for (INT_PTR j = 0; j < pNode->vals.GetSize(); ++j) {
+      const CValmoPropValPtr& pVal = pNode->vals.GetAt(j);
       AcDbObjectId id;
       if (pVal->getIsShow() && CValmoPub::HandleStrToObjectId(pVal->getTextHandle(), id)) aryIds.append(id);
     }
