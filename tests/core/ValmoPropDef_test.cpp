@@ -169,6 +169,31 @@ TEST(ValmoPropDef, NamesComeInTheMapsOrder) {
   EXPECT_EQ(0, props.getAllName()->GetSize());
 }
 
+TEST(ValmoPropDef, NamesSharingABucketComeAsMfcsMapGivesThem) {
+  // Forty names fill the 17 buckets several deep; MFC's own map, filled alike, gives the order to expect.
+  CValmoPropDef props;
+  CMap<CString, LPCSTR, int, int> mfc;
+  for (int i = 0; i < 40; ++i) {
+    CString name;
+    name.Format(i % 2 ? "DevProp-%d" : "port_%d", i);
+    props.setProp(name, "v", 0);
+    mfc.SetAt(name, i);
+  }
+  props.setProp("port_0", "again", 0);  // written over: keeps its place
+  std::vector<std::string> expected;
+  for (POSITION pos = mfc.GetStartPosition(); pos;) {
+    CString name;
+    int value = 0;
+    mfc.GetNextAssoc(pos, name, value);
+    expected.push_back((LPCSTR)name);
+  }
+  std::vector<std::string> names;
+  auto all = props.getAllName();
+  for (INT_PTR i = 0; i < all->GetSize(); ++i) names.push_back((LPCSTR)all->GetAt(i));
+  EXPECT_EQ(expected, names);
+  EXPECT_EQ(std::vector<std::string>{"again"}, Texts(props, "port_0"));
+}
+
 TEST(ValmoPropDef, ValuesLiveWhileAnyHolderReachesThem) {
   CountedVal::alive = 0;
   CValmoPropValArray kept;

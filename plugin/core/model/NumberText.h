@@ -25,4 +25,8 @@ inline CString RealText(double d) {
   return CString(szText, int(end.ptr - szText));
 }
 
-inline CString PortNameText(int iIndex) { return "port_" + DecimalText(iIndex); }
+inline CString PortNameText(int iIndex) {
+  char szText[32] = "port_";
+  const std::to_chars_result end = std::to_chars(szText + 5, szText + sizeof(szText), iIndex);
+  return CString(szText, int(end.ptr - szText));
+}

@@ -69,14 +69,14 @@ int CValmoDevPub::getPortNum(int& iNum) const {
   return iNum > 0 ? 1 : 0;
 }
 
-int CValmoDevPub::getOnePort(CString strName, CValmoPortDefPtr& pPort) const {
-  return m_mapPorts.Lookup(strName, pPort) ? 1 : 0;
+int CValmoDevPub::getOnePort(LPCSTR pszName, CValmoPortDefPtr& pPort) const {
+  return m_mapPorts.Lookup(pszName != NULL ? pszName : "", pPort) ? 1 : 0;
 }
 
-int CValmoDevPub::setOnePort(CString strName, CValmoPortDef* pPort) {
+int CValmoDevPub::setOnePort(LPCSTR pszName, CValmoPortDef* pPort) {
   // Every reader of the map takes its ports as there.
   if (!pPort) return 0;
-  m_mapPorts.SetAt(strName, pPort);
+  m_mapPorts.SetAt(pszName != NULL ? pszName : "", pPort);
   return 1;
 }
 
@@ -101,9 +101,9 @@ int CValmoDevPub::getAllPort(CStringArray& aryNames, CValmoPortDefArray& aryPort
   return 1;
 }
 
-int CValmoDevPub::getOnePortCoor(CString strName, AcGePoint3d& pt) const {
+int CValmoDevPub::getOnePortCoor(LPCSTR pszName, AcGePoint3d& pt) const {
   CValmoPortDefPtr pPort;
-  return getOnePort(strName, pPort) && pPort->getPortPos(pt) ? 1 : 0;
+  return getOnePort(pszName, pPort) && pPort->getPortPos(pt) ? 1 : 0;
 }
 
 int CValmoDevPub::getAllPortCoor(AcArray<AcGePoint3d>& aryPts, CString strKind) const {

@@ -59,13 +59,13 @@ class KORVEL_API CValmoDevPub {
 
   // --- Ports ---
   int getPortNum(int& iNum) const;
-  int getOnePort(CString strName, CValmoPortDefPtr& pPort) const;
+  int getOnePort(LPCSTR pszName, CValmoPortDefPtr& pPort) const;
   // The device holds the port from now on; one made with new is released with the device. 0 for no port.
-  int setOnePort(CString strName, CValmoPortDef* pPort);
+  int setOnePort(LPCSTR pszName, CValmoPortDef* pPort);
   int setAllPort(const CStringArray& aryNames, const CValmoPortDefArray& aryPorts);
   // Appends every name and port pairwise, in the map's order; 0 when the device has no port.
   int getAllPort(CStringArray& aryNames, CValmoPortDefArray& aryPorts) const;
-  int getOnePortCoor(CString strName, AcGePoint3d& pt) const;
+  int getOnePortCoor(LPCSTR pszName, AcGePoint3d& pt) const;
   // Appends the positions of the ports whose kind is the filter text (every port for an empty filter).
   int getAllPortCoor(AcArray<AcGePoint3d>& aryPts, CString strKind) const;
   int getPortMemoryData(CString strName, CString& strKind, int& iCanLink, int& iLinked) const;
@@ -121,7 +121,7 @@ class KORVEL_API CValmoDevPub {
   int writeMemoryData(CString strCoding);
   int writeMemoryData(CStringArray& aryNames, CStringArray& aryKinds, AcArray<AcGePoint3d> aryPts,
                       AcArray<int> aryCanLink, AcArray<int> aryLinked);
-  int writeMemoryData(CString strName, CString strKind, AcGePoint3d pt, int iCanLink, int iLinked);
+  int writeMemoryData(const CString& strName, const CString& strKind, AcGePoint3d pt, int iCanLink, int iLinked);
   int writeXData();
   int writeDevRelXData();
   int writeAllPortXData();

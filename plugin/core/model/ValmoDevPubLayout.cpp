@@ -3,6 +3,7 @@
 // a port looks for what it connects to, and the device's code.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <acutads.h>
@@ -151,20 +152,25 @@ int handDrawnPorts(AcDbObjectId idRef, AcDbObjectId idRecord, AcArray<AcGePoint3
   return 1;
 }
 
-// The three count columns of one side (1 to 4) of a port layout row.
+// The three counts of one side (1 to 4) of a port layout row, as the columns' numbers.
 struct SideCounts {
-  CString strIn, strOut, strInOut;
-  int total() const { return atoi(strIn) + atoi(strOut) + atoi(strInOut); }
+  int iIn = 0, iOut = 0, iInOut = 0;
+  int total() const { return iIn + iOut + iInOut; }
 };
 
+// The count column of the kind (0 inputs, 1 outputs, 2 both) for the side (1 to 4).
+const char* sideColumn(const tagTwDevPortInfoTbl& row, int iKind, int iSide) {
+  const char* const columns[3][4] = {{row.InOne, row.InTwo, row.InThree, row.InFour},
+                                     {row.OutOne, row.OutTwo, row.OutThree, row.OutFour},
+                                     {row.InOutOne, row.InOutTwo, row.InOutThree, row.InOutFour}};
+  return columns[iKind][iSide - 1];
+}
+
 SideCounts sideCounts(const tagTwDevPortInfoTbl& row, int iSide) {
-  const char* const ins[4] = {row.InOne, row.InTwo, row.InThree, row.InFour};
-  const char* const outs[4] = {row.OutOne, row.OutTwo, row.OutThree, row.OutFour};
-  const char* const inOuts[4] = {row.InOutOne, row.InOutTwo, row.InOutThree, row.InOutFour};
   SideCounts counts;
-  counts.strIn = ins[iSide - 1];
-  counts.strOut = outs[iSide - 1];
-  counts.strInOut = inOuts[iSide - 1];
+  counts.iIn = atoi(sideColumn(row, 0, iSide));
+  counts.iOut = atoi(sideColumn(row, 1, iSide));
+  counts.iInOut = atoi(sideColumn(row, 2, iSide));
   return counts;
 }
 
@@ -173,17 +179,16 @@ void systemSides(const tagTwDevPortInfoTbl& row, SideCounts sides[4]) {
   int iIn = 0, iOut = 0;
   for (int k = 1; k <= 4; ++k) {
     const SideCounts counts = sideCounts(row, k);
-    iIn += atoi(counts.strIn);
-    iOut += atoi(counts.strOut);
+    iIn += counts.iIn;
+    iOut += counts.iOut;
   }
-  sides[0].strIn = DecimalText(iIn);
-  sides[2].strOut = DecimalText(iOut);
+  sides[0].iIn = iIn;
+  sides[2].iOut = iOut;
 }
 
 bool present(const char* szColumn) { return szColumn[0] != '\0'; }
 bool sidePresent(const tagTwDevPortInfoTbl& row, int iSide) {
-  const SideCounts counts = sideCounts(row, iSide);
-  return !counts.strIn.IsEmpty() || !counts.strOut.IsEmpty();
+  return present(sideColumn(row, 0, iSide)) || present(sideColumn(row, 1, iSide));
 }
 
 // The window kind of a catalogue layout: which sides carry inputs or outputs.
@@ -317,8 +322,8 @@ int codeTablePorts(AcDbObjectId idEnt, const CString& strPortInfoId, AcArray<AcG
     sidePositions(turnedSide(k, geo.dRotation), n, geo.ptMin, geo.ptMax, aryPts);
     if (aryPts.length() != n) return 0;
     // The far end of the side takes the in-and-outs, then the outputs; the inputs keep the first places.
-    takeFromEnd(aryPts, atoi(counts.strInOut), sideInOut[k - 1]);
-    takeFromEnd(aryPts, atoi(counts.strOut), sideOut[k - 1]);
+    takeFromEnd(aryPts, counts.iInOut, sideInOut[k - 1]);
+    takeFromEnd(aryPts, counts.iOut, sideOut[k - 1]);
     sideIn[k - 1].append(aryPts);
     if (n > iMost) iMost = n;
   }
@@ -344,14 +349,28 @@ CString formatTime(const char* szFormat, const tm& local) {
   return szText;
 }
 
+// The code's time text of the second now. A placement codes many devices within one second: each second's text
+// is made once, since every local time conversion reads the time zone again.
+CString codingTimeText(time_t now) {
+  static time_t s_last = time_t(-1);
+  static char s_szText[64] = {0};
+  if (now != s_last || s_szText[0] == '\0') {
+    const tm local = *localtime(&now);
+    const CString strText =
+        formatTime("%Y:", local) + kCMonthNames[local.tm_mon] + formatTime(":%d:%H:%M:%S:%%", local);
+    if (strText.GetLength() >= int(sizeof(s_szText))) return strText;
+    memcpy(s_szText, (LPCSTR)strText, size_t(strText.GetLength()) + 1);
+    s_last = now;
+  }
+  return s_szText;
+}
+
 }  // namespace
 
 CString CValmoDevPub::makeDevCoding() {
   CString strHandle;
   m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle);
-  const time_t now = time(NULL);
-  const tm local = *localtime(&now);
-  return formatTime("%Y:", local) + kCMonthNames[local.tm_mon] + formatTime(":%d:%H:%M:%S:%%", local) + strHandle;
+  return codingTimeText(time(NULL)) + strHandle;
 }
 
 int CValmoDevPub::makeDevPortCoor(CString strHandle, CString strDevId, AcArray<AcGePoint3d>& aryIn,
@@ -483,9 +502,14 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
   }
   CString strStart, strEnd;
   const bool bWire = n == 2 && isWireDevice(m_propDef) && wireEndKinds(strStart, strEnd);
+  if (n <= 0) return 1;
+  // The lists grow once and their texts are made in place.
+  const INT_PTR iFirst = aryNames.GetSize(), iFirstProp = aryPropNames.GetSize(), iFirstKind = aryKinds.GetSize();
+  aryNames.SetSize(iFirst + n);
+  aryPropNames.SetSize(iFirstProp + n);
+  aryKinds.SetSize(iFirstKind + n);
   for (int k = 0; k < n; ++k) {
-    const CString strName = PortNameText(k);
-    CString strKind;
+    CString& strKind = aryKinds[iFirstKind + k];
     if (bWire)
       strKind = k == 0 ? strStart : strEnd;  // a wire's ports are its start and its end, of their own kinds
     else if (i-- > 0)
@@ -494,9 +518,8 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
       strKind = "1";
     else
       strKind = "2";
-    aryNames.Add(strName);
-    aryPropNames.Add(kCodingPropName);
-    aryKinds.Add(strKind);
+    aryNames[iFirst + k] = PortNameText(k);
+    aryPropNames[iFirstProp + k] = kCodingPropName;
   }
   return 1;
 }

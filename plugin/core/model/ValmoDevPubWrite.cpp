@@ -120,17 +120,20 @@ class CBatchSink : public CXDataSink {
       return 0;
     }
     pApp->rbnext = pItems;
-    m_chain.Append(pApp);
+    // The items are new: the chain grows at its known end, without being walked.
+    if (m_pLast == NULL)
+      m_chain.SetListData(pApp);
+    else
+      m_pLast->rbnext = pApp;
+    for (m_pLast = pApp; m_pLast->rbnext != NULL;) m_pLast = m_pLast->rbnext;
     return 1;
   }
   // The applications put since the last step make a step.
-  void endStep() { m_steps.push_back(m_chain.GetLastNode()); }
+  void endStep() { m_steps.push_back(m_pLast); }
 
   // -1 when every step was written; the index of the step the entity refused; or the number of steps when the
   // entity cannot be opened for write.
-  int commit(const CValmoDevPub& dev) {
-    AcDbObjectId id;
-    if (!devObjectId(dev, id)) return int(m_steps.size());
+  int commit(const AcDbObjectId& id) {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
     if (pEnt.openStatus() != Acad::eOk) return int(m_steps.size());
     if (m_chain.IsEmpty() || write(pEnt.object(), m_chain.GetData())) return -1;
@@ -159,6 +162,7 @@ class CBatchSink : public CXDataSink {
   }
 
   CValmoRbList m_chain;
+  resbuf* m_pLast = NULL;        // the chain's last node
   std::vector<resbuf*> m_steps;  // the last node of each step, null for a step of none
 };
 
@@ -169,13 +173,11 @@ bool wireEnds(const AcDbObjectId& id, AcGePoint3d& ptStart, AcGePoint3d& ptEnd) 
          pCurve->getEndPoint(ptEnd) == Acad::eOk;
 }
 
-int layOutPorts(const CString& strHandle, const CString& strDevId, CPortLayout& layout) {
+int layOutPorts(const CString& strHandle, const CString& strDevId, const AcDbObjectId& id, CPortLayout& layout) {
   // A new device is offered the connection-point dialog when its kind has no ports yet (readers never are).
   if (!CValmoDevPub::makeDevPortCoor(strHandle, strDevId, layout.aryIn, layout.aryOut, layout.aryInOut, layout.dWidth,
                                      layout.dHeight, 1))
     return 0;
-  AcDbObjectId id;
-  CValmoPub::HandleStrToObjectId(strHandle, id);
   const int iPorts = layout.aryIn.length() + layout.aryOut.length() + layout.aryInOut.length();
   layout.bWire = iPorts == 2 && wireEnds(id, layout.ptStart, layout.ptEnd);
   return 1;
@@ -340,9 +342,7 @@ int writePortSize(CXDataSink& sink, double dWidth, double dHeight) {
 
 // The labels of the device's property table and common attributes, unless its symbol supplied them; put into the
 // batch when there is one, else written at once.
-int writeLabels(CValmoDevPub& dev, CXDataSink* pBatch) {
-  AcDbObjectId id;
-  if (!devObjectId(dev, id)) return 0;
+int writeLabels(CValmoDevPub& dev, const AcDbObjectId& id, CXDataSink* pBatch) {
   if (dev.addDefProp(id)) return 1;
   CString strId;
   if (!findDevTblId(dev.m_strDevName, strId)) return 0;
@@ -356,15 +356,16 @@ int writeLabels(CValmoDevPub& dev, CXDataSink* pBatch) {
   return (!bRows || writePropRows(dev, sink, ptBase)) && (pCommon == NULL || writeCommonLabels(sink, ptBase, *pCommon));
 }
 
-// Steps of a new device's data before its labels are drawn; 0 at the first that fails.
-int writeNewDevice(CValmoDevPub& dev) {
+// Steps of a new device's data before its labels are drawn, on the entity id that its handle names; 0 at the first
+// that fails.
+int writeNewDevice(CValmoDevPub& dev, const AcDbObjectId& id) {
   if (!dev.writeMemoryData(dev.makeDevCoding())) return 0;
   CString strHandle, strDevId;
   if (!dev.m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) ||
       !dev.m_propDef.getProp(CValmoDevKeys::kDevId, strDevId))
     return 0;
   CPortLayout layout;
-  if (!layOutPorts(strHandle, strDevId, layout)) return 0;
+  if (!layOutPorts(strHandle, strDevId, id, layout)) return 0;
   portPoints(layout, dev.m_aryPts);
   // The steps' applications are gathered, then written in one call.
   CBatchSink batch;
@@ -385,10 +386,10 @@ int writeNewDevice(CValmoDevPub& dev) {
     return 0;
   }
   batch.endStep();
-  if (!writeLabels(dev, &batch)) return 0;
+  if (!writeLabels(dev, id, &batch)) return 0;
   batch.endStep();
   // The step the entity refuses is reported as its own write would be.
-  switch (batch.commit(dev)) {
+  switch (batch.commit(id)) {
     case -1:
       return 1;
     case kDevRelStep:
@@ -410,7 +411,7 @@ int CValmoDevPub::writeFirstData() {
   AcDbObjectId id;
   if (!devObjectId(*this, id)) return 0;
   CXDataRollback rollback(id);
-  if (!writeNewDevice(*this) || !showDefProp(id)) return 0;
+  if (!writeNewDevice(*this, id) || !showDefProp(id)) return 0;
   rollback.keep();
   return 1;
 }
@@ -438,7 +439,8 @@ int CValmoDevPub::writeMemoryData(CStringArray& aryNames, CStringArray& aryKinds
   return iResult;
 }
 
-int CValmoDevPub::writeMemoryData(CString strName, CString strKind, AcGePoint3d pt, int iCanLink, int iLinked) {
+int CValmoDevPub::writeMemoryData(const CString& strName, const CString& strKind, AcGePoint3d pt, int iCanLink,
+                                  int iLinked) {
   CValmoPortDefPtr pPort;
   if (!getOnePort(strName, pPort) || pPort == NULL) pPort = new CValmoPortDef;
   pPort->m_propDef.setProp(CValmoPortDef::kPortCanLinkDevNum, DecimalText(iCanLink), 0);
@@ -466,4 +468,7 @@ int CValmoDevPub::writeSinglePortXData(CString strName, CString strKind, int iCa
   return writePort(sink, strName, strKind, iCanLink);
 }
 
-int CValmoDevPub::writeDataBaseData() { return writeLabels(*this, NULL); }
+int CValmoDevPub::writeDataBaseData() {
+  AcDbObjectId id;
+  return devObjectId(*this, id) ? writeLabels(*this, id, NULL) : 0;
+}

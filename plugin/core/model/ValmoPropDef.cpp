@@ -4,6 +4,8 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbmain.h>
+#include <cstring>
+#include <utility>
 #include "ValmoPub.h"
 
 const char* const CValmoPropDef::kDevHandle = "DevHandle";
@@ -19,51 +21,99 @@ namespace {
 
 const char* const kMultiValued = "此为多值属性!";
 
+bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0'; }
+
 }  // namespace
 
-// Name to list of values: MFC's hash map of 17 buckets, so names come out in its order. It owns the lists; the
-// lists hold their values.
+// Name to list of values, hashed and ordered as MFC's hash map of 17 buckets (bucket by bucket, the latest name
+// first within one), so names come out in its order. Each name's node holds its list; the lists hold their values.
 class CValmoPropMap : public CValmoRefCounted {
  public:
+  struct CNode {
+    CNode* pNext;
+    UINT nHash;
+    CString strName;
+    CValmoPropValArray vals;
+  };
+
   ~CValmoPropMap() override { RemoveAll(); }
 
-  CValmoPropValArray* Find(const CString& strName) const {
-    CValmoPropValArray* pList = nullptr;
-    return m_map.Lookup(strName, pList) ? pList : nullptr;
+  CValmoPropValArray* Find(LPCSTR pszName) const {
+    CNode* pNode = FindNode(pszName, HashKey<LPCSTR>(pszName));
+    return pNode ? &pNode->vals : nullptr;
   }
-  void Set(const CString& strName, const CValmoPropValArray& aryVals) { ListOf(strName)->Copy(aryVals); }
-  // One value, alone or before the values held.
-  void Put(const CString& strName, const CValmoPropValPtr& pVal, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(strName);
-    if (bAppend)
-      pList->InsertAt(0, pVal);
-    else {
-      pList->RemoveAll();
-      pList->Add(pVal);
+  // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
+  void Set(LPCSTR pszName, const CValmoPropValArray& aryVals, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(pszName);
+    if (pList == &aryVals) {
+      // The name's own list given back to it: appending repeats it.
+      if (!bAppend) return;
+      CValmoPropValArray copy;
+      copy.Copy(aryVals);
+      Set(pszName, copy, true);
+      return;
     }
+    const INT_PTR nNew = aryVals.GetSize(), nOld = bAppend ? pList->GetSize() : 0;
+    pList->SetSize(nNew + nOld);
+    // The old values move to the back, last first, so that none is overwritten before it moved.
+    for (INT_PTR i = nOld - 1; i >= 0; --i) pList->ElementAt(nNew + i) = std::move(pList->ElementAt(i));
+    for (INT_PTR i = 0; i < nNew; ++i) pList->ElementAt(i) = aryVals[i];
+  }
+  // One value, alone or before the values held.
+  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) {
+    CValmoPropValArray* pList = ListOf(pszName);
+    if (bAppend) {
+      pList->InsertAt(0, pVal);
+      return;
+    }
+    // Replacing keeps the list's buffer: a property is mostly written over with one value again.
+    pList->SetSize(1);
+    pList->ElementAt(0) = std::move(pVal);
   }
   void RemoveAll() {
-    for (POSITION pos = m_map.GetStartPosition(); pos;) {
-      CString strName;
-      CValmoPropValArray* pList = nullptr;
-      m_map.GetNextAssoc(pos, strName, pList);
-      delete pList;
+    for (CNode*& pHead : m_buckets) {
+      while (pHead) {
+        CNode* pNext = pHead->pNext;
+        delete pHead;
+        pHead = pNext;
+      }
     }
-    m_map.RemoveAll();
+    m_nCount = 0;
   }
-  const CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*>& Map() const { return m_map; }
+
+  long GetCount() const { return m_nCount; }
+  // The names in the map's order: the first node, and the node after one; null after the last.
+  const CNode* First() const { return FirstFromBucket(0); }
+  const CNode* After(const CNode* pNode) const {
+    return pNode->pNext ? pNode->pNext : FirstFromBucket(pNode->nHash % kBuckets + 1);
+  }
 
  private:
-  CValmoPropValArray* ListOf(const CString& strName) {
-    CValmoPropValArray* pList = Find(strName);
-    if (!pList) {
-      pList = new CValmoPropValArray;
-      m_map.SetAt(strName, pList);
+  static const UINT kBuckets = 17;
+
+  CNode* FindNode(LPCSTR pszName, UINT nHash) const {
+    for (CNode* pNode = m_buckets[nHash % kBuckets]; pNode; pNode = pNode->pNext) {
+      if (pNode->nHash == nHash && strcmp(pNode->strName, pszName) == 0) return pNode;
     }
-    return pList;
+    return nullptr;
+  }
+  const CNode* FirstFromBucket(UINT nBucket) const {
+    for (; nBucket < kBuckets; ++nBucket) {
+      if (m_buckets[nBucket]) return m_buckets[nBucket];
+    }
+    return nullptr;
+  }
+  CValmoPropValArray* ListOf(LPCSTR pszName) {
+    const UINT nHash = HashKey<LPCSTR>(pszName);
+    if (CNode* pNode = FindNode(pszName, nHash)) return &pNode->vals;
+    CNode*& pHead = m_buckets[nHash % kBuckets];
+    pHead = new CNode{pHead, nHash, CString(pszName), CValmoPropValArray()};
+    ++m_nCount;
+    return &pHead->vals;
   }
 
-  CMap<CString, LPCSTR, CValmoPropValArray*, CValmoPropValArray*> m_map;
+  CNode* m_buckets[kBuckets] = {};
+  long m_nCount = 0;
 };
 
 CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}
@@ -77,41 +127,38 @@ CValmoPropDef& CValmoPropDef::operator=(const CValmoPropDef& other) {
 
 CValmoPropDef::~CValmoPropDef() {}
 
-int CValmoPropDef::setProp(CString strName, const CValmoPropValArray& aryVals, int bAppend) {
-  if (strName.IsEmpty() || aryVals.IsEmpty()) return 0;
-  CValmoPropValArray aryNew;
-  aryNew.Append(aryVals);
-  const CValmoPropValArray* pOld = m_pPropMap->Find(strName);
-  if (bAppend && pOld) aryNew.Append(*pOld);
-  m_pPropMap->Set(strName, aryNew);
+int CValmoPropDef::setProp(LPCSTR pszName, const CValmoPropValArray& aryVals, int bAppend) {
+  if (IsEmptyName(pszName) || aryVals.IsEmpty()) return 0;
+  m_pPropMap->Set(pszName, aryVals, bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(CString strName, CString strValue, int bAppend) {
-  if (strName.IsEmpty() || strValue.IsEmpty()) return 0;
+int CValmoPropDef::setProp(LPCSTR pszName, CString strValue, int bAppend) {
+  if (IsEmptyName(pszName) || strValue.IsEmpty()) return 0;
   CValmoPropValPtr pVal(new CValmoPropVal);
-  pVal->setPropVal(strValue);
-  m_pPropMap->Put(strName, pVal, bAppend != 0);
+  pVal->setPropVal(std::move(strValue));
+  m_pPropMap->Put(pszName, std::move(pVal), bAppend != 0);
   return 1;
 }
 
-int CValmoPropDef::setProp(CString strName, const CStringArray& aryValues, int bAppend) {
+int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bAppend) {
   for (INT_PTR i = 0; i < aryValues.GetSize(); ++i) {
-    if (!setProp(strName, aryValues[i], bAppend)) return 0;
+    if (!setProp(pszName, aryValues[i], bAppend)) return 0;
   }
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CValmoPropValArray& aryVals) const {
-  if (strName.IsEmpty()) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   aryVals.Copy(*pList);
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CString& strValue) const {
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   if (pList->GetSize() > 1) {
     acdbFail(kMultiValued);
@@ -121,8 +168,9 @@ int CValmoPropDef::getProp(CString strName, CString& strValue) const {
   return 1;
 }
 
-int CValmoPropDef::getProp(CString strName, CStringArray& aryValues) const {
-  const CValmoPropValArray* pList = m_pPropMap->Find(strName);
+int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
   return 1;
@@ -130,24 +178,17 @@ int CValmoPropDef::getProp(CString strName, CStringArray& aryValues) const {
 
 std::unique_ptr<CStringArray> CValmoPropDef::getAllName() const {
   std::unique_ptr<CStringArray> pNames(new CStringArray);
-  const auto& map = m_pPropMap->Map();
-  for (POSITION pos = map.GetStartPosition(); pos;) {
-    CString strName;
-    CValmoPropValArray* pList = nullptr;
-    map.GetNextAssoc(pos, strName, pList);
-    pNames->Add(strName);
-  }
+  for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode))
+    pNames->Add(pNode->strName);
   return pNames;
 }
 
-long CValmoPropDef::getPropCount() const { return (long)m_pPropMap->Map().GetCount(); }
+long CValmoPropDef::getPropCount() const { return m_pPropMap->GetCount(); }
 
 int CValmoPropDef::getAllPropValTextId(AcArray<AcDbObjectId>& aryIds) const {
-  std::unique_ptr<CStringArray> pNames = getAllName();
-  for (INT_PTR i = 0; i < pNames->GetSize(); ++i) {
-    const CValmoPropValArray* pList = m_pPropMap->Find(pNames->GetAt(i));
-    for (INT_PTR j = 0; j < pList->GetSize(); ++j) {
-      const CValmoPropValPtr& pVal = pList->GetAt(j);
+  for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode)) {
+    for (INT_PTR j = 0; j < pNode->vals.GetSize(); ++j) {
+      const CValmoPropValPtr& pVal = pNode->vals.GetAt(j);
       AcDbObjectId id;
       if (pVal->getIsShow() && CValmoPub::HandleStrToObjectId(pVal->getTextHandle(), id)) aryIds.append(id);
     }

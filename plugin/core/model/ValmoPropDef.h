@@ -32,21 +32,22 @@ class KORVEL_API CValmoPropDef {
   CValmoPropDef& operator=(const CValmoPropDef& other);
   ~CValmoPropDef();
 
+  // Names are taken as texts, so that a constant name is looked up without a copy.
   // The values become the name's list (with bAppend and a list already there: followed by the old values). 0 for
   // an empty name or list.
-  int setProp(CString strName, const CValmoPropValArray& aryVals, int bAppend);
+  int setProp(LPCSTR pszName, const CValmoPropValArray& aryVals, int bAppend);
   // One new value of that text. 0 for an empty name or text: an empty text never clears a property.
-  int setProp(CString strName, CString strValue, int bAppend);
+  int setProp(LPCSTR pszName, CString strValue, int bAppend);
   // Each text in turn as above; with bAppend they end up in reverse order before the old values, without it the
   // last text stands alone. 0 at the first refused text; 1 for an empty list.
-  int setProp(CString strName, const CStringArray& aryValues, int bAppend);
+  int setProp(LPCSTR pszName, const CStringArray& aryValues, int bAppend);
 
   // The name's list, the same values; 0 and the list untouched when the name is absent.
-  int getProp(CString strName, CValmoPropValArray& aryVals) const;
+  int getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const;
   // The name's one value; 0 when absent or when it holds more than one value (reported as a failure).
-  int getProp(CString strName, CString& strValue) const;
+  int getProp(LPCSTR pszName, CString& strValue) const;
   // Appends the texts of the name's values in list order; 0 when absent.
-  int getProp(CString strName, CStringArray& aryValues) const;
+  int getProp(LPCSTR pszName, CStringArray& aryValues) const;
 
   // Every name, in the map's order.
   std::unique_ptr<CStringArray> getAllName() const;

@@ -53,7 +53,7 @@ CValmoPropVal::CValmoPropVal()
       m_dRotation(0.0),
       m_dReal4(0.0),
       m_uColor(kColorByLayer),
-      m_strLayer(kDefTextLayer),
+      m_bLayerSet(false),
       m_iAttachment(1),
       m_bIsSingleText(1) {}
 
@@ -72,6 +72,7 @@ CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
   m_dRotation = other.m_dRotation;
   m_dReal4 = other.m_dReal4;
   m_uColor = other.m_uColor;
+  m_bLayerSet = other.m_bLayerSet;
   m_strLayer = other.m_strLayer;
   m_idTextStyle = other.m_idTextStyle;
   m_iAttachment = other.m_iAttachment;
@@ -93,6 +94,7 @@ void CValmoPropVal::setTextProp(AcGePoint3d ptPos, int iHorMode, int iVerMode, d
   m_dRotation = dRotation;
   m_dReal4 = dReal4;
   m_uColor = uColor;
+  m_bLayerSet = true;
   m_strLayer = strLayer;
   m_idTextStyle = idTextStyle;
   m_iAttachment = iAttachment;
@@ -115,8 +117,8 @@ AcDbObjectId CValmoPropVal::drawPropValText() {
 AcDbEntity* CValmoPropVal::makeLabelText() const {
   if (m_bIsSingleText)
     return CValmoEnt::CreateTextNoAdd(m_ptPos, m_strValue, m_iHorMode, m_iVerMode, m_dHeight, m_dWidFactor, m_dRotation,
-                                      m_dReal4, m_uColor, m_strLayer, m_idTextStyle);
-  return CValmoEnt::CreateMTextNoAdd(m_ptPos, m_strValue, m_iAttachment, m_dHeight, m_dRotation, m_uColor, m_strLayer,
+                                      m_dReal4, m_uColor, layer(), m_idTextStyle);
+  return CValmoEnt::CreateMTextNoAdd(m_ptPos, m_strValue, m_iAttachment, m_dHeight, m_dRotation, m_uColor, layer(),
                                      m_idTextStyle);
 }
 
@@ -128,9 +130,9 @@ AcDbObjectId CValmoPropVal::drawFreeText() {
     delete pNew;
   }
   id = m_bIsSingleText ? CValmoEnt::CreateText(m_ptPos, m_strValue, m_iHorMode, m_iVerMode, m_dHeight, m_dWidFactor,
-                                               m_dRotation, m_dReal4, m_uColor, m_strLayer, m_idTextStyle)
+                                               m_dRotation, m_dReal4, m_uColor, layer(), m_idTextStyle)
                        : CValmoEnt::CreateMText(m_ptPos, m_strValue, m_iAttachment, m_dHeight, m_dRotation, m_uColor,
-                                                m_strLayer, m_idTextStyle);
+                                                layer(), m_idTextStyle);
   if (!id.isNull()) CValmoPub::ObjectIdToHandleStr(id, m_strTextHandle);
   return id;
 }
@@ -148,7 +150,7 @@ void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
   if (idStyle.isNull()) CValmoTxtStyle::getTextStyle(kAttribTextStyle, idStyle);
   if (!idStyle.isNull()) pAtt->setTextStyle(idStyle);
   pAtt->setColorIndex(m_uColor);
-  pAtt->setLayer(m_strLayer);
+  pAtt->setLayer(layer());
 }
 
 // The reference's attribute of the tag takes the value; a reference without one gets it. No definition is added

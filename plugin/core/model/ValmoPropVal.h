@@ -9,6 +9,8 @@
 #include "KorvelExport.h"
 #include "ValmoRefPtr.h"
 
+#include <utility>
+
 class AcDbAttribute;
 class AcDbEntity;
 
@@ -28,8 +30,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   CValmoPropVal& operator=(const CValmoPropVal& other);
   ~CValmoPropVal() override;
 
-  CString getPropVal() const { return m_strValue; }
-  void setPropVal(CString strValue) { m_strValue = strValue; }
+  const CString& getPropVal() const { return m_strValue; }
+  void setPropVal(CString strValue) { m_strValue = std::move(strValue); }
   CString getTextHandle() const { return m_strTextHandle; }
   void setTextHandle(CString strHandle) { m_strTextHandle = strHandle; }
   // The tag of the attribute that shows the value on the device block: the property's name, so that drawing the
@@ -62,6 +64,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int adjustTextPos();
 
  private:
+  // The label's layer: the default one until a style names one.
+  CString layer() const { return m_bLayerSet ? m_strLayer : CString(kDefTextLayer); }
   AcDbEntity* makeLabelText() const;
   AcDbObjectId drawFreeText();
   AcDbObjectId drawAttribText();
@@ -79,6 +83,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   double m_dRotation;
   double m_dReal4;
   unsigned short m_uColor;
+  // Most values never show a label: the default layer is not copied into each of them.
+  bool m_bLayerSet;
   CString m_strLayer;
   AcDbObjectId m_idTextStyle;
   int m_iAttachment;
