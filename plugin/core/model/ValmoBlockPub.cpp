@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 #include "DevPropTables.h"
+#include "PortSearchScope.h"
 #include "ValmoBlk.h"
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
@@ -76,8 +77,9 @@ void wireChain(const CLayoutPoints& pts, int iFirst, int iEnd, const CString& st
 }
 
 int wireGroups(const CLayoutPoints& pts, int iGroups, const CString& strLineType) {
-  // Each placement reads a wire type's properties once.
+  // Each placement reads a wire type's properties once, and each device's ports once: wiring moves no block.
   CValmoDevPropTblScope scope;
+  CValmoPortTableScope ports;
   const int n = pts.aryPts.length();
   if (iGroups == 0) {
     if (n == 0) return 0;
@@ -101,6 +103,7 @@ int wireRows(const CLayoutPoints& pts, int iRows, int iPerRow, int iDecrease, co
   for (int k = 0; k < iRows; ++k) lTotal += rowLength(k, iPerRow, iDecrease);
   if (pts.aryPts.length() < lTotal) return 0;
   CValmoDevPropTblScope scope;
+  CValmoPortTableScope ports;
   int iFirst = 0;
   for (int k = 0; k < iRows; ++k) {
     const int iLength = rowLength(k, iPerRow, iDecrease);
