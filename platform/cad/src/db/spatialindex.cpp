@@ -170,16 +170,39 @@ class DrawingIndex {
     return found;
   }
 
-  // Where the entity is now: its extents when it is a live model-space entity, else nowhere.
-  void place(const AcDbObjectId& id) {
+  // Where the entity is now: its extents when it is a live model-space entity, else nowhere. False when that is
+  // where the index already has it (an entity written for its extended data alone stays where it is).
+  bool place(const AcDbObjectId& id) {
     AcDbStub* stub = id;
-    mCurrent.erase(stub);
+    PfBox box;
+    const bool present = extentsOf(id, box);
+    auto it = mCurrent.find(stub);
+    if (it == mCurrent.end()) {
+      if (present) mCurrent.emplace(stub, box);
+      return present;
+    }
+    if (!present) {
+      mCurrent.erase(it);
+      return true;
+    }
+    if (sameBox(it->second, box)) return false;
+    it->second = box;
+    return true;
+  }
+
+  bool extentsOf(const AcDbObjectId& id, PfBox& box) const {
+    const AcDbStub* stub = id;
     const auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity == nullptr || stub->erased || entity->ownerId() != PfDbAccess::modelSpaceId(mDb)) return;
+    if (entity == nullptr || stub->erased || entity->ownerId() != PfDbAccess::modelSpaceId(mDb)) return false;
     AcDbExtents extents;
-    if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return;
+    if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return false;
     const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-    mCurrent[stub] = PfBox{lo.x, lo.y, hi.x, hi.y};
+    box = PfBox{lo.x, lo.y, hi.x, hi.y};
+    return true;
+  }
+
+  static bool sameBox(const PfBox& a, const PfBox& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
   }
 
   void refresh() {
@@ -223,8 +246,7 @@ class DrawingIndex {
       mMoved.insert(stub);
       return;
     }
-    place(AcDbObjectId(stub));
-    noteMoved(stub);
+    if (place(AcDbObjectId(stub))) noteMoved(stub);
     const AcDbObject* object = stub->object;
     if (object == nullptr) return;
     const AcDbObjectId owner = object->ownerId();
