@@ -214,11 +214,13 @@ class DrawingIndex {
       if (stub->object != nullptr && PfDbAccess::writer(stub->object)) stillOpen.insert(stub);
     }
     mDirty.swap(stillOpen);
-    if (mMovedEntries > 256 + mTree.size() / 8) rebuild();
+    if (mMovedEntries > 256 + mTree.size() / 2) rebuild();
   }
 
   // The moved entities wait in a short list and then in trees of doubling size (each level holding the entries
-  // of two smaller ones), so that a query looks at a bounded list and a few trees however many have moved.
+  // of two smaller ones), so that a query looks at a bounded list and a few trees however many have moved. The
+  // whole index is built again once the moves reach half its size: a placement moves each new entity several
+  // times as it is written and linked.
   void noteMoved(AcDbStub* stub) {
     mMoved.insert(stub);
     auto it = mCurrent.find(stub);
@@ -233,6 +235,13 @@ class DrawingIndex {
       mLevels[level].appendEntries(carry);
       mLevels[level] = PackedTree();
     }
+    // What the entities have since left is dropped as the lists merge: a level keeps only where they lie now.
+    carry.erase(std::remove_if(carry.begin(), carry.end(),
+                               [this](const Entry& entry) {
+                                 auto it = mCurrent.find(entry.stub);
+                                 return it == mCurrent.end() || !sameBox(it->second, entry.box);
+                               }),
+                carry.end());
     if (level == mLevels.size()) mLevels.emplace_back();
     mLevels[level].build(std::move(carry));
   }
