@@ -2,6 +2,7 @@
 // AcDbEntity (common properties, transforms, extents), AcDbObjectReactor, AcDbExtents and AcDbDatabase.
 #pragma once
 
+#include <memory>
 #include <vector>
 #include "acdb.h"
 #include "adsdef.h"
@@ -184,6 +185,11 @@ class PF_API AcDbObject : public AcGiDrawable {
   AcDbObjectId mOwnerId;
   AcDbObjectId mExtDict;
   resbuf* mXData = nullptr;
+  // Where each application's group of mXData starts, listed at the first look-up by name and dropped whenever
+  // the chain changes: a device's data is read application by application many times between writes.
+  mutable std::unique_ptr<std::vector<const resbuf*>> mXDataHeads;
+  const std::vector<const resbuf*>& xDataHeads() const;
+  void xDataChanged() { mXDataHeads.reset(); }
   int mReaders = 0;
   bool mWriter = false;
   bool mNotifier = false;

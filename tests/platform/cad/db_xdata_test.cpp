@@ -74,8 +74,19 @@ TEST_F(XData, EachApplicationIsReplacedInPlaceOrRemoved) {
   regApp("B");
   regApp("C");
   const AcDbObjectId id = point();
+  // Each application read by name between the writes sees the groups as they are after the last one.
+  auto groupCodes = [&](const char* app) {
+    resbuf* group = get(id, app);
+    const std::string text = codes(group);
+    acutRelRb(group);
+    return text;
+  };
   ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 1000, "a", 1001, "B", 1070, 1, 0)));
+  EXPECT_EQ("1001 1070 ", groupCodes("b"));
+  EXPECT_EQ("", groupCodes("C"));
   ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "C", 1040, 1.0, 1001, "A", 1000, "a2", 1000, "a3", 0)));
+  EXPECT_EQ("1001 1000 1000 ", groupCodes("A"));
+  EXPECT_EQ("1001 1040 ", groupCodes("C"));
   resbuf* all = get(id, nullptr);
   EXPECT_EQ("1001 1000 1000 1001 1070 1001 1040 ", codes(all));
   EXPECT_STREQ("a2", all->rbnext->resval.rstring);
@@ -83,6 +94,7 @@ TEST_F(XData, EachApplicationIsReplacedInPlaceOrRemoved) {
 
   ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 0))) << "the name alone removes";
   EXPECT_EQ(nullptr, get(id, "B"));
+  EXPECT_EQ("1001 1040 ", groupCodes("C"));
   all = get(id, nullptr);
   EXPECT_EQ("1001 1000 1000 1001 1040 ", codes(all));
   acutRelRb(all);

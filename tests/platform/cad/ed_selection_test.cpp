@@ -164,6 +164,10 @@ TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData) {
   resbuf* tagged = acutBuildList(-3, 1001, "VALMO", 0);
   EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, tagged));
   acutRelRb(tagged);
+  int status = 0;
+  resbuf* both = acutBuildList(-3, 1001, "Valmo", 1001, "OTHER", 0);  // every application named must be there
+  EXPECT_TRUE(select("X", nullptr, nullptr, both, &status).empty());
+  acutRelRb(both);
   resbuf* thick = acutBuildList(-4, "<AND", 39, 7.0, RTDXF0, "LINE", -4, "AND>", 0);
   EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, thick));
   acutRelRb(thick);
@@ -171,7 +175,6 @@ TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData) {
   resbuf* lowerCase = acutBuildList(-4, "<and", 39, 7.0, RTDXF0, "LINE", 100, "AcDbLine", -4, "and>", 0);
   EXPECT_EQ((std::set<AcDbObjectId>{crossing}), select("X", nullptr, nullptr, lowerCase));
   acutRelRb(lowerCase);
-  int status = 0;
   resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
   EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
   EXPECT_EQ(RTREJ, status);
@@ -194,6 +197,32 @@ TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities) {
   entity->close();
   const AcDbObjectId added = add(new AcDbPoint(AcGePoint3d(95, 95, 0)));
   EXPECT_EQ((std::set<AcDbObjectId>{inside, added}), select("W", a, b));
+}
+
+// Entities written for their extended data alone keep their place, however many, while those moved among them
+// (enough to fill the index's lists of moved entities and rebuild it) are found only where they now lie.
+TEST_F(SelectionTest, IndexKeepsEntitiesWrittenInPlaceAndFollowsThoseMovedAmongThem) {
+  regApp("Valmo");
+  const int count = 600;
+  std::vector<AcDbObjectId> points;
+  for (int i = 0; i < count; ++i) points.push_back(add(new AcDbPoint(AcGePoint3d(1000 + i, 0, 0))));
+  auto write = [&](int i, bool move) {
+    AcDbPoint* point = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(point, points[size_t(i)], AcDb::kForWrite));
+    resbuf* xdata = acutBuildList(1001, "Valmo", 1070, i, 0);
+    EXPECT_EQ(Acad::eOk, point->setXData(xdata));
+    acutRelRb(xdata);
+    if (move) point->setPosition(AcGePoint3d(1000 + i, 500, 0));
+    point->close();
+  };
+  const ads_point row1 = {990, -1, 0}, row2 = {1700, 1, 0}, moved1 = {990, 499, 0}, moved2 = {1700, 501, 0};
+  ASSERT_EQ(size_t(count), select("W", row1, row2).size());
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < count; ++i) write(i, round == 1 && i % 3 == 0);
+  std::set<AcDbObjectId> stayed, moved;
+  for (int i = 0; i < count; ++i) (i % 3 == 0 ? moved : stayed).insert(points[size_t(i)]);
+  EXPECT_EQ(stayed, select("W", row1, row2));
+  EXPECT_EQ(moved, select("W", moved1, moved2));
 }
 
 TEST_F(SelectionTest, IndexFollowsChangesToVerticesAndBlockDefinitions) {

@@ -88,7 +88,11 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   newObject->mReaders = 0;
   newObject->mIsNew = false;
   newObject->mPersistentReactors.swap(mPersistentReactors);
-  if (keepXData) std::swap(newObject->mXData, mXData);
+  if (keepXData) {
+    std::swap(newObject->mXData, mXData);
+    newObject->xDataChanged();
+    xDataChanged();
+  }
   if (keepExtDict) std::swap(newObject->mExtDict, mExtDict);
   mStub = nullptr;
   mWriter = false;
@@ -404,6 +408,7 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   }
   acutRelRb(mXData);
   mXData = head;
+  xDataChanged();
   return filer->filerStatus();
 }
 

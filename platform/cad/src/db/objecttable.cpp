@@ -30,13 +30,21 @@ AcDbStub* PfObjectTable::add(AcDbObject* object) {
   stub->database = mDb;
   stub->handle = AcDbHandle(mNextHandle);
   stub->object = object;
-  mByHandle[mNextHandle++] = stub;
+  const uint64_t handle = mNextHandle++;
+  mByHandle[handle] = stub;
+  // Past a few times the table's size a handle is too sparse to be given a place of its own.
+  if (handle < mDense.size() || handle < 2 * mByHandle.size() + 4096) {
+    if (handle >= mDense.size()) mDense.resize(size_t(handle) + 1 + size_t(handle) / 2, nullptr);
+    mDense[size_t(handle)] = stub;
+  }
   PfDbAccess::attach(object, stub);
   return stub;
 }
 
 AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const {
-  auto it = mByHandle.find(Adesk::UInt64(handle));
+  const uint64_t value = Adesk::UInt64(handle);
+  if (value < mDense.size() && mDense[size_t(value)] != nullptr) return mDense[size_t(value)];
+  auto it = mByHandle.find(value);
   return it == mByHandle.end() ? nullptr : it->second;
 }
 
@@ -55,6 +63,7 @@ void PfObjectTable::clear() {
     }
   }
   mByHandle.clear();
+  mDense.clear();
 }
 
 AcDbStub* pfStubOfSerial(Adesk::IntDbId serial) {

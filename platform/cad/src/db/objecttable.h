@@ -43,6 +43,9 @@ class PfObjectTable {
   AcDbDatabase* mDb;
   uint64_t mNextHandle = 1;
   std::map<uint64_t, AcDbStub*> mByHandle;
+  // The same stubs by handle value, for handles given out densely (as they are from 1): a handle string is turned
+  // into an id many times per linked device.
+  std::vector<AcDbStub*> mDense;
 };
 
 // The stub of an id when it names an object of a live database, else null.

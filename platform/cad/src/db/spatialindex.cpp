@@ -170,16 +170,39 @@ class DrawingIndex {
     return found;
   }
 
-  // Where the entity is now: its extents when it is a live model-space entity, else nowhere.
-  void place(const AcDbObjectId& id) {
+  // Where the entity is now: its extents when it is a live model-space entity, else nowhere. False when that is
+  // where the index already has it (an entity written for its extended data alone stays where it is).
+  bool place(const AcDbObjectId& id) {
     AcDbStub* stub = id;
-    mCurrent.erase(stub);
+    PfBox box;
+    const bool present = extentsOf(id, box);
+    auto it = mCurrent.find(stub);
+    if (it == mCurrent.end()) {
+      if (present) mCurrent.emplace(stub, box);
+      return present;
+    }
+    if (!present) {
+      mCurrent.erase(it);
+      return true;
+    }
+    if (sameBox(it->second, box)) return false;
+    it->second = box;
+    return true;
+  }
+
+  bool extentsOf(const AcDbObjectId& id, PfBox& box) const {
+    const AcDbStub* stub = id;
     const auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity == nullptr || stub->erased || entity->ownerId() != PfDbAccess::modelSpaceId(mDb)) return;
+    if (entity == nullptr || stub->erased || entity->ownerId() != PfDbAccess::modelSpaceId(mDb)) return false;
     AcDbExtents extents;
-    if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return;
+    if (entity->getGeomExtents(extents) != Acad::eOk || PfDbAccess::isEmpty(extents)) return false;
     const AcGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-    mCurrent[stub] = PfBox{lo.x, lo.y, hi.x, hi.y};
+    box = PfBox{lo.x, lo.y, hi.x, hi.y};
+    return true;
+  }
+
+  static bool sameBox(const PfBox& a, const PfBox& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
   }
 
   void refresh() {
@@ -191,11 +214,13 @@ class DrawingIndex {
       if (stub->object != nullptr && PfDbAccess::writer(stub->object)) stillOpen.insert(stub);
     }
     mDirty.swap(stillOpen);
-    if (mMovedEntries > 256 + mTree.size() / 8) rebuild();
+    if (mMovedEntries > 256 + mTree.size() / 2) rebuild();
   }
 
   // The moved entities wait in a short list and then in trees of doubling size (each level holding the entries
-  // of two smaller ones), so that a query looks at a bounded list and a few trees however many have moved.
+  // of two smaller ones), so that a query looks at a bounded list and a few trees however many have moved. The
+  // whole index is built again once the moves reach half its size: a placement moves each new entity several
+  // times as it is written and linked.
   void noteMoved(AcDbStub* stub) {
     mMoved.insert(stub);
     auto it = mCurrent.find(stub);
@@ -210,6 +235,13 @@ class DrawingIndex {
       mLevels[level].appendEntries(carry);
       mLevels[level] = PackedTree();
     }
+    // What the entities have since left is dropped as the lists merge: a level keeps only where they lie now.
+    carry.erase(std::remove_if(carry.begin(), carry.end(),
+                               [this](const Entry& entry) {
+                                 auto it = mCurrent.find(entry.stub);
+                                 return it == mCurrent.end() || !sameBox(it->second, entry.box);
+                               }),
+                carry.end());
     if (level == mLevels.size()) mLevels.emplace_back();
     mLevels[level].build(std::move(carry));
   }
@@ -223,8 +255,7 @@ class DrawingIndex {
       mMoved.insert(stub);
       return;
     }
-    place(AcDbObjectId(stub));
-    noteMoved(stub);
+    if (place(AcDbObjectId(stub))) noteMoved(stub);
     const AcDbObject* object = stub->object;
     if (object == nullptr) return;
     const AcDbObjectId owner = object->ownerId();

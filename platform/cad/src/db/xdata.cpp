@@ -1,5 +1,6 @@
 // Extended data of an object: reading one or all applications, replacing and removing an application's data.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,21 @@ bool pfSameName(const char* a, const char* b) {
   }
 }
 
+const std::vector<const resbuf*>& AcDbObject::xDataHeads() const {
+  if (!mXDataHeads) {
+    auto heads = std::make_unique<std::vector<const resbuf*>>();
+    for (const Group& group : splitGroups(mXData)) heads->push_back(group.head);
+    mXDataHeads = std::move(heads);
+  }
+  return *mXDataHeads;
+}
+
 resbuf* AcDbObject::xData(const char* regappName) const {
   if (regappName == nullptr) return pfCopyRbChain(mXData);
-  for (const resbuf* head = mXData; head != nullptr;) {
-    const resbuf* end = head->rbnext;
-    while (end != nullptr && end->restype != AcDb::kDxfRegAppName) end = end->rbnext;
-    if (pfSameName(head->resval.rstring, regappName)) return copyGroup({head, end});
-    head = end;
-  }
+  const std::vector<const resbuf*>& heads = xDataHeads();
+  for (size_t i = 0; i < heads.size(); ++i)
+    if (pfSameName(heads[i]->resval.rstring, regappName))
+      return copyGroup({heads[i], i + 1 < heads.size() ? heads[i + 1] : nullptr});
   return nullptr;
 }
 
@@ -153,6 +161,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     resbuf* copy = pfCopyRbChain(xdata);
     if (copy == nullptr) return Acad::eOutOfMemory;
     mXData = copy;
+    xDataChanged();
     mModifiedXData = true;
     return Acad::eOk;
   }
@@ -208,6 +217,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     last->rbnext = nullptr;
   }
   mXData = nullptr;
+  xDataChanged();
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -225,6 +235,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 void AcDbObject::pfSetXDataRaw(const resbuf* chain) {
   acutRelRb(mXData);
   mXData = pfCopyRbChain(chain);
+  xDataChanged();
 }
 
 Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& xform) {

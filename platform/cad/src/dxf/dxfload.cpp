@@ -1231,6 +1231,7 @@ void PfObjectTable::pfSwap(PfObjectTable& other) {
   pfSpatialForget(other.mDb);
   std::swap(mNextHandle, other.mNextHandle);
   std::swap(mByHandle, other.mByHandle);
+  std::swap(mDense, other.mDense);
   for (auto& [handle, stub] : mByHandle) stub->database = mDb;
   for (auto& [handle, stub] : other.mByHandle) stub->database = other.mDb;
 }

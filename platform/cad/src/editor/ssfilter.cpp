@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "acedads.h"
@@ -206,6 +207,8 @@ bool PfSelectionFilter::parse(const resbuf* filter) {
   mAllApps = false;
   collectApps(*mRoot, mApps, mAllApps);
   mAppsOnly = !testsItems(*mRoot);
+  mAllOfApps = mAppsOnly && !mAllApps && !mApps.empty() && mApps.size() <= 64 && mRoot->kind == Node::And;
+  for (const auto& child : mRoot->children) mAllOfApps = mAllOfApps && child->kind == Node::XData;
   return true;
 }
 
@@ -216,6 +219,7 @@ bool PfSelectionFilter::empty() const { return mRoot == nullptr || mRoot->childr
 bool PfSelectionFilter::matchesApps(const AcDbObjectId& id) const {
   const AcDbObject* object = pfPeek<AcDbObject>(id);
   if (object == nullptr || !object->objectId().isValid()) return false;
+  if (mAllOfApps) return hasAllApps(PfDbAccess::xDataChain(object));
   std::vector<resbuf> names;
   for (const resbuf* rb = PfDbAccess::xDataChain(object); rb != nullptr; rb = rb->rbnext) {
     if (rb->restype != AcDb::kDxfRegAppName) continue;
@@ -225,6 +229,24 @@ bool PfSelectionFilter::matchesApps(const AcDbObjectId& id) const {
   }
   for (size_t i = 0; i < names.size(); ++i) names[i].rbnext = i + 1 < names.size() ? &names[i + 1] : nullptr;
   return evaluate(*mRoot, names.empty() ? nullptr : names.data());
+}
+
+// A filter that only asks for applications by name, all of them: the object's groups are read until each has been
+// seen (a device carries many, the one asked for among the first), as the list of the wanted nodes would answer.
+bool PfSelectionFilter::hasAllApps(const resbuf* chain) const {
+  uint64_t found = 0;
+  size_t missing = mApps.size();
+  for (const resbuf* rb = chain; rb != nullptr && missing > 0; rb = rb->rbnext) {
+    if (rb->restype != AcDb::kDxfRegAppName) continue;
+    bool wanted = false;
+    for (size_t i = 0; i < mApps.size() && !wanted; ++i) wanted = pfSameName(mApps[i].c_str(), rb->resval.rstring);
+    for (size_t i = 0; i < mApps.size() && wanted; ++i) {
+      if ((found >> i & 1) != 0 || !pfWcMatch(rb->resval.rstring, mApps[i].c_str(), true)) continue;
+      found |= uint64_t(1) << i;
+      --missing;
+    }
+  }
+  return missing == 0;
 }
 
 bool PfSelectionFilter::matches(const AcDbObjectId& id) const {

@@ -27,4 +27,7 @@ class PfSelectionFilter {
   bool matchesApps(const AcDbObjectId& id) const;
   // Only applications are tested: the entity's fields need not be listed.
   bool mAppsOnly = false;
+  // Every application named is asked for (no pattern, no logic): the first of each found is enough.
+  bool mAllOfApps = false;
+  bool hasAllApps(const resbuf* chain) const;
 };

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -30,6 +31,7 @@ namespace {
 struct LoadedModule {
   HMODULE base = nullptr;
   std::string hostPath;  // real folder, installed file name
+  std::string windowsPath;
   bool isProgram = false;
 };
 
@@ -46,15 +48,28 @@ std::string ProgramPath() {
   return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
 
-struct Collected {
-  std::vector<LoadedModule> modules;
-  bool programOnly = false;  // stop after the program, which comes first (its folder needs no resolving)
+// What the loader has added and removed so far: the list of loaded objects changes only when these move.
+struct LoaderCounts {
+  unsigned long long adds = 0;
+  unsigned long long subs = 0;
+  bool operator==(const LoaderCounts& other) const { return adds == other.adds && subs == other.subs; }
 };
 
-int CollectModule(dl_phdr_info* info, size_t, void* data) {
+LoaderCounts CountsOf(const dl_phdr_info* info, size_t size) {
+  if (size < offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs) return {};
+  return {info->dlpi_adds, info->dlpi_subs};
+}
+
+struct Collected {
+  std::vector<LoadedModule> modules;
+  LoaderCounts counts;
+};
+
+int CollectModule(dl_phdr_info* info, size_t size, void* data) {
   auto* collected = static_cast<Collected*>(data);
   std::vector<LoadedModule>* modules = &collected->modules;
   bool isProgram = modules->empty();  // the program comes first
+  if (isProgram) collected->counts = CountsOf(info, size);
   std::string name = info->dlpi_name ? info->dlpi_name : "";
   if (!isProgram && name.find('/') == std::string::npos) return 0;  // the kernel's vDSO has no file
   for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -62,29 +77,63 @@ int CollectModule(dl_phdr_info* info, size_t, void* data) {
     LoadedModule module;
     module.base = PfModuleOfAddress(reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr));
     module.hostPath = isProgram ? ProgramPath() : RealFolderPath(name);
+    module.windowsPath = PfWindowsPath(module.hostPath);
     module.isProgram = isProgram;
     modules->push_back(module);
     break;
   }
-  return collected->programOnly && !modules->empty() ? 1 : 0;
+  return 0;
 }
 
-std::vector<LoadedModule> LoadedModules(bool programOnly = false) {
-  Collected collected;
-  collected.programOnly = programOnly;
-  dl_iterate_phdr(CollectModule, &collected);
-  return collected.modules;
+int ReadCounts(dl_phdr_info* info, size_t size, void* data) {
+  *static_cast<LoaderCounts*>(data) = CountsOf(info, size);
+  return 1;
 }
 
-bool FindModule(HMODULE base, LoadedModule& found) {
-  std::vector<LoadedModule> modules = LoadedModules(base == nullptr);
-  for (const LoadedModule& module : modules) {
-    if ((base == nullptr && module.isProgram) || (base != nullptr && module.base == base)) {
+// The modules as the loader last listed them: each path is resolved once per load or unload, not once per call
+// (module look-ups come many times per placed device).
+struct ModuleList {
+  std::mutex mutex;
+  bool valid = false;
+  Collected snapshot;
+};
+
+ModuleList& Modules() {
+  static ModuleList* list = new ModuleList;
+  return *list;
+}
+
+// The first loaded module that answers to wanted, copied into found.
+template <class Wanted>
+bool FindLoaded(Wanted wanted, LoadedModule& found) {
+  LoaderCounts now;
+  dl_iterate_phdr(ReadCounts, &now);
+  ModuleList& list = Modules();
+  std::unique_lock<std::mutex> guard(list.mutex);
+  if (!list.valid || !(list.snapshot.counts == now) || now == LoaderCounts()) {
+    // Collected without the lock held: a library's constructor may ask for a module while the loader works.
+    guard.unlock();
+    Collected collected;
+    dl_iterate_phdr(CollectModule, &collected);
+    guard.lock();
+    list.snapshot = std::move(collected);
+    list.valid = true;
+  }
+  for (const LoadedModule& module : list.snapshot.modules) {
+    if (wanted(module)) {
       found = module;
       return true;
     }
   }
   return false;
+}
+
+bool FindModule(HMODULE base, LoadedModule& found) {
+  return FindLoaded(
+      [base](const LoadedModule& module) {
+        return (base == nullptr && module.isProgram) || (base != nullptr && module.base == base);
+      },
+      found);
 }
 
 // Windows appends ".dll" to a module name without extension; a trailing '.' says "no extension".
@@ -110,15 +159,12 @@ bool FindModuleByName(const std::string& gbkName, LoadedModule& found) {
   } else {
     wanted = PfGbkToUtf8(name);
   }
-  for (const LoadedModule& module : LoadedModules()) {
-    std::string candidate =
-        HasFolder(name) ? PfGbkToUtf8(PfWindowsPath(module.hostPath)) : pf::BaseName(module.hostPath);
-    if (strcasecmp(candidate.c_str(), wanted.c_str()) == 0) {
-      found = module;
-      return true;
-    }
-  }
-  return false;
+  return FindLoaded(
+      [&](const LoadedModule& module) {
+        std::string candidate = HasFolder(name) ? PfGbkToUtf8(module.windowsPath) : pf::BaseName(module.hostPath);
+        return strcasecmp(candidate.c_str(), wanted.c_str()) == 0;
+      },
+      found);
 }
 
 // dlopen handles taken by LoadLibrary, per module, so that FreeLibrary gives back exactly those.
@@ -167,7 +213,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  std::string path = PfWindowsPath(module.hostPath);
+  const std::string& path = module.windowsPath;
   if (path.size() < nSize) {
     std::memcpy(lpFilename, path.c_str(), path.size() + 1);
     return static_cast<DWORD>(path.size());
