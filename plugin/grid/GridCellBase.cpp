@@ -394,10 +394,11 @@ namespace {
 // last pooled cell is gone. Freed cells stay poisoned for the address sanitizer, so a use after free is still caught.
 class CCellPool {
  public:
+  // Whether a cell of the size is pooled; larger ones come from the heap.
+  static bool Pools(size_t size) { return size != 0 && size <= kLargest; }
+
   void* Allocate(size_t size) {
-    if (size == 0 || size > kLargest) return ::operator new(size);
     const size_t kind = (size - 1) / kGranule;
-    std::lock_guard<std::mutex> guard(m_mutex);
     std::vector<void*>& freed = m_freed[kind];
     void* p;
     if (!freed.empty()) {
@@ -414,20 +415,22 @@ class CCellPool {
     return p;
   }
 
-  void Free(void* p, size_t size) {
-    if (p == NULL) return;
-    if (size == 0 || size > kLargest) {
-      ::operator delete(p);
-      return;
-    }
+  // False once the last pooled cell is gone: the pool then holds nothing and may go.
+  bool Free(void* p, size_t size) {
     const size_t kind = (size - 1) / kGranule;
-    std::lock_guard<std::mutex> guard(m_mutex);
     ASAN_POISON_MEMORY_REGION(p, (kind + 1) * kGranule);
-    if (--m_live == 0) {
-      ReleaseBlocks();
-      return;
-    }
+    if (--m_live == 0) return false;
     m_freed[kind].push_back(p);  // room was made when the cell was carved
+    return true;
+  }
+
+  ~CCellPool() {
+    while (m_pBlocks != NULL) {
+      Block* pBlock = m_pBlocks;
+      m_pBlocks = pBlock->pPrevious;
+      ASAN_UNPOISON_MEMORY_REGION(pBlock, kBlockBytes);
+      ::operator delete(pBlock);
+    }
   }
 
  private:
@@ -458,20 +461,6 @@ class CCellPool {
     ASAN_POISON_MEMORY_REGION(m_next[kind], kBlockBytes - kHeader);
   }
 
-  void ReleaseBlocks() {
-    while (m_pBlocks != NULL) {
-      Block* pBlock = m_pBlocks;
-      m_pBlocks = pBlock->pPrevious;
-      ASAN_UNPOISON_MEMORY_REGION(pBlock, kBlockBytes);
-      ::operator delete(pBlock);
-    }
-    for (std::vector<void*>& freed : m_freed) std::vector<void*>().swap(freed);
-    std::fill(std::begin(m_next), std::end(m_next), nullptr);
-    std::fill(std::begin(m_end), std::end(m_end), nullptr);
-    std::fill(std::begin(m_carved), std::end(m_carved), 0);
-  }
-
-  std::mutex m_mutex;
   std::vector<void*> m_freed[kKinds];  // per size: the freed cells
   char* m_next[kKinds] = {};           // per size: where the next new cell is carved ...
   char* m_end[kKinds] = {};            // ... in the block being carved
@@ -480,14 +469,30 @@ class CCellPool {
   size_t m_live = 0;
 };
 
-// Never destroyed, so that cells deleted during the program's exit still find it.
-CCellPool& cellPool() {
-  static CCellPool* pPool = new CCellPool;
-  return *pPool;
-}
+// The pool while pooled cells live. It is made with the first and goes with the last, so that nothing of it is left
+// when the module is unloaded; the lock is a plain object whose destruction leaves it usable, for cells deleted
+// during the program's exit.
+std::mutex g_cellPoolMutex;
+CCellPool* g_pCellPool = NULL;
 
 }  // namespace
 
-void* CGridCellBase::operator new(size_t size) { return cellPool().Allocate(size); }
+void* CGridCellBase::operator new(size_t size) {
+  if (!CCellPool::Pools(size)) return ::operator new(size);
+  std::lock_guard<std::mutex> guard(g_cellPoolMutex);
+  if (g_pCellPool == NULL) g_pCellPool = new CCellPool;
+  return g_pCellPool->Allocate(size);
+}
 
-void CGridCellBase::operator delete(void* p, size_t size) { cellPool().Free(p, size); }
+void CGridCellBase::operator delete(void* p, size_t size) {
+  if (p == NULL) return;
+  if (!CCellPool::Pools(size)) {
+    ::operator delete(p);
+    return;
+  }
+  std::lock_guard<std::mutex> guard(g_cellPoolMutex);
+  if (g_pCellPool != NULL && !g_pCellPool->Free(p, size)) {
+    delete g_pCellPool;
+    g_pCellPool = NULL;
+  }
+}

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 #include "GdiCanvas.h"
 
 namespace {
@@ -162,6 +164,41 @@ TEST(GdiDc, TheSelectedFontIsSelectedAgainUntilItsHandleIsDeleted) {
   EXPECT_EQ(SelectObject(dc, font), nullptr) << "the handle is gone";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_NE(SelectObject(dc, stock), nullptr);
+}
+
+// A static object's destructor may delete GDI objects and measure text at exit, after the thread's own notes of
+// what it looked up last are gone; a thread's end is the same.
+TEST(GdiDc, ObjectsAreDeletedAndTextMeasuredByDestructorsRunningAsTheThreadEnds) {
+  struct Seen {
+    BOOL deleted = FALSE;
+    SIZE extent{};
+  };
+  struct AtTheEnd {
+    HGDIOBJ brush = nullptr;
+    Seen* seen = nullptr;
+    ~AtTheEnd() {
+      if (seen == nullptr) return;
+      seen->deleted = DeleteObject(brush);
+      HDC dc = CreateCompatibleDC(nullptr);
+      GetTextExtentPoint32(dc, "Ab中文", 6, &seen->extent);
+      DeleteDC(dc);
+    }
+  };
+  Seen seen;
+  SIZE during{};
+  std::thread([&] {
+    thread_local AtTheEnd atEnd;  // made before the thread looks anything up, so destroyed after its notes
+    atEnd.seen = &seen;
+    atEnd.brush = CreateSolidBrush(RGB(1, 2, 3));
+    LOGBRUSH brush{};
+    GetObject(atEnd.brush, sizeof brush, &brush);
+    HDC dc = CreateCompatibleDC(nullptr);
+    GetTextExtentPoint32(dc, "Ab中文", 6, &during);
+    DeleteDC(dc);
+  }).join();
+  EXPECT_TRUE(seen.deleted);
+  EXPECT_GT(during.cx, 0);
+  EXPECT_EQ(seen.extent.cx, during.cx);
 }
 
 TEST(GdiDc, ABitmapLivesInOneMemoryDcAtATime) {

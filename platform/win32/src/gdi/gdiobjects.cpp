@@ -74,37 +74,54 @@ HGDIOBJ ReuseGdiHandle(HGDIOBJ handle, std::shared_ptr<GdiObject> object) {
   return NewGdiHandle(std::move(object));
 }
 
-std::shared_ptr<GdiObject> GdiObjectOf(HGDIOBJ handle) {
-  HandleTable& table = Table();
-  const uintptr_t key = reinterpret_cast<uintptr_t>(handle);
-  // Drawing and measuring look up the same few handles (a DC, its fonts) over and over: the last ones this thread
-  // found answer again while no handle has gone since. They are held weakly, so that they keep no object alive.
-  struct Recent {
+namespace {
+
+// Drawing and measuring look up the same few handles (a DC, its fonts) over and over: the last ones a thread found
+// answer again while no handle has gone since. They are held weakly, so that they keep no object alive.
+struct RecentObjects {
+  static constexpr size_t kRecent = 4;
+  struct Entry {
     uintptr_t handle = 0;
     std::weak_ptr<GdiObject> object;
   };
-  constexpr size_t kRecent = 4;
-  thread_local Recent recent[kRecent];
-  thread_local uint64_t removalsSeen = 0;
-  thread_local size_t nextSlot = 0;
+  ~RecentObjects();
+  Entry entries[kRecent];
+  uint64_t removalsSeen = 0;
+  size_t nextSlot = 0;
+};
+
+// Set once the thread's list is destroyed: destructors that run after it (a static object's, at exit) still delete
+// GDI objects, and then look them up in the table alone.
+thread_local bool t_recentGone = false;
+
+RecentObjects::~RecentObjects() { t_recentGone = true; }
+
+std::shared_ptr<GdiObject> LookUp(HandleTable& table, uintptr_t key) {
+  std::lock_guard<std::mutex> guard(table.mutex);
+  auto found = table.objects.find(key);
+  return found == table.objects.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+std::shared_ptr<GdiObject> GdiObjectOf(HGDIOBJ handle) {
+  HandleTable& table = Table();
+  const uintptr_t key = reinterpret_cast<uintptr_t>(handle);
+  if (t_recentGone) return LookUp(table, key);
+  thread_local RecentObjects recent;
   const uint64_t removals = table.removals.load(std::memory_order_acquire);
-  if (removals == removalsSeen) {
-    for (Recent& entry : recent)
+  if (removals == recent.removalsSeen) {
+    for (RecentObjects::Entry& entry : recent.entries)
       if (entry.handle == key && key != 0)
         if (std::shared_ptr<GdiObject> object = entry.object.lock()) return object;
   } else {
-    for (Recent& entry : recent) entry.handle = 0;
-    removalsSeen = removals;
+    for (RecentObjects::Entry& entry : recent.entries) entry.handle = 0;
+    recent.removalsSeen = removals;
   }
-  std::shared_ptr<GdiObject> object;
-  {
-    std::lock_guard<std::mutex> guard(table.mutex);
-    auto found = table.objects.find(key);
-    if (found != table.objects.end()) object = found->second;
-  }
+  std::shared_ptr<GdiObject> object = LookUp(table, key);
   if (object) {
-    recent[nextSlot] = Recent{key, object};
-    nextSlot = (nextSlot + 1) % kRecent;
+    recent.entries[recent.nextSlot] = RecentObjects::Entry{key, object};
+    recent.nextSlot = (recent.nextSlot + 1) % RecentObjects::kRecent;
   }
   return object;
 }

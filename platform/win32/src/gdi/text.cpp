@@ -9,28 +9,52 @@
 
 namespace pf {
 
-RealizedFont* DcFont(const DcObject& dc) {
-  if (!dc.at.fontObject) return nullptr;
-  // Texts are mostly measured and drawn many at a time in one font: the font realised last for this thread is
-  // answered again for the same font object at the same scale (an object's LOGFONT never changes), or for the same
-  // LOGFONT (realised fonts live as long as the process).
-  thread_local std::shared_ptr<FontObject> lastObject;
-  thread_local double lastScale = 0;
-  thread_local LOGFONTA lastLog{};
-  thread_local std::shared_ptr<RealizedFont> lastFont;
-  const double scale = ScaleY(dc);
-  if (lastFont && lastObject == dc.at.fontObject && lastScale == scale) return lastFont.get();
+namespace {
+
+// The font realised last on a thread, and for what.
+struct LastFont {
+  ~LastFont();
+  std::shared_ptr<FontObject> object;
+  double scale = 0;
+  LOGFONTA log{};
+  std::shared_ptr<RealizedFont> font;
+};
+
+// Set once the thread's note is destroyed: text measured by destructors that run after it (a static object's, at
+// exit) is realised without it.
+thread_local bool t_lastFontGone = false;
+
+LastFont::~LastFont() { t_lastFontGone = true; }
+
+// The LOGFONT of the DC's font at the DC's scale.
+LOGFONTA ScaledLog(const DcObject& dc, double scale) {
   LOGFONTA log = dc.at.fontObject->log;
   log.lfHeight = static_cast<LONG>(std::lround(log.lfHeight * scale));
   if (dc.at.fontObject->log.lfHeight != 0 && log.lfHeight == 0)
     log.lfHeight = dc.at.fontObject->log.lfHeight < 0 ? -1 : 1;
+  return log;
+}
+
+}  // namespace
+
+RealizedFont* DcFont(const DcObject& dc) {
+  if (!dc.at.fontObject) return nullptr;
+  const double scale = ScaleY(dc);
+  // Realised fonts live as long as the process.
+  if (t_lastFontGone) return RealizeFont(ScaledLog(dc, scale)).get();
+  // Texts are mostly measured and drawn many at a time in one font: the font realised last for this thread is
+  // answered again for the same font object at the same scale (an object's LOGFONT never changes), or for the same
+  // LOGFONT.
+  thread_local LastFont last;
+  if (last.font && last.object == dc.at.fontObject && last.scale == scale) return last.font.get();
+  const LOGFONTA log = ScaledLog(dc, scale);
   std::shared_ptr<RealizedFont> font =
-      lastFont && std::memcmp(&lastLog, &log, sizeof log) == 0 ? lastFont : RealizeFont(log);
+      last.font && std::memcmp(&last.log, &log, sizeof log) == 0 ? last.font : RealizeFont(log);
   if (font) {
-    lastObject = dc.at.fontObject;
-    lastScale = scale;
-    lastLog = log;
-    lastFont = font;
+    last.object = dc.at.fontObject;
+    last.scale = scale;
+    last.log = log;
+    last.font = font;
   }
   return font.get();
 }
