@@ -3,10 +3,12 @@
 #include <afx.h>
 #include <mbstring.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "pfformat.h"
@@ -15,14 +17,19 @@
 
 namespace {
 
-// The block in front of the characters.
+// The block in front of the characters. Copies share one block, as MFC's do: the count says how many CStrings hold
+// it, and a CString about to change its characters first takes a block of its own when the count is above one. A
+// locked buffer (count -1) belongs to its CString alone: a copy of it gets its own block.
 struct CStringData {
   int length;
   int capacity;  // bytes, the terminator not counted
+  std::atomic<int> refs;
   char* text() { return reinterpret_cast<char*>(this + 1); }
 };
 
-// The text of every empty CString; never written (any write first allocates a block of its own).
+constexpr int kLocked = -1;
+
+// The text of every empty CString; never written (any write first allocates a block of its own) and never counted.
 alignas(CStringData) const unsigned char kNilBlock[sizeof(CStringData) + 1] = {};
 
 LPSTR NilText() { return const_cast<LPSTR>(reinterpret_cast<LPCSTR>(kNilBlock + sizeof(CStringData))); }
@@ -31,24 +38,49 @@ CStringData* DataOf(LPCSTR text) { return reinterpret_cast<CStringData*>(const_c
 
 bool IsNil(LPCSTR text) { return text == NilText(); }
 
+// Whether the characters may be written in place: no other CString holds them.
+bool IsOwn(LPCSTR text) { return !IsNil(text) && DataOf(text)->refs.load(std::memory_order_acquire) <= 1; }
+
 CStringData* Allocate(int capacity) {
   auto* data = static_cast<CStringData*>(std::malloc(sizeof(CStringData) + static_cast<size_t>(capacity) + 1));
   if (!data) AfxThrowMemoryException();
   data->length = 0;
   data->capacity = capacity;
+  new (&data->refs) std::atomic<int>(1);
   data->text()[0] = '\0';
   return data;
 }
 
-void Release(LPSTR text) {
-  if (!IsNil(text)) std::free(DataOf(text));
+LPSTR CopyOf(LPCSTR text, int length) {
+  CStringData* fresh = Allocate(length);
+  std::memcpy(fresh->text(), text, static_cast<size_t>(length) + 1);
+  fresh->length = length;
+  return fresh->text();
 }
 
-// Makes room for `needed` bytes, growing as MFC does (doubling up to 1K, then by 1K).
+// Another holder of the characters: the same block, or a copy of a locked one.
+LPSTR Share(LPSTR text) {
+  if (IsNil(text)) return text;
+  CStringData* data = DataOf(text);
+  if (data->refs.load(std::memory_order_relaxed) == kLocked) return CopyOf(text, data->length);
+  data->refs.fetch_add(1, std::memory_order_relaxed);
+  return text;
+}
+
+void Release(LPSTR text) {
+  if (IsNil(text)) return;
+  CStringData* data = DataOf(text);
+  if (IsOwn(text) || data->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(data);
+}
+
+// Makes room for `needed` bytes in a block of this CString's own, growing as MFC does (doubling up to 1K, then by
+// 1K); a shared block is left to its other holders.
 void Reserve(LPSTR& text, int needed) {
   CStringData* old = DataOf(text);
-  if (!IsNil(text) && old->capacity >= needed) return;
-  int capacity = old->capacity > 1024 ? old->capacity + 1024 : old->capacity * 2;
+  const bool own = IsOwn(text);
+  if (own && old->capacity >= needed) return;
+  int capacity = old->capacity;
+  if (own || capacity < needed) capacity = capacity > 1024 ? capacity + 1024 : capacity * 2;
   if (capacity < needed) capacity = needed;
   CStringData* fresh = Allocate(capacity);
   std::memcpy(fresh->text(), text, static_cast<size_t>(old->length) + 1);
@@ -133,7 +165,7 @@ bool Contains(LPCSTR text, int length, LPCSTR p) {
 
 CString::CString() : m_pszData(NilText()) {}
 
-CString::CString(const CString& other) : m_pszData(NilText()) { SetString(other.m_pszData, other.GetLength()); }
+CString::CString(const CString& other) : m_pszData(Share(other.m_pszData)) {}
 
 CString::CString(CString&& other) noexcept : m_pszData(other.m_pszData) { other.m_pszData = NilText(); }
 
@@ -161,7 +193,9 @@ CString::CString(LPCWSTR text, int length) : m_pszData(NilText()) {
 CString::~CString() { Release(m_pszData); }
 
 CString& CString::operator=(const CString& other) {
-  if (this != &other) SetString(other.m_pszData, other.GetLength());
+  LPSTR shared = Share(other.m_pszData);
+  Release(m_pszData);
+  m_pszData = shared;
   return *this;
 }
 
@@ -205,8 +239,7 @@ void CString::SetString(LPCSTR text, int length) {
     Empty();
     return;
   }
-  CStringData* data = DataOf(m_pszData);
-  if (!IsNil(m_pszData) && data->capacity >= length) {
+  if (IsOwn(m_pszData) && DataOf(m_pszData)->capacity >= length) {
     std::memmove(m_pszData, text, static_cast<size_t>(length));  // the text may be a part of this one
   } else {
     CStringData* fresh = Allocate(length);
@@ -302,6 +335,7 @@ char CString::operator[](int index) const { return GetAt(index); }
 
 void CString::SetAt(int index, char ch) {
   if (index < 0 || index >= GetLength()) AfxThrowInvalidArgException();
+  Reserve(m_pszData, GetLength());
   m_pszData[index] = ch;
 }
 
@@ -315,6 +349,7 @@ LPSTR CString::GetBuffer(int minLength) {
 
 void CString::ReleaseBuffer(int newLength) {
   if (IsNil(m_pszData)) return;
+  Reserve(m_pszData, GetLength());  // a buffer copied since GetBuffer is shared: this CString's own is settled
   CStringData* data = DataOf(m_pszData);
   if (newLength < 0) newLength = static_cast<int>(strnlen(m_pszData, static_cast<size_t>(data->capacity)));
   if (newLength > data->capacity) AfxThrowInvalidArgException();
@@ -343,10 +378,17 @@ void CString::Preallocate(int length) { GetBuffer(length); }
 
 int CString::GetAllocLength() const { return DataOf(m_pszData)->capacity; }
 
-// Each CString owns its characters, so there is no sharing for a lock to stop.
-LPSTR CString::LockBuffer() { return GetBuffer(); }
+// A locked buffer is never shared: copies made while it is locked take their own.
+LPSTR CString::LockBuffer() {
+  LPSTR buffer = GetBuffer();
+  if (!IsNil(buffer)) DataOf(buffer)->refs.store(kLocked, std::memory_order_relaxed);
+  return buffer;
+}
 
-void CString::UnlockBuffer() {}
+void CString::UnlockBuffer() {
+  if (!IsNil(m_pszData) && DataOf(m_pszData)->refs.load(std::memory_order_relaxed) == kLocked)
+    DataOf(m_pszData)->refs.store(1, std::memory_order_relaxed);
+}
 
 // --- Comparison ---
 
@@ -529,6 +571,7 @@ int CString::Delete(int index, int count) {
   if (count < 0) count = 0;
   if (static_cast<long long>(index) + count > length) count = length - index;
   if (count > 0) {
+    Reserve(m_pszData, length);
     std::memmove(m_pszData + index, m_pszData + index + count, static_cast<size_t>(length - index - count));
     SetLength(m_pszData, length - count);
   }

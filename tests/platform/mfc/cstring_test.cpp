@@ -4,9 +4,11 @@
 
 #include <afx.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,6 +40,90 @@ TEST(CString, ConstructionCountsBytesAndCopiesAreIndependent) {
   CString empty;
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_STREQ("", (LPCSTR)empty);
+}
+
+// Copies share their characters until one of them changes: every change, through any member, leaves the other
+// holders as they were, whichever side changes.
+TEST(CString, EveryChangeOfACopyLeavesTheOtherCopiesAlone) {
+  struct Change {
+    const char* name;
+    void (*apply)(CString&);
+    const char* expected;
+  };
+  const Change changes[] = {
+      {"SetAt", [](CString& s) { s.SetAt(0, 'X'); }, "Xbc def"},
+      {"+=", [](CString& s) { s += "!"; }, "abc def!"},
+      {"AppendChar", [](CString& s) { s.AppendChar('!'); }, "abc def!"},
+      {"assign shorter text", [](CString& s) { s = "z"; }, "z"},
+      {"SetString", [](CString& s) { s.SetString("xy", 2); }, "xy"},
+      {"GetBuffer",
+       [](CString& s) {
+         std::strcpy(s.GetBuffer(), "ABC");
+         s.ReleaseBuffer();
+       },
+       "ABC"},
+      {"GetBufferSetLength", [](CString& s) { s.GetBufferSetLength(2); }, "ab"},
+      {"MakeUpper", [](CString& s) { s.MakeUpper(); }, "ABC DEF"},
+      {"MakeReverse", [](CString& s) { s.MakeReverse(); }, "fed cba"},
+      {"Replace char", [](CString& s) { s.Replace(' ', '_'); }, "abc_def"},
+      {"Replace text", [](CString& s) { s.Replace("def", "x"); }, "abc x"},
+      {"Remove", [](CString& s) { s.Remove('c'); }, "ab def"},
+      {"Insert", [](CString& s) { s.Insert(0, '>'); }, ">abc def"},
+      {"Delete", [](CString& s) { s.Delete(0, 4); }, "def"},
+      {"TrimLeft", [](CString& s) { s.TrimLeft("ab"); }, "c def"},
+      {"TrimRight", [](CString& s) { s.TrimRight('f'); }, "abc de"},
+      {"Format", [](CString& s) { s.Format("%d", 7); }, "7"},
+      {"Empty", [](CString& s) { s.Empty(); }, ""},
+      {"FreeExtra", [](CString& s) { s.FreeExtra(); }, "abc def"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    CString original("abc def");
+    CString copy(original);
+    CString assigned;
+    assigned = original;
+    change.apply(copy);
+    EXPECT_EQ(change.expected, Bytes(copy));
+    EXPECT_EQ("abc def", Bytes(original));
+    EXPECT_EQ("abc def", Bytes(assigned));
+    change.apply(original);  // now the original, with one other holder left
+    EXPECT_EQ(change.expected, Bytes(original));
+    EXPECT_EQ("abc def", Bytes(assigned));
+  }
+}
+
+// Characters written through a locked buffer are this CString's alone, even for copies made while it is locked.
+TEST(CString, ALockedBufferIsNeverShared) {
+  CString s("locked");
+  char* buffer = s.LockBuffer();
+  CString copy(s);
+  buffer[0] = 'L';
+  EXPECT_EQ("Locked", Bytes(s));
+  EXPECT_EQ("locked", Bytes(copy));
+  s.UnlockBuffer();
+  CString later(s);
+  later.SetAt(0, 'l');
+  EXPECT_EQ("Locked", Bytes(s));
+  EXPECT_EQ("locked", Bytes(later));
+}
+
+// Copies of one text made, changed and dropped on several threads at once.
+TEST(CString, CopiesAreHeldAndDroppedOnSeveralThreads) {
+  const CString shared("shared text");
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared, &wrong, t] {
+      for (int i = 0; i < 20000; ++i) {
+        CString copy(shared);
+        CString other = copy;
+        if (i % 3 == t % 3) other += "!";
+        if (copy != "shared text" || (other != "shared text" && other != "shared text!")) ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(0, wrong.load());
+  EXPECT_EQ("shared text", Bytes(shared));
 }
 
 TEST(CString, BufferAccessSettlesTheLength) {
