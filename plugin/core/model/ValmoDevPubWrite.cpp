@@ -132,7 +132,8 @@ class CDevSink : public CXDataSink {
   AcDbObjectPointer<AcDbEntity> m_pEnt;
 };
 
-// The nodes and texts of a batch's chain, in a few large blocks freed together: the entity copies the chain.
+// The nodes and texts of a batch's chain, in a few blocks freed together: the entity copies the chain. The blocks
+// stay below the allocator's large sizes, which would sweep its free lists at each request.
 class CChainArena {
  public:
   resbuf* node(short type) {
@@ -147,22 +148,25 @@ class CChainArena {
   }
   char* text(const char* psz) {
     const size_t n = std::strlen(psz) + 1;
-    if (n > m_textLeft) {
-      const size_t size = n > kTextBlock ? n : kTextBlock;
-      m_textBlocks.emplace_back(new char[size]);
-      m_pText = m_textBlocks.back().get();
-      m_textLeft = size;
+    if (n > kTextBlock) {
+      // A text longer than a block has one of its own.
+      m_textBlocks.emplace_back(new char[n]);
+      return static_cast<char*>(std::memcpy(m_textBlocks.back().get(), psz, n));
     }
-    char* pCopy = m_pText;
-    std::memcpy(pCopy, psz, n);
+    if (n > m_textLeft) {
+      m_textBlocks.emplace_back(new char[kTextBlock]);
+      m_pText = m_textBlocks.back().get();
+      m_textLeft = kTextBlock;
+    }
+    char* pCopy = static_cast<char*>(std::memcpy(m_pText, psz, n));
     m_pText += n;
     m_textLeft -= n;
     return pCopy;
   }
 
  private:
-  static const int kNodesPerBlock = 128;
-  static const size_t kTextBlock = 4096;
+  static const int kNodesPerBlock = 24;
+  static const size_t kTextBlock = 960;
   std::vector<std::unique_ptr<resbuf[]>> m_nodeBlocks;
   int m_nodesLeft = 0;
   std::vector<std::unique_ptr<char[]>> m_textBlocks;
