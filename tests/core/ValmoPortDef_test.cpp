@@ -50,9 +50,15 @@ TEST(ValmoPortDef, PositionsOfTwoOrThreeTextsAreRead) {
     int result;
     AcGePoint3d expected;
   } cases[] = {
-      {{"1", "2"}, 1, AcGePoint3d(1, 2, 0)}, {{"1", "2", "3"}, 1, AcGePoint3d(1, 2, 3)},
-      {{"1"}, 0, AcGePoint3d(9, 9, 9)},      {{"1", "2", "3", "4"}, 0, AcGePoint3d(9, 9, 9)},
+      {{"1", "2"}, 1, AcGePoint3d(1, 2, 0)},
+      {{"1", "2", "3"}, 1, AcGePoint3d(1, 2, 3)},
+      {{"1"}, 0, AcGePoint3d(9, 9, 9)},
+      {{"1", "2", "3", "4"}, 0, AcGePoint3d(9, 9, 9)},
       {{}, 0, AcGePoint3d(9, 9, 9)},
+      // Each text is read as the C runtime's atof reads it.
+      {{" 12.5", "+4", "7abc"}, 1, AcGePoint3d(12.5, 4, 7)},
+      {{"1e2", "0x10", "-0.000001"}, 1, AcGePoint3d(100, 16, -0.000001)},
+      {{"123456789.123457", "-98765.432109", "abc"}, 1, AcGePoint3d(123456789.123457, -98765.432109, 0)},
   };
   for (const auto& c : cases) {
     CValmoPortDefPtr port(new CValmoPortDef);
@@ -64,7 +70,10 @@ TEST(ValmoPortDef, PositionsOfTwoOrThreeTextsAreRead) {
     port->m_propDef.setProp(CValmoPropDef::kPortCoor, values, 0);
     AcGePoint3d pt(9, 9, 9);
     EXPECT_EQ(c.result, port->getPortPos(pt)) << c.texts.size();
-    EXPECT_TRUE(pt.isEqualTo(c.expected)) << c.texts.size();
+    // Exactly the double the text names: a port is found again by its position.
+    EXPECT_EQ(c.expected.x, pt.x) << c.texts.size();
+    EXPECT_EQ(c.expected.y, pt.y) << c.texts.size();
+    EXPECT_EQ(c.expected.z, pt.z) << c.texts.size();
   }
 }
 

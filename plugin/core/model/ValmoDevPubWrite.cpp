@@ -2,6 +2,8 @@
 // and labels, in memory and in its entity's extended data. A device is written whole or not at all: when a step
 // fails, the entity's extended data are put back as they were.
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -77,12 +79,24 @@ int devObjectId(const CValmoDevPub& dev, AcDbObjectId& id) {
              : 0;
 }
 
-// Where a writer puts each application of a device: the items (owned from then on) replace what the application
-// held. 0 when they cannot be put.
+// One item of an application's list: a text (1000), a real (1040) or a short (1070).
+struct XItem {
+  short type;
+  const char* text;
+  double real;
+  short num;
+};
+
+XItem TextItem(const char* psz) { return XItem{1000, psz != NULL ? psz : "", 0.0, 0}; }
+XItem RealItem(double d) { return XItem{AcDb::kDxfXdReal, NULL, d, 0}; }
+XItem ShortItem(int i) { return XItem{1070, NULL, 0.0, short(i)}; }
+
+// Where a writer puts each application of a device: the items replace what the application held. 0 when they
+// cannot be put.
 class CXDataSink {
  public:
   virtual ~CXDataSink() = default;
-  virtual int put(const char* pszApp, resbuf* pItems) = 0;
+  virtual int put(const char* pszApp, std::initializer_list<XItem> items) = 0;
 };
 
 // Each application written at once on the device's entity, which stays open for write while the sink lives.
@@ -93,9 +107,21 @@ class CDevSink : public CXDataSink {
     if (devObjectId(dev, id)) m_pEnt.open(id, AcDb::kForWrite);
   }
   bool isOpen() const { return m_pEnt.openStatus() == Acad::eOk; }
-  int put(const char* pszApp, resbuf* pItems) override {
-    if (pItems == NULL) return 0;
-    if (!isOpen()) {
+  int put(const char* pszApp, std::initializer_list<XItem> items) override {
+    resbuf* pItems = NULL;
+    resbuf** ppNext = &pItems;
+    bool bBuilt = true;
+    for (const XItem& item : items) {
+      *ppNext = item.type == 1000   ? acutBuildList(1000, item.text, 0)
+                : item.type == 1070 ? acutBuildList(1070, int(item.num), 0)
+                                    : acutBuildList(int(item.type), item.real, 0);
+      if (*ppNext == NULL) {
+        bBuilt = false;
+        break;
+      }
+      ppNext = &(*ppNext)->rbnext;
+    }
+    if (!bBuilt || pItems == NULL || !isOpen()) {
       acutRelRb(pItems);
       return 0;
     }
@@ -106,38 +132,86 @@ class CDevSink : public CXDataSink {
   AcDbObjectPointer<AcDbEntity> m_pEnt;
 };
 
+// The nodes and texts of a batch's chain, in a few blocks freed together: the entity copies the chain. The blocks
+// stay below the allocator's large sizes, which would sweep its free lists at each request.
+class CChainArena {
+ public:
+  resbuf* node(short type) {
+    if (m_nodesLeft == 0) {
+      m_nodeBlocks.emplace_back(new resbuf[kNodesPerBlock]);
+      m_nodesLeft = kNodesPerBlock;
+    }
+    resbuf* rb = &m_nodeBlocks.back()[kNodesPerBlock - m_nodesLeft--];
+    std::memset(rb, 0, sizeof *rb);
+    rb->restype = type;
+    return rb;
+  }
+  char* text(const char* psz) {
+    const size_t n = std::strlen(psz) + 1;
+    if (n > kTextBlock) {
+      // A text longer than a block has one of its own.
+      m_textBlocks.emplace_back(new char[n]);
+      return static_cast<char*>(std::memcpy(m_textBlocks.back().get(), psz, n));
+    }
+    if (n > m_textLeft) {
+      m_textBlocks.emplace_back(new char[kTextBlock]);
+      m_pText = m_textBlocks.back().get();
+      m_textLeft = kTextBlock;
+    }
+    char* pCopy = static_cast<char*>(std::memcpy(m_pText, psz, n));
+    m_pText += n;
+    m_textLeft -= n;
+    return pCopy;
+  }
+
+ private:
+  static const int kNodesPerBlock = 24;
+  static const size_t kTextBlock = 960;
+  std::vector<std::unique_ptr<resbuf[]>> m_nodeBlocks;
+  int m_nodesLeft = 0;
+  std::vector<std::unique_ptr<char[]>> m_textBlocks;
+  char* m_pText = NULL;
+  size_t m_textLeft = 0;
+};
+
 // The applications of a new device gathered step by step and written in one call: the entity ends up as one write
 // per application would leave it (each replaces its name's data in place, or comes after the others). When the
 // entity refuses them all at once, the steps are written one after the other up to the one it refuses.
 class CBatchSink : public CXDataSink {
  public:
-  int put(const char* pszApp, resbuf* pItems) override {
-    resbuf* pApp = NULL;
-    if (pItems != NULL && !CValmoXData::HasLongText(pItems))
-      pApp = acutBuildList(1001, (LPCSTR)CValmoXData::CutAppName(pszApp), 0);
-    if (pApp == NULL) {
-      acutRelRb(pItems);
-      return 0;
+  int put(const char* pszApp, std::initializer_list<XItem> items) override {
+    if (items.size() == 0) return 0;
+    resbuf* pApp = m_arena.node(1001);
+    pApp->resval.rstring = m_arena.text(CValmoXData::CutAppName(pszApp));
+    resbuf* pLast = pApp;
+    for (const XItem& item : items) {
+      resbuf* rb = m_arena.node(item.type);
+      if (item.type == 1000)
+        rb->resval.rstring = m_arena.text(item.text);
+      else if (item.type == 1070)
+        rb->resval.rint = item.num;
+      else
+        rb->resval.rreal = item.real;
+      pLast = pLast->rbnext = rb;
     }
-    pApp->rbnext = pItems;
-    // The items are new: the chain grows at its known end, without being walked.
+    // An application refused is left out of the chain, its nodes unused in the arena.
+    if (CValmoXData::HasLongText(pApp->rbnext)) return 0;
+    // The chain grows at its known end, without being walked.
     if (m_pLast == NULL)
-      m_chain.SetListData(pApp);
+      m_pFirst = pApp;
     else
       m_pLast->rbnext = pApp;
-    for (m_pLast = pApp; m_pLast->rbnext != NULL;) m_pLast = m_pLast->rbnext;
+    m_pLast = pLast;
     return 1;
   }
   // The applications put since the last step make a step.
   void endStep() { m_steps.push_back(m_pLast); }
 
-  // -1 when every step was written; the index of the step the entity refused; or the number of steps when the
-  // entity cannot be opened for write.
   int commit(const AcDbObjectId& id) {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
     if (pEnt.openStatus() != Acad::eOk) return int(m_steps.size());
-    if (m_chain.IsEmpty() || write(pEnt.object(), m_chain.GetData())) return -1;
-    const resbuf* pStart = m_chain.GetData();
+    if (m_pFirst == NULL || write(pEnt.object(), m_pFirst)) return -1;
+    const resbuf* pStart = m_pFirst;
     for (size_t k = 0; k < m_steps.size(); ++k) {
       resbuf* pLast = m_steps[k];
       if (pLast == NULL || pStart == NULL) continue;  // a step with nothing to write
@@ -161,7 +235,8 @@ class CBatchSink : public CXDataSink {
     return pEnt->setXData(pChain) == Acad::eOk;
   }
 
-  CValmoRbList m_chain;
+  CChainArena m_arena;
+  resbuf* m_pFirst = NULL;       // the chain, in the arena
   resbuf* m_pLast = NULL;        // the chain's last node
   std::vector<resbuf*> m_steps;  // the last node of each step, null for a step of none
 };
@@ -230,11 +305,11 @@ AcGePoint3d labelBase(const AcDbObjectId& id) {
 // from the base point, replacing what the application held.
 int writeLabel(CXDataSink& sink, const CString& strName, const CString& strValue, const AcGePoint3d& ptBase,
                double dOffsetX, double dOffsetY, const tagTwFont& font) {
-  resbuf* pItems = acutBuildList(1000, (LPCSTR)strName, 1000, (LPCSTR)strValue, 1040, ptBase.x + dOffsetX, 1040,
-                                 ptBase.y + dOffsetY, 1000, font.ISBLKATT, 1000, font.ISSHOW, 1000, font.ISSINGLETEXT,
-                                 1040, font.FACTOR, 1040, font.HEIGHT, 1040, font.ROT, 1040, font.WIDTH, 1070,
-                                 font.COLOR, 1070, font.HOR, 1070, font.VER, 1000, font.LAYER, 1000, font.STYLE, 0);
-  return sink.put(CString(CValmoPropDef::kDevPropPrefix) + strName, pItems);
+  return sink.put(CString(CValmoPropDef::kDevPropPrefix) + strName,
+                  {TextItem(strName), TextItem(strValue), RealItem(ptBase.x + dOffsetX), RealItem(ptBase.y + dOffsetY),
+                   TextItem(font.ISBLKATT), TextItem(font.ISSHOW), TextItem(font.ISSINGLETEXT), RealItem(font.FACTOR),
+                   RealItem(font.HEIGHT), RealItem(font.ROT), RealItem(font.WIDTH), ShortItem(font.COLOR),
+                   ShortItem(font.HOR), ShortItem(font.VER), TextItem(font.LAYER), TextItem(font.STYLE)});
 }
 
 // A label of the catalogue's common attributes: the word, the name column of the row of that key, the row's
@@ -253,7 +328,7 @@ int writeCommonLabels(CXDataSink& sink, const AcGePoint3d& ptBase, const tagTwCo
   const CString strSerialApp = CString(CValmoPropDef::kDevPropPrefix) + CValmoDevKeys::kSerialWord;
   return writeCommonLabel(sink, ptBase, CValmoDevKeys::kFloorWord, g_FloorMap, common.FLOORID,
                           &tagTwFloor::FLOORNAME) &&
-         sink.put(strSerialApp, acutBuildList(1000, (LPCSTR)DecimalText(common.SERIAL), 0)) &&
+         sink.put(strSerialApp, {TextItem(DecimalText(common.SERIAL))}) &&
          writeCommonLabel(sink, ptBase, CValmoDevKeys::kClassWord, g_ClassMap, common.CLASSID,
                           &tagTwClass::CLASSNAME) &&
          writeCommonLabel(sink, ptBase, CValmoDevKeys::kModelWord, g_ModelMap, common.MODELID,
@@ -282,14 +357,13 @@ int writeDevRel(const CValmoDevPub& dev, CXDataSink& sink) {
   CString strCoding, strName, strValue;
   if (!dev.m_propDef.getProp(CValmoPropDef::kCoding, strCoding)) return 0;
   if (dev.m_propDef.getProp(CValmoPropDef::kDevName, strName) &&
-      !sink.put(CValmoDevKeys::kValmo, acutBuildList(1000, (LPCSTR)strCoding, 1000, (LPCSTR)strName, 0)))
+      !sink.put(CValmoDevKeys::kValmo, {TextItem(strCoding), TextItem(strName)}))
     return 0;
-  if (dev.m_propDef.getProp(CValmoDevKeys::kDevId, strValue) &&
-      !sink.put(CValmoDevKeys::kDevId, acutBuildList(1000, (LPCSTR)strValue, 0)))
+  if (dev.m_propDef.getProp(CValmoDevKeys::kDevId, strValue) && !sink.put(CValmoDevKeys::kDevId, {TextItem(strValue)}))
     return 0;
   const char* const counts[] = {CValmoPropDef::kPortNum, CValmoDevKeys::kPortInNum, CValmoDevKeys::kPortOutNum};
   for (const char* pszApp : counts) {
-    if (dev.m_propDef.getProp(pszApp, strValue) && !sink.put(pszApp, acutBuildList(1070, atoi(strValue), 0))) return 0;
+    if (dev.m_propDef.getProp(pszApp, strValue) && !sink.put(pszApp, {ShortItem(atoi(strValue))})) return 0;
   }
   const char* pszMarker = NULL;
   if (dev.m_propDef.getProp(CValmoDevKeys::kPlanDev, strValue))
@@ -297,11 +371,11 @@ int writeDevRel(const CValmoDevPub& dev, CXDataSink& sink) {
   else if (dev.m_propDef.getProp(CValmoDevKeys::kSysDev, strValue))
     pszMarker = CValmoDevKeys::kSysDev;
   if (pszMarker == NULL) return 0;
-  return sink.put(pszMarker, acutBuildList(1000, (LPCSTR)strValue, 0));
+  return sink.put(pszMarker, {TextItem(strValue)});
 }
 
 int writePort(CXDataSink& sink, const CString& strName, const CString& strKind, int iCanLink) {
-  return sink.put(strName, acutBuildList(1070, atoi(strKind), 1070, iCanLink, 0));
+  return sink.put(strName, {ShortItem(atoi(strKind)), ShortItem(iCanLink)});
 }
 
 int writePorts(CValmoDevPub& dev, CXDataSink& sink) {
@@ -337,7 +411,7 @@ int writeDevAndPorts(CValmoDevPub& dev) {
 }
 
 int writePortSize(CXDataSink& sink, double dWidth, double dHeight) {
-  return sink.put(CValmoDevKeys::kPortSize, acutBuildList(AcDb::kDxfXdReal, dWidth, AcDb::kDxfXdReal, dHeight, 0));
+  return sink.put(CValmoDevKeys::kPortSize, {RealItem(dWidth), RealItem(dHeight)});
 }
 
 // The labels of the device's property table and common attributes, unless its symbol supplied them; put into the
