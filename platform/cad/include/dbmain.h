@@ -153,7 +153,17 @@ class PF_API AcDbObject : public AcGiDrawable {
   void pfAttach(AcDbStub* stub);
   AcDbStub* pfStub() const { return mStub; }
   void pfSetDefaultsDatabase(AcDbDatabase* db) { mDefaultsDb = db; }
-  void pfSetOwnerRaw(AcDbObjectId ownerId) { mOwnerId = ownerId; }
+  void pfSetOwnerRaw(AcDbObjectId ownerId) {
+    mOwnerId = ownerId;
+    pfGeometryChanged();
+  }
+  // What the spatial index compares to know whether an entity may have moved since it measured it: a number
+  // given out once per process, taken anew by every change except a write of extended data.
+  Adesk::UInt64 pfGeometryStamp() const { return mGeometryStamp; }
+  void pfGeometryChanged() { mGeometryStamp = pfNewStamp(); }
+  static Adesk::UInt64 pfNewStamp();
+  // assertWriteEnabled without taking a new geometry stamp (extended data alone changes).
+  bool pfWriteEnabled(bool recordModified);
   // Links or unlinks a persistent reactor whatever the opening (the database's own bookkeeping).
   void pfLinkPersistentReactor(AcDbObjectId reactorId, bool on);
   // The object table's open bookkeeping.
@@ -199,6 +209,7 @@ class PF_API AcDbObject : public AcGiDrawable {
   mutable PfReactorList<AcDbObjectReactor> mTransientReactors;
   std::vector<AcDbObjectId> mPersistentReactors;
   mutable AcDbVoidPtrArray mReactorList;
+  Adesk::UInt64 mGeometryStamp = pfNewStamp();
 };
 
 // An axis-aligned box; a fresh one is empty (min above max) until a point is added.

@@ -144,7 +144,7 @@ class DrawingIndex {
     std::vector<std::pair<AcDbObjectId, PfBox>> found;
     for (AcDbStub* stub : stubsIn(box)) {
       auto it = mCurrent.find(stub);
-      if (it != mCurrent.end()) found.emplace_back(AcDbObjectId(stub), it->second);
+      if (it != mCurrent.end()) found.emplace_back(AcDbObjectId(stub), it->second.box);
     }
     return found;
   }
@@ -159,7 +159,7 @@ class DrawingIndex {
     // A moved entity may stand in several levels, once per move; only its present extents count.
     auto visitMoved = [&](AcDbStub* stub) {
       auto it = mCurrent.find(stub);
-      if (it != mCurrent.end() && it->second.overlaps(box)) found.push_back(stub);
+      if (it != mCurrent.end() && it->second.box.overlaps(box)) found.push_back(stub);
     };
     for (const PackedTree& level : mLevels) level.query(box, visitMoved);
     for (const Entry& entry : mRecent)
@@ -178,16 +178,24 @@ class DrawingIndex {
     const bool present = extentsOf(id, box);
     auto it = mCurrent.find(stub);
     if (it == mCurrent.end()) {
-      if (present) mCurrent.emplace(stub, box);
+      if (present) mCurrent.emplace(stub, Placed{box, PfDbAccess::geometryStamp(stub->object)});
       return present;
     }
     if (!present) {
       mCurrent.erase(it);
       return true;
     }
-    if (sameBox(it->second, box)) return false;
-    it->second = box;
+    it->second.stamp = PfDbAccess::geometryStamp(stub->object);
+    if (sameBox(it->second.box, box)) return false;
+    it->second.box = box;
     return true;
+  }
+
+  // The entity has not changed since the index measured it (its extended data may have).
+  bool unchangedSincePlaced(const AcDbStub* stub) const {
+    if (stub->object == nullptr || stub->database != mDb) return false;
+    auto it = mCurrent.find(const_cast<AcDbStub*>(stub));
+    return it != mCurrent.end() && it->second.stamp == PfDbAccess::geometryStamp(stub->object);
   }
 
   bool extentsOf(const AcDbObjectId& id, PfBox& box) const {
@@ -225,7 +233,7 @@ class DrawingIndex {
     mMoved.insert(stub);
     auto it = mCurrent.find(stub);
     if (it == mCurrent.end()) return;  // gone from the drawing: the tree's entry is passed over through mMoved
-    mRecent.push_back({it->second, stub});
+    mRecent.push_back({it->second.box, stub});
     ++mMovedEntries;
     if (mRecent.size() < kRecentLimit) return;
     std::vector<Entry> carry = std::move(mRecent);
@@ -239,7 +247,7 @@ class DrawingIndex {
     carry.erase(std::remove_if(carry.begin(), carry.end(),
                                [this](const Entry& entry) {
                                  auto it = mCurrent.find(entry.stub);
-                                 return it == mCurrent.end() || !sameBox(it->second, entry.box);
+                                 return it == mCurrent.end() || !sameBox(it->second.box, entry.box);
                                }),
                 carry.end());
     if (level == mLevels.size()) mLevels.emplace_back();
@@ -247,9 +255,13 @@ class DrawingIndex {
   }
 
   // Places the object again, and what its extents are part of: the entity owning it (a vertex's polyline, an
-  // attribute's reference) and the references of a block it belongs to, through nested blocks.
+  // attribute's reference) and the references of a block it belongs to, through nested blocks. An entity opened
+  // for write that did not change (its extended data written alone) stays as it was measured; what its extents
+  // are part of changed with it, so a replace on its account (depth > 0) always measures.
   void replace(AcDbStub* stub, std::unordered_set<AcDbStub*>& placed, int depth) {
-    if (stub == nullptr || depth > kNestingLimit || !placed.insert(stub).second) return;
+    if (stub == nullptr || depth > kNestingLimit) return;
+    if (depth == 0 && unchangedSincePlaced(stub)) return;
+    if (!placed.insert(stub).second) return;
     if (stub->database != mDb) {
       mCurrent.erase(stub);
       mMoved.insert(stub);
@@ -283,7 +295,7 @@ class DrawingIndex {
   void rebuild() {
     std::vector<Entry> entries;
     entries.reserve(mCurrent.size());
-    for (const auto& [stub, box] : mCurrent) entries.push_back({box, stub});
+    for (const auto& [stub, placed] : mCurrent) entries.push_back({placed.box, stub});
     mTree.build(std::move(entries));
     mMoved.clear();
     mLevels.clear();
@@ -293,7 +305,12 @@ class DrawingIndex {
 
   AcDbDatabase* mDb;
   PackedTree mTree;
-  std::unordered_map<AcDbStub*, PfBox> mCurrent;
+  // Where each present entity lies, and its geometry stamp when it was measured.
+  struct Placed {
+    PfBox box;
+    Adesk::UInt64 stamp;
+  };
+  std::unordered_map<AcDbStub*, Placed> mCurrent;
   std::unordered_set<AcDbStub*> mMoved;  // entities whose entry in mTree is out of date
   std::vector<PackedTree> mLevels;       // their present entries: level k holds 2^k short lists, or nothing
   std::vector<Entry> mRecent;

@@ -131,7 +131,8 @@ resbuf* AcDbObject::xData(const char* regappName) const {
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
-  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  // Extended data does not move the object: the spatial index need not measure it again.
+  if (!pfWriteEnabled(true)) return Acad::eNotOpenForWrite;
   if (xdata != nullptr && xdata->restype == AcDb::kDxfXDataStart) xdata = xdata->rbnext;
   if (xdata == nullptr || xdata->restype != AcDb::kDxfRegAppName || xdata->resval.rstring == nullptr)
     return Acad::eInvalidInput;
