@@ -170,13 +170,13 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   // Each incoming group in turn replaces the application's group in place, or is added at the end;
   // a group of the name alone removes the application's data. The groups kept are moved, not copied, so a write
   // costs what it brings, whatever else the object carries.
-  std::vector<const resbuf*> names;   // each resulting group's application, own groups first
-  std::vector<const Group*> sources;  // the incoming group that makes it, or null for an own group kept
-  const std::vector<Group> own = splitGroups(mXData);
-  for (const Group& group : own) {
-    names.push_back(group.head);
-    sources.push_back(nullptr);
-  }
+  // The own groups are those the look-ups by name have listed already; the list is kept current below.
+  const std::vector<const resbuf*>& heads = xDataHeads();
+  std::vector<Group> own;
+  own.reserve(heads.size());
+  for (size_t i = 0; i < heads.size(); ++i) own.push_back({heads[i], i + 1 < heads.size() ? heads[i + 1] : nullptr});
+  std::vector<const resbuf*> names(heads);                   // each resulting group's application, own groups first
+  std::vector<const Group*> sources(heads.size(), nullptr);  // the incoming group that makes it, or null: own kept
   std::vector<bool> dropped(own.size(), false);
   for (const Group& group : incoming) {
     size_t at = 0;
@@ -209,16 +209,20 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
 
   // Cut the own chain into its groups, then relink: kept groups as they are, the others replaced or released.
-  std::vector<resbuf*> ownHeads;
+  std::vector<resbuf*> ownHeads, ownLasts;
+  ownHeads.reserve(own.size());
+  ownLasts.reserve(own.size());
   for (resbuf* rb = mXData; rb != nullptr;) {
     ownHeads.push_back(rb);
     resbuf* last = rb;
     while (last->rbnext != nullptr && last->rbnext->restype != AcDb::kDxfRegAppName) last = last->rbnext;
+    ownLasts.push_back(last);
     rb = last->rbnext;
     last->rbnext = nullptr;
   }
   mXData = nullptr;
-  xDataChanged();
+  std::vector<const resbuf*>& newHeads = *mXDataHeads;  // where each resulting group starts, as a split finds it
+  newHeads.clear();
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -226,7 +230,14 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (i < ownHeads.size() && !ownKept) acutRelRb(ownHeads[i]);
     resbuf* group =
         ownKept ? ownHeads[i] : (names[i] != nullptr && sources[i] != nullptr ? copyGroup(*sources[i]) : nullptr);
-    if (group != nullptr) tail = pfAppendRb(head, tail, group);
+    if (group == nullptr) continue;
+    newHeads.push_back(group);
+    if (ownKept) {
+      (tail == nullptr ? head : tail->rbnext) = group;
+      tail = ownLasts[i];
+    } else {
+      tail = pfAppendRb(head, tail, group);
+    }
   }
   mXData = head;
   mModifiedXData = true;
