@@ -195,10 +195,15 @@ class PF_API AcDbObject : public AcGiDrawable {
   AcDbObjectId mOwnerId;
   AcDbObjectId mExtDict;
   resbuf* mXData = nullptr;
-  // Where each application's group of mXData starts, listed at the first look-up by name and dropped whenever
-  // the chain changes: a device's data is read application by application many times between writes.
-  mutable std::unique_ptr<std::vector<const resbuf*>> mXDataHeads;
-  const std::vector<const resbuf*>& xDataHeads() const;
+  // Where each application's group of mXData starts, listed at the first look-up by name, kept by a write of some
+  // applications and dropped when the whole chain changes: a device's data is read application by application
+  // many times between writes. A group's size in bytes is noted once a write has counted it.
+  struct PfXDataGroupAt {
+    const resbuf* head;
+    size_t bytes;
+  };
+  mutable std::unique_ptr<std::vector<PfXDataGroupAt>> mXDataHeads;
+  const std::vector<PfXDataGroupAt>& xDataHeads() const;
   void xDataChanged() { mXDataHeads.reset(); }
   int mReaders = 0;
   bool mWriter = false;

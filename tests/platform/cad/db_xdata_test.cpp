@@ -153,6 +153,17 @@ TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
     }
     EXPECT_EQ(c.byName, byName);
   }
+  // The limit holds for what earlier writes left, however many applications each write brings.
+  const AcDbObjectId id = point();
+  const std::string large(9000, 'x');  // two of them pass the limit
+  ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 1000, "a", 0)));
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eXdataSizeExceeded, set(id, acutBuildList(1001, "C", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 1000, "b", 1001, "C", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eXdataSizeExceeded, set(id, acutBuildList(1001, "D", 1000, large.c_str(), 0)));
+  resbuf* all = get(id, nullptr);
+  EXPECT_TRUE(text(all) == "A:a B:b C:" + large);
+  acutRelRb(all);
 }
 
 TEST_F(XData, WritingNeedsTheObjectOpenForWrite) {

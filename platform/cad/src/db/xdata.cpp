@@ -15,6 +15,7 @@ namespace {
 
 // The host keeps at most this many bytes of extended data on one object.
 constexpr size_t kMaxXDataBytes = 16383;
+constexpr size_t kUncounted = ~size_t(0);
 
 bool isXDataCode(int code) {
   return code == 1000 || code == 1002 || code == 1003 || code == 1004 || code == 1005 ||
@@ -56,6 +57,12 @@ std::vector<Group> splitGroups(const resbuf* chain) {
 }
 
 resbuf* copyGroup(const Group& group) { return pfCopyRbRange(group.head, group.end); }
+
+size_t groupBytes(const Group& group) {
+  size_t bytes = 0;
+  for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) bytes += itemBytes(rb);
+  return bytes;
+}
 
 bool sameItem(const resbuf* a, const resbuf* b) {
   if (a->restype != b->restype) return false;
@@ -112,10 +119,10 @@ bool pfSameName(const char* a, const char* b) {
   }
 }
 
-const std::vector<const resbuf*>& AcDbObject::xDataHeads() const {
+const std::vector<AcDbObject::PfXDataGroupAt>& AcDbObject::xDataHeads() const {
   if (!mXDataHeads) {
-    auto heads = std::make_unique<std::vector<const resbuf*>>();
-    for (const Group& group : splitGroups(mXData)) heads->push_back(group.head);
+    auto heads = std::make_unique<std::vector<PfXDataGroupAt>>();
+    for (const Group& group : splitGroups(mXData)) heads->push_back({group.head, kUncounted});
     mXDataHeads = std::move(heads);
   }
   return *mXDataHeads;
@@ -123,10 +130,10 @@ const std::vector<const resbuf*>& AcDbObject::xDataHeads() const {
 
 resbuf* AcDbObject::xData(const char* regappName) const {
   if (regappName == nullptr) return pfCopyRbChain(mXData);
-  const std::vector<const resbuf*>& heads = xDataHeads();
+  const std::vector<PfXDataGroupAt>& heads = xDataHeads();
   for (size_t i = 0; i < heads.size(); ++i)
-    if (pfSameName(heads[i]->resval.rstring, regappName))
-      return copyGroup({heads[i], i + 1 < heads.size() ? heads[i + 1] : nullptr});
+    if (pfSameName(heads[i].head->resval.rstring, regappName))
+      return copyGroup({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
   return nullptr;
 }
 
@@ -171,11 +178,16 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   // a group of the name alone removes the application's data. The groups kept are moved, not copied, so a write
   // costs what it brings, whatever else the object carries.
   // The own groups are those the look-ups by name have listed already; the list is kept current below.
-  const std::vector<const resbuf*>& heads = xDataHeads();
+  xDataHeads();
+  std::vector<PfXDataGroupAt>& heads = *mXDataHeads;
   std::vector<Group> own;
   own.reserve(heads.size());
-  for (size_t i = 0; i < heads.size(); ++i) own.push_back({heads[i], i + 1 < heads.size() ? heads[i + 1] : nullptr});
-  std::vector<const resbuf*> names(heads);                   // each resulting group's application, own groups first
+  std::vector<const resbuf*> names;  // each resulting group's application, own groups first
+  names.reserve(heads.size() + 1);
+  for (size_t i = 0; i < heads.size(); ++i) {
+    own.push_back({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
+    names.push_back(heads[i].head);
+  }
   std::vector<const Group*> sources(heads.size(), nullptr);  // the incoming group that makes it, or null: own kept
   std::vector<bool> dropped(own.size(), false);
   for (const Group& group : incoming) {
@@ -200,11 +212,21 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (at < own.size()) dropped[at] = true;
   }
 
+  // The size of the result: an own group kept is counted once and noted, whatever later writes bring.
+  std::vector<PfXDataGroupAt> result;  // each resulting group's size now, its head once linked
+  result.reserve(names.size());
   size_t bytes = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i] == nullptr) continue;
-    const Group& group = sources[i] != nullptr ? *sources[i] : own[i];
-    for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) bytes += itemBytes(rb);
+    size_t groupSize = 0;
+    if (sources[i] != nullptr) {
+      groupSize = groupBytes(*sources[i]);
+    } else {
+      if (heads[i].bytes == kUncounted) heads[i].bytes = groupBytes(own[i]);
+      groupSize = heads[i].bytes;
+    }
+    result.push_back({nullptr, groupSize});
+    bytes += groupSize;
   }
   if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
 
@@ -221,8 +243,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     last->rbnext = nullptr;
   }
   mXData = nullptr;
-  std::vector<const resbuf*>& newHeads = *mXDataHeads;  // where each resulting group starts, as a split finds it
-  newHeads.clear();
+  size_t made = 0;  // the groups of result linked so far
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -230,8 +251,12 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (i < ownHeads.size() && !ownKept) acutRelRb(ownHeads[i]);
     resbuf* group =
         ownKept ? ownHeads[i] : (names[i] != nullptr && sources[i] != nullptr ? copyGroup(*sources[i]) : nullptr);
-    if (group == nullptr) continue;
-    newHeads.push_back(group);
+    if (names[i] == nullptr) continue;
+    if (group == nullptr) {  // no memory for the copy: the application's data is left out
+      result.erase(result.begin() + long(made));
+      continue;
+    }
+    result[made++].head = group;
     if (ownKept) {
       (tail == nullptr ? head : tail->rbnext) = group;
       tail = ownLasts[i];
@@ -240,6 +265,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     }
   }
   mXData = head;
+  *mXDataHeads = std::move(result);  // where each resulting group starts, as a split finds it
   mModifiedXData = true;
   return Acad::eOk;
 }
