@@ -153,7 +153,17 @@ class PF_API AcDbObject : public AcGiDrawable {
   void pfAttach(AcDbStub* stub);
   AcDbStub* pfStub() const { return mStub; }
   void pfSetDefaultsDatabase(AcDbDatabase* db) { mDefaultsDb = db; }
-  void pfSetOwnerRaw(AcDbObjectId ownerId) { mOwnerId = ownerId; }
+  void pfSetOwnerRaw(AcDbObjectId ownerId) {
+    mOwnerId = ownerId;
+    pfGeometryChanged();
+  }
+  // What the spatial index compares to know whether an entity may have moved since it measured it: a number
+  // given out once per process, taken anew by every change except a write of extended data.
+  Adesk::UInt64 pfGeometryStamp() const { return mGeometryStamp; }
+  void pfGeometryChanged() { mGeometryStamp = pfNewStamp(); }
+  static Adesk::UInt64 pfNewStamp();
+  // assertWriteEnabled without taking a new geometry stamp (extended data alone changes).
+  bool pfWriteEnabled(bool recordModified);
   // Links or unlinks a persistent reactor whatever the opening (the database's own bookkeeping).
   void pfLinkPersistentReactor(AcDbObjectId reactorId, bool on);
   // The object table's open bookkeeping.
@@ -185,10 +195,15 @@ class PF_API AcDbObject : public AcGiDrawable {
   AcDbObjectId mOwnerId;
   AcDbObjectId mExtDict;
   resbuf* mXData = nullptr;
-  // Where each application's group of mXData starts, listed at the first look-up by name and dropped whenever
-  // the chain changes: a device's data is read application by application many times between writes.
-  mutable std::unique_ptr<std::vector<const resbuf*>> mXDataHeads;
-  const std::vector<const resbuf*>& xDataHeads() const;
+  // Where each application's group of mXData starts, listed at the first look-up by name, kept by a write of some
+  // applications and dropped when the whole chain changes: a device's data is read application by application
+  // many times between writes. A group's size in bytes is noted once a write has counted it.
+  struct PfXDataGroupAt {
+    const resbuf* head;
+    size_t bytes;
+  };
+  mutable std::unique_ptr<std::vector<PfXDataGroupAt>> mXDataHeads;
+  const std::vector<PfXDataGroupAt>& xDataHeads() const;
   void xDataChanged() { mXDataHeads.reset(); }
   int mReaders = 0;
   bool mWriter = false;
@@ -199,6 +214,7 @@ class PF_API AcDbObject : public AcGiDrawable {
   mutable PfReactorList<AcDbObjectReactor> mTransientReactors;
   std::vector<AcDbObjectId> mPersistentReactors;
   mutable AcDbVoidPtrArray mReactorList;
+  Adesk::UInt64 mGeometryStamp = pfNewStamp();
 };
 
 // An axis-aligned box; a fresh one is empty (min above max) until a point is added.

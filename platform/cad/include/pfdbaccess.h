@@ -54,7 +54,10 @@ class PfDbAccess {
   // --- Entities.
   static bool hasDatabaseDefaults(const AcDbEntity* entity) { return entity->pfHasDatabaseDefaults(); }
   // The database's current properties for those the caller has not set.
-  static void fillDatabaseDefaults(AcDbEntity* entity, AcDbDatabase* db) { entity->pfFillDatabaseDefaults(db); }
+  static void fillDatabaseDefaults(AcDbEntity* entity, AcDbDatabase* db) {
+    entity->pfFillDatabaseDefaults(db);
+    static_cast<AcDbObject*>(entity)->pfGeometryChanged();
+  }
   // A fresh AcDbExtents is empty (min above max) until a point is added.
   static bool isEmpty(const AcDbExtents& extents) { return extents.pfIsEmpty(); }
   static AcGePoint3d laidOutPosition(const AcDbText* text) { return text->pfLaidOutPosition(); }
@@ -72,8 +75,11 @@ class PfDbAccess {
   // From an ellipse given by conjugate semi-diameters u and v (P(t) = c + u cos t + v sin t), keeping t.
   static Acad::ErrorStatus setFromConjugate(AcDbEllipse* ellipse, const AcGePoint3d& center, const AcGeVector3d& u,
                                             const AcGeVector3d& v, double startT, double endT) {
+    static_cast<AcDbObject*>(ellipse)->pfGeometryChanged();
     return ellipse->pfSetFromConjugate(center, u, v, startT, endT);
   }
+  // Taken anew by every change of the object but a write of its extended data.
+  static Adesk::UInt64 geometryStamp(const AcDbObject* object) { return object->pfGeometryStamp(); }
 
   // --- The database.
   static AcDbObjectId modelSpaceId(const AcDbDatabase* db) { return db->pfModelSpaceId(); }

@@ -1,6 +1,7 @@
 // Extended data: every group code round trip, registration, replacing and removing an application's data, and
 // extended data through entity lists.
 #include <cstring>
+#include <string>
 
 #include "acedads.h"
 #include "acutads.h"
@@ -97,6 +98,71 @@ TEST_F(XData, EachApplicationIsReplacedInPlaceOrRemoved) {
   EXPECT_EQ("1001 1040 ", groupCodes("C"));
   all = get(id, nullptr);
   EXPECT_EQ("1001 1000 1000 1001 1040 ", codes(all));
+  acutRelRb(all);
+}
+
+// A write of several groups works through them in order on what the object holds (a group keeps its name as
+// written); every application read by name afterwards is what the whole data shows, and a write over the size
+// limit changes nothing.
+TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
+  for (const char* app : {"A", "B", "C", "D"}) regApp(app);
+  // "A:a B:b" for (1001 . "A") (1000 . "a") (1001 . "B") (1000 . "b").
+  auto text = [](const resbuf* chain) {
+    std::string shown;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+      shown += rb->restype == 1001 ? std::string(shown.empty() ? "" : " ") + rb->resval.rstring + ":"
+                                   : std::string(rb->resval.rstring);
+    return shown;
+  };
+  struct Case {
+    const char* what;
+    resbuf* (*write)();
+    Acad::ErrorStatus es;
+    const char* after;   // the whole data
+    const char* byName;  // A, B, C and D read one by one
+  };
+  const Case cases[] = {
+      {"one replaced in place", [] { return acutBuildList(1001, "B", 1000, "b2", 0); }, Acad::eOk, "A:a B:b2 C:c",
+       "A:a B:b2 C:c"},
+      {"removed and added again at the end", [] { return acutBuildList(1001, "A", 1001, "a", 1000, "a2", 0); },
+       Acad::eOk, "B:b C:c a:a2", "a:a2 B:b C:c"},
+      {"added and another removed", [] { return acutBuildList(1001, "D", 1000, "d", 1001, "c", 0); }, Acad::eOk,
+       "A:a B:b D:d", "A:a B:b D:d"},
+      {"written back as held", [] { return acutBuildList(1001, "B", 1000, "b", 0); }, Acad::eOk, "A:a B:b C:c",
+       "A:a B:b C:c"},
+      {"written twice: the last stays", [] { return acutBuildList(1001, "B", 1000, "x", 1001, "b", 1000, "y", 0); },
+       Acad::eOk, "A:a b:y C:c", "A:a b:y C:c"},
+      {"an absent one removed", [] { return acutBuildList(1001, "D", 0); }, Acad::eOk, "A:a B:b C:c", "A:a B:b C:c"},
+      {"over the size limit", [] { return acutBuildList(1001, "B", 1000, std::string(16383, 'x').c_str(), 0); },
+       Acad::eXdataSizeExceeded, "A:a B:b C:c", "A:a B:b C:c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcDbObjectId id = point();
+    ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 1000, "a", 1001, "B", 1000, "b", 1001, "C", 1000, "c", 0)));
+    acutRelRb(get(id, "b"));  // the applications listed before the write
+    EXPECT_EQ(c.es, set(id, c.write()));
+    resbuf* all = get(id, nullptr);
+    EXPECT_EQ(c.after, text(all));
+    acutRelRb(all);
+    std::string byName;
+    for (const char* app : {"a", "B", "c", "D"}) {
+      resbuf* group = get(id, app);
+      if (group != nullptr) byName += (byName.empty() ? "" : " ") + text(group);
+      acutRelRb(group);
+    }
+    EXPECT_EQ(c.byName, byName);
+  }
+  // The limit holds for what earlier writes left, however many applications each write brings.
+  const AcDbObjectId id = point();
+  const std::string large(9000, 'x');  // two of them pass the limit
+  ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 1000, "a", 0)));
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eXdataSizeExceeded, set(id, acutBuildList(1001, "C", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 1000, "b", 1001, "C", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eXdataSizeExceeded, set(id, acutBuildList(1001, "D", 1000, large.c_str(), 0)));
+  resbuf* all = get(id, nullptr);
+  EXPECT_TRUE(text(all) == "A:a B:b C:" + large);
   acutRelRb(all);
 }
 

@@ -2,6 +2,7 @@
 // pickfirst, wildcard matching.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -287,6 +288,116 @@ TEST_F(SelectionTest, IndexFollowsABlocksOriginAndEntitiesThroughItsExtendedData
   EXPECT_TRUE(select("W", c, d).empty()) << "the new line reaches past the window";
   const ads_point wide1 = {90, -10, 0}, wide2 = {340, 10, 0};
   EXPECT_EQ((std::set<AcDbObjectId>{reference}), select("W", wide1, wide2));
+}
+
+// An entity written for its extended data keeps its place until its geometry changes, in the same opening or a
+// later one: through its own setters, a vertex or attribute of its own, or its erasure.
+TEST_F(SelectionTest, IndexFollowsGeometryChangedAfterAnExtendedDataWrite) {
+  regApp("Valmo");
+  const AcDbObjectId blockId = addBlock("T", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))});
+  auto second = [](AcDbObjectIterator* it) {
+    it->step();
+    const AcDbObjectId id = it->objectId();
+    delete it;
+    return id;
+  };
+  auto moveUp = [](const AcDbObjectId& id) {
+    AcDbEntity* part = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(part, id, AcDb::kForWrite));
+    if (auto* vertex = AcDb2dVertex::cast(part))
+      vertex->setPosition(vertex->position() + AcGeVector3d(0, 100, 0));
+    else
+      EXPECT_EQ(Acad::eOk, part->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 100, 0))));
+    part->close();
+  };
+  auto added = [&](AcDbEntity* entity) { return add(entity); };
+  struct Case {
+    const char* what;
+    std::function<AcDbObjectId(double x)> make;  // adds the entity
+    bool sameOpening;
+    std::function<void(AcDbEntity*)> change;
+    bool stays;   // still found in the window around where it was made
+    bool stands;  // found in a window reaching from there 100 units up
+  };
+  const Case cases[] = {
+      {"point set elsewhere in the same opening", [&](double x) { return added(new AcDbPoint(AcGePoint3d(x, 0, 0))); },
+       true,
+       [](AcDbEntity* e) {
+         auto* point = AcDbPoint::cast(e);
+         point->setPosition(point->position() + AcGeVector3d(0, 100, 0));
+       },
+       false, true},
+      {"point moved in a later opening", [&](double x) { return added(new AcDbPoint(AcGePoint3d(x, 0, 0))); }, false,
+       [](AcDbEntity* e) { e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 100, 0))); }, false, true},
+      {"polyline vertex",
+       [&](double x) {
+         auto* pl = new AcDbPolyline;
+         pl->addVertexAt(0, AcGePoint2d(x - 1, 0));
+         pl->addVertexAt(1, AcGePoint2d(x + 1, 0));
+         return added(pl);
+       },
+       false,
+       [](AcDbEntity* e) {
+         AcGePoint2d end;
+         AcDbPolyline::cast(e)->getPointAt(1, end);
+         AcDbPolyline::cast(e)->setPointAt(1, AcGePoint2d(end.x, 100));
+       },
+       false, true},
+      {"2d polyline vertex",
+       [&](double x) {
+         AcGePoint3dArray corners;
+         corners.append(AcGePoint3d(x - 1, 0, 0));
+         corners.append(AcGePoint3d(x + 1, 0, 0));
+         return added(new AcDb2dPolyline(AcDb::k2dSimplePoly, corners));
+       },
+       false, [&](AcDbEntity* e) { moveUp(second(AcDb2dPolyline::cast(e)->vertexIterator())); }, false, true},
+      {"attribute of a reference",
+       [&](double x) {
+         const AcDbObjectId id = added(new AcDbBlockReference(AcGePoint3d(x, 0, 0), blockId));
+         AcDbBlockReference* reference = nullptr;
+         EXPECT_EQ(Acad::eOk, acdbOpenObject(reference, id, AcDb::kForWrite));
+         auto* attribute = new AcDbAttribute(AcGePoint3d(x, 0, 0), "A", "TAG");
+         EXPECT_EQ(Acad::eOk, reference->appendAttribute(attribute));
+         attribute->close();
+         reference->close();
+         return id;
+       },
+       true,
+       [&](AcDbEntity* e) {
+         AcDbObjectIterator* it = AcDbBlockReference::cast(e)->attributeIterator();
+         const AcDbObjectId attribute = it->objectId();
+         delete it;
+         moveUp(attribute);
+       },
+       false, true},
+      {"erased", [&](double x) { return added(new AcDbPoint(AcGePoint3d(x, 0, 0))); }, true,
+       [](AcDbEntity* e) { e->erase(); }, false, false},
+      {"data alone", [&](double x) { return added(new AcDbPoint(AcGePoint3d(x, 0, 0))); }, false, [](AcDbEntity*) {},
+       true, true},
+  };
+  double x = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 1000;
+    const ads_point a = {x - 10, -10, 0}, b = {x + 10, 10, 0}, up = {x + 10, 110, 0};
+    const AcDbObjectId id = c.make(x);
+    ASSERT_EQ((std::set<AcDbObjectId>{id}), select("W", a, b));
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, id, AcDb::kForWrite));
+    resbuf* xdata = acutBuildList(1001, "Valmo", 1000, "linked", 0);
+    EXPECT_EQ(Acad::eOk, entity->setXData(xdata));
+    acutRelRb(xdata);
+    EXPECT_EQ((std::set<AcDbObjectId>{id}), select("W", a, b));  // measured while still open
+    if (!c.sameOpening) {
+      entity->close();
+      EXPECT_EQ((std::set<AcDbObjectId>{id}), select("W", a, b));
+      ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, id, AcDb::kForWrite));
+    }
+    c.change(entity);
+    entity->close();
+    EXPECT_EQ(c.stays, select("W", a, b).count(id) == 1);
+    EXPECT_EQ(c.stands, select("W", a, up).count(id) == 1);
+  }
 }
 
 TEST_F(SelectionTest, IndexFollowsADrawingReadIntoTheDatabase) {

@@ -1,5 +1,6 @@
 // AcDbObject: the open rules, close with its notifications, erase and un-erase, reactors, filing and cloning.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,11 @@ void AcDbObjectReactor::objectClosed(const AcDbObjectId) {}
 
 AcDbObject::AcDbObject() = default;
 
+Adesk::UInt64 AcDbObject::pfNewStamp() {
+  static std::atomic<Adesk::UInt64> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 AcDbObject::AcDbObject(const AcDbObject& other)
     : AcGiDrawable(other),
       mDefaultsDb(other.database() != nullptr ? other.database() : other.mDefaultsDb),
@@ -96,6 +102,7 @@ Acad::ErrorStatus AcDbObject::handOverTo(AcDbObject* newObject, bool keepXData, 
   if (keepExtDict) std::swap(newObject->mExtDict, mExtDict);
   mStub = nullptr;
   mWriter = false;
+  newObject->pfGeometryChanged();
   newObject->pfTookOverId();
   return Acad::eOk;
 }
@@ -108,6 +115,7 @@ void AcDbObject::pfAttach(AcDbStub* stub) {
     mReaders = 0;
     mIsNew = true;
     mDefaultsDb = stub->database;
+    pfGeometryChanged();
     pfSpatialTouch(stub);
     PfDbAccess::contentChanged(this);
   }
@@ -141,6 +149,12 @@ Acad::ErrorStatus AcDbObject::pfOpen(AcDb::OpenMode mode) {
 }
 
 bool AcDbObject::assertWriteEnabled(bool, bool recordModified) {
+  if (!pfWriteEnabled(recordModified)) return false;
+  pfGeometryChanged();
+  return true;
+}
+
+bool AcDbObject::pfWriteEnabled(bool recordModified) {
   if (!isDBRO()) return true;
   if (!mWriter) return false;
   if (recordModified) mModified = true;
@@ -252,6 +266,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (erasing && !pfErasable()) return Acad::eCannotBeErasedByCaller;
   mStub->erased = erasing;
   mModified = true;
+  pfGeometryChanged();
   pfNotifyErased(erasing);
   return Acad::eOk;
 }

@@ -129,44 +129,47 @@ class DrawingIndex {
   // Called before the object changes (opened for write, added): a block record's geometry is noted then, so that
   // what it was can be told from what it becomes.
   void touch(AcDbStub* stub) {
-    mDirty.insert(stub);
+    mDirty.push_back(stub);
     const auto* block = AcDbBlockTableRecord::cast(stub->object);
     if (block != nullptr && !block->isLayout()) mBlockBefore.emplace(stub, BlockGeometry::of(*block));
   }
 
   std::vector<AcDbObjectId> query(const PfBox& box) {
     std::vector<AcDbObjectId> ids;
-    for (AcDbStub* stub : stubsIn(box)) ids.push_back(AcDbObjectId(stub));
+    for (const auto& [stub, extents] : stubsIn(box)) ids.push_back(AcDbObjectId(stub));
     return ids;
   }
 
   std::vector<std::pair<AcDbObjectId, PfBox>> queryExtents(const PfBox& box) {
     std::vector<std::pair<AcDbObjectId, PfBox>> found;
-    for (AcDbStub* stub : stubsIn(box)) {
-      auto it = mCurrent.find(stub);
-      if (it != mCurrent.end()) found.emplace_back(AcDbObjectId(stub), it->second);
-    }
+    for (const auto& [stub, extents] : stubsIn(box)) found.emplace_back(AcDbObjectId(stub), extents);
     return found;
   }
 
  private:
-  std::vector<AcDbStub*> stubsIn(const PfBox& box) {
+  // The present entities overlapping the box with their extents, in handle order.
+  std::vector<std::pair<AcDbStub*, PfBox>> stubsIn(const PfBox& box) {
     refresh();
-    std::vector<AcDbStub*> found;
+    std::vector<std::pair<AcDbStub*, PfBox>> found;
+    // The tree's entry of an entity moved or gone since it was built is passed over.
     mTree.query(box, [&](AcDbStub* stub) {
-      if (mMoved.count(stub) == 0) found.push_back(stub);
+      auto it = mCurrent.find(stub);
+      if (it != mCurrent.end() && !it->second.moved) found.emplace_back(stub, it->second.box);
     });
     // A moved entity may stand in several levels, once per move; only its present extents count.
     auto visitMoved = [&](AcDbStub* stub) {
       auto it = mCurrent.find(stub);
-      if (it != mCurrent.end() && it->second.overlaps(box)) found.push_back(stub);
+      if (it != mCurrent.end() && it->second.box.overlaps(box)) found.emplace_back(stub, it->second.box);
     };
     for (const PackedTree& level : mLevels) level.query(box, visitMoved);
     for (const Entry& entry : mRecent)
       if (entry.box.overlaps(box)) visitMoved(entry.stub);
-    std::sort(found.begin(), found.end(),
-              [](const AcDbStub* a, const AcDbStub* b) { return Adesk::UInt64(a->handle) < Adesk::UInt64(b->handle); });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return Adesk::UInt64(a.first->handle) < Adesk::UInt64(b.first->handle);
+    });
+    found.erase(
+        std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        found.end());
     return found;
   }
 
@@ -178,16 +181,24 @@ class DrawingIndex {
     const bool present = extentsOf(id, box);
     auto it = mCurrent.find(stub);
     if (it == mCurrent.end()) {
-      if (present) mCurrent.emplace(stub, box);
+      if (present) mCurrent.emplace(stub, Placed{box, PfDbAccess::geometryStamp(stub->object), true});
       return present;
     }
     if (!present) {
       mCurrent.erase(it);
       return true;
     }
-    if (sameBox(it->second, box)) return false;
-    it->second = box;
+    it->second.stamp = PfDbAccess::geometryStamp(stub->object);
+    if (sameBox(it->second.box, box)) return false;
+    it->second.box = box;
     return true;
+  }
+
+  // The entity has not changed since the index measured it (its extended data may have).
+  bool unchangedSincePlaced(const AcDbStub* stub) const {
+    if (stub->object == nullptr || stub->database != mDb) return false;
+    auto it = mCurrent.find(const_cast<AcDbStub*>(stub));
+    return it != mCurrent.end() && it->second.stamp == PfDbAccess::geometryStamp(stub->object);
   }
 
   bool extentsOf(const AcDbObjectId& id, PfBox& box) const {
@@ -206,14 +217,18 @@ class DrawingIndex {
   }
 
   void refresh() {
-    std::unordered_set<AcDbStub*> stillOpen;
-    std::unordered_set<AcDbStub*> placed;
-    for (AcDbStub* stub : mDirty) {
-      replace(stub, placed, 0);
-      // An entity still open for write may change again without being opened anew.
-      if (stub->object != nullptr && PfDbAccess::writer(stub->object)) stillOpen.insert(stub);
+    if (!mDirty.empty()) {
+      std::sort(mDirty.begin(), mDirty.end());
+      mDirty.erase(std::unique(mDirty.begin(), mDirty.end()), mDirty.end());
+      std::unordered_set<AcDbStub*> placed;
+      size_t stillOpen = 0;
+      for (AcDbStub* stub : mDirty) {
+        replace(stub, placed, 0);
+        // An entity still open for write may change again without being opened anew.
+        if (stub->object != nullptr && PfDbAccess::writer(stub->object)) mDirty[stillOpen++] = stub;
+      }
+      mDirty.resize(stillOpen);
     }
-    mDirty.swap(stillOpen);
     if (mMovedEntries > 256 + mTree.size() / 2) rebuild();
   }
 
@@ -222,10 +237,10 @@ class DrawingIndex {
   // whole index is built again once the moves reach half its size: a placement moves each new entity several
   // times as it is written and linked.
   void noteMoved(AcDbStub* stub) {
-    mMoved.insert(stub);
     auto it = mCurrent.find(stub);
-    if (it == mCurrent.end()) return;  // gone from the drawing: the tree's entry is passed over through mMoved
-    mRecent.push_back({it->second, stub});
+    if (it == mCurrent.end()) return;  // gone from the drawing: the tree's entry is passed over
+    it->second.moved = true;
+    mRecent.push_back({it->second.box, stub});
     ++mMovedEntries;
     if (mRecent.size() < kRecentLimit) return;
     std::vector<Entry> carry = std::move(mRecent);
@@ -239,7 +254,7 @@ class DrawingIndex {
     carry.erase(std::remove_if(carry.begin(), carry.end(),
                                [this](const Entry& entry) {
                                  auto it = mCurrent.find(entry.stub);
-                                 return it == mCurrent.end() || !sameBox(it->second, entry.box);
+                                 return it == mCurrent.end() || !sameBox(it->second.box, entry.box);
                                }),
                 carry.end());
     if (level == mLevels.size()) mLevels.emplace_back();
@@ -247,12 +262,15 @@ class DrawingIndex {
   }
 
   // Places the object again, and what its extents are part of: the entity owning it (a vertex's polyline, an
-  // attribute's reference) and the references of a block it belongs to, through nested blocks.
+  // attribute's reference) and the references of a block it belongs to, through nested blocks. An entity opened
+  // for write that did not change (its extended data written alone) stays as it was measured; what its extents
+  // are part of changed with it, so a replace on its account (depth > 0) always measures.
   void replace(AcDbStub* stub, std::unordered_set<AcDbStub*>& placed, int depth) {
-    if (stub == nullptr || depth > kNestingLimit || !placed.insert(stub).second) return;
+    if (stub == nullptr || depth > kNestingLimit) return;
+    if (depth == 0 && unchangedSincePlaced(stub)) return;
+    if (!placed.insert(stub).second) return;
     if (stub->database != mDb) {
       mCurrent.erase(stub);
-      mMoved.insert(stub);
       return;
     }
     if (place(AcDbObjectId(stub))) noteMoved(stub);
@@ -283,9 +301,11 @@ class DrawingIndex {
   void rebuild() {
     std::vector<Entry> entries;
     entries.reserve(mCurrent.size());
-    for (const auto& [stub, box] : mCurrent) entries.push_back({box, stub});
+    for (auto& [stub, placed] : mCurrent) {
+      entries.push_back({placed.box, stub});
+      placed.moved = false;
+    }
     mTree.build(std::move(entries));
-    mMoved.clear();
     mLevels.clear();
     mRecent.clear();
     mMovedEntries = 0;
@@ -293,12 +313,18 @@ class DrawingIndex {
 
   AcDbDatabase* mDb;
   PackedTree mTree;
-  std::unordered_map<AcDbStub*, PfBox> mCurrent;
-  std::unordered_set<AcDbStub*> mMoved;  // entities whose entry in mTree is out of date
-  std::vector<PackedTree> mLevels;       // their present entries: level k holds 2^k short lists, or nothing
+  // Where each present entity lies, its geometry stamp when it was measured, and whether its entry in mTree (if
+  // any) is out of date.
+  struct Placed {
+    PfBox box;
+    Adesk::UInt64 stamp;
+    bool moved;
+  };
+  std::unordered_map<AcDbStub*, Placed> mCurrent;
+  std::vector<PackedTree> mLevels;  // the moved entities' present entries: level k holds 2^k short lists, or nothing
   std::vector<Entry> mRecent;
   size_t mMovedEntries = 0;
-  std::unordered_set<AcDbStub*> mDirty;
+  std::vector<AcDbStub*> mDirty;                              // touched since the last query (some more than once)
   std::unordered_map<AcDbStub*, BlockGeometry> mBlockBefore;  // block records touched, as they were then
 };
 

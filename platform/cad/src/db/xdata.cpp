@@ -15,6 +15,7 @@ namespace {
 
 // The host keeps at most this many bytes of extended data on one object.
 constexpr size_t kMaxXDataBytes = 16383;
+constexpr size_t kUncounted = ~size_t(0);
 
 bool isXDataCode(int code) {
   return code == 1000 || code == 1002 || code == 1003 || code == 1004 || code == 1005 ||
@@ -56,6 +57,12 @@ std::vector<Group> splitGroups(const resbuf* chain) {
 }
 
 resbuf* copyGroup(const Group& group) { return pfCopyRbRange(group.head, group.end); }
+
+size_t groupBytes(const Group& group) {
+  size_t bytes = 0;
+  for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) bytes += itemBytes(rb);
+  return bytes;
+}
 
 bool sameItem(const resbuf* a, const resbuf* b) {
   if (a->restype != b->restype) return false;
@@ -112,10 +119,10 @@ bool pfSameName(const char* a, const char* b) {
   }
 }
 
-const std::vector<const resbuf*>& AcDbObject::xDataHeads() const {
+const std::vector<AcDbObject::PfXDataGroupAt>& AcDbObject::xDataHeads() const {
   if (!mXDataHeads) {
-    auto heads = std::make_unique<std::vector<const resbuf*>>();
-    for (const Group& group : splitGroups(mXData)) heads->push_back(group.head);
+    auto heads = std::make_unique<std::vector<PfXDataGroupAt>>();
+    for (const Group& group : splitGroups(mXData)) heads->push_back({group.head, kUncounted});
     mXDataHeads = std::move(heads);
   }
   return *mXDataHeads;
@@ -123,15 +130,16 @@ const std::vector<const resbuf*>& AcDbObject::xDataHeads() const {
 
 resbuf* AcDbObject::xData(const char* regappName) const {
   if (regappName == nullptr) return pfCopyRbChain(mXData);
-  const std::vector<const resbuf*>& heads = xDataHeads();
+  const std::vector<PfXDataGroupAt>& heads = xDataHeads();
   for (size_t i = 0; i < heads.size(); ++i)
-    if (pfSameName(heads[i]->resval.rstring, regappName))
-      return copyGroup({heads[i], i + 1 < heads.size() ? heads[i + 1] : nullptr});
+    if (pfSameName(heads[i].head->resval.rstring, regappName))
+      return copyGroup({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
   return nullptr;
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
-  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  // Extended data does not move the object: the spatial index need not measure it again.
+  if (!pfWriteEnabled(true)) return Acad::eNotOpenForWrite;
   if (xdata != nullptr && xdata->restype == AcDb::kDxfXDataStart) xdata = xdata->rbnext;
   if (xdata == nullptr || xdata->restype != AcDb::kDxfRegAppName || xdata->resval.rstring == nullptr)
     return Acad::eInvalidInput;
@@ -169,13 +177,18 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   // Each incoming group in turn replaces the application's group in place, or is added at the end;
   // a group of the name alone removes the application's data. The groups kept are moved, not copied, so a write
   // costs what it brings, whatever else the object carries.
-  std::vector<const resbuf*> names;   // each resulting group's application, own groups first
-  std::vector<const Group*> sources;  // the incoming group that makes it, or null for an own group kept
-  const std::vector<Group> own = splitGroups(mXData);
-  for (const Group& group : own) {
-    names.push_back(group.head);
-    sources.push_back(nullptr);
+  // The own groups are those the look-ups by name have listed already; the list is kept current below.
+  xDataHeads();
+  std::vector<PfXDataGroupAt>& heads = *mXDataHeads;
+  std::vector<Group> own;
+  own.reserve(heads.size());
+  std::vector<const resbuf*> names;  // each resulting group's application, own groups first
+  names.reserve(heads.size() + 1);
+  for (size_t i = 0; i < heads.size(); ++i) {
+    own.push_back({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
+    names.push_back(heads[i].head);
   }
+  std::vector<const Group*> sources(heads.size(), nullptr);  // the incoming group that makes it, or null: own kept
   std::vector<bool> dropped(own.size(), false);
   for (const Group& group : incoming) {
     size_t at = 0;
@@ -199,25 +212,38 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (at < own.size()) dropped[at] = true;
   }
 
+  // The size of the result: an own group kept is counted once and noted, whatever later writes bring.
+  std::vector<PfXDataGroupAt> result;  // each resulting group's size now, its head once linked
+  result.reserve(names.size());
   size_t bytes = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i] == nullptr) continue;
-    const Group& group = sources[i] != nullptr ? *sources[i] : own[i];
-    for (const resbuf* rb = group.head; rb != group.end; rb = rb->rbnext) bytes += itemBytes(rb);
+    size_t groupSize = 0;
+    if (sources[i] != nullptr) {
+      groupSize = groupBytes(*sources[i]);
+    } else {
+      if (heads[i].bytes == kUncounted) heads[i].bytes = groupBytes(own[i]);
+      groupSize = heads[i].bytes;
+    }
+    result.push_back({nullptr, groupSize});
+    bytes += groupSize;
   }
   if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
 
   // Cut the own chain into its groups, then relink: kept groups as they are, the others replaced or released.
-  std::vector<resbuf*> ownHeads;
+  std::vector<resbuf*> ownHeads, ownLasts;
+  ownHeads.reserve(own.size());
+  ownLasts.reserve(own.size());
   for (resbuf* rb = mXData; rb != nullptr;) {
     ownHeads.push_back(rb);
     resbuf* last = rb;
     while (last->rbnext != nullptr && last->rbnext->restype != AcDb::kDxfRegAppName) last = last->rbnext;
+    ownLasts.push_back(last);
     rb = last->rbnext;
     last->rbnext = nullptr;
   }
   mXData = nullptr;
-  xDataChanged();
+  size_t made = 0;  // the groups of result linked so far
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -225,9 +251,21 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (i < ownHeads.size() && !ownKept) acutRelRb(ownHeads[i]);
     resbuf* group =
         ownKept ? ownHeads[i] : (names[i] != nullptr && sources[i] != nullptr ? copyGroup(*sources[i]) : nullptr);
-    if (group != nullptr) tail = pfAppendRb(head, tail, group);
+    if (names[i] == nullptr) continue;
+    if (group == nullptr) {  // no memory for the copy: the application's data is left out
+      result.erase(result.begin() + long(made));
+      continue;
+    }
+    result[made++].head = group;
+    if (ownKept) {
+      (tail == nullptr ? head : tail->rbnext) = group;
+      tail = ownLasts[i];
+    } else {
+      tail = pfAppendRb(head, tail, group);
+    }
   }
   mXData = head;
+  *mXDataHeads = std::move(result);  // where each resulting group starts, as a split finds it
   mModifiedXData = true;
   return Acad::eOk;
 }
