@@ -1,11 +1,28 @@
 // Extended data: every group code round trip, registration, replacing and removing an application's data, and
 // extended data through entity lists.
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "acedads.h"
 #include "acutads.h"
 #include "db_fixture.h"
+
+namespace {
+
+// While set, allocations that report failure instead of throwing (the host's copies of extended data) fail.
+bool gFailNothrowNew = false;
+
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return gFailNothrowNew ? nullptr : std::malloc(size != 0 ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return gFailNothrowNew ? nullptr : std::malloc(size != 0 ? size : 1);
+}
 
 namespace {
 
@@ -28,6 +45,14 @@ class XData : public DbTest {
     resbuf* chain = obj->xData(app);
     obj->close();
     return chain;
+  }
+  // "A:a B:b" for (1001 . "A") (1000 . "a") (1001 . "B") (1000 . "b").
+  static std::string text(const resbuf* chain) {
+    std::string shown;
+    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+      shown += rb->restype == 1001 ? std::string(shown.empty() ? "" : " ") + rb->resval.rstring + ":"
+                                   : std::string(rb->resval.rstring);
+    return shown;
   }
   static std::string codes(const resbuf* chain) {
     std::string text;
@@ -99,6 +124,12 @@ TEST_F(XData, EachApplicationIsReplacedInPlaceOrRemoved) {
   all = get(id, nullptr);
   EXPECT_EQ("1001 1000 1000 1001 1040 ", codes(all));
   acutRelRb(all);
+
+  ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 0)));
+  ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "C", 0)));
+  EXPECT_EQ(nullptr, get(id, nullptr)) << "the last application removed leaves none";
+  ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "B", 1070, 2, 0)));
+  EXPECT_EQ("1001 1070 ", groupCodes("B"));
 }
 
 // A write of several groups works through them in order on what the object holds (a group keeps its name as
@@ -106,14 +137,6 @@ TEST_F(XData, EachApplicationIsReplacedInPlaceOrRemoved) {
 // limit changes nothing.
 TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
   for (const char* app : {"A", "B", "C", "D"}) regApp(app);
-  // "A:a B:b" for (1001 . "A") (1000 . "a") (1001 . "B") (1000 . "b").
-  auto text = [](const resbuf* chain) {
-    std::string shown;
-    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
-      shown += rb->restype == 1001 ? std::string(shown.empty() ? "" : " ") + rb->resval.rstring + ":"
-                                   : std::string(rb->resval.rstring);
-    return shown;
-  };
   struct Case {
     const char* what;
     resbuf* (*write)();
@@ -133,6 +156,12 @@ TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
       {"written twice: the last stays", [] { return acutBuildList(1001, "B", 1000, "x", 1001, "b", 1000, "y", 0); },
        Acad::eOk, "A:a b:y C:c", "A:a b:y C:c"},
       {"an absent one removed", [] { return acutBuildList(1001, "D", 0); }, Acad::eOk, "A:a B:b C:c", "A:a B:b C:c"},
+      {"the first replaced", [] { return acutBuildList(1001, "a", 1000, "a2", 1000, "a3", 0); }, Acad::eOk,
+       "a:a2a3 B:b C:c", "a:a2a3 B:b C:c"},
+      {"the last replaced", [] { return acutBuildList(1001, "C", 1000, "c2", 0); }, Acad::eOk, "A:a B:b C:c2",
+       "A:a B:b C:c2"},
+      {"the first removed", [] { return acutBuildList(1001, "A", 0); }, Acad::eOk, "B:b C:c", "B:b C:c"},
+      {"the last removed", [] { return acutBuildList(1001, "c", 0); }, Acad::eOk, "A:a B:b", "A:a B:b"},
       {"over the size limit", [] { return acutBuildList(1001, "B", 1000, std::string(16383, 'x').c_str(), 0); },
        Acad::eXdataSizeExceeded, "A:a B:b C:c", "A:a B:b C:c"},
   };
@@ -164,6 +193,41 @@ TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
   resbuf* all = get(id, nullptr);
   EXPECT_TRUE(text(all) == "A:a B:b C:" + large);
   acutRelRb(all);
+}
+
+// Without memory for the copy of what it brings, a write reports it and leaves the object's data as it was.
+TEST_F(XData, AWriteWithoutMemoryChangesNothing) {
+  for (const char* app : {"A", "B", "C"}) regApp(app);
+  struct Case {
+    const char* what;
+    resbuf* (*write)();
+  };
+  const Case cases[] = {
+      {"one replaced", [] { return acutBuildList(1001, "B", 1000, "b2", 0); }},
+      {"one added", [] { return acutBuildList(1001, "C", 1000, "c", 0); }},
+      {"several", [] { return acutBuildList(1001, "C", 1000, "c", 1001, "A", 1000, "a2", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcDbObjectId id = point();
+    ASSERT_EQ(Acad::eOk, set(id, acutBuildList(1001, "A", 1000, "a", 1001, "B", 1000, "b", 0)));
+    acutRelRb(get(id, "b"));  // the applications listed before the write
+    resbuf* chain = c.write();
+    AcDbObject* obj = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(obj, id, AcDb::kForWrite));
+    gFailNothrowNew = true;
+    const Acad::ErrorStatus es = obj->setXData(chain);
+    gFailNothrowNew = false;
+    obj->close();
+    acutRelRb(chain);
+    EXPECT_EQ(Acad::eOutOfMemory, es);
+    resbuf* all = get(id, nullptr);
+    EXPECT_EQ("A:a B:b", text(all));
+    acutRelRb(all);
+    resbuf* b = get(id, "B");
+    EXPECT_EQ("B:b", text(b));
+    acutRelRb(b);
+  }
 }
 
 TEST_F(XData, WritingNeedsTheObjectOpenForWrite) {

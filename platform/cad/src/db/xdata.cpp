@@ -99,6 +99,71 @@ bool isRegistered(AcDbDatabase* db, const char* app) {
   return table != nullptr && !PfDbAccess::find(table, app).isNull();
 }
 
+// Where the application's group is among heads, or heads.size().
+template <class Heads>
+size_t groupOf(const Heads& heads, const char* name) {
+  size_t at = 0;
+  while (at < heads.size() && !pfSameName(heads[at].head->resval.rstring, name)) ++at;
+  return at;
+}
+
+// Writes one application's group (group: its (1001 . name) node, the last of its chain) into chain, whose groups
+// start where heads lists them: it replaces the application's group in place or is added at the end, and the name
+// alone removes the application's data. Only the groups around the one written are walked, and heads is kept
+// current. The copy is made before the chain is cut, so a failed write leaves it as it was.
+template <class Heads>
+Acad::ErrorStatus writeGroup(resbuf*& chain, Heads& heads, const resbuf* group) {
+  const size_t at = groupOf(heads, group->resval.rstring);
+  const bool found = at < heads.size();
+  const bool hasItems = group->rbnext != nullptr;
+  if (!found && !hasItems) return Acad::eOk;
+  auto endOf = [&](size_t i) { return i + 1 < heads.size() ? heads[i + 1].head : nullptr; };
+  // A list written back as the object holds it (as an entity list modified elsewhere) keeps its own group.
+  const bool same = found && hasItems && sameGroup({heads[at].head, endOf(at)}, {group, nullptr});
+
+  // An own group kept is counted once and noted, whatever later writes bring.
+  size_t bytes = 0;
+  for (size_t i = 0; i < heads.size(); ++i) {
+    if (i == at && !same) continue;
+    if (heads[i].bytes == kUncounted) heads[i].bytes = groupBytes({heads[i].head, endOf(i)});
+    bytes += heads[i].bytes;
+  }
+  const size_t groupSize = hasItems && !same ? groupBytes({group, nullptr}) : 0;
+  if (bytes + groupSize > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
+  if (same) return Acad::eOk;
+
+  resbuf* copy = nullptr;
+  resbuf* copyLast = nullptr;
+  if (hasItems) {
+    if ((copy = pfCopyRbRange(group, nullptr)) == nullptr) return Acad::eOutOfMemory;
+    for (copyLast = copy; copyLast->rbnext != nullptr; copyLast = copyLast->rbnext) {
+    }
+  }
+  // The heads point into chain, which this object owns.
+  if (!found) {
+    auto* last = const_cast<resbuf*>(heads.back().head);
+    while (last->rbnext != nullptr) last = last->rbnext;
+    last->rbnext = copy;
+    heads.push_back({copy, groupSize});
+    return Acad::eOk;
+  }
+  auto* old = const_cast<resbuf*>(heads[at].head);
+  auto* next = const_cast<resbuf*>(endOf(at));
+  resbuf* before = at > 0 ? const_cast<resbuf*>(heads[at - 1].head) : nullptr;
+  while (before != nullptr && before->rbnext != old) before = before->rbnext;
+  resbuf* oldLast = old;
+  while (oldLast->rbnext != next) oldLast = oldLast->rbnext;
+  oldLast->rbnext = nullptr;
+  acutRelRb(old);
+  if (copy != nullptr) copyLast->rbnext = next;
+  (before == nullptr ? chain : before->rbnext) = copy != nullptr ? copy : next;
+  if (copy != nullptr)
+    heads[at] = {copy, groupSize};
+  else
+    heads.erase(heads.begin() + long(at));
+  return Acad::eOk;
+}
+
 }  // namespace
 
 bool pfSameName(const char* a, const char* b) {
@@ -131,10 +196,9 @@ const std::vector<AcDbObject::PfXDataGroupAt>& AcDbObject::xDataHeads() const {
 resbuf* AcDbObject::xData(const char* regappName) const {
   if (regappName == nullptr) return pfCopyRbChain(mXData);
   const std::vector<PfXDataGroupAt>& heads = xDataHeads();
-  for (size_t i = 0; i < heads.size(); ++i)
-    if (pfSameName(heads[i].head->resval.rstring, regappName))
-      return copyGroup({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
-  return nullptr;
+  const size_t i = groupOf(heads, regappName);
+  if (i == heads.size()) return nullptr;
+  return copyGroup({heads[i].head, i + 1 < heads.size() ? heads[i + 1].head : nullptr});
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
@@ -146,32 +210,51 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
 
   AcDbDatabase* db = database() != nullptr ? database() : mDefaultsDb;
   if (db == nullptr && acdbHostApplicationServices() != nullptr) db = acdbHostApplicationServices()->workingDatabase();
-  const std::vector<Group> incoming = splitGroups(xdata);
-  for (const Group& group : incoming) {
-    if (group.head->resval.rstring == nullptr) return Acad::eInvalidInput;
-    if (db != nullptr && !isRegistered(db, group.head->resval.rstring)) return Acad::eRegappIdNotFound;
-    for (const resbuf* rb = group.head->rbnext; rb != group.end; rb = rb->rbnext)
-      if (!isXDataCode(rb->restype)) return Acad::eInvalidDxfCode;
-  }
+  std::vector<Group> incoming;
+  if (mXData == nullptr) {
+    incoming = splitGroups(xdata);
+    for (const Group& group : incoming) {
+      if (group.head->resval.rstring == nullptr) return Acad::eInvalidInput;
+      if (db != nullptr && !isRegistered(db, group.head->resval.rstring)) return Acad::eRegappIdNotFound;
+      for (const resbuf* rb = group.head->rbnext; rb != group.end; rb = rb->rbnext)
+        if (!isXDataCode(rb->restype)) return Acad::eInvalidDxfCode;
+    }
 
-  // An object without extended data (as each object read from a file) takes the incoming groups as they stand
-  // when each has items and names an application of its own: there is nothing to merge.
-  bool standAlone = mXData == nullptr;
-  for (size_t i = 0; i < incoming.size() && standAlone; ++i) {
-    standAlone = incoming[i].head->rbnext != incoming[i].end;
-    for (size_t k = 0; k < i && standAlone; ++k)
-      standAlone = !pfSameName(incoming[k].head->resval.rstring, incoming[i].head->resval.rstring);
-  }
-  if (standAlone) {
-    size_t bytes = 0;
-    for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) bytes += itemBytes(rb);
-    if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
-    resbuf* copy = pfCopyRbChain(xdata);
-    if (copy == nullptr) return Acad::eOutOfMemory;
-    mXData = copy;
-    xDataChanged();
-    mModifiedXData = true;
-    return Acad::eOk;
+    // An object without extended data (as each object read from a file) takes the incoming groups as they stand
+    // when each has items and names an application of its own: there is nothing to merge.
+    bool standAlone = true;
+    for (size_t i = 0; i < incoming.size() && standAlone; ++i) {
+      standAlone = incoming[i].head->rbnext != incoming[i].end;
+      for (size_t k = 0; k < i && standAlone; ++k)
+        standAlone = !pfSameName(incoming[k].head->resval.rstring, incoming[i].head->resval.rstring);
+    }
+    if (standAlone) {
+      size_t bytes = 0;
+      for (const resbuf* rb = xdata; rb != nullptr; rb = rb->rbnext) bytes += itemBytes(rb);
+      if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
+      resbuf* copy = pfCopyRbChain(xdata);
+      if (copy == nullptr) return Acad::eOutOfMemory;
+      mXData = copy;
+      xDataChanged();
+      mModifiedXData = true;
+      return Acad::eOk;
+    }
+  } else {
+    // The checks above in one walk: most writes to an object that has data bring one application.
+    size_t groups = 0;
+    for (const resbuf* rb = xdata; rb != nullptr; ++groups) {
+      if (rb->resval.rstring == nullptr) return Acad::eInvalidInput;
+      if (db != nullptr && !isRegistered(db, rb->resval.rstring)) return Acad::eRegappIdNotFound;
+      for (rb = rb->rbnext; rb != nullptr && rb->restype != AcDb::kDxfRegAppName; rb = rb->rbnext)
+        if (!isXDataCode(rb->restype)) return Acad::eInvalidDxfCode;
+    }
+    if (groups == 1) {
+      xDataHeads();
+      const Acad::ErrorStatus es = writeGroup(mXData, *mXDataHeads, xdata);
+      if (es == Acad::eOk) mModifiedXData = true;
+      return es;
+    }
+    incoming = splitGroups(xdata);
   }
 
   // Each incoming group in turn replaces the application's group in place, or is added at the end;
@@ -230,6 +313,16 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   }
   if (bytes > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
 
+  // The incoming groups are copied before the own chain is cut: without memory for a copy nothing changes.
+  std::vector<resbuf*> copies(names.size(), nullptr);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == nullptr || sources[i] == nullptr) continue;
+    if ((copies[i] = copyGroup(*sources[i])) == nullptr) {
+      for (resbuf* copy : copies) acutRelRb(copy);
+      return Acad::eOutOfMemory;
+    }
+  }
+
   // Cut the own chain into its groups, then relink: kept groups as they are, the others replaced or released.
   std::vector<resbuf*> ownHeads, ownLasts;
   ownHeads.reserve(own.size());
@@ -249,13 +342,8 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   for (size_t i = 0; i < names.size(); ++i) {
     const bool ownKept = i < ownHeads.size() && !dropped[i];
     if (i < ownHeads.size() && !ownKept) acutRelRb(ownHeads[i]);
-    resbuf* group =
-        ownKept ? ownHeads[i] : (names[i] != nullptr && sources[i] != nullptr ? copyGroup(*sources[i]) : nullptr);
     if (names[i] == nullptr) continue;
-    if (group == nullptr) {  // no memory for the copy: the application's data is left out
-      result.erase(result.begin() + long(made));
-      continue;
-    }
+    resbuf* group = ownKept ? ownHeads[i] : copies[i];
     result[made++].head = group;
     if (ownKept) {
       (tail == nullptr ? head : tail->rbnext) = group;
