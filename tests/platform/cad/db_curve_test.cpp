@@ -327,6 +327,29 @@ TEST(Intersections, CurvesMeetWithAndWithoutExtension) {
   EXPECT_EQ(Acad::eNotApplicable, line.intersectWith(&dot, AcDb::kOnBothOperands, points));
 }
 
+// A closed polyline at an elevation, one vertex repeated: the points come segment by segment, a corner once.
+TEST(Intersections, PolylinesMeetAlongTheirSegmentsInOrder) {
+  AcDbPolyline square;
+  const double corners[][2] = {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned int i = 0; i < 5; ++i) square.addVertexAt(i, AcGePoint2d(corners[i][0], corners[i][1]));
+  square.setClosed(true);
+  square.setElevation(2);
+  AcDbLine across(AcGePoint3d(5, 15, 2), AcGePoint3d(5, -5, 2));
+  AcGePoint3dArray points;
+  ASSERT_EQ(Acad::eOk, square.intersectWith(&across, AcDb::kOnBothOperands, points));
+  ASSERT_EQ(2, points.length());
+  expectPoint(AcGePoint3d(5, 0, 2), points[0], "the first segment first");
+  expectPoint(AcGePoint3d(5, 10, 2), points[1], "then the top");
+  AcDbLine throughCorner(AcGePoint3d(5, 15, 2), AcGePoint3d(15, 5, 2));
+  points.removeAll();
+  ASSERT_EQ(Acad::eOk, across.intersectWith(&square, AcDb::kOnBothOperands, points));
+  EXPECT_EQ(2, points.length()) << "asked the other way";
+  points.removeAll();
+  ASSERT_EQ(Acad::eOk, square.intersectWith(&throughCorner, AcDb::kOnBothOperands, points));
+  ASSERT_EQ(1, points.length()) << "both segments meet it at the corner";
+  expectPoint(AcGePoint3d(10, 10, 2), points[0], "the corner");
+}
+
 TEST(Extents, GrowByPointsAndBoxes) {
   AcDbExtents extents;
   extents.addPoint(AcGePoint3d(1, 2, 3));

@@ -175,6 +175,10 @@ TEST_F(BlockCurves, WireMeetsASymbolWhereItsTransformPlacesIt) {
       {"mirrored: the circle on the left", 0, AcGeScale3d(-1, 1, 1),
        AcDbLine(AcGePoint3d(0, 10, 0), AcGePoint3d(20, 10, 0)), 4, 6},
       {"scaled twice", 0, AcGeScale3d(2, 2, 2), AcDbLine(AcGePoint3d(0, 10, 0), AcGePoint3d(20, 10, 0)), 4, 8},
+      {"ending on the square's edge", 0, AcGeScale3d(1, 1, 1), AcDbLine(AcGePoint3d(10, 5, 0), AcGePoint3d(10, 9, 0)),
+       1, 9},
+      {"far from the symbol", 0, AcGeScale3d(1, 1, 1), AcDbLine(AcGePoint3d(30, 5, 0), AcGePoint3d(30, 15, 0)), 0,
+       1e300},
   };
   for (Case& c : cases) {
     AcDbBlockReference ref(AcGePoint3d(10, 10, 0), symbol);
@@ -191,6 +195,17 @@ TEST_F(BlockCurves, WireMeetsASymbolWhereItsTransformPlacesIt) {
     ASSERT_EQ(Acad::eOk, ref.intersectWith(&c.wire, AcDb::kOnBothOperands, points)) << c.what;
     EXPECT_EQ(c.count, points.length()) << c.what << ", asked the other way";
   }
+}
+
+// A symbol that cannot be placed as its reference asks (a polyline scaled unevenly) has no curves to meet, however
+// far the wire is.
+TEST_F(BlockCurves, AnUnevenlyScaledSymbolIsRefused) {
+  AcDbBlockReference ref(AcGePoint3d(10, 10, 0), makeSymbol());
+  ref.setScaleFactors(AcGeScale3d(2, 1, 1));
+  const AcDbLine wire(AcGePoint3d(50, 5, 0), AcGePoint3d(50, 15, 0));
+  AcGePoint3dArray points;
+  EXPECT_EQ(Acad::eNotApplicable, wire.intersectWith(&ref, AcDb::kOnBothOperands, points));
+  EXPECT_EQ(Acad::eNotApplicable, ref.intersectWith(&wire, AcDb::kOnBothOperands, points));
 }
 
 TEST_F(BlockCurves, BestFitExtentsFollowTheContentsAsPlaced) {
