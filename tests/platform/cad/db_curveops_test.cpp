@@ -1,6 +1,7 @@
 // Curve operations the drawing helpers stand on: acdbInters, intersections through block references, splitting
 // bulged polylines, 2D polyline conversion in place, and hatch loops built from boundary edges.
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 #include "PiConstant.h"
@@ -221,6 +222,92 @@ TEST_F(BlockCurves, BestFitExtentsFollowTheContentsAsPlaced) {
   EXPECT_NEAR(10 - std::sqrt(2.0), extents.minPoint().y, 1e-9);
   EXPECT_NEAR(10 + c + 1, extents.maxPoint().x, 1e-9);
   EXPECT_NEAR(10 + c + 1, extents.maxPoint().y, 1e-9);
+}
+
+// A reference measured again sees every change since: of its block's contents (a nested block's included), of the
+// block's origin and of the reference itself; a new reference at the same place is the measure.
+TEST_F(BlockCurves, ExtentsFollowEachChange) {
+  std::vector<AcDbObjectId> parts;
+  const AcDbObjectId block = addBlock("C", {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 1.0)}, &parts);
+  const AcDbObjectId outer = addBlock("O", {new AcDbBlockReference(AcGePoint3d(5, 0, 0), block)});
+  const AcDbObjectId refId = add(new AcDbBlockReference(AcGePoint3d(10, 10, 0), block));
+  const AcDbObjectId outerId = add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), outer));
+  auto maxX = [](const AcDbObjectId& id) {
+    AcDbEntity* entity = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(entity, id, AcDb::kForRead));
+    AcDbExtents extents;
+    EXPECT_EQ(Acad::eOk, entity->getGeomExtents(extents));
+    entity->close();
+    return extents.maxPoint().x;
+  };
+  auto fresh = [](const AcDbObjectId& from) {
+    AcDbBlockReference* ref = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(ref, from, AcDb::kForRead));
+    AcDbBlockReference copy(ref->position(), ref->blockTableRecord());
+    ref->close();
+    AcDbExtents extents;
+    EXPECT_EQ(Acad::eOk, copy.getGeomExtents(extents));
+    return extents.maxPoint().x;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double refMaxX;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, 11},
+      {"the circle grown",
+       [&] {
+         AcDbCircle* circle = nullptr;
+         ASSERT_EQ(Acad::eOk, acdbOpenObject(circle, parts[0], AcDb::kForWrite));
+         circle->setRadius(2);
+         circle->close();
+       },
+       12},
+      {"a line added to the block",
+       [&] {
+         AcDbBlockTableRecord* record = nullptr;
+         ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForWrite));
+         auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(7, 0, 0));
+         AcDbObjectId lineId;
+         ASSERT_EQ(Acad::eOk, record->appendAcDbEntity(lineId, line));
+         line->close();
+         record->close();
+         parts.push_back(lineId);
+       },
+       17},
+      {"the line erased",
+       [&] {
+         AcDbEntity* line = nullptr;
+         ASSERT_EQ(Acad::eOk, acdbOpenObject(line, parts[1], AcDb::kForWrite));
+         line->erase();
+         line->close();
+       },
+       12},
+      {"the block's origin moved",
+       [&] {
+         AcDbBlockTableRecord* record = nullptr;
+         ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForWrite));
+         record->setOrigin(AcGePoint3d(-1, 0, 0));
+         record->close();
+       },
+       13},
+      {"the reference moved",
+       [&] {
+         AcDbBlockReference* ref = nullptr;
+         ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, refId, AcDb::kForWrite));
+         ref->setPosition(AcGePoint3d(20, 10, 0));
+         ref->close();
+       },
+       23},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_DOUBLE_EQ(step.refMaxX, maxX(refId));
+    EXPECT_EQ(fresh(refId), maxX(refId));
+    EXPECT_EQ(fresh(outerId), maxX(outerId)) << "through the nested block";
+  }
 }
 
 TEST(SplitCurves, BulgedSegmentsSplitIntoArcs) {

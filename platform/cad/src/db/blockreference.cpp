@@ -26,6 +26,47 @@ void withWritable(const AcDbObjectId& id, Fn fn) {
   }
 }
 
+// The extents of a reference as last measured, with what they were measured from: the geometry stamps of the
+// reference, its block record and each content (any write that may move an object gives it a new stamp, and no two
+// objects share one), so that a reference measured again unchanged (the layout and the spatial index each ask for
+// a new device's extents) is not copied piece by piece again.
+struct MeasuredExtents {
+  Adesk::UInt64 stamp = 0;  // the reference's; 0: nothing measured
+  Adesk::UInt64 blockStamp = 0;
+  AcGeMatrix3d parentXform;
+  std::vector<Adesk::UInt64> contents;  // the block's entities then the attributes
+  AcDbExtents extents;
+  Acad::ErrorStatus status = Acad::eOk;
+};
+
+constexpr Adesk::UInt64 kGone = 0;
+constexpr Adesk::UInt64 kNotKept = ~Adesk::UInt64(0);
+
+// A content's stamp, kGone when it is not there, kNotKept when its extents may hang on other objects (a nested
+// reference, a dimension, a multiline text's style): a reference with such contents is measured each time.
+Adesk::UInt64 contentStamp(const AcDbObjectId& id) {
+  const auto* entity = pfPeek<AcDbEntity>(id);
+  if (entity == nullptr) return kGone;
+  const AcRxClass* kind = entity->isA();
+  for (const AcRxClass* plain :
+       {AcDbLine::desc(), AcDbPolyline::desc(), AcDbText::desc(), AcDbCircle::desc(), AcDbArc::desc(),
+        AcDbPoint::desc(), AcDbAttributeDefinition::desc(), AcDbAttribute::desc()})
+    if (kind == plain) return PfDbAccess::geometryStamp(entity);
+  return kNotKept;
+}
+
+bool sameMatrix(const AcGeMatrix3d& a, const AcGeMatrix3d& b) {
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      if (!(a.entry[row][column] == b.entry[row][column])) return false;
+  return true;
+}
+
+MeasuredExtents& measuredSlot(Adesk::UInt64 stamp) {
+  static thread_local MeasuredExtents slots[64];
+  return slots[stamp % 64];
+}
+
 }  // namespace
 
 AcDbObjectIterator::AcDbObjectIterator(const std::vector<AcDbObjectId>& ids, const std::vector<AcDbEntity*>& inMemory)
@@ -229,27 +270,54 @@ Acad::ErrorStatus AcDbBlockReference::explode(AcDbVoidPtrArray& entitySet) const
 Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, const AcGeMatrix3d& parentXform) const {
   auto* block = pfPeek<AcDbBlockTableRecord>(mBlock);
   if (block == nullptr) return Acad::eInvalidInput;
-  extents = AcDbExtents();
-  const AcGeMatrix3d xform = parentXform * blockTransform();
-  for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
-    auto* entity = pfPeek<AcDbEntity>(id);
-    if (entity == nullptr || id.isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
-    AcDbEntity* copy = nullptr;
-    AcDbExtents own;
-    if (entity->getTransformedCopy(xform, copy) == Acad::eOk && copy->getGeomExtents(own) == Acad::eOk)
-      extents.addExt(own);
-    delete copy;
+  const std::vector<AcDbObjectId>& entities = PfDbAccess::entities(block);
+  const Adesk::UInt64 stamp = PfDbAccess::geometryStamp(this);
+  MeasuredExtents& measured = measuredSlot(stamp);
+  bool same = measured.stamp == stamp && measured.blockStamp == PfDbAccess::geometryStamp(block) &&
+              measured.contents.size() == entities.size() + mAttributes.size() &&
+              sameMatrix(measured.parentXform, parentXform);
+  for (size_t i = 0; same && i < entities.size(); ++i) same = measured.contents[i] == contentStamp(entities[i]);
+  for (size_t i = 0; same && i < mAttributes.size(); ++i)
+    same = measured.contents[entities.size() + i] == contentStamp(mAttributes[i]);
+  if (same) {
+    extents = measured.extents;
+    return measured.status;
   }
-  for (const AcDbObjectId& id : mAttributes) {
-    auto* attribute = pfPeek<AcDbAttribute>(id);
-    AcDbExtents own;
-    if (attribute != nullptr && !id.isErased() && !attribute->isInvisible() &&
-        attribute->getGeomExtents(own) == Acad::eOk) {
-      own.transformBy(parentXform);
-      extents.addExt(own);
+  // The contents as the transform places them, the visible attributes as they stand.
+  const Acad::ErrorStatus status = [&] {
+    extents = AcDbExtents();
+    const AcGeMatrix3d xform = parentXform * blockTransform();
+    for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
+      auto* entity = pfPeek<AcDbEntity>(id);
+      if (entity == nullptr || id.isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
+      AcDbEntity* copy = nullptr;
+      AcDbExtents own;
+      if (entity->getTransformedCopy(xform, copy) == Acad::eOk && copy->getGeomExtents(own) == Acad::eOk)
+        extents.addExt(own);
+      delete copy;
     }
-  }
-  return PfDbAccess::isEmpty(extents) ? Acad::eNullExtents : Acad::eOk;
+    for (const AcDbObjectId& id : mAttributes) {
+      auto* attribute = pfPeek<AcDbAttribute>(id);
+      AcDbExtents own;
+      if (attribute != nullptr && !id.isErased() && !attribute->isInvisible() &&
+          attribute->getGeomExtents(own) == Acad::eOk) {
+        own.transformBy(parentXform);
+        extents.addExt(own);
+      }
+    }
+    return PfDbAccess::isEmpty(extents) ? Acad::eNullExtents : Acad::eOk;
+  }();
+  measured.stamp = 0;
+  measured.contents.clear();
+  for (const AcDbObjectId& id : entities) measured.contents.push_back(contentStamp(id));
+  for (const AcDbObjectId& id : mAttributes) measured.contents.push_back(contentStamp(id));
+  if (std::find(measured.contents.begin(), measured.contents.end(), kNotKept) != measured.contents.end()) return status;
+  measured.stamp = stamp;
+  measured.blockStamp = PfDbAccess::geometryStamp(block);
+  measured.parentXform = parentXform;
+  measured.extents = extents;
+  measured.status = status;
+  return status;
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const { return geomExtentsBestFit(extents); }
