@@ -59,10 +59,11 @@ class PackedTree {
     mNodes.push_back(level.front());
   }
 
+  // pending: room for the nodes still to visit, kept by the caller from query to query.
   template <class Visit>
-  void query(const PfBox& box, Visit visit) const {
+  void query(const PfBox& box, Visit visit, std::vector<size_t>& pending) const {
     if (mNodes.empty()) return;
-    std::vector<size_t> pending{mNodes.size() - 1};
+    pending.assign(1, mNodes.size() - 1);
     while (!pending.empty()) {
       const Node& node = mNodes[pending.back()];
       pending.pop_back();
@@ -152,16 +153,19 @@ class DrawingIndex {
     refresh();
     std::vector<std::pair<AcDbStub*, PfBox>> found;
     // The tree's entry of an entity moved or gone since it was built is passed over.
-    mTree.query(box, [&](AcDbStub* stub) {
-      auto it = mCurrent.find(stub);
-      if (it != mCurrent.end() && !it->second.moved) found.emplace_back(stub, it->second.box);
-    });
+    mTree.query(
+        box,
+        [&](AcDbStub* stub) {
+          auto it = mCurrent.find(stub);
+          if (it != mCurrent.end() && !it->second.moved) found.emplace_back(stub, it->second.box);
+        },
+        mPending);
     // A moved entity may stand in several levels, once per move; only its present extents count.
     auto visitMoved = [&](AcDbStub* stub) {
       auto it = mCurrent.find(stub);
       if (it != mCurrent.end() && it->second.box.overlaps(box)) found.emplace_back(stub, it->second.box);
     };
-    for (const PackedTree& level : mLevels) level.query(box, visitMoved);
+    for (const PackedTree& level : mLevels) level.query(box, visitMoved, mPending);
     for (const Entry& entry : mRecent)
       if (entry.box.overlaps(box)) visitMoved(entry.stub);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -324,6 +328,7 @@ class DrawingIndex {
   std::vector<PackedTree> mLevels;  // the moved entities' present entries: level k holds 2^k short lists, or nothing
   std::vector<Entry> mRecent;
   size_t mMovedEntries = 0;
+  std::vector<size_t> mPending;                               // the tree nodes a query has still to visit
   std::vector<AcDbStub*> mDirty;                              // touched since the last query (some more than once)
   std::unordered_map<AcDbStub*, BlockGeometry> mBlockBefore;  // block records touched, as they were then
 };

@@ -186,8 +186,16 @@ bool pfSameName(const char* a, const char* b) {
 
 const std::vector<AcDbObject::PfXDataGroupAt>& AcDbObject::xDataHeads() const {
   if (!mXDataHeads) {
+    // Each group starts at the chain's first node or at a (1001 . name) node, as a split finds it.
+    auto nextHead = [](const resbuf* rb) {
+      for (rb = rb->rbnext; rb != nullptr && rb->restype != AcDb::kDxfRegAppName;) rb = rb->rbnext;
+      return rb;
+    };
+    size_t count = 0;
+    for (const resbuf* rb = mXData; rb != nullptr; rb = nextHead(rb)) ++count;
     auto heads = std::make_unique<std::vector<PfXDataGroupAt>>();
-    for (const Group& group : splitGroups(mXData)) heads->push_back({group.head, kUncounted});
+    heads->reserve(count);
+    for (const resbuf* rb = mXData; rb != nullptr; rb = nextHead(rb)) heads->push_back({rb, kUncounted});
     mXDataHeads = std::move(heads);
   }
   return *mXDataHeads;

@@ -94,6 +94,10 @@ AcGePoint3d worldOf(const ads_point ucs) {
 // The points of a polygon or fence: a resbuf chain of RTPOINT/RT3DPOINT items in the current UCS.
 std::vector<AcGePoint3d> chainPoints(const void* pt1) {
   std::vector<AcGePoint3d> points;
+  size_t count = 0;
+  for (auto* rb = static_cast<const resbuf*>(pt1); rb != nullptr; rb = rb->rbnext)
+    count += rb->restype == RTPOINT || rb->restype == RT3DPOINT ? 1 : 0;
+  points.reserve(count);
   for (auto* rb = static_cast<const resbuf*>(pt1); rb != nullptr; rb = rb->rbnext)
     if (rb->restype == RTPOINT || rb->restype == RT3DPOINT) points.push_back(worldOf(rb->resval.rpoint));
   return points;
