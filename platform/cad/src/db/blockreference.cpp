@@ -290,8 +290,19 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
     for (const AcDbObjectId& id : PfDbAccess::entities(block)) {
       auto* entity = pfPeek<AcDbEntity>(id);
       if (entity == nullptr || id.isErased() || AcDbAttributeDefinition::cast(entity) != nullptr) continue;
-      AcDbEntity* copy = nullptr;
       AcDbExtents own;
+      const auto* line = entity->isA() == AcDbLine::desc() ? static_cast<const AcDbLine*>(entity) : nullptr;
+      if (line != nullptr && line->thickness() == 0.0) {
+        // A line without thickness reaches its ends as a placed copy has them: no copy is made.
+        AcGePoint3d start = line->startPoint(), end = line->endPoint();
+        start.transformBy(xform);
+        end.transformBy(xform);
+        own.addPoint(start);
+        own.addPoint(end);
+        extents.addExt(own);
+        continue;
+      }
+      AcDbEntity* copy = nullptr;
       if (entity->getTransformedCopy(xform, copy) == Acad::eOk && copy->getGeomExtents(own) == Acad::eOk)
         extents.addExt(own);
       delete copy;
