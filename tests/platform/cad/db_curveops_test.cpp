@@ -249,6 +249,12 @@ TEST_F(BlockCurves, ExtentsFollowEachChange) {
     EXPECT_EQ(Acad::eOk, copy.getGeomExtents(extents));
     return extents.maxPoint().x;
   };
+  auto edit = [](const AcDbObjectId& id, const std::function<void(AcDbObject*)>& change) {
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(object, id, AcDb::kForWrite));
+    change(object);
+    object->close();
+  };
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -256,49 +262,24 @@ TEST_F(BlockCurves, ExtentsFollowEachChange) {
   };
   const Step steps[] = {
       {"as made", [] {}, 11},
-      {"the circle grown",
-       [&] {
-         AcDbCircle* circle = nullptr;
-         ASSERT_EQ(Acad::eOk, acdbOpenObject(circle, parts[0], AcDb::kForWrite));
-         circle->setRadius(2);
-         circle->close();
-       },
-       12},
+      {"the circle grown", [&] { edit(parts[0], [](AcDbObject* o) { AcDbCircle::cast(o)->setRadius(2); }); }, 12},
       {"a line added to the block",
        [&] {
-         AcDbBlockTableRecord* record = nullptr;
-         ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForWrite));
-         auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(7, 0, 0));
-         AcDbObjectId lineId;
-         ASSERT_EQ(Acad::eOk, record->appendAcDbEntity(lineId, line));
-         line->close();
-         record->close();
-         parts.push_back(lineId);
+         edit(block, [&](AcDbObject* o) {
+           auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(7, 0, 0));
+           AcDbObjectId lineId;
+           EXPECT_EQ(Acad::eOk, AcDbBlockTableRecord::cast(o)->appendAcDbEntity(lineId, line));
+           line->close();
+           parts.push_back(lineId);
+         });
        },
        17},
-      {"the line erased",
-       [&] {
-         AcDbEntity* line = nullptr;
-         ASSERT_EQ(Acad::eOk, acdbOpenObject(line, parts[1], AcDb::kForWrite));
-         line->erase();
-         line->close();
-       },
-       12},
+      {"the line erased", [&] { edit(parts[1], [](AcDbObject* o) { o->erase(); }); }, 12},
       {"the block's origin moved",
-       [&] {
-         AcDbBlockTableRecord* record = nullptr;
-         ASSERT_EQ(Acad::eOk, acdbOpenObject(record, block, AcDb::kForWrite));
-         record->setOrigin(AcGePoint3d(-1, 0, 0));
-         record->close();
-       },
+       [&] { edit(block, [](AcDbObject* o) { AcDbBlockTableRecord::cast(o)->setOrigin(AcGePoint3d(-1, 0, 0)); }); },
        13},
       {"the reference moved",
-       [&] {
-         AcDbBlockReference* ref = nullptr;
-         ASSERT_EQ(Acad::eOk, acdbOpenObject(ref, refId, AcDb::kForWrite));
-         ref->setPosition(AcGePoint3d(20, 10, 0));
-         ref->close();
-       },
+       [&] { edit(refId, [](AcDbObject* o) { AcDbBlockReference::cast(o)->setPosition(AcGePoint3d(20, 10, 0)); }); },
        23},
   };
   for (const Step& step : steps) {
