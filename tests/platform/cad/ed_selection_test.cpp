@@ -186,6 +186,28 @@ TEST_F(SelectionTest, FiltersMatchWildcardsLogicAndExtendedData) {
   acutRelRb(none);
 }
 
+// A filter given again selects by what its list says at that call, whether the list is the same one changed in
+// place or a new one; a malformed one is refused between valid ones.
+TEST_F(SelectionTest, AFilterGivenAgainSelectsByWhatItSaysNow) {
+  int status = 0;
+  resbuf* wires = acutBuildList(RTDXF0, "CIRCLE", 8, "WIRE", 0);
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, wires));
+  EXPECT_EQ((std::set<AcDbObjectId>{far}), select("X", nullptr, nullptr, wires)) << "again";
+  ASSERT_EQ(RTNORM, acutUpdString("0", wires->rbnext->resval.rstring));
+  EXPECT_TRUE(select("X", nullptr, nullptr, wires, &status).empty()) << "no circle on layer 0";
+  EXPECT_EQ(RTERROR, status);
+  acutRelRb(wires);
+  resbuf* lines = acutBuildList(RTDXF0, "LINE", 0);
+  const std::set<AcDbObjectId> allLines{inside, crossing, diagonal};
+  EXPECT_EQ(allLines, select("X", nullptr, nullptr, lines));
+  resbuf* broken = acutBuildList(-4, "<AND", RTDXF0, "LINE", 0);
+  EXPECT_TRUE(select("X", nullptr, nullptr, broken, &status).empty());
+  EXPECT_EQ(RTREJ, status);
+  acutRelRb(broken);
+  EXPECT_EQ(allLines, select("X", nullptr, nullptr, lines));
+  acutRelRb(lines);
+}
+
 TEST_F(SelectionTest, IndexFollowsMovedErasedAndNewEntities) {
   const ads_point a = {90, 90, 0}, b = {110, 110, 0};
   EXPECT_EQ((std::set<AcDbObjectId>{far}), select("W", a, b));

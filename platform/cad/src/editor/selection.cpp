@@ -9,6 +9,7 @@
 #include "acedads.h"
 #include "acutads.h"
 #include "db/objecttable.h"
+#include "db/rbvalue.h"
 #include "dbapserv.h"
 #include "dbidar.h"
 #include "dbsymtb.h"
@@ -302,20 +303,68 @@ int selectByMode(AcDbDatabase* db, std::string mode, const void* pt1, const void
 
 }  // namespace
 
+namespace {
+
+// A list item whose whole value is its text (names, types, logic operators) or that has none (-3): only lists of
+// such items are kept parsed, since their equality is plain.
+bool isTextItem(const resbuf* rb) {
+  return rb->restype == -3 || rb->restype == -4 || rb->restype == RTDXF0 || rb->restype == 8 || rb->restype == 1001;
+}
+
+bool sameTextItems(const resbuf* a, const resbuf* b) {
+  for (; a != nullptr && b != nullptr; a = a->rbnext, b = b->rbnext) {
+    if (a->restype != b->restype || !isTextItem(a)) return false;
+    if (a->restype == -3) continue;
+    const char* x = a->resval.rstring;
+    const char* y = b->resval.rstring;
+    if (x == nullptr || y == nullptr ? x != y : std::strcmp(x, y) != 0) return false;
+  }
+  return a == nullptr && b == nullptr;
+}
+
+// The filter of the last selection made by mode, parsed from a copy of its list: the searches around each port ask
+// for the same applications over and over, and a filter is read the same way each time. Null when the list is
+// not a valid filter.
+const PfSelectionFilter* parsedFilter(const resbuf* filter, PfSelectionFilter& own) {
+  struct Parsed {
+    resbuf* list = nullptr;
+    PfSelectionFilter filter;
+    ~Parsed() { acutRelRb(list); }
+  };
+  static thread_local Parsed last;
+  if (last.list != nullptr && sameTextItems(last.list, filter)) return &last.filter;
+  bool textOnly = filter != nullptr;
+  for (const resbuf* rb = filter; rb != nullptr && textOnly; rb = rb->rbnext) textOnly = isTextItem(rb);
+  resbuf* copy = textOnly ? pfCopyRbChain(filter) : nullptr;
+  if (copy == nullptr) return own.parse(filter) ? &own : nullptr;
+  acutRelRb(last.list);
+  last.list = copy;
+  if (last.filter.parse(copy)) return &last.filter;
+  acutRelRb(last.list);
+  last.list = nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
 int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss) {
   if (ss == nullptr) return RTERROR;
   AcDbDatabase* db = working();
   PfSelectionFilter compiled;
   if (db == nullptr) return RTERROR;
-  if (!compiled.parse(filter)) return RTREJ;  // the request itself is invalid, unlike a selection that finds nothing
   std::string mode = str != nullptr ? str : "";
   // ":L" keeps objects on locked layers out of the selection, whatever the mode it is joined to.
   const size_t lockedMark = mode.find(":L");
   const bool rejectLocked = lockedMark != std::string::npos;
   if (rejectLocked && mode != ":L") mode.erase(lockedMark, 2);
+  // A selection by the user parses its own filter: what runs meanwhile may select too.
+  const bool byUser = mode.empty() || mode[0] == ':';
+  const PfSelectionFilter* parsed =
+      byUser ? (compiled.parse(filter) ? &compiled : nullptr) : parsedFilter(filter, compiled);
+  if (parsed == nullptr) return RTREJ;  // the request itself is invalid, unlike a selection that finds nothing
   std::vector<AcDbObjectId> ids;
   int status;
-  if (mode.empty() || mode[0] == ':') {
+  if (byUser) {
     // ":S" ends after one selection; ":$" takes the add and remove prompts from pt1.
     const bool single = mode.find(":S") != std::string::npos;
     const char* const* prompts = mode.find(":$") != std::string::npos ? static_cast<const char* const*>(pt1) : nullptr;
@@ -323,7 +372,7 @@ int acedSSGet(const char* str, const void* pt1, const void* pt2, const resbuf* f
     if (rejectLocked) picker.rejectLocked();
     status = picker.run(ids);
   } else {
-    status = selectByMode(db, mode, pt1, pt2, compiled, ids);
+    status = selectByMode(db, mode, pt1, pt2, *parsed, ids);
     if (status == RTNORM && rejectLocked) ids = pfWithoutLocked(ids);
     if (status == RTNORM && ids.empty()) status = RTERROR;  // the host gives no set when nothing was found
   }
