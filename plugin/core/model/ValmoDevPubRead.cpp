@@ -1,6 +1,7 @@
 // CValmoDevPub, reading: a device object rebuilt from its entity's extended data, and the static readers of ports
 // and links that linking and the system diagram use without a device object. Readers never write: a device on a
 // locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,9 @@ class CEntityXData {
   // carries some tens of applications at most: a list searched in order costs less than a hashed one to build.
   void indexApps() {
     m_apps.clear();
+    size_t nApps = 0;
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
+    m_apps.reserve(nApps);
     for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
       if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace_back(foldedName(rb->resval.rstring), rb);
     }
@@ -213,6 +217,9 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 // not stored), one entry each.
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
                     AcArray<int>& aryLinked, std::vector<CValmoPortTable::Counts>* pCounts) {
+  // Room for the entries a device carries, not for the open count.
+  const int iRoom = std::min(iCount, 64);
+  if (pCounts != NULL && iRoom > 0) pCounts->reserve(pCounts->size() + size_t(iRoom));
   for (int i = 0; i < iCount; ++i) {
     // The entry is found once and its items read from there.
     const resbuf* pHead = data.head(PortName(i));
