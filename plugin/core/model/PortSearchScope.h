@@ -80,8 +80,9 @@ class KORVEL_API CValmoPortTableScope {
   CValmoPortTableScope& operator=(const CValmoPortTableScope&) = delete;
 
   // The entity's ports: a block's from the innermost scope when it holds them, else as read now (and kept there
-  // when the read succeeds).
-  static int read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table);
+  // when the read succeeds); read into own when no scope keeps them. Null when they cannot be read. A table the
+  // scope holds stays valid until a write to the entity's port entries.
+  static const CValmoPortTable* read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& own);
   // The port entry of the entity was written with the handle listed and the count stored as iStored.
   static void linkListed(const AcDbObjectId& id, const CString& strPort, int iStored, const CString& strHandle);
   // The entity's port entries were written otherwise.

@@ -69,14 +69,24 @@ struct LinkEnd {
   int iLinked;
 };
 
-// The ports of an entity as its extended data describe them.
-struct PortTable : CValmoPortTable {
+// The ports of an entity as its extended data describe them: a block's as the innermost scope holds them (not
+// copied: nothing is written while they are looked at), else read into a table of its own.
+class PortTable {
+ public:
   bool read(const AcDbObjectId& id, bool bBlock) {
-    return CValmoPortTableScope::read(id, bBlock, *this) && aryKinds.length() == aryPts.length() &&
-           aryCanLink.length() == aryPts.length() && aryLinked.length() == aryPts.length();
+    m_pTable = CValmoPortTableScope::read(id, bBlock, m_own);
+    return m_pTable != NULL && m_pTable->aryKinds.length() == m_pTable->aryPts.length() &&
+           m_pTable->aryCanLink.length() == m_pTable->aryPts.length() &&
+           m_pTable->aryLinked.length() == m_pTable->aryPts.length();
   }
-  bool isFree(int j) const { return aryCanLink[j] > aryLinked[j]; }
+  const CValmoPortTable& ports() const { return *m_pTable; }
+
+ private:
+  CValmoPortTable m_own;
+  const CValmoPortTable* m_pTable = NULL;
 };
+
+bool IsFree(const CValmoPortTable& ports, int j) { return ports.aryCanLink[j] > ports.aryLinked[j]; }
 
 // A port chosen on the other entity.
 struct Selection {
@@ -85,7 +95,7 @@ struct Selection {
   int iKind = 0;
   int iLinked = 0;
   int iCanLink = 0;
-  bool select(const PortTable& ports, int j) {
+  bool select(const CValmoPortTable& ports, int j) {
     strName = PortNameText(j);
     pt = ports.aryPts[j];
     iKind = ports.aryKinds[j];
@@ -361,19 +371,16 @@ CValmoPortTableScope::CValmoPortTableScope() : m_pOuter(g_pPortTableScope) { g_p
 
 CValmoPortTableScope::~CValmoPortTableScope() { g_pPortTableScope = m_pOuter; }
 
-int CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table) {
+const CValmoPortTable* CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& own) {
   // A wire's ports lie at its ends, which linking moves.
   CValmoPortTableScope* pScope = bBlock ? g_pPortTableScope : NULL;
-  if (pScope != NULL) {
-    const auto found = pScope->m_tables.find(id);
-    if (found != pScope->m_tables.end()) {
-      table = found->second;
-      return 1;
-    }
-  }
-  if (!ReadPortTable(id, table)) return 0;
-  if (pScope != NULL) pScope->m_tables[id] = table;
-  return 1;
+  if (pScope == NULL) return ReadPortTable(id, own) ? &own : NULL;
+  const auto found = pScope->m_tables.find(id);
+  if (found != pScope->m_tables.end()) return &found->second;
+  CValmoPortTable& table = pScope->m_tables[id];
+  if (ReadPortTable(id, table)) return &table;
+  pScope->m_tables.erase(id);
+  return NULL;
 }
 
 void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& strPort, int iStored,
@@ -451,7 +458,7 @@ static void FitWindowToBlock(const PortSearch& search, const AcArray<AcDbObjectI
 }
 
 // The block's free port nearest to where the wire's line crosses it; with the candidate's port there, if any.
-static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, const PortTable& ports,
+static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, const CValmoPortTable& ports,
                           AcGePoint3d& ptNearest, Selection& sel, bool& bSelected) {
   const AcDbObjectId idWire = search.bDevBlock ? idCand : search.idDev;
   const AcDbObjectId idBlock = search.bDevBlock ? search.idDev : idCand;
@@ -470,11 +477,11 @@ static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, 
 
 // The window stage: the candidate's free ports of a kind that may link, in the window, the one at the nearest
 // port (or, without one, the last near enough) chosen. 1 chosen, 0 none, -1 when a wire's links cannot be read.
-static int ChooseInWindow(const PortSearch& search, const CString& strCand, const PortTable& ports, bool bNearest,
+static int ChooseInWindow(const PortSearch& search, const CString& strCand, const CValmoPortTable& ports, bool bNearest,
                           const AcGePoint3d& ptNearest, Selection& sel) {
   AcArray<int> aryInWindow;
   for (int j = 0; j < ports.aryPts.length(); ++j) {
-    if (!ports.isFree(j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
+    if (!IsFree(ports, j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
     if (search.bDevBlock) {
       const CString strName = PortNameText(j);
       AcArray<int> aryOtherKinds;
@@ -500,8 +507,9 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
   if (strCand == search.strDev || !EntityKind(idCand, bBlock, bCurve)) return 0;
   // Blocks never link to blocks, nor wires to wires.
   if ((bBlock && search.bDevBlock) || (!search.bDevBlock && bCurve)) return 0;
-  PortTable ports;
-  if (!ports.read(idCand, bBlock)) return 0;
+  PortTable table;
+  if (!table.read(idCand, bBlock)) return 0;
+  const CValmoPortTable& ports = table.ports();
   Selection nearest;
   AcGePoint3d ptNearest;
   bool bNearestSelected = false;
@@ -618,12 +626,13 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   if (!CValmoPub::HandleStrToObjectId(strOtherHandle, idOther) || !EntityKind(idOther, bBlock, bCurve) ||
       (bBlock && search.bDevBlock))
     return 0;
-  PortTable ports;
-  if (!ports.read(idOther, bBlock)) return 0;
+  PortTable table;
+  if (!table.read(idOther, bBlock)) return 0;
+  const CValmoPortTable& ports = table.ports();
   Selection sel;
   bool bSelected = false;
   for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
-    if (ports.isFree(j) && KindsMayLink(search.iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
+    if (IsFree(ports, j) && KindsMayLink(search.iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
   }
   // Without a position of its own the port moves no wire end.
   if (!bSelected) return 0;
