@@ -251,12 +251,18 @@ resbuf* CValmoPub::PtArrayToRb(const AcArray<AcGePoint3d>& aryPts) {
 }
 
 int CValmoPub::getEntInWindow(AcArray<AcGePoint3d> aryPts, AcArray<AcDbObjectId>& aryIds, const char* pszApp) {
+  if (pszApp == nullptr) return 0;
   resbuf* pPoints = PtArrayToRb(aryPts);
-  resbuf* pFilter = pszApp != nullptr ? acutBuildList(-3, 1001, pszApp, 0) : nullptr;
-  int iResult = 0;
-  if (pPoints != nullptr && pFilter != nullptr) iResult = CValmoEnt::getEntInAround(pPoints, aryIds, pFilter);
+  if (pPoints == nullptr) return 0;
+  // The filter (-3) (1001 . app) is only read by the selection: the ports' searches call this for every port, so it
+  // is built here rather than allocated.
+  resbuf filter[2] = {};
+  filter[0].restype = -3;
+  filter[0].rbnext = &filter[1];
+  filter[1].restype = 1001;
+  filter[1].resval.rstring = const_cast<char*>(pszApp);
+  const int iResult = CValmoEnt::getEntInAround(pPoints, aryIds, filter);
   acutRelRb(pPoints);
-  acutRelRb(pFilter);
   return iResult;
 }
 

@@ -58,6 +58,9 @@ CValmoXData::~CValmoXData() {}
 
 CString CValmoXData::CutAppName(const char* app) {
   if (!app) return CString();
+  // A name that fits keeps all its characters; only a longer one is walked character by character.
+  const size_t nLength = strlen(app);
+  if (nLength <= static_cast<size_t>(kMaxAppNameBytes)) return CString(app, static_cast<int>(nLength));
   const unsigned char* psz = reinterpret_cast<const unsigned char*>(app);
   int nKeep = 0;
   while (psz[nKeep]) {

@@ -369,6 +369,13 @@ TEST_F(PortLinkTest, DirectLinksAreWrittenWholeOrNotAtAll) {
   const std::string both = AppsText(third) + AppsText(odd);
   EXPECT_EQ(0, CValmoPortDef::linkDev(third, "port_0", 0, 1, odd, "port_1", 2, 1));
   EXPECT_EQ(both, AppsText(third) + AppsText(odd));
+
+  // The same once the device holds a link: its list of records and its port's count go back as they were.
+  const AcDbObjectId good = Wire({{37000, 3000, 0}, {39700, 3000, 0}});
+  ASSERT_EQ(1, CValmoPortDef::linkDev(third, "port_0", 0, 1, good, "port_1", 2, 1));
+  const std::string linked = AppsText(third) + AppsText(odd);
+  EXPECT_EQ(0, CValmoPortDef::linkDev(third, "port_0", 0, 2, odd, "port_1", 2, 1));
+  EXPECT_EQ(linked, AppsText(third) + AppsText(odd));
 }
 
 // The lookups of the system diagram: the live entities linked at ports of a kind, or at one port.

@@ -28,6 +28,9 @@ class CValmoPortSearchScope {
     m_pNames = &aryNames;
     m_pPorts = &aryPorts;
   }
+  // The entity of the handle strDev and whether it is a block reference; false when the handle does not resolve or
+  // the entity cannot be opened. Within a scope whose ports are that entity's, found once.
+  static bool deviceOf(const CString& strDev, AcDbObjectId& id, bool& bBlock);
   // The position of the port of that name of the block strDev: within a scope whose ports are that block's, all of
   // them read once (linking never moves a block's ports), else the port's own.
   static bool blockPortPos(CValmoPortDef& port, const CString& strDev, const CString& strName, AcGePoint3d& pt);
@@ -50,6 +53,10 @@ class CValmoPortSearchScope {
   CString m_strDev;
   const CStringArray* m_pNames = nullptr;
   const CValmoPortDefArray* m_pPorts = nullptr;
+  // The entity of the noted ports once found.
+  bool m_bDevFound = false;
+  AcDbObjectId m_idDev;
+  bool m_bDevBlock = false;
   // Their positions once read; a port without one has none here.
   bool m_bPositions = false;
   AcArray<AcGePoint3d> m_aryPts;
@@ -73,8 +80,9 @@ class KORVEL_API CValmoPortTableScope {
   CValmoPortTableScope& operator=(const CValmoPortTableScope&) = delete;
 
   // The entity's ports: a block's from the innermost scope when it holds them, else as read now (and kept there
-  // when the read succeeds).
-  static int read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table);
+  // when the read succeeds); read into own when no scope keeps them. Null when they cannot be read. A table the
+  // scope holds stays valid until a write to the entity's port entries.
+  static const CValmoPortTable* read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& own);
   // The port entry of the entity was written with the handle listed and the count stored as iStored.
   static void linkListed(const AcDbObjectId& id, const CString& strPort, int iStored, const CString& strHandle);
   // The entity's port entries were written otherwise.

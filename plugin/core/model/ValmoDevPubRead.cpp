@@ -1,11 +1,14 @@
 // CValmoDevPub, reading: a device object rebuilt from its entity's extended data, and the static readers of ports
 // and links that linking and the system diagram use without a device object. Readers never write: a device on a
 // locked layer reads as any other and stays as it was. Links to entities that are gone are passed over.
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <adslib.h>
 #include <dbcurve.h>
@@ -31,6 +34,16 @@ const size_t kMaxAppNameBytes = 31;
 
 // "PortNum" 999 marks a device whose port count follows its own points: its port applications may end early.
 const int kOpenPortCount = 999;
+
+// PortNameText in a buffer of its own, for the readers that look up every port of an entity by name.
+class PortName {
+ public:
+  explicit PortName(int iIndex) { *std::to_chars(m_sz + 5, m_sz + sizeof(m_sz) - 1, iIndex).ptr = '\0'; }
+  operator const char*() const { return m_sz; }
+
+ private:
+  char m_sz[32] = "port_";
+};
 
 // Every application of one entity, read once while the entity is open for read, and where its ends lie when it
 // is a wire (a curve: its ports are its start and its end).
@@ -58,7 +71,7 @@ class CEntityXData {
     if (pCount != NULL) m_chain.Append(pCount);
     if (resbuf* pDevId = pEnt->xData(CValmoDevKeys::kDevId)) m_chain.Append(pDevId);
     for (int i = 0; i < iCount; ++i) {
-      resbuf* pPort = pEnt->xData(PortNameText(i));
+      resbuf* pPort = pEnt->xData(PortName(i));
       if (pPort == NULL) break;
       m_chain.Append(pPort);
     }
@@ -67,7 +80,8 @@ class CEntityXData {
     return true;
   }
 
-  // Only the named applications, those the entity has appended in the order given.
+  // Only the named applications, those the entity has appended in the order given; where a wire's ends lie is not
+  // read.
   bool readApps(const AcDbObjectId& id, std::initializer_list<const char*> apps) {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
@@ -76,7 +90,7 @@ class CEntityXData {
       if (resbuf* pApp = pEnt->xData(app)) m_chain.Append(pApp);
     }
     indexApps();
-    readEnds(pEnt.object());
+    m_bWire = false;
     return true;
   }
 
@@ -120,8 +134,10 @@ class CEntityXData {
 
   // The (1001 . app) node, names compared as the host compares them; null without the application.
   const resbuf* head(const char* app) const {
-    const auto found = m_apps.find(foldedName(app));
-    return found != m_apps.end() ? found->second : NULL;
+    const std::string name = foldedName(app);
+    for (const auto& indexed : m_apps)
+      if (indexed.first == name) return indexed.second;
+    return NULL;
   }
 
   bool isWire() const { return m_bWire; }
@@ -148,11 +164,15 @@ class CEntityXData {
   }
 
   // Readers ask for many applications of one copy: its (1001 . app) nodes are indexed once, by the name as the
-  // host compares names (the first of a name wins, as a search from the start finds it).
+  // host compares names, in their order (the first of a name wins, as a search from the start finds it). An entity
+  // carries some tens of applications at most: a list searched in order costs less than a hashed one to build.
   void indexApps() {
     m_apps.clear();
+    size_t nApps = 0;
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
+    m_apps.reserve(nApps);
     for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
-      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace(foldedName(rb->resval.rstring), rb);
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace_back(foldedName(rb->resval.rstring), rb);
     }
   }
   void readEnds(const AcDbEntity* pEnt) {
@@ -162,7 +182,7 @@ class CEntityXData {
   }
 
   CValmoRbList m_chain;
-  std::unordered_map<std::string, const resbuf*> m_apps;
+  std::vector<std::pair<std::string, const resbuf*>> m_apps;
   bool m_bWire = false;
   AcGePoint3d m_ptStart;
   AcGePoint3d m_ptEnd;
@@ -197,9 +217,12 @@ bool portIndexOf(const CString& strName, int& iIndex) {
 // not stored), one entry each.
 int readPortEntries(const CEntityXData& data, int iCount, AcArray<int>& aryKinds, AcArray<int>& aryCanLink,
                     AcArray<int>& aryLinked, std::vector<CValmoPortTable::Counts>* pCounts) {
+  // Room for the entries a device carries, not for the open count.
+  const int iRoom = std::min(iCount, 64);
+  if (pCounts != NULL && iRoom > 0) pCounts->reserve(pCounts->size() + size_t(iRoom));
   for (int i = 0; i < iCount; ++i) {
     // The entry is found once and its items read from there.
-    const resbuf* pHead = data.head(PortNameText(i));
+    const resbuf* pHead = data.head(PortName(i));
     if (pHead == NULL) {
       if (iCount == kOpenPortCount && i > 0) break;
       acedAlert(kPortReadError);
@@ -260,6 +283,22 @@ int readLinkTriples(const CEntityXData& data, AcArray<CString>& aryHandles, AcAr
     rb = CEntityXData::next(pKind);
   }
   return 1;
+}
+
+// The record after a whole triple.
+const resbuf* nextTriple(const resbuf* pRecord) {
+  return CEntityXData::next(CEntityXData::next(CEntityXData::next(pRecord)));
+}
+
+// Whether the "PortLinkDevices" items from pRecords on are whole triples, as readLinkTriples takes them.
+bool wholeTriples(const resbuf* pRecords) {
+  for (const resbuf* rb = pRecords; rb != NULL; rb = nextTriple(rb)) {
+    const resbuf* pPort = CEntityXData::next(rb);
+    const resbuf* pKind = CEntityXData::next(pPort);
+    if (rb->restype != 1000 || pPort == NULL || pPort->restype != 1000 || pKind == NULL || pKind->restype != 1070)
+      return false;
+  }
+  return true;
 }
 
 // For each handle, the kind of the first link record naming it (nothing when none does).
@@ -482,17 +521,24 @@ int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHan
   return 1;
 }
 
+// As getLinkedDevPerPort reads the handles and the link records and matches them, without copying either: a
+// record's handle equal to a live one listed is live itself.
 int ReadLinkedKindsAtPort(const CString& strHandle, const CString& strPort, AcArray<int>& aryKinds) {
   AcDbObjectId id;
   CEntityXData data;
   if (!CValmoPub::HandleStrToObjectId(strHandle, id) || id.isNull() ||
-      !data.readApps(id, {CValmoXData::CutAppName(strPort), CValmoPropDef::kPortLinkDevices}))
+      !data.readApps(id, {CValmoXData::CutAppName(strPort), CValmoPropDef::kPortLinkDevices}) || !data.has(strPort))
     return 0;
-  AcArray<CString> aryListed, aryLinked, aryPortNames;
-  AcArray<int> aryLinkedKinds;
-  if (!portHandles(data, strPort, aryListed) || !readLinkTriples(data, aryLinked, aryPortNames, aryLinkedKinds))
-    return 0;
-  appendKindsOf(aryListed, aryLinked, aryLinkedKinds, aryKinds);
+  const resbuf* pRecords = data.items(CValmoPropDef::kPortLinkDevices);
+  if (!wholeTriples(pRecords)) return 0;
+  for (const resbuf* rb = data.items(strPort); rb != NULL; rb = CEntityXData::next(rb)) {
+    if (rb->restype != 1000 || !isLiveHandle(rb->resval.rstring)) continue;
+    for (const resbuf* pRecord = pRecords; pRecord != NULL; pRecord = nextTriple(pRecord)) {
+      if (pRecord->resval.rstring == NULL || std::strcmp(pRecord->resval.rstring, rb->resval.rstring) != 0) continue;
+      aryKinds.append(CEntityXData::next(CEntityXData::next(pRecord))->resval.rint);
+      break;
+    }
+  }
   return 1;
 }
 

@@ -10,7 +10,8 @@
 
 class CValmoLinkUndo {
  public:
-  CValmoLinkUndo() = default;
+  // Room for the four applications a link notes.
+  CValmoLinkUndo() { m_apps.reserve(4); }
   CValmoLinkUndo(const CValmoLinkUndo&) = delete;
   CValmoLinkUndo& operator=(const CValmoLinkUndo&) = delete;
   ~CValmoLinkUndo();

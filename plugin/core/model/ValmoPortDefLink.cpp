@@ -11,15 +11,16 @@
 #include <dbents.h>
 #include <dbobjptr.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoLinkRead.h"
 #include "ValmoLinkUndo.h"
 #include "ValmoPub.h"
-#include "ValmoRbList.h"
 #include "ValmoXData.h"
 
 namespace {
@@ -68,14 +69,24 @@ struct LinkEnd {
   int iLinked;
 };
 
-// The ports of an entity as its extended data describe them.
-struct PortTable : CValmoPortTable {
+// The ports of an entity as its extended data describe them: a block's as the innermost scope holds them (not
+// copied: nothing is written while they are looked at), else read into a table of its own.
+class PortTable {
+ public:
   bool read(const AcDbObjectId& id, bool bBlock) {
-    return CValmoPortTableScope::read(id, bBlock, *this) && aryKinds.length() == aryPts.length() &&
-           aryCanLink.length() == aryPts.length() && aryLinked.length() == aryPts.length();
+    m_pTable = CValmoPortTableScope::read(id, bBlock, m_own);
+    return m_pTable != NULL && m_pTable->aryKinds.length() == m_pTable->aryPts.length() &&
+           m_pTable->aryCanLink.length() == m_pTable->aryPts.length() &&
+           m_pTable->aryLinked.length() == m_pTable->aryPts.length();
   }
-  bool isFree(int j) const { return aryCanLink[j] > aryLinked[j]; }
+  const CValmoPortTable& ports() const { return *m_pTable; }
+
+ private:
+  CValmoPortTable m_own;
+  const CValmoPortTable* m_pTable = NULL;
 };
+
+bool IsFree(const CValmoPortTable& ports, int j) { return ports.aryCanLink[j] > ports.aryLinked[j]; }
 
 // A port chosen on the other entity.
 struct Selection {
@@ -84,7 +95,7 @@ struct Selection {
   int iKind = 0;
   int iLinked = 0;
   int iCanLink = 0;
-  bool select(const PortTable& ports, int j) {
+  bool select(const CValmoPortTable& ports, int j) {
     strName = PortNameText(j);
     pt = ports.aryPts[j];
     iKind = ports.aryKinds[j];
@@ -118,27 +129,49 @@ bool IsOwnEnd(const CString& strWire, const AcGePoint3d& ptOwn, const AcGePoint3
   return ptOwn.distanceTo(pt) <= ptOther.distanceTo(pt);
 }
 
+// An application's chain as read from an entity, released with the chain functions.
+struct ChainRelease {
+  void operator()(resbuf* pChain) const { acutRelRb(pChain); }
+};
+typedef std::unique_ptr<resbuf, ChainRelease> OwnedChain;
+
 // The item after the (1001 . app) node of a chain read with the application.
 resbuf* ItemsOf(resbuf* pChain) { return pChain ? pChain->rbnext : NULL; }
 
-// A copy of the items after the (1001 . app) node of the chain, owned by the caller; null when there are none.
-resbuf* CopyItems(const CValmoRbList& chain) {
-  if (chain.GetData() == NULL || chain.GetData()->rbnext == NULL) return NULL;
-  CValmoRbList copy(chain);
-  return copy.DetachList(copy.GetData()->rbnext, NULL);
+// The items after the (1001 . app) node of the chain, moved to the caller; null when there are none.
+resbuf* TakeItems(resbuf* pChain) {
+  resbuf* pItems = ItemsOf(pChain);
+  if (pItems != NULL) pChain->rbnext = NULL;
+  return pItems;
+}
+
+// The chain's nodes after pLast, added for a write, released again so that the chain is as it was read.
+void CutAfter(resbuf* pLast) {
+  acutRelRb(pLast->rbnext);
+  pLast->rbnext = NULL;
+}
+
+// The index of the port of that name among iCount ports, -1 for none: only "port_" and the index's own digits name
+// it.
+int PortIndexIn(const CString& strPort, int iCount) {
+  const char* pszDigits = (LPCSTR)strPort + std::min(strPort.GetLength(), 5);
+  const long lIndex = std::isdigit(static_cast<unsigned char>(*pszDigits)) ? std::strtol(pszDigits, NULL, 10) : -1;
+  return lIndex >= 0 && lIndex < iCount && strPort == PortNameText(int(lIndex)) ? int(lIndex) : -1;
 }
 
 }  // namespace
 
-// upDateLinkDevInfo, giving the undo (when there is one) the list as it was before a write.
+// upDateLinkDevInfo, giving the undo (when there is one) the list as it was before a write: the chain read for the
+// write, once the record added to it is cut off again, so that the list is not copied for the undo.
 static int AppendLinkRecord(const CString& strHandle, const CString& strPortName, int iKind, const AcDbObjectId& id,
                             CValmoLinkUndo* pUndo) {
   if (strHandle.IsEmpty() || strPortName.IsEmpty() || id.isNull()) return 0;
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
   if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
+  OwnedChain held(pEnt->xData(CValmoPropDef::kPortLinkDevices));
   // A record equal to one held is not written twice.
-  for (const resbuf* rb = ItemsOf(held.GetData()); rb; rb = rb->rbnext) {
+  resbuf* pLast = held.get();
+  for (const resbuf* rb = ItemsOf(held.get()); rb; rb = rb->rbnext) {
     const resbuf* pPort = rb->rbnext;
     if (rb->restype == 1000 && pPort && pPort->restype == 1000 && strHandle == rb->resval.rstring &&
         strPortName == pPort->resval.rstring)
@@ -146,26 +179,33 @@ static int AppendLinkRecord(const CString& strHandle, const CString& strPortName
   }
   resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
   if (!pRecord) return 0;
-  if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, CopyItems(held));
-  if (held.GetData() == NULL)
+  if (held == NULL) {
+    if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, NULL);
     return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+  }
+  while (pLast->rbnext) pLast = pLast->rbnext;
   // The list held, registered already, written back with the record at its end.
+  int iResult = 0;
   if (CValmoXData::HasLongText(pRecord)) {
     acutRelRb(pRecord);
-    return 0;
+  } else {
+    pLast->rbnext = pRecord;
+    iResult = pEnt->setXData(held.get()) == Acad::eOk ? 1 : 0;
+    CutAfter(pLast);
   }
-  held.Append(pRecord);
-  return pEnt->setXData(held.GetData()) == Acad::eOk ? 1 : 0;
+  if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, TakeItems(held.get()));
+  return iResult;
 }
 
-// upDatePortLinkInfo, giving the undo (when there is one) the entry as it was before a write.
+// upDatePortLinkInfo, giving the undo (when there is one) the entry as it was before a write, as AppendLinkRecord
+// does: the nodes added for the write cut off again and the count put back.
 static int ListOnPort(const AcDbObjectId& id, const CString& strPortName, int iLinked, const CString& strHandle,
                       CValmoLinkUndo* pUndo) {
   if (strPortName.IsEmpty() || strHandle.IsEmpty()) return 0;
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
   if (pEnt.openStatus() != Acad::eOk) return 0;
-  CValmoRbList entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
-  resbuf* pItems = ItemsOf(entry.GetData());
+  OwnedChain entry(pEnt->xData(CValmoXData::CutAppName(strPortName)));
+  resbuf* pItems = ItemsOf(entry.get());
   if (!pItems) return 1;
   resbuf* pLast = pItems;
   int iPos = 1;
@@ -177,21 +217,31 @@ static int ListOnPort(const AcDbObjectId& id, const CString& strPortName, int iL
   }
   resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
   if (!pHandle) return 0;
-  if (pUndo != NULL) pUndo->noteItems(id, strPortName, CopyItems(entry));
-  if (pCount) {
-    pCount->resval.rint = short(iLinked);
+  int iResult = 0;
+  const short iOldCount = pCount ? pCount->resval.rint : 0;
+  // An entry of its kind and capacity only gets its count after them.
+  resbuf* pSecond = pItems->rbnext;
+  if (!pCount && (!pSecond || pSecond->rbnext)) {
+    acutRelRb(pHandle);
   } else {
-    // An entry of its kind and capacity only gets its count after them.
-    resbuf* pSecond = pItems->rbnext;
-    if (!pSecond || pSecond->rbnext) {
-      acutRelRb(pHandle);
-      return 0;
+    resbuf* pAt = pLast;
+    if (pCount) {
+      pCount->resval.rint = short(iLinked);
+    } else {
+      pAt->rbnext = acutBuildList(1070, short(iLinked), 0);
+      if (pAt->rbnext) pAt = pAt->rbnext;
     }
-    pSecond->rbnext = acutBuildList(1070, short(iLinked), 0);
-    pLast = pSecond->rbnext;
+    if (pAt != pLast || pCount) {
+      pAt->rbnext = pHandle;
+      iResult = pEnt->setXData(entry.get()) == Acad::eOk ? 1 : 0;
+    } else {
+      acutRelRb(pHandle);
+    }
+    CutAfter(pLast);
+    if (pCount) pCount->resval.rint = iOldCount;
   }
-  pLast->rbnext = pHandle;
-  if (pEnt->setXData(entry.GetData()) != Acad::eOk) return 0;
+  if (pUndo != NULL) pUndo->noteItems(id, strPortName, TakeItems(entry.get()));
+  if (!iResult) return 0;
   CValmoPortTableScope::linkListed(id, strPortName, iLinked, strHandle);
   return 1;
 }
@@ -215,6 +265,24 @@ bool CValmoPortSearchScope::blockSize(const AcDbObjectId& id, double& dWidth, do
     pScope->m_id = id;
     pScope->m_dWidth = dWidth;
     pScope->m_dHeight = dHeight;
+  }
+  return true;
+}
+
+bool CValmoPortSearchScope::deviceOf(const CString& strDev, AcDbObjectId& id, bool& bBlock) {
+  CValmoPortSearchScope* pScope = g_pPortSearchScope;
+  const bool bNoted = pScope != NULL && pScope->m_pNames != nullptr && pScope->m_strDev == strDev;
+  if (bNoted && pScope->m_bDevFound) {
+    id = pScope->m_idDev;
+    bBlock = pScope->m_bDevBlock;
+    return true;
+  }
+  bool bCurve = false;
+  if (!CValmoPub::HandleStrToObjectId(strDev, id) || !EntityKind(id, bBlock, bCurve)) return false;
+  if (bNoted) {
+    pScope->m_bDevFound = true;
+    pScope->m_idDev = id;
+    pScope->m_bDevBlock = bBlock;
   }
   return true;
 }
@@ -303,19 +371,16 @@ CValmoPortTableScope::CValmoPortTableScope() : m_pOuter(g_pPortTableScope) { g_p
 
 CValmoPortTableScope::~CValmoPortTableScope() { g_pPortTableScope = m_pOuter; }
 
-int CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& table) {
+const CValmoPortTable* CValmoPortTableScope::read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& own) {
   // A wire's ports lie at its ends, which linking moves.
   CValmoPortTableScope* pScope = bBlock ? g_pPortTableScope : NULL;
-  if (pScope != NULL) {
-    const auto found = pScope->m_tables.find(id);
-    if (found != pScope->m_tables.end()) {
-      table = found->second;
-      return 1;
-    }
-  }
-  if (!ReadPortTable(id, table)) return 0;
-  if (pScope != NULL) pScope->m_tables[id] = table;
-  return 1;
+  if (pScope == NULL) return ReadPortTable(id, own) ? &own : NULL;
+  const auto found = pScope->m_tables.find(id);
+  if (found != pScope->m_tables.end()) return &found->second;
+  CValmoPortTable& table = pScope->m_tables[id];
+  if (ReadPortTable(id, table)) return &table;
+  pScope->m_tables.erase(id);
+  return NULL;
 }
 
 void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& strPort, int iStored,
@@ -326,9 +391,7 @@ void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& str
     const auto found = pScope->m_tables.find(id);
     if (found == pScope->m_tables.end()) continue;
     CValmoPortTable& table = found->second;
-    int iPort = -1;
-    for (int j = 0; j < table.aryPts.length() && iPort < 0; ++j)
-      if (strPort == PortNameText(j)) iPort = j;
+    const int iPort = PortIndexIn(strPort, table.aryPts.length());
     if (iPort < 0 || size_t(iPort) >= table.counts.size()) {
       pScope->m_tables.erase(found);
       continue;
@@ -395,7 +458,7 @@ static void FitWindowToBlock(const PortSearch& search, const AcArray<AcDbObjectI
 }
 
 // The block's free port nearest to where the wire's line crosses it; with the candidate's port there, if any.
-static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, const PortTable& ports,
+static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, const CValmoPortTable& ports,
                           AcGePoint3d& ptNearest, Selection& sel, bool& bSelected) {
   const AcDbObjectId idWire = search.bDevBlock ? idCand : search.idDev;
   const AcDbObjectId idBlock = search.bDevBlock ? search.idDev : idCand;
@@ -414,11 +477,11 @@ static bool ChooseNearest(const PortSearch& search, const AcDbObjectId& idCand, 
 
 // The window stage: the candidate's free ports of a kind that may link, in the window, the one at the nearest
 // port (or, without one, the last near enough) chosen. 1 chosen, 0 none, -1 when a wire's links cannot be read.
-static int ChooseInWindow(const PortSearch& search, const CString& strCand, const PortTable& ports, bool bNearest,
+static int ChooseInWindow(const PortSearch& search, const CString& strCand, const CValmoPortTable& ports, bool bNearest,
                           const AcGePoint3d& ptNearest, Selection& sel) {
   AcArray<int> aryInWindow;
   for (int j = 0; j < ports.aryPts.length(); ++j) {
-    if (!ports.isFree(j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
+    if (!IsFree(ports, j) || !KindsMayLink(search.iKind, ports.aryKinds[j])) continue;
     if (search.bDevBlock) {
       const CString strName = PortNameText(j);
       AcArray<int> aryOtherKinds;
@@ -444,8 +507,9 @@ static int ChoosePort(const PortSearch& search, const AcDbObjectId& idCand, cons
   if (strCand == search.strDev || !EntityKind(idCand, bBlock, bCurve)) return 0;
   // Blocks never link to blocks, nor wires to wires.
   if ((bBlock && search.bDevBlock) || (!search.bDevBlock && bCurve)) return 0;
-  PortTable ports;
-  if (!ports.read(idCand, bBlock)) return 0;
+  PortTable table;
+  if (!table.read(idCand, bBlock)) return 0;
+  const CValmoPortTable& ports = table.ports();
   Selection nearest;
   AcGePoint3d ptNearest;
   bool bNearestSelected = false;
@@ -490,10 +554,7 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
   PortSearch search;
   search.strDev = strDevHandle;
   search.strPort = strPortName;
-  bool bDevCurve = false;
-  if (!CValmoPub::HandleStrToObjectId(strDevHandle, search.idDev) ||
-      !EntityKind(search.idDev, search.bDevBlock, bDevCurve))
-    return 0;
+  if (!CValmoPortSearchScope::deviceOf(strDevHandle, search.idDev, search.bDevBlock)) return 0;
   if (!search.bDevBlock) {
     if (!getOtherPortLinkDevPortProp(strDevHandle, strPortName, search.aryExcluded)) return 0;
   } else {
@@ -516,7 +577,9 @@ int CValmoPortDef::getDevPortLinkDev(CString strDevHandle, CString strPortName, 
     aryCands.setLogicalLength(0);
     if (!getDevAroundPt(search.ptPort, aryCands, dHalfWid, dHalfHei)) return 0;
   }
-  CValmoPub::makeExtentPoint(search.ptPort, search.aryWindow, dHalfWid, dHalfHei, 0);
+  // Only the window stage tests ports against the window.
+  if (g_CGloableVar.linkInWindow && !aryCands.isEmpty())
+    CValmoPub::makeExtentPoint(search.ptPort, search.aryWindow, dHalfWid, dHalfHei, 0);
 
   int iMade = 0;
   int iResult = 1;
@@ -563,12 +626,13 @@ int CValmoPortDef::linkDev(CString strDevHandle, CString strPortName, CString st
   if (!CValmoPub::HandleStrToObjectId(strOtherHandle, idOther) || !EntityKind(idOther, bBlock, bCurve) ||
       (bBlock && search.bDevBlock))
     return 0;
-  PortTable ports;
-  if (!ports.read(idOther, bBlock)) return 0;
+  PortTable table;
+  if (!table.read(idOther, bBlock)) return 0;
+  const CValmoPortTable& ports = table.ports();
   Selection sel;
   bool bSelected = false;
   for (int j = 0; j < ports.aryPts.length() && !bSelected; ++j) {
-    if (ports.isFree(j) && KindsMayLink(search.iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
+    if (IsFree(ports, j) && KindsMayLink(search.iKind, ports.aryKinds[j])) bSelected = sel.select(ports, j);
   }
   // Without a position of its own the port moves no wire end.
   if (!bSelected) return 0;
