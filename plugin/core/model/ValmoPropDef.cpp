@@ -6,6 +6,7 @@
 #include <dbmain.h>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include "ValmoPub.h"
 
 const char* const CValmoPropDef::kDevHandle = "DevHandle";
@@ -25,6 +26,49 @@ bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0';
 
 }  // namespace
 
+// The values of one name, in order. Most names hold one value, kept in the node itself; only the values after the
+// first take a buffer.
+class CValmoPropList {
+ public:
+  INT_PTR GetSize() const { return m_nSize; }
+  const CValmoPropValPtr& GetAt(INT_PTR i) const { return i == 0 ? m_first : m_rest[size_t(i - 1)]; }
+  void CopyTo(CValmoPropValArray& aryVals) const {
+    aryVals.SetSize(m_nSize);
+    for (INT_PTR i = 0; i < m_nSize; ++i) aryVals.ElementAt(i) = GetAt(i);
+  }
+  // The values, followed with bAppend by the values held.
+  void Assign(const CValmoPropValArray& aryVals, bool bAppend) {
+    const INT_PTR nNew = aryVals.GetSize();
+    if (nNew == 0) return;
+    std::vector<CValmoPropValPtr> rest;
+    rest.reserve(size_t(nNew - 1 + (bAppend ? m_nSize : 0)));
+    for (INT_PTR i = 1; i < nNew; ++i) rest.push_back(aryVals[i]);
+    if (bAppend && m_nSize > 0) {
+      rest.push_back(std::move(m_first));
+      for (CValmoPropValPtr& pVal : m_rest) rest.push_back(std::move(pVal));
+    }
+    m_first = aryVals[0];
+    m_rest.swap(rest);
+    m_nSize = INT_PTR(m_rest.size()) + 1;
+  }
+  // One value, alone or before the values held.
+  void Put(CValmoPropValPtr&& pVal, bool bAppend) {
+    if (bAppend && m_nSize > 0) {
+      m_rest.insert(m_rest.begin(), std::move(m_first));
+    } else {
+      m_rest.clear();
+      m_nSize = 0;
+    }
+    m_first = std::move(pVal);
+    ++m_nSize;
+  }
+
+ private:
+  INT_PTR m_nSize = 0;
+  CValmoPropValPtr m_first;
+  std::vector<CValmoPropValPtr> m_rest;
+};
+
 // Name to list of values, hashed and ordered as MFC's hash map of 17 buckets (bucket by bucket, the latest name
 // first within one), so names come out in its order. Each name's node holds its list; the lists hold their values.
 class CValmoPropMap : public CValmoRefCounted {
@@ -33,43 +77,20 @@ class CValmoPropMap : public CValmoRefCounted {
     CNode* pNext;
     UINT nHash;
     CString strName;
-    CValmoPropValArray vals;
+    CValmoPropList vals;
   };
 
   ~CValmoPropMap() override { RemoveAll(); }
 
-  CValmoPropValArray* Find(LPCSTR pszName) const {
+  const CValmoPropList* Find(LPCSTR pszName) const {
     CNode* pNode = FindNode(pszName, HashKey<LPCSTR>(pszName));
     return pNode ? &pNode->vals : nullptr;
   }
-  // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
+  // The values become the name's list, or come before what it holds.
   void Set(LPCSTR pszName, const CValmoPropValArray& aryVals, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(pszName);
-    if (pList == &aryVals) {
-      // The name's own list given back to it: appending repeats it.
-      if (!bAppend) return;
-      CValmoPropValArray copy;
-      copy.Copy(aryVals);
-      Set(pszName, copy, true);
-      return;
-    }
-    const INT_PTR nNew = aryVals.GetSize(), nOld = bAppend ? pList->GetSize() : 0;
-    pList->SetSize(nNew + nOld);
-    // The old values move to the back, last first, so that none is overwritten before it moved.
-    for (INT_PTR i = nOld - 1; i >= 0; --i) pList->ElementAt(nNew + i) = std::move(pList->ElementAt(i));
-    for (INT_PTR i = 0; i < nNew; ++i) pList->ElementAt(i) = aryVals[i];
+    ListOf(pszName)->Assign(aryVals, bAppend);
   }
-  // One value, alone or before the values held.
-  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(pszName);
-    if (bAppend) {
-      pList->InsertAt(0, pVal);
-      return;
-    }
-    // Replacing keeps the list's buffer: a property is mostly written over with one value again.
-    pList->SetSize(1);
-    pList->ElementAt(0) = std::move(pVal);
-  }
+  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) { ListOf(pszName)->Put(std::move(pVal), bAppend); }
   void RemoveAll() {
     for (CNode*& pHead : m_buckets) {
       while (pHead) {
@@ -91,6 +112,15 @@ class CValmoPropMap : public CValmoRefCounted {
  private:
   static const UINT kBuckets = 17;
 
+  // The text of a name, shared with the maps that used the same name last: every device and port names the same
+  // few properties, and a shared text costs no copy.
+  static CString SharedName(LPCSTR pszName, UINT nHash) {
+    static const UINT kSlots = 64;
+    static CString* const pSlots = new CString[kSlots];  // left to the end of the process, after every map
+    CString& strSlot = pSlots[nHash % kSlots];
+    if (strcmp(strSlot, pszName) != 0) strSlot = pszName;
+    return strSlot;
+  }
   CNode* FindNode(LPCSTR pszName, UINT nHash) const {
     for (CNode* pNode = m_buckets[nHash % kBuckets]; pNode; pNode = pNode->pNext) {
       if (pNode->nHash == nHash && strcmp(pNode->strName, pszName) == 0) return pNode;
@@ -103,11 +133,11 @@ class CValmoPropMap : public CValmoRefCounted {
     }
     return nullptr;
   }
-  CValmoPropValArray* ListOf(LPCSTR pszName) {
+  CValmoPropList* ListOf(LPCSTR pszName) {
     const UINT nHash = HashKey<LPCSTR>(pszName);
     if (CNode* pNode = FindNode(pszName, nHash)) return &pNode->vals;
     CNode*& pHead = m_buckets[nHash % kBuckets];
-    pHead = new CNode{pHead, nHash, CString(pszName), CValmoPropValArray()};
+    pHead = new CNode{pHead, nHash, SharedName(pszName, nHash), CValmoPropList()};
     ++m_nCount;
     return &pHead->vals;
   }
@@ -150,15 +180,15 @@ int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bA
 
 int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
-  aryVals.Copy(*pList);
+  pList->CopyTo(aryVals);
   return 1;
 }
 
 int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   if (pList->GetSize() > 1) {
     acdbFail(kMultiValued);
@@ -170,7 +200,7 @@ int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
 
 int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
   return 1;
