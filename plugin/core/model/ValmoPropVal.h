@@ -9,6 +9,7 @@
 #include "KorvelExport.h"
 #include "ValmoRefPtr.h"
 
+#include <memory>
 #include <utility>
 
 class AcDbAttribute;
@@ -45,7 +46,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int getIsAttribProp() const { return m_bIsAttribProp; }
   void setIsSingleText(int bSingle) { m_bIsSingleText = bSingle; }
   int getIsSingleText() const { return m_bIsSingleText; }
-  AcGePoint3d getTextPos() const { return m_ptPos; }
+  AcGePoint3d getTextPos() const { return style().ptPos; }
 
   // Sets the label's position, modes, height, width factor, rotation, fourth real, colour, layer, text style and
   // multi-line attachment.
@@ -64,8 +65,24 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int adjustTextPos();
 
  private:
-  // The label's layer: the default one until a style names one.
-  CString layer() const { return m_bLayerSet ? m_strLayer : CString(kDefTextLayer); }
+  // How the label is drawn. Most values never show one: they carry no style and read the default.
+  struct CStyle {
+    AcGePoint3d ptPos = AcGePoint3d(0.0, 0.0, 0.0);
+    int iHorMode = 0;
+    int iVerMode = 0;
+    double dHeight = 3.0;
+    double dWidFactor = 1.0;
+    double dRotation = 0.0;
+    double dReal4 = 0.0;
+    unsigned short uColor = 256;  // by layer
+    // The default layer until a style names one.
+    CString strLayer = CString(kDefTextLayer);
+    AcDbObjectId idTextStyle;
+    int iAttachment = 1;
+  };
+  static const CStyle& defaultStyle();
+  const CStyle& style() const { return m_pStyle ? *m_pStyle : defaultStyle(); }
+
   AcDbEntity* makeLabelText() const;
   AcDbObjectId drawFreeText();
   AcDbObjectId drawAttribText();
@@ -75,20 +92,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   CString m_strTextHandle;
   int m_bIsShow;
   int m_bIsAttribProp;
-  AcGePoint3d m_ptPos;
-  int m_iHorMode;
-  int m_iVerMode;
-  double m_dHeight;
-  double m_dWidFactor;
-  double m_dRotation;
-  double m_dReal4;
-  unsigned short m_uColor;
-  // Most values never show a label: the default layer is not copied into each of them.
-  bool m_bLayerSet;
-  CString m_strLayer;
-  AcDbObjectId m_idTextStyle;
-  int m_iAttachment;
   int m_bIsSingleText;
+  std::unique_ptr<CStyle> m_pStyle;
   CString m_strAttribTag;
 };
 
