@@ -7,7 +7,34 @@
 #include <charconv>
 #include <cmath>
 
+// The texts of the counts, kinds and indexes that devices and ports hold, made once and shared: a placement writes
+// the same few small numbers thousands of times. Left to the end of the process, after every text sharing them.
+const int kSharedNumbers = 32;
+
+inline const CString* SharedDecimalTexts() {
+  static const CString* const pTexts = [] {
+    CString* pMade = new CString[kSharedNumbers];
+    for (int i = 0; i < kSharedNumbers; ++i) {
+      char szText[8];
+      const std::to_chars_result end = std::to_chars(szText, szText + sizeof(szText), i);
+      pMade[i].SetString(szText, int(end.ptr - szText));
+    }
+    return pMade;
+  }();
+  return pTexts;
+}
+
+inline const CString* SharedPortNames() {
+  static const CString* const pNames = [] {
+    CString* pMade = new CString[kSharedNumbers];
+    for (int i = 0; i < kSharedNumbers; ++i) pMade[i] = "port_" + SharedDecimalTexts()[i];
+    return pMade;
+  }();
+  return pNames;
+}
+
 inline CString DecimalText(long n) {
+  if (n >= 0 && n < kSharedNumbers) return SharedDecimalTexts()[n];
   char szText[24];
   const std::to_chars_result end = std::to_chars(szText, szText + sizeof(szText), n);
   return CString(szText, int(end.ptr - szText));
@@ -26,7 +53,9 @@ inline CString RealText(double d) {
 }
 
 inline CString PortNameText(int iIndex) {
+  if (iIndex >= 0 && iIndex < kSharedNumbers) return SharedPortNames()[iIndex];
   char szText[32] = "port_";
   const std::to_chars_result end = std::to_chars(szText + 5, szText + sizeof(szText), iIndex);
   return CString(szText, int(end.ptr - szText));
 }
+
