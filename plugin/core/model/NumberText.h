@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <system_error>
 
 // The texts of the counts, kinds and indexes that devices and ports hold, made once and shared: a placement writes
 // the same few small numbers thousands of times. Left to the end of the process, after every text sharing them.
@@ -59,3 +61,12 @@ inline CString PortNameText(int iIndex) {
   return CString(szText, int(end.ptr - szText));
 }
 
+// A number text as atof reads it. A text that is one number and nothing else, as these writers make them, is read
+// by the faster exact parser, which gives the same double; anything else is left to atof.
+inline double NumberOf(const CString& strText) {
+  const char* const psz = strText;
+  const char* const pszEnd = psz + strText.GetLength();
+  double d = 0.0;
+  const std::from_chars_result read = std::from_chars(psz, pszEnd, d);
+  return read.ec == std::errc() && read.ptr == pszEnd ? d : std::atof(psz);
+}

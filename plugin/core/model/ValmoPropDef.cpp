@@ -208,8 +208,10 @@ int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
 
 std::unique_ptr<CStringArray> CValmoPropDef::getAllName() const {
   std::unique_ptr<CStringArray> pNames(new CStringArray);
+  pNames->SetSize(m_pPropMap->GetCount());
+  INT_PTR i = 0;
   for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode))
-    pNames->Add(pNode->strName);
+    pNames->ElementAt(i++) = pNode->strName;
   return pNames;
 }
 
