@@ -49,6 +49,27 @@ inline CString RealText(double d) {
     strText.Format("%f", d);
     return strText;
   }
+  // A value that is a whole number of millionths, exactly (as most positions are), is written digit by digit:
+  // "%f" shows it without rounding.
+  const double dMillionths = d * 1e6;
+  if (std::fabs(dMillionths) < 9007199254740992.0 && dMillionths == std::trunc(dMillionths) &&
+      std::fma(d, 1e6, -dMillionths) == 0.0) {
+    if (dMillionths == 0.0 && !std::signbit(d)) {
+      static const CString* const pZero = new CString("0.000000");  // shared by every zero, never freed
+      return *pZero;
+    }
+    char szText[32];
+    char* p = szText + sizeof(szText);
+    unsigned long long u = (unsigned long long)std::fabs(dMillionths);
+    for (int i = 0; i < 6; ++i, u /= 10) *--p = char('0' + u % 10);
+    *--p = '.';
+    do {
+      *--p = char('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (std::signbit(d)) *--p = '-';
+    return CString(p, int(szText + sizeof(szText) - p));
+  }
   char szText[400];  // the widest double has 309 digits before the point
   const std::to_chars_result end = std::to_chars(szText, szText + sizeof(szText), d, std::chars_format::fixed, 6);
   return CString(szText, int(end.ptr - szText));
