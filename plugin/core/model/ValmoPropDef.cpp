@@ -74,8 +74,8 @@ class CValmoPropList {
 class CValmoPropMap : public CValmoRefCounted {
  public:
   struct CNode {
-    CNode* pNext;
-    UINT nHash;
+    CNode* pNext = nullptr;
+    UINT nHash = 0;
     CString strName;
     CValmoPropList vals;
   };
@@ -95,10 +95,14 @@ class CValmoPropMap : public CValmoRefCounted {
     for (CNode*& pHead : m_buckets) {
       while (pHead) {
         CNode* pNext = pHead->pNext;
-        delete pHead;
+        if (IsOwnNode(pHead))
+          *pHead = CNode();
+        else
+          delete pHead;
         pHead = pNext;
       }
     }
+    m_nOwnUsed = 0;
     m_nCount = 0;
   }
 
@@ -137,13 +141,23 @@ class CValmoPropMap : public CValmoRefCounted {
     const UINT nHash = HashKey<LPCSTR>(pszName);
     if (CNode* pNode = FindNode(pszName, nHash)) return &pNode->vals;
     CNode*& pHead = m_buckets[nHash % kBuckets];
-    pHead = new CNode{pHead, nHash, SharedName(pszName, nHash), CValmoPropList()};
+    CNode* pNode = m_nOwnUsed < kOwnNodes ? &m_ownNodes[m_nOwnUsed++] : new CNode;
+    pNode->pNext = pHead;
+    pNode->nHash = nHash;
+    pNode->strName = SharedName(pszName, nHash);
+    pHead = pNode;
     ++m_nCount;
     return &pHead->vals;
   }
 
+  bool IsOwnNode(const CNode* pNode) const { return pNode >= m_ownNodes && pNode < m_ownNodes + kOwnNodes; }
+
   CNode* m_buckets[kBuckets] = {};
   long m_nCount = 0;
+  // A port's few names take their nodes from the map itself; only a larger set allocates more.
+  static const int kOwnNodes = 6;
+  CNode m_ownNodes[kOwnNodes];
+  int m_nOwnUsed = 0;
 };
 
 CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}

@@ -46,27 +46,24 @@ CValmoPropVal::CValmoPropVal(const CValmoPropVal& other) : CValmoRefCounted() { 
 
 CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
   m_strValue = other.m_strValue;
-  m_strTextHandle = other.m_strTextHandle;
   m_bIsShow = other.m_bIsShow;
   m_bIsAttribProp = other.m_bIsAttribProp;
   m_bIsSingleText = other.m_bIsSingleText;
-  if (this != &other) m_pStyle.reset(other.m_pStyle ? new CStyle(*other.m_pStyle) : nullptr);
-  m_strAttribTag = other.m_strAttribTag;
+  if (this != &other) m_pLabel.reset(other.m_pLabel ? new CLabel(*other.m_pLabel) : nullptr);
   return *this;
 }
 
 CValmoPropVal::~CValmoPropVal() {}
 
-const CValmoPropVal::CStyle& CValmoPropVal::defaultStyle() {
-  static const CStyle* const pDefault = new CStyle;  // left to the end of the process, after every value
+const CValmoPropVal::CLabel& CValmoPropVal::defaultLabel() {
+  static const CLabel* const pDefault = new CLabel;  // left to the end of the process, after every value
   return *pDefault;
 }
 
 void CValmoPropVal::setTextProp(AcGePoint3d ptPos, int iHorMode, int iVerMode, double dHeight, double dWidFactor,
                                 double dRotation, double dReal4, unsigned short uColor, CString strLayer,
                                 AcDbObjectId idTextStyle, int iAttachment) {
-  if (!m_pStyle) m_pStyle.reset(new CStyle);
-  CStyle& s = *m_pStyle;
+  CLabel& s = ownLabel();
   s.ptPos = ptPos;
   s.iHorMode = iHorMode;
   s.iVerMode = iVerMode;
@@ -95,7 +92,7 @@ AcDbObjectId CValmoPropVal::drawPropValText() {
 }
 
 AcDbEntity* CValmoPropVal::makeLabelText() const {
-  const CStyle& s = style();
+  const CLabel& s = label();
   if (m_bIsSingleText)
     return CValmoEnt::CreateTextNoAdd(s.ptPos, m_strValue, s.iHorMode, s.iVerMode, s.dHeight, s.dWidFactor, s.dRotation,
                                       s.dReal4, s.uColor, s.strLayer, s.idTextStyle);
@@ -104,23 +101,23 @@ AcDbEntity* CValmoPropVal::makeLabelText() const {
 }
 
 AcDbObjectId CValmoPropVal::drawFreeText() {
-  AcDbObjectId id = LabelTextId(m_strTextHandle);
+  AcDbObjectId id = LabelTextId(label().strTextHandle);
   if (!id.isNull()) {
     AcDbEntity* pNew = makeLabelText();
     if (ReplaceText(id, pNew)) return id;
     delete pNew;
   }
-  const CStyle& s = style();
+  const CLabel& s = label();
   id = m_bIsSingleText ? CValmoEnt::CreateText(s.ptPos, m_strValue, s.iHorMode, s.iVerMode, s.dHeight, s.dWidFactor,
                                                s.dRotation, s.dReal4, s.uColor, s.strLayer, s.idTextStyle)
                        : CValmoEnt::CreateMText(s.ptPos, m_strValue, s.iAttachment, s.dHeight, s.dRotation, s.uColor,
                                                 s.strLayer, s.idTextStyle);
-  if (!id.isNull()) CValmoPub::ObjectIdToHandleStr(id, m_strTextHandle);
+  if (!id.isNull()) CValmoPub::ObjectIdToHandleStr(id, ownLabel().strTextHandle);
   return id;
 }
 
 void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
-  const CStyle& s = style();
+  const CLabel& s = label();
   pAtt->setTextString(m_strValue);
   pAtt->setHeight(s.dHeight);
   pAtt->setRotation(s.dRotation);
@@ -140,10 +137,10 @@ void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
 // to the block, which every reference of the kind shares.
 AcDbObjectId CValmoPropVal::drawAttribText() {
   AcDbObjectId idRef;
-  if (!CValmoPub::HandleStrToObjectId(m_strTextHandle, idRef) || idRef.isNull()) return AcDbObjectId::kNull;
+  if (!CValmoPub::HandleStrToObjectId(label().strTextHandle, idRef) || idRef.isNull()) return AcDbObjectId::kNull;
   AcDbObjectPointer<AcDbBlockReference> pRef(idRef, AcDb::kForWrite);
   if (pRef.openStatus() != Acad::eOk) return AcDbObjectId::kNull;
-  const CString strTag = m_strAttribTag.IsEmpty() ? m_strValue : m_strAttribTag;
+  const CString strTag = label().strAttribTag.IsEmpty() ? m_strValue : label().strAttribTag;
   bool bFound = false;
   std::unique_ptr<AcDbObjectIterator> pIter(pRef->attributeIterator());
   for (; pIter && !pIter->done() && !bFound; pIter->step()) {
@@ -163,12 +160,12 @@ AcDbObjectId CValmoPropVal::drawAttribText() {
     pAtt->close();
   }
   pRef.close();
-  CValmoPub::ObjectIdToHandleStr(idRef, m_strTextHandle);
+  CValmoPub::ObjectIdToHandleStr(idRef, ownLabel().strTextHandle);
   return idRef;
 }
 
 int CValmoPropVal::adjustTextPos() {
-  AcDbObjectId id = LabelTextId(m_strTextHandle);
+  AcDbObjectId id = LabelTextId(label().strTextHandle);
   if (id.isNull()) return 0;
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
   if (pEnt.openStatus() != Acad::eOk) return 0;

@@ -33,12 +33,16 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
 
   const CString& getPropVal() const { return m_strValue; }
   void setPropVal(CString strValue) { m_strValue = std::move(strValue); }
-  CString getTextHandle() const { return m_strTextHandle; }
-  void setTextHandle(CString strHandle) { m_strTextHandle = strHandle; }
+  CString getTextHandle() const { return label().strTextHandle; }
+  void setTextHandle(CString strHandle) {
+    if (m_pLabel || !strHandle.IsEmpty()) ownLabel().strTextHandle = strHandle;
+  }
   // The tag of the attribute that shows the value on the device block: the property's name, so that drawing the
   // label again replaces its attribute. Without one the value is the tag.
-  CString getAttribTag() const { return m_strAttribTag; }
-  void setAttribTag(CString strTag) { m_strAttribTag = strTag; }
+  CString getAttribTag() const { return label().strAttribTag; }
+  void setAttribTag(CString strTag) {
+    if (m_pLabel || !strTag.IsEmpty()) ownLabel().strAttribTag = strTag;
+  }
 
   void setIsShow(int bShow) { m_bIsShow = bShow; }
   int getIsShow() const { return m_bIsShow; }
@@ -46,7 +50,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int getIsAttribProp() const { return m_bIsAttribProp; }
   void setIsSingleText(int bSingle) { m_bIsSingleText = bSingle; }
   int getIsSingleText() const { return m_bIsSingleText; }
-  AcGePoint3d getTextPos() const { return style().ptPos; }
+  AcGePoint3d getTextPos() const { return label().ptPos; }
 
   // Sets the label's position, modes, height, width factor, rotation, fourth real, colour, layer, text style and
   // multi-line attachment.
@@ -65,8 +69,9 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int adjustTextPos();
 
  private:
-  // How the label is drawn. Most values never show one: they carry no style and read the default.
-  struct CStyle {
+  // The value's label: how it is drawn and what drew it. Most values never show one: they carry none and read the
+  // default.
+  struct CLabel {
     AcGePoint3d ptPos = AcGePoint3d(0.0, 0.0, 0.0);
     int iHorMode = 0;
     int iVerMode = 0;
@@ -79,9 +84,15 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
     CString strLayer = CString(kDefTextLayer);
     AcDbObjectId idTextStyle;
     int iAttachment = 1;
+    CString strTextHandle;
+    CString strAttribTag;
   };
-  static const CStyle& defaultStyle();
-  const CStyle& style() const { return m_pStyle ? *m_pStyle : defaultStyle(); }
+  static const CLabel& defaultLabel();
+  const CLabel& label() const { return m_pLabel ? *m_pLabel : defaultLabel(); }
+  CLabel& ownLabel() {
+    if (!m_pLabel) m_pLabel.reset(new CLabel);
+    return *m_pLabel;
+  }
 
   AcDbEntity* makeLabelText() const;
   AcDbObjectId drawFreeText();
@@ -89,12 +100,10 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   void setLabelAttribute(AcDbAttribute* pAtt) const;
 
   CString m_strValue;
-  CString m_strTextHandle;
   int m_bIsShow;
   int m_bIsAttribProp;
   int m_bIsSingleText;
-  std::unique_ptr<CStyle> m_pStyle;
-  CString m_strAttribTag;
+  std::unique_ptr<CLabel> m_pLabel;
 };
 
 typedef CValmoRefPtr<CValmoPropVal> CValmoPropValPtr;
