@@ -5,6 +5,7 @@
 #include <acutads.h>
 #include <dbmain.h>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 #include "ValmoPub.h"
@@ -23,6 +24,50 @@ namespace {
 const char* const kMultiValued = "此为多值属性!";
 
 bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0'; }
+
+// Blocks of one size taken back from the objects dropped lately, up to a budget, for the next objects to take.
+// Static storage and no destructor: objects dropped as the process ends still find it.
+class CBlockCache {
+ public:
+  void* take(size_t nBlock) {
+    if (!m_pFree) return ::operator new(nBlock);
+    CFree* pBlock = m_pFree;
+    m_pFree = pBlock->pNext;
+    --m_nKept;
+    return pBlock;
+  }
+  void give(void* p, size_t nBlock) {
+    if ((m_nKept + 1) * nBlock > kBudget) return ::operator delete(p);
+    m_pFree = new (p) CFree{m_pFree};
+    ++m_nKept;
+  }
+
+ private:
+  struct CFree {
+    CFree* pNext;
+  };
+  static const size_t kBudget = 256 * 1024;
+  CFree* m_pFree = nullptr;
+  size_t m_nKept = 0;
+};
+
+// Sizes are rounded up to a grain, one cache per rounded size; larger objects go to the heap.
+const size_t kGrain = 16;
+const size_t kLargestCached = 1024;
+CBlockCache g_blockCaches[kLargestCached / kGrain];
+
+void* TakeBlock(size_t nSize) {
+  if (nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
+  const size_t iCache = (nSize - 1) / kGrain;
+  return g_blockCaches[iCache].take((iCache + 1) * kGrain);
+}
+
+void GiveBlock(void* p, size_t nSize) {
+  if (!p) return;
+  if (nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
+  const size_t iCache = (nSize - 1) / kGrain;
+  g_blockCaches[iCache].give(p, (iCache + 1) * kGrain);
+}
 
 }  // namespace
 
@@ -74,6 +119,9 @@ class CValmoPropList {
 class CValmoPropMap : public CValmoRefCounted {
  public:
   struct CNode {
+    static void* operator new(size_t nSize) { return TakeBlock(nSize); }
+    static void operator delete(void* p, size_t nSize) { GiveBlock(p, nSize); }
+
     CNode* pNext = nullptr;
     UINT nHash = 0;
     CString strName;
@@ -159,6 +207,10 @@ class CValmoPropMap : public CValmoRefCounted {
   CNode m_ownNodes[kOwnNodes];
   int m_nOwnUsed = 0;
 };
+
+void* CValmoRefCounted::operator new(size_t nSize) { return TakeBlock(nSize); }
+
+void CValmoRefCounted::operator delete(void* p, size_t nSize) { GiveBlock(p, nSize); }
 
 CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}
 
