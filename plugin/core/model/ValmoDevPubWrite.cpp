@@ -278,8 +278,9 @@ int setCountProps(CValmoPropDef& props, const CPortLayout& layout) {
   const char* const pszMarker = g_CGloableVar.planMode != 0 ? CValmoDevKeys::kPlanDev : CValmoDevKeys::kSysDev;
   // Width, then height, in list order (appending one value at a time would put the height first).
   CValmoPropValArray arySize;
-  arySize.Add(new CValmoPropVal);
-  arySize.Add(new CValmoPropVal);
+  arySize.SetSize(2);
+  arySize.ElementAt(0) = new CValmoPropVal;
+  arySize.ElementAt(1) = new CValmoPropVal;
   arySize[0]->setPropVal(RealText(layout.dWidth));
   arySize[1]->setPropVal(RealText(layout.dHeight));
   return props.setProp(CValmoDevKeys::kPortSize, arySize, 0) &&

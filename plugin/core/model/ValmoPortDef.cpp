@@ -82,11 +82,12 @@ int CValmoPortDef::getDevAroundPt(AcGePoint3d pt, AcArray<AcDbObjectId>& aryIds,
 }
 
 int CValmoPortDef::setPortPos(AcGePoint3d pt) {
+  // The list is sized once: adding one value at a time would grow it twice.
   CValmoPropValArray aryVals;
+  aryVals.SetSize(3);
   for (int i = 0; i < 3; ++i) {
-    CValmoPropValPtr pVal(new CValmoPropVal);
-    pVal->setPropVal(RealText(pt[i]));
-    aryVals.Add(pVal);
+    aryVals.ElementAt(i) = new CValmoPropVal;
+    aryVals.ElementAt(i)->setPropVal(RealText(pt[i]));
   }
   return m_propDef.setProp(CValmoPropDef::kPortCoor, aryVals, 0);
 }
