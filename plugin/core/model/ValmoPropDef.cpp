@@ -128,7 +128,8 @@ class CValmoPropMap : public CValmoRefCounted {
     CValmoPropList vals;
   };
 
-  ~CValmoPropMap() override { RemoveAll(); }
+  // The map's own nodes go with it; only the others are deleted.
+  ~CValmoPropMap() override { Clear(false); }
 
   const CValmoPropList* Find(LPCSTR pszName) const {
     CNode* pNode = FindNode(pszName, HashKey<LPCSTR>(pszName));
@@ -139,20 +140,7 @@ class CValmoPropMap : public CValmoRefCounted {
     ListOf(pszName)->Assign(aryVals, bAppend);
   }
   void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) { ListOf(pszName)->Put(std::move(pVal), bAppend); }
-  void RemoveAll() {
-    for (CNode*& pHead : m_buckets) {
-      while (pHead) {
-        CNode* pNext = pHead->pNext;
-        if (IsOwnNode(pHead))
-          *pHead = CNode();
-        else
-          delete pHead;
-        pHead = pNext;
-      }
-    }
-    m_nOwnUsed = 0;
-    m_nCount = 0;
-  }
+  void RemoveAll() { Clear(true); }
 
   long GetCount() const { return m_nCount; }
   // The names in the map's order: the first node, and the node after one; null after the last.
@@ -198,6 +186,21 @@ class CValmoPropMap : public CValmoRefCounted {
     return &pHead->vals;
   }
 
+  // Deletes the nodes from the heap; the map's own are emptied for reuse with bReuse, else left to go with the map.
+  void Clear(bool bReuse) {
+    for (CNode*& pHead : m_buckets) {
+      while (pHead) {
+        CNode* pNext = pHead->pNext;
+        if (!IsOwnNode(pHead))
+          delete pHead;
+        else if (bReuse)
+          *pHead = CNode();
+        pHead = pNext;
+      }
+    }
+    m_nOwnUsed = 0;
+    m_nCount = 0;
+  }
   bool IsOwnNode(const CNode* pNode) const { return pNode >= m_ownNodes && pNode < m_ownNodes + kOwnNodes; }
 
   CNode* m_buckets[kBuckets] = {};
