@@ -78,8 +78,9 @@ int CValmoDevPub::devLink() {
     if (m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) scope.notePorts(strHandle, aryNames, aryPorts);
     for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
   }
+  // The handles to link without a search, from the ports listed above: linking adds and removes no port.
   CStringArray aryHandles;
-  if (!getAllPropVal(kPortNoLinkHandle, aryHandles)) return 0;
+  for (INT_PTR i = 0; i < aryPorts.GetSize(); ++i) aryPorts[i]->m_propDef.getProp(kPortNoLinkHandle, aryHandles);
   if (aryHandles.GetSize() == 0) return 1;
   AcArray<CString> aryList;
   for (INT_PTR i = 0; i < aryHandles.GetSize(); ++i) aryList.append(aryHandles[i]);
