@@ -91,13 +91,12 @@ int CValmoDevPub::setAllPort(const CStringArray& aryNames, const CValmoPortDefAr
 
 int CValmoDevPub::getAllPort(CStringArray& aryNames, CValmoPortDefArray& aryPorts) const {
   if (m_mapPorts.IsEmpty()) return 0;
-  for (POSITION pos = m_mapPorts.GetStartPosition(); pos;) {
-    CString strName;
-    CValmoPortDefPtr pPort;
-    m_mapPorts.GetNextAssoc(pos, strName, pPort);
-    aryNames.Add(strName);
-    aryPorts.Add(pPort);
-  }
+  // Both lists grow once, and each pair is read straight into its place.
+  INT_PTR iName = aryNames.GetSize(), iPort = aryPorts.GetSize();
+  aryNames.SetSize(iName + m_mapPorts.GetCount());
+  aryPorts.SetSize(iPort + m_mapPorts.GetCount());
+  for (POSITION pos = m_mapPorts.GetStartPosition(); pos;)
+    m_mapPorts.GetNextAssoc(pos, aryNames.ElementAt(iName++), aryPorts.ElementAt(iPort++));
   return 1;
 }
 

@@ -1,5 +1,6 @@
 // CValmoDevPub, default properties and property labels: the stored form of a label style, the label properties a
 // device takes from the styles of its symbol (or, for a wire, of model space), their drawing and their group.
+#include <cstring>
 #include <memory>
 
 #include <acutads.h>
@@ -185,10 +186,12 @@ int CValmoDevPub::addDefProp(AcDbObjectId id) {
 int CValmoDevPub::showDefProp(AcDbObjectId /*id*/) {
   std::unique_ptr<CStringArray> names = m_propDef.getAllName();
   for (int i = 0; i < names->GetSize(); ++i) {
-    if (names->GetAt(i).Find(CValmoPropDef::kDevPropPrefix) < 0) continue;
+    // A name without those bytes anywhere cannot hold the prefix; the rest are searched as texts of their code page.
+    const CString& strName = names->GetAt(i);
+    if (std::strstr(strName, CValmoPropDef::kDevPropPrefix) == NULL || strName.Find(CValmoPropDef::kDevPropPrefix) < 0)
+      continue;
     CValmoPropValArray aryVals;
-    if (m_propDef.getProp(names->GetAt(i), aryVals) && aryVals.GetSize() > 0)
-      aryVals[aryVals.GetSize() - 1]->drawPropValText();
+    if (m_propDef.getProp(strName, aryVals) && aryVals.GetSize() > 0) aryVals[aryVals.GetSize() - 1]->drawPropValText();
   }
   return 1;
 }

@@ -503,7 +503,9 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
   CString strStart, strEnd;
   const bool bWire = n == 2 && isWireDevice(m_propDef) && wireEndKinds(strStart, strEnd);
   if (n <= 0) return 1;
-  // The lists grow once and their texts are made in place.
+  // The lists grow once; their texts are shared, the property name and kinds made once for all ports.
+  const CString strPropName(kCodingPropName), strKindIn = DecimalText(0), strKindOut = DecimalText(1),
+                                              strKindBoth = DecimalText(2);
   const INT_PTR iFirst = aryNames.GetSize(), iFirstProp = aryPropNames.GetSize(), iFirstKind = aryKinds.GetSize();
   aryNames.SetSize(iFirst + n);
   aryPropNames.SetSize(iFirstProp + n);
@@ -513,13 +515,13 @@ int CValmoDevPub::makeDevPortCoding(CStringArray& aryNames, CStringArray& aryPro
     if (bWire)
       strKind = k == 0 ? strStart : strEnd;  // a wire's ports are its start and its end, of their own kinds
     else if (i-- > 0)
-      strKind = "0";
+      strKind = strKindIn;
     else if (o-- > 0)
-      strKind = "1";
+      strKind = strKindOut;
     else
-      strKind = "2";
+      strKind = strKindBoth;
     aryNames[iFirst + k] = PortNameText(k);
-    aryPropNames[iFirstProp + k] = kCodingPropName;
+    aryPropNames[iFirstProp + k] = strPropName;
   }
   return 1;
 }

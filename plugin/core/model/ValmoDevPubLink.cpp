@@ -1,7 +1,6 @@
 // CValmoDevPub, linking and moving: every port of a device searched for links after it was placed or moved, the
 // links that a move or an erase makes stale removed from both ends, and wire ends brought to the ports of a moved
 // block. An unlink that cannot be finished is taken back, so a link stays on both entities or on neither.
-#include <cstdlib>
 
 #include <acedads.h>
 #include <acutads.h>
@@ -9,6 +8,7 @@
 #include <dbobjptr.h>
 
 #include "GloableVar.h"
+#include "NumberText.h"
 #include "PortSearchScope.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
@@ -59,10 +59,10 @@ int CValmoDevPub::devLink(CString strPortName, CValmoPortDef port) {
   const double dScale = g_CGloableVar.scaleProduct();
   double dHalfWid = kDefaultWindow * dScale;
   double dHalfHei = dHalfWid;
-  CStringArray arySize;
+  CValmoPropValArray arySize;
   if (m_propDef.getProp(CValmoDevKeys::kPortSize, arySize) && arySize.GetSize() == 2) {
-    dHalfWid = std::atof(arySize[0]);
-    dHalfHei = std::atof(arySize[1]);
+    dHalfWid = NumberOf(arySize[0]->getPropVal());
+    dHalfHei = NumberOf(arySize[1]->getPropVal());
   }
   return port.getDevPortLinkDev(strHandle, strPortName, dHalfWid, dHalfHei);
 }
@@ -78,8 +78,9 @@ int CValmoDevPub::devLink() {
     if (m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) scope.notePorts(strHandle, aryNames, aryPorts);
     for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
   }
+  // The handles to link without a search, from the ports listed above: linking adds and removes no port.
   CStringArray aryHandles;
-  if (!getAllPropVal(kPortNoLinkHandle, aryHandles)) return 0;
+  for (INT_PTR i = 0; i < aryPorts.GetSize(); ++i) aryPorts[i]->m_propDef.getProp(kPortNoLinkHandle, aryHandles);
   if (aryHandles.GetSize() == 0) return 1;
   AcArray<CString> aryList;
   for (INT_PTR i = 0; i < aryHandles.GetSize(); ++i) aryList.append(aryHandles[i]);

@@ -278,8 +278,9 @@ int setCountProps(CValmoPropDef& props, const CPortLayout& layout) {
   const char* const pszMarker = g_CGloableVar.planMode != 0 ? CValmoDevKeys::kPlanDev : CValmoDevKeys::kSysDev;
   // Width, then height, in list order (appending one value at a time would put the height first).
   CValmoPropValArray arySize;
-  arySize.Add(new CValmoPropVal);
-  arySize.Add(new CValmoPropVal);
+  arySize.SetSize(2);
+  arySize.ElementAt(0) = new CValmoPropVal;
+  arySize.ElementAt(1) = new CValmoPropVal;
   arySize[0]->setPropVal(RealText(layout.dWidth));
   arySize[1]->setPropVal(RealText(layout.dHeight));
   return props.setProp(CValmoDevKeys::kPortSize, arySize, 0) &&
@@ -301,11 +302,35 @@ AcGePoint3d labelBase(const AcDbObjectId& id) {
   return AcGePoint3d::kOrigin;
 }
 
+// The application "DevProp-" + name of a label, made on the stack when it fits.
+class CLabelApp {
+ public:
+  explicit CLabelApp(const CString& strName) {
+    const size_t nPrefix = std::strlen(CValmoPropDef::kDevPropPrefix), nName = size_t(strName.GetLength());
+    if (nPrefix + nName < sizeof(m_szApp)) {
+      std::memcpy(m_szApp, CValmoPropDef::kDevPropPrefix, nPrefix);
+      std::memcpy(m_szApp + nPrefix, (LPCSTR)strName, nName + 1);
+      m_pszApp = m_szApp;
+    } else {
+      m_strLong = CValmoPropDef::kDevPropPrefix + strName;
+      m_pszApp = m_strLong;
+    }
+  }
+  CLabelApp(const CLabelApp&) = delete;
+  CLabelApp& operator=(const CLabelApp&) = delete;
+  operator const char*() const { return m_pszApp; }
+
+ private:
+  char m_szApp[128];
+  CString m_strLong;
+  const char* m_pszApp;
+};
+
 // One label application "DevProp-" + name in the sixteen-item layout of a label style, placed at the offsets
 // from the base point, replacing what the application held.
 int writeLabel(CXDataSink& sink, const CString& strName, const CString& strValue, const AcGePoint3d& ptBase,
                double dOffsetX, double dOffsetY, const tagTwFont& font) {
-  return sink.put(CString(CValmoPropDef::kDevPropPrefix) + strName,
+  return sink.put(CLabelApp(strName),
                   {TextItem(strName), TextItem(strValue), RealItem(ptBase.x + dOffsetX), RealItem(ptBase.y + dOffsetY),
                    TextItem(font.ISBLKATT), TextItem(font.ISSHOW), TextItem(font.ISSINGLETEXT), RealItem(font.FACTOR),
                    RealItem(font.HEIGHT), RealItem(font.ROT), RealItem(font.WIDTH), ShortItem(font.COLOR),

@@ -8,10 +8,8 @@
 #include <dbapserv.h>
 #include <dbcurve.h>
 #include <dbobjptr.h>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
@@ -33,16 +31,6 @@ const int kDistTextSize = 128;
 CString DistanceText(double d) {
   char szText[kDistTextSize] = {0};
   return acdbRToS(d, -1, -1, szText) == RTNORM ? CString(szText) : CString();
-}
-
-// A coordinate as atof reads it. The texts setPortPos writes are read whole by the faster exact parser, which
-// gives the same double; anything else is left to atof.
-double CoordinateOf(const CString& strText) {
-  const char* const psz = strText;
-  const char* const pszEnd = psz + strText.GetLength();
-  double d = 0.0;
-  const std::from_chars_result read = std::from_chars(psz, pszEnd, d);
-  return read.ec == std::errc() && read.ptr == pszEnd ? d : std::atof(psz);
 }
 
 bool ReadDistance(const resbuf* pItem, double& d) {
@@ -94,11 +82,12 @@ int CValmoPortDef::getDevAroundPt(AcGePoint3d pt, AcArray<AcDbObjectId>& aryIds,
 }
 
 int CValmoPortDef::setPortPos(AcGePoint3d pt) {
+  // The list is sized once: adding one value at a time would grow it twice.
   CValmoPropValArray aryVals;
+  aryVals.SetSize(3);
   for (int i = 0; i < 3; ++i) {
-    CValmoPropValPtr pVal(new CValmoPropVal);
-    pVal->setPropVal(RealText(pt[i]));
-    aryVals.Add(pVal);
+    aryVals.ElementAt(i) = new CValmoPropVal;
+    aryVals.ElementAt(i)->setPropVal(RealText(pt[i]));
   }
   return m_propDef.setProp(CValmoPropDef::kPortCoor, aryVals, 0);
 }
@@ -112,7 +101,7 @@ int CValmoPortDef::getPortPos(AcGePoint3d& pt) const {
   for (INT_PTR i = 0; i < n; ++i) {
     const CString& strText = aryVals[i]->getPropVal();
     if (strText.IsEmpty()) return 0;
-    ptRead[(unsigned)i] = CoordinateOf(strText);
+    ptRead[(unsigned)i] = NumberOf(strText);
   }
   pt = ptRead;
   return 1;

@@ -5,7 +5,9 @@
 #include <acutads.h>
 #include <dbmain.h>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 #include "ValmoPub.h"
 
 const char* const CValmoPropDef::kDevHandle = "DevHandle";
@@ -23,63 +25,122 @@ const char* const kMultiValued = "此为多值属性!";
 
 bool IsEmptyName(LPCSTR pszName) { return pszName == NULL || pszName[0] == '\0'; }
 
+// Blocks of one size taken back from the objects dropped lately, up to a budget, for the next objects to take.
+// Static storage and no destructor: objects dropped as the process ends still find it.
+class CBlockCache {
+ public:
+  void* take(size_t nBlock) {
+    if (!m_pFree) return ::operator new(nBlock);
+    CFree* pBlock = m_pFree;
+    m_pFree = pBlock->pNext;
+    --m_nKept;
+    return pBlock;
+  }
+  void give(void* p, size_t nBlock) {
+    if ((m_nKept + 1) * nBlock > kBudget) return ::operator delete(p);
+    m_pFree = new (p) CFree{m_pFree};
+    ++m_nKept;
+  }
+
+ private:
+  struct CFree {
+    CFree* pNext;
+  };
+  static const size_t kBudget = 256 * 1024;
+  CFree* m_pFree = nullptr;
+  size_t m_nKept = 0;
+};
+
+// Sizes are rounded up to a grain, one cache per rounded size; larger objects go to the heap.
+const size_t kGrain = 16;
+const size_t kLargestCached = 1024;
+CBlockCache g_blockCaches[kLargestCached / kGrain];
+
+void* TakeBlock(size_t nSize) {
+  if (nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
+  const size_t iCache = (nSize - 1) / kGrain;
+  return g_blockCaches[iCache].take((iCache + 1) * kGrain);
+}
+
+void GiveBlock(void* p, size_t nSize) {
+  if (!p) return;
+  if (nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
+  const size_t iCache = (nSize - 1) / kGrain;
+  g_blockCaches[iCache].give(p, (iCache + 1) * kGrain);
+}
+
 }  // namespace
+
+// The values of one name, in order. Most names hold one value, kept in the node itself; only the values after the
+// first take a buffer.
+class CValmoPropList {
+ public:
+  INT_PTR GetSize() const { return m_nSize; }
+  const CValmoPropValPtr& GetAt(INT_PTR i) const { return i == 0 ? m_first : m_rest[size_t(i - 1)]; }
+  void CopyTo(CValmoPropValArray& aryVals) const {
+    aryVals.SetSize(m_nSize);
+    for (INT_PTR i = 0; i < m_nSize; ++i) aryVals.ElementAt(i) = GetAt(i);
+  }
+  // The values, followed with bAppend by the values held.
+  void Assign(const CValmoPropValArray& aryVals, bool bAppend) {
+    const INT_PTR nNew = aryVals.GetSize();
+    if (nNew == 0) return;
+    std::vector<CValmoPropValPtr> rest;
+    rest.reserve(size_t(nNew - 1 + (bAppend ? m_nSize : 0)));
+    for (INT_PTR i = 1; i < nNew; ++i) rest.push_back(aryVals[i]);
+    if (bAppend && m_nSize > 0) {
+      rest.push_back(std::move(m_first));
+      for (CValmoPropValPtr& pVal : m_rest) rest.push_back(std::move(pVal));
+    }
+    m_first = aryVals[0];
+    m_rest.swap(rest);
+    m_nSize = INT_PTR(m_rest.size()) + 1;
+  }
+  // One value, alone or before the values held.
+  void Put(CValmoPropValPtr&& pVal, bool bAppend) {
+    if (bAppend && m_nSize > 0) {
+      m_rest.insert(m_rest.begin(), std::move(m_first));
+    } else {
+      m_rest.clear();
+      m_nSize = 0;
+    }
+    m_first = std::move(pVal);
+    ++m_nSize;
+  }
+
+ private:
+  INT_PTR m_nSize = 0;
+  CValmoPropValPtr m_first;
+  std::vector<CValmoPropValPtr> m_rest;
+};
 
 // Name to list of values, hashed and ordered as MFC's hash map of 17 buckets (bucket by bucket, the latest name
 // first within one), so names come out in its order. Each name's node holds its list; the lists hold their values.
 class CValmoPropMap : public CValmoRefCounted {
  public:
   struct CNode {
-    CNode* pNext;
-    UINT nHash;
+    static void* operator new(size_t nSize) { return TakeBlock(nSize); }
+    static void operator delete(void* p, size_t nSize) { GiveBlock(p, nSize); }
+
+    CNode* pNext = nullptr;
+    UINT nHash = 0;
     CString strName;
-    CValmoPropValArray vals;
+    CValmoPropList vals;
   };
 
-  ~CValmoPropMap() override { RemoveAll(); }
+  // The map's own nodes go with it; only the others are deleted.
+  ~CValmoPropMap() override { Clear(false); }
 
-  CValmoPropValArray* Find(LPCSTR pszName) const {
+  const CValmoPropList* Find(LPCSTR pszName) const {
     CNode* pNode = FindNode(pszName, HashKey<LPCSTR>(pszName));
     return pNode ? &pNode->vals : nullptr;
   }
-  // The values become the name's list, or come before what it holds. A list already there keeps its buffer.
+  // The values become the name's list, or come before what it holds.
   void Set(LPCSTR pszName, const CValmoPropValArray& aryVals, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(pszName);
-    if (pList == &aryVals) {
-      // The name's own list given back to it: appending repeats it.
-      if (!bAppend) return;
-      CValmoPropValArray copy;
-      copy.Copy(aryVals);
-      Set(pszName, copy, true);
-      return;
-    }
-    const INT_PTR nNew = aryVals.GetSize(), nOld = bAppend ? pList->GetSize() : 0;
-    pList->SetSize(nNew + nOld);
-    // The old values move to the back, last first, so that none is overwritten before it moved.
-    for (INT_PTR i = nOld - 1; i >= 0; --i) pList->ElementAt(nNew + i) = std::move(pList->ElementAt(i));
-    for (INT_PTR i = 0; i < nNew; ++i) pList->ElementAt(i) = aryVals[i];
+    ListOf(pszName)->Assign(aryVals, bAppend);
   }
-  // One value, alone or before the values held.
-  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) {
-    CValmoPropValArray* pList = ListOf(pszName);
-    if (bAppend) {
-      pList->InsertAt(0, pVal);
-      return;
-    }
-    // Replacing keeps the list's buffer: a property is mostly written over with one value again.
-    pList->SetSize(1);
-    pList->ElementAt(0) = std::move(pVal);
-  }
-  void RemoveAll() {
-    for (CNode*& pHead : m_buckets) {
-      while (pHead) {
-        CNode* pNext = pHead->pNext;
-        delete pHead;
-        pHead = pNext;
-      }
-    }
-    m_nCount = 0;
-  }
+  void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) { ListOf(pszName)->Put(std::move(pVal), bAppend); }
+  void RemoveAll() { Clear(true); }
 
   long GetCount() const { return m_nCount; }
   // The names in the map's order: the first node, and the node after one; null after the last.
@@ -91,6 +152,15 @@ class CValmoPropMap : public CValmoRefCounted {
  private:
   static const UINT kBuckets = 17;
 
+  // The text of a name, shared with the maps that used the same name last: every device and port names the same
+  // few properties, and a shared text costs no copy.
+  static CString SharedName(LPCSTR pszName, UINT nHash) {
+    static const UINT kSlots = 64;
+    static CString* const pSlots = new CString[kSlots];  // left to the end of the process, after every map
+    CString& strSlot = pSlots[nHash % kSlots];
+    if (strcmp(strSlot, pszName) != 0) strSlot = pszName;
+    return strSlot;
+  }
   CNode* FindNode(LPCSTR pszName, UINT nHash) const {
     for (CNode* pNode = m_buckets[nHash % kBuckets]; pNode; pNode = pNode->pNext) {
       if (pNode->nHash == nHash && strcmp(pNode->strName, pszName) == 0) return pNode;
@@ -103,18 +173,47 @@ class CValmoPropMap : public CValmoRefCounted {
     }
     return nullptr;
   }
-  CValmoPropValArray* ListOf(LPCSTR pszName) {
+  CValmoPropList* ListOf(LPCSTR pszName) {
     const UINT nHash = HashKey<LPCSTR>(pszName);
     if (CNode* pNode = FindNode(pszName, nHash)) return &pNode->vals;
     CNode*& pHead = m_buckets[nHash % kBuckets];
-    pHead = new CNode{pHead, nHash, CString(pszName), CValmoPropValArray()};
+    CNode* pNode = m_nOwnUsed < kOwnNodes ? &m_ownNodes[m_nOwnUsed++] : new CNode;
+    pNode->pNext = pHead;
+    pNode->nHash = nHash;
+    pNode->strName = SharedName(pszName, nHash);
+    pHead = pNode;
     ++m_nCount;
     return &pHead->vals;
   }
 
+  // Deletes the nodes from the heap; the map's own are emptied for reuse with bReuse, else left to go with the map.
+  void Clear(bool bReuse) {
+    for (CNode*& pHead : m_buckets) {
+      while (pHead) {
+        CNode* pNext = pHead->pNext;
+        if (!IsOwnNode(pHead))
+          delete pHead;
+        else if (bReuse)
+          *pHead = CNode();
+        pHead = pNext;
+      }
+    }
+    m_nOwnUsed = 0;
+    m_nCount = 0;
+  }
+  bool IsOwnNode(const CNode* pNode) const { return pNode >= m_ownNodes && pNode < m_ownNodes + kOwnNodes; }
+
   CNode* m_buckets[kBuckets] = {};
   long m_nCount = 0;
+  // A port's few names take their nodes from the map itself; only a larger set allocates more.
+  static const int kOwnNodes = 6;
+  CNode m_ownNodes[kOwnNodes];
+  int m_nOwnUsed = 0;
 };
+
+void* CValmoRefCounted::operator new(size_t nSize) { return TakeBlock(nSize); }
+
+void CValmoRefCounted::operator delete(void* p, size_t nSize) { GiveBlock(p, nSize); }
 
 CValmoPropDef::CValmoPropDef() : m_pPropMap(new CValmoPropMap) {}
 
@@ -150,15 +249,15 @@ int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bA
 
 int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
-  aryVals.Copy(*pList);
+  pList->CopyTo(aryVals);
   return 1;
 }
 
 int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   if (pList->GetSize() > 1) {
     acdbFail(kMultiValued);
@@ -170,7 +269,7 @@ int CValmoPropDef::getProp(LPCSTR pszName, CString& strValue) const {
 
 int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
   if (IsEmptyName(pszName)) return 0;
-  const CValmoPropValArray* pList = m_pPropMap->Find(pszName);
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
   if (!pList) return 0;
   for (INT_PTR i = 0; i < pList->GetSize(); ++i) aryValues.Add(pList->GetAt(i)->getPropVal());
   return 1;
@@ -178,8 +277,10 @@ int CValmoPropDef::getProp(LPCSTR pszName, CStringArray& aryValues) const {
 
 std::unique_ptr<CStringArray> CValmoPropDef::getAllName() const {
   std::unique_ptr<CStringArray> pNames(new CStringArray);
+  pNames->SetSize(m_pPropMap->GetCount());
+  INT_PTR i = 0;
   for (const CValmoPropMap::CNode* pNode = m_pPropMap->First(); pNode; pNode = m_pPropMap->After(pNode))
-    pNames->Add(pNode->strName);
+    pNames->ElementAt(i++) = pNode->strName;
   return pNames;
 }
 

@@ -17,8 +17,6 @@ const char* const CValmoPropVal::kNewStyleFont = "宋体";
 
 namespace {
 
-const Adesk::UInt16 kColorByLayer = 256;
-
 // The id of the label text the handle names, or null when it names no single-line or multi-line text.
 AcDbObjectId LabelTextId(const CString& strHandle) {
   AcDbObjectId id;
@@ -42,62 +40,41 @@ bool ReplaceText(AcDbObjectId id, AcDbEntity* pNew) {
 
 }  // namespace
 
-CValmoPropVal::CValmoPropVal()
-    : m_bIsShow(0),
-      m_bIsAttribProp(0),
-      m_ptPos(0.0, 0.0, 0.0),
-      m_iHorMode(0),
-      m_iVerMode(0),
-      m_dHeight(3.0),
-      m_dWidFactor(1.0),
-      m_dRotation(0.0),
-      m_dReal4(0.0),
-      m_uColor(kColorByLayer),
-      m_bLayerSet(false),
-      m_iAttachment(1),
-      m_bIsSingleText(1) {}
+CValmoPropVal::CValmoPropVal() : m_bIsShow(0), m_bIsAttribProp(0), m_bIsSingleText(1) {}
 
 CValmoPropVal::CValmoPropVal(const CValmoPropVal& other) : CValmoRefCounted() { *this = other; }
 
 CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
   m_strValue = other.m_strValue;
-  m_strTextHandle = other.m_strTextHandle;
   m_bIsShow = other.m_bIsShow;
   m_bIsAttribProp = other.m_bIsAttribProp;
-  m_ptPos = other.m_ptPos;
-  m_iHorMode = other.m_iHorMode;
-  m_iVerMode = other.m_iVerMode;
-  m_dHeight = other.m_dHeight;
-  m_dWidFactor = other.m_dWidFactor;
-  m_dRotation = other.m_dRotation;
-  m_dReal4 = other.m_dReal4;
-  m_uColor = other.m_uColor;
-  m_bLayerSet = other.m_bLayerSet;
-  m_strLayer = other.m_strLayer;
-  m_idTextStyle = other.m_idTextStyle;
-  m_iAttachment = other.m_iAttachment;
   m_bIsSingleText = other.m_bIsSingleText;
-  m_strAttribTag = other.m_strAttribTag;
+  if (this != &other) m_pLabel.reset(other.m_pLabel ? new CLabel(*other.m_pLabel) : nullptr);
   return *this;
 }
 
 CValmoPropVal::~CValmoPropVal() {}
 
+const CValmoPropVal::CLabel& CValmoPropVal::defaultLabel() {
+  static const CLabel* const pDefault = new CLabel;  // left to the end of the process, after every value
+  return *pDefault;
+}
+
 void CValmoPropVal::setTextProp(AcGePoint3d ptPos, int iHorMode, int iVerMode, double dHeight, double dWidFactor,
                                 double dRotation, double dReal4, unsigned short uColor, CString strLayer,
                                 AcDbObjectId idTextStyle, int iAttachment) {
-  m_ptPos = ptPos;
-  m_iHorMode = iHorMode;
-  m_iVerMode = iVerMode;
-  m_dHeight = dHeight;
-  m_dWidFactor = dWidFactor;
-  m_dRotation = dRotation;
-  m_dReal4 = dReal4;
-  m_uColor = uColor;
-  m_bLayerSet = true;
-  m_strLayer = strLayer;
-  m_idTextStyle = idTextStyle;
-  m_iAttachment = iAttachment;
+  CLabel& s = ownLabel();
+  s.ptPos = ptPos;
+  s.iHorMode = iHorMode;
+  s.iVerMode = iVerMode;
+  s.dHeight = dHeight;
+  s.dWidFactor = dWidFactor;
+  s.dRotation = dRotation;
+  s.dReal4 = dReal4;
+  s.uColor = uColor;
+  s.strLayer = strLayer;
+  s.idTextStyle = idTextStyle;
+  s.iAttachment = iAttachment;
 }
 
 void CValmoPropVal::setTextProp(const struFontMod& fontMod) {
@@ -115,52 +92,55 @@ AcDbObjectId CValmoPropVal::drawPropValText() {
 }
 
 AcDbEntity* CValmoPropVal::makeLabelText() const {
+  const CLabel& s = label();
   if (m_bIsSingleText)
-    return CValmoEnt::CreateTextNoAdd(m_ptPos, m_strValue, m_iHorMode, m_iVerMode, m_dHeight, m_dWidFactor, m_dRotation,
-                                      m_dReal4, m_uColor, layer(), m_idTextStyle);
-  return CValmoEnt::CreateMTextNoAdd(m_ptPos, m_strValue, m_iAttachment, m_dHeight, m_dRotation, m_uColor, layer(),
-                                     m_idTextStyle);
+    return CValmoEnt::CreateTextNoAdd(s.ptPos, m_strValue, s.iHorMode, s.iVerMode, s.dHeight, s.dWidFactor, s.dRotation,
+                                      s.dReal4, s.uColor, s.strLayer, s.idTextStyle);
+  return CValmoEnt::CreateMTextNoAdd(s.ptPos, m_strValue, s.iAttachment, s.dHeight, s.dRotation, s.uColor, s.strLayer,
+                                     s.idTextStyle);
 }
 
 AcDbObjectId CValmoPropVal::drawFreeText() {
-  AcDbObjectId id = LabelTextId(m_strTextHandle);
+  AcDbObjectId id = LabelTextId(label().strTextHandle);
   if (!id.isNull()) {
     AcDbEntity* pNew = makeLabelText();
     if (ReplaceText(id, pNew)) return id;
     delete pNew;
   }
-  id = m_bIsSingleText ? CValmoEnt::CreateText(m_ptPos, m_strValue, m_iHorMode, m_iVerMode, m_dHeight, m_dWidFactor,
-                                               m_dRotation, m_dReal4, m_uColor, layer(), m_idTextStyle)
-                       : CValmoEnt::CreateMText(m_ptPos, m_strValue, m_iAttachment, m_dHeight, m_dRotation, m_uColor,
-                                                layer(), m_idTextStyle);
-  if (!id.isNull()) CValmoPub::ObjectIdToHandleStr(id, m_strTextHandle);
+  const CLabel& s = label();
+  id = m_bIsSingleText ? CValmoEnt::CreateText(s.ptPos, m_strValue, s.iHorMode, s.iVerMode, s.dHeight, s.dWidFactor,
+                                               s.dRotation, s.dReal4, s.uColor, s.strLayer, s.idTextStyle)
+                       : CValmoEnt::CreateMText(s.ptPos, m_strValue, s.iAttachment, s.dHeight, s.dRotation, s.uColor,
+                                                s.strLayer, s.idTextStyle);
+  if (!id.isNull()) CValmoPub::ObjectIdToHandleStr(id, ownLabel().strTextHandle);
   return id;
 }
 
 void CValmoPropVal::setLabelAttribute(AcDbAttribute* pAtt) const {
+  const CLabel& s = label();
   pAtt->setTextString(m_strValue);
-  pAtt->setHeight(m_dHeight);
-  pAtt->setRotation(m_dRotation);
-  pAtt->setWidthFactor(m_dWidFactor);
-  pAtt->setHorizontalMode((AcDb::TextHorzMode)m_iHorMode);
-  pAtt->setVerticalMode((AcDb::TextVertMode)m_iVerMode);
-  pAtt->setPosition(m_ptPos);
-  pAtt->setAlignmentPoint(m_ptPos);
-  AcDbObjectId idStyle = m_idTextStyle;
+  pAtt->setHeight(s.dHeight);
+  pAtt->setRotation(s.dRotation);
+  pAtt->setWidthFactor(s.dWidFactor);
+  pAtt->setHorizontalMode((AcDb::TextHorzMode)s.iHorMode);
+  pAtt->setVerticalMode((AcDb::TextVertMode)s.iVerMode);
+  pAtt->setPosition(s.ptPos);
+  pAtt->setAlignmentPoint(s.ptPos);
+  AcDbObjectId idStyle = s.idTextStyle;
   if (idStyle.isNull()) CValmoTxtStyle::getTextStyle(kAttribTextStyle, idStyle);
   if (!idStyle.isNull()) pAtt->setTextStyle(idStyle);
-  pAtt->setColorIndex(m_uColor);
-  pAtt->setLayer(layer());
+  pAtt->setColorIndex(s.uColor);
+  pAtt->setLayer(s.strLayer);
 }
 
 // The reference's attribute of the tag takes the value; a reference without one gets it. No definition is added
 // to the block, which every reference of the kind shares.
 AcDbObjectId CValmoPropVal::drawAttribText() {
   AcDbObjectId idRef;
-  if (!CValmoPub::HandleStrToObjectId(m_strTextHandle, idRef) || idRef.isNull()) return AcDbObjectId::kNull;
+  if (!CValmoPub::HandleStrToObjectId(label().strTextHandle, idRef) || idRef.isNull()) return AcDbObjectId::kNull;
   AcDbObjectPointer<AcDbBlockReference> pRef(idRef, AcDb::kForWrite);
   if (pRef.openStatus() != Acad::eOk) return AcDbObjectId::kNull;
-  const CString strTag = m_strAttribTag.IsEmpty() ? m_strValue : m_strAttribTag;
+  const CString strTag = label().strAttribTag.IsEmpty() ? m_strValue : label().strAttribTag;
   bool bFound = false;
   std::unique_ptr<AcDbObjectIterator> pIter(pRef->attributeIterator());
   for (; pIter && !pIter->done() && !bFound; pIter->step()) {
@@ -180,12 +160,12 @@ AcDbObjectId CValmoPropVal::drawAttribText() {
     pAtt->close();
   }
   pRef.close();
-  CValmoPub::ObjectIdToHandleStr(idRef, m_strTextHandle);
+  CValmoPub::ObjectIdToHandleStr(idRef, ownLabel().strTextHandle);
   return idRef;
 }
 
 int CValmoPropVal::adjustTextPos() {
-  AcDbObjectId id = LabelTextId(m_strTextHandle);
+  AcDbObjectId id = LabelTextId(label().strTextHandle);
   if (id.isNull()) return 0;
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
   if (pEnt.openStatus() != Acad::eOk) return 0;

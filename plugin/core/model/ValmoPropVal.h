@@ -9,6 +9,7 @@
 #include "KorvelExport.h"
 #include "ValmoRefPtr.h"
 
+#include <memory>
 #include <utility>
 
 class AcDbAttribute;
@@ -32,12 +33,16 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
 
   const CString& getPropVal() const { return m_strValue; }
   void setPropVal(CString strValue) { m_strValue = std::move(strValue); }
-  CString getTextHandle() const { return m_strTextHandle; }
-  void setTextHandle(CString strHandle) { m_strTextHandle = strHandle; }
+  CString getTextHandle() const { return label().strTextHandle; }
+  void setTextHandle(CString strHandle) {
+    if (m_pLabel || !strHandle.IsEmpty()) ownLabel().strTextHandle = strHandle;
+  }
   // The tag of the attribute that shows the value on the device block: the property's name, so that drawing the
   // label again replaces its attribute. Without one the value is the tag.
-  CString getAttribTag() const { return m_strAttribTag; }
-  void setAttribTag(CString strTag) { m_strAttribTag = strTag; }
+  CString getAttribTag() const { return label().strAttribTag; }
+  void setAttribTag(CString strTag) {
+    if (m_pLabel || !strTag.IsEmpty()) ownLabel().strAttribTag = strTag;
+  }
 
   void setIsShow(int bShow) { m_bIsShow = bShow; }
   int getIsShow() const { return m_bIsShow; }
@@ -45,7 +50,7 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int getIsAttribProp() const { return m_bIsAttribProp; }
   void setIsSingleText(int bSingle) { m_bIsSingleText = bSingle; }
   int getIsSingleText() const { return m_bIsSingleText; }
-  AcGePoint3d getTextPos() const { return m_ptPos; }
+  AcGePoint3d getTextPos() const { return label().ptPos; }
 
   // Sets the label's position, modes, height, width factor, rotation, fourth real, colour, layer, text style and
   // multi-line attachment.
@@ -64,32 +69,41 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   int adjustTextPos();
 
  private:
-  // The label's layer: the default one until a style names one.
-  CString layer() const { return m_bLayerSet ? m_strLayer : CString(kDefTextLayer); }
+  // The value's label: how it is drawn and what drew it. Most values never show one: they carry none and read the
+  // default.
+  struct CLabel {
+    AcGePoint3d ptPos = AcGePoint3d(0.0, 0.0, 0.0);
+    int iHorMode = 0;
+    int iVerMode = 0;
+    double dHeight = 3.0;
+    double dWidFactor = 1.0;
+    double dRotation = 0.0;
+    double dReal4 = 0.0;
+    unsigned short uColor = 256;  // by layer
+    // The default layer until a style names one.
+    CString strLayer = CString(kDefTextLayer);
+    AcDbObjectId idTextStyle;
+    int iAttachment = 1;
+    CString strTextHandle;
+    CString strAttribTag;
+  };
+  static const CLabel& defaultLabel();
+  const CLabel& label() const { return m_pLabel ? *m_pLabel : defaultLabel(); }
+  CLabel& ownLabel() {
+    if (!m_pLabel) m_pLabel.reset(new CLabel);
+    return *m_pLabel;
+  }
+
   AcDbEntity* makeLabelText() const;
   AcDbObjectId drawFreeText();
   AcDbObjectId drawAttribText();
   void setLabelAttribute(AcDbAttribute* pAtt) const;
 
   CString m_strValue;
-  CString m_strTextHandle;
   int m_bIsShow;
   int m_bIsAttribProp;
-  AcGePoint3d m_ptPos;
-  int m_iHorMode;
-  int m_iVerMode;
-  double m_dHeight;
-  double m_dWidFactor;
-  double m_dRotation;
-  double m_dReal4;
-  unsigned short m_uColor;
-  // Most values never show a label: the default layer is not copied into each of them.
-  bool m_bLayerSet;
-  CString m_strLayer;
-  AcDbObjectId m_idTextStyle;
-  int m_iAttachment;
   int m_bIsSingleText;
-  CString m_strAttribTag;
+  std::unique_ptr<CLabel> m_pLabel;
 };
 
 typedef CValmoRefPtr<CValmoPropVal> CValmoPropValPtr;

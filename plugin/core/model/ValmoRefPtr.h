@@ -3,6 +3,7 @@
 // out to callers, so each such object counts its holders and deletes itself when the last one lets go.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include "KorvelExport.h"
 
@@ -16,6 +17,11 @@ class KORVEL_API CValmoRefCounted {
     if (--m_nRefs == 0) delete this;
   }
   long GetRefCount() const { return m_nRefs; }
+
+  // The model makes and drops values, property maps and ports by the hundred for every device placed: the memory
+  // of those dropped lately is kept for the next ones of about the same size.
+  static void* operator new(size_t nSize);
+  static void operator delete(void* p, size_t nSize);
 
  protected:
   CValmoRefCounted() : m_nRefs(0) {}
