@@ -60,6 +60,25 @@ int CValmoEnt::GetBlkRefExtents(AcDbObjectId idRef, AcGePoint3d& ptMin, AcGePoin
 
 int CValmoEnt::GetEntsExtents(AcDbEntity* pEnt, AcGePoint3d& ptMin, AcGePoint3d& ptMax) {
   if (pEnt == NULL) return 0;
+  // A lightweight polyline (a wire) is measured from its vertices as read, without a list of them: the points
+  // read before one that cannot be read still count, as they do below.
+  if (pEnt->isA() == AcDbPolyline::desc()) {
+    const AcDbPolyline* pPline = static_cast<const AcDbPolyline*>(pEnt);
+    const unsigned nVerts = pPline->numVerts();
+    AcGePoint3d pt;
+    unsigned i = 0;
+    for (; i < nVerts && pPline->getPointAt(i, pt) == Acad::eOk; ++i) {
+      if (i == 0) {
+        ptMin = ptMax = pt;
+        continue;
+      }
+      ptMin.x = std::min(ptMin.x, pt.x);
+      ptMin.y = std::min(ptMin.y, pt.y);
+      ptMax.x = std::max(ptMax.x, pt.x);
+      ptMax.y = std::max(ptMax.y, pt.y);
+    }
+    return i > 0 ? 1 : 0;
+  }
   if (AcDbLine::cast(pEnt) || AcDb2dPolyline::cast(pEnt) || AcDbPolyline::cast(pEnt)) {
     AcArray<AcGePoint3d> aryPts;
     GetXLinePointArray(pEnt, aryPts);
