@@ -9,6 +9,7 @@
 #include <acutads.h>
 #include <dbapserv.h>
 #include <dbmain.h>
+#include "RbChain.h"
 #include "ValmoEnt.h"
 
 namespace {
@@ -252,18 +253,36 @@ resbuf* CValmoPub::PtArrayToRb(const AcArray<AcGePoint3d>& aryPts) {
 
 int CValmoPub::getEntInWindow(AcArray<AcGePoint3d> aryPts, AcArray<AcDbObjectId>& aryIds, const char* pszApp) {
   if (pszApp == nullptr) return 0;
-  resbuf* pPoints = PtArrayToRb(aryPts);
+  // The points and the filter (-3) (1001 . app) are only read by the selection: the ports' searches call this for
+  // every port, so a window of a few corners is built here, as PtArrayToRb makes it, rather than allocated.
+  const int kLocalPoints = 8;
+  resbuf points[kLocalPoints] = {};
+  RbChain owned;
+  resbuf* pPoints = nullptr;
+  if (aryPts.length() <= kLocalPoints) {
+    int nPoints = 0;
+    for (int i = 0; i < aryPts.length(); ++i) {
+      if (i > 0 && aryPts[i].distanceTo(aryPts[i - 1]) <= 0.0001) continue;
+      resbuf& item = points[nPoints];
+      item.restype = RTPOINT;
+      item.resval.rpoint[0] = aryPts[i].x;
+      item.resval.rpoint[1] = aryPts[i].y;
+      item.resval.rpoint[2] = 0.0;
+      if (nPoints > 0) points[nPoints - 1].rbnext = &item;
+      ++nPoints;
+    }
+    pPoints = nPoints > 0 ? points : nullptr;
+  } else {
+    owned.reset(PtArrayToRb(aryPts));
+    pPoints = owned.get();
+  }
   if (pPoints == nullptr) return 0;
-  // The filter (-3) (1001 . app) is only read by the selection: the ports' searches call this for every port, so it
-  // is built here rather than allocated.
   resbuf filter[2] = {};
   filter[0].restype = -3;
   filter[0].rbnext = &filter[1];
   filter[1].restype = 1001;
   filter[1].resval.rstring = const_cast<char*>(pszApp);
-  const int iResult = CValmoEnt::getEntInAround(pPoints, aryIds, filter);
-  acutRelRb(pPoints);
-  return iResult;
+  return CValmoEnt::getEntInAround(pPoints, aryIds, filter);
 }
 
 int CValmoPub::str2Rebuf(CString strText, resbuf*& pRb, const char* pszDefault) {

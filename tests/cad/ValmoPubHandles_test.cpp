@@ -212,6 +212,19 @@ TEST_F(ValmoPubHandles, PolygonListsItemsAndApplicationWindows) {
   ASSERT_EQ(1, ids.length());
   EXPECT_EQ(tagged, ids[0]);
   (void)untagged;
+
+  // Corners given again are dropped as PtArrayToRb drops them, for a window of a few corners and of many.
+  for (int iRepeat : {2, 3, 5}) {
+    AcArray<AcGePoint3d> repeated;
+    for (int i = 0; i < square.length(); ++i)
+      for (int k = 0; k < iRepeat; ++k) repeated.append(square[i] + AcGeVector3d(k * 1e-5, 0, 0));
+    AcArray<AcDbObjectId> found;
+    EXPECT_EQ(1, CValmoPub::getEntInWindow(repeated, found, "Valmo")) << iRepeat;
+    ASSERT_EQ(1, found.length()) << iRepeat;
+    EXPECT_EQ(tagged, found[0]) << iRepeat;
+  }
+  AcArray<AcGePoint3d> none;
+  EXPECT_EQ(0, CValmoPub::getEntInWindow(none, ids, "Valmo"));
 }
 
 }  // namespace
