@@ -145,10 +145,32 @@ resbuf* TakeItems(resbuf* pChain) {
   return pItems;
 }
 
-// The chain's nodes after pLast, added for a write, released again so that the chain is as it was read.
-void CutAfter(resbuf* pLast) {
-  acutRelRb(pLast->rbnext);
-  pLast->rbnext = NULL;
+// The nodes a write adds to a chain are only read by setXData, which copies them: they are the writer's own, on
+// its stack, and cut off again after the write so that the chain is as it was read.
+void SetText(resbuf& node, short code, const CString& strText, resbuf* pNext) {
+  node.restype = code;
+  node.resval.rstring = const_cast<char*>((LPCSTR)strText);
+  node.rbnext = pNext;
+}
+
+void SetShort(resbuf& node, int iValue, resbuf* pNext) {
+  node.restype = 1070;
+  node.resval.rint = short(iValue);
+  node.rbnext = pNext;
+}
+
+// The items as the application's list on an object that was just read without one: the application registered
+// and the list written, with no second read of what is known to be absent.
+int WriteFirstList(AcDbObject* pObj, const char* pszApp, resbuf* pItems) {
+  if (CValmoXData::HasLongText(pItems)) return 0;
+  resbuf head[2] = {};
+  head[0].restype = -3;
+  head[0].rbnext = &head[1];
+  head[1].restype = 1001;
+  head[1].resval.rstring = const_cast<char*>(pszApp);
+  head[1].rbnext = pItems;
+  CValmoXData::RegApp(pszApp, pObj->database());
+  return pObj->setXData(head) == Acad::eOk ? 1 : 0;
 }
 
 // The index of the port of that name among iCount ports, -1 for none: only "port_" and the index's own digits name
@@ -177,21 +199,22 @@ static int AppendLinkRecord(const CString& strHandle, const CString& strPortName
         strPortName == pPort->resval.rstring)
       return 1;
   }
-  resbuf* pRecord = acutBuildList(1000, (LPCSTR)strHandle, 1000, (LPCSTR)strPortName, 1070, short(iKind), 0);
-  if (!pRecord) return 0;
+  resbuf record[3] = {};
+  SetText(record[0], 1000, strHandle, &record[1]);
+  SetText(record[1], 1000, strPortName, &record[2]);
+  SetShort(record[2], iKind, NULL);
+  resbuf* pRecord = record;
   if (held == NULL) {
     if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, NULL);
-    return CValmoXData::SetXdata(pEnt.object(), CString(CValmoPropDef::kPortLinkDevices), pRecord, 1) ? 1 : 0;
+    return WriteFirstList(pEnt.object(), CValmoPropDef::kPortLinkDevices, pRecord);
   }
   while (pLast->rbnext) pLast = pLast->rbnext;
   // The list held, registered already, written back with the record at its end.
   int iResult = 0;
-  if (CValmoXData::HasLongText(pRecord)) {
-    acutRelRb(pRecord);
-  } else {
+  if (!CValmoXData::HasLongText(pRecord)) {
     pLast->rbnext = pRecord;
     iResult = pEnt->setXData(held.get()) == Acad::eOk ? 1 : 0;
-    CutAfter(pLast);
+    pLast->rbnext = NULL;
   }
   if (pUndo != NULL) pUndo->noteItems(id, CValmoPropDef::kPortLinkDevices, TakeItems(held.get()));
   return iResult;
@@ -215,29 +238,22 @@ static int ListOnPort(const AcDbObjectId& id, const CString& strPortName, int iL
     if (iPos == 3 && rb->restype == 1070) pCount = rb;
     pLast = rb;
   }
-  resbuf* pHandle = acutBuildList(1000, (LPCSTR)strHandle, 0);
-  if (!pHandle) return 0;
+  resbuf handle = {}, count = {};
+  SetText(handle, 1000, strHandle, NULL);
   int iResult = 0;
   const short iOldCount = pCount ? pCount->resval.rint : 0;
   // An entry of its kind and capacity only gets its count after them.
   resbuf* pSecond = pItems->rbnext;
-  if (!pCount && (!pSecond || pSecond->rbnext)) {
-    acutRelRb(pHandle);
-  } else {
-    resbuf* pAt = pLast;
+  if (pCount || (pSecond && !pSecond->rbnext)) {
     if (pCount) {
       pCount->resval.rint = short(iLinked);
+      pLast->rbnext = &handle;
     } else {
-      pAt->rbnext = acutBuildList(1070, short(iLinked), 0);
-      if (pAt->rbnext) pAt = pAt->rbnext;
+      SetShort(count, iLinked, &handle);
+      pLast->rbnext = &count;
     }
-    if (pAt != pLast || pCount) {
-      pAt->rbnext = pHandle;
-      iResult = pEnt->setXData(entry.get()) == Acad::eOk ? 1 : 0;
-    } else {
-      acutRelRb(pHandle);
-    }
-    CutAfter(pLast);
+    iResult = pEnt->setXData(entry.get()) == Acad::eOk ? 1 : 0;
+    pLast->rbnext = NULL;
     if (pCount) pCount->resval.rint = iOldCount;
   }
   if (pUndo != NULL) pUndo->noteItems(id, strPortName, TakeItems(entry.get()));
