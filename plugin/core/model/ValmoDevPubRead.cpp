@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +16,7 @@
 
 #include "NumberText.h"
 #include "PortSearchScope.h"
+#include "RbChain.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -77,20 +77,6 @@ class CEntityXData {
     }
     indexApps();
     readEnds(pEnt.object());
-    return true;
-  }
-
-  // Only the named applications, those the entity has appended in the order given; where a wire's ends lie is not
-  // read.
-  bool readApps(const AcDbObjectId& id, std::initializer_list<const char*> apps) {
-    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
-    if (pEnt.openStatus() != Acad::eOk) return false;
-    m_chain.RemoveAll();
-    for (const char* app : apps) {
-      if (resbuf* pApp = pEnt->xData(app)) m_chain.Append(pApp);
-    }
-    indexApps();
-    m_bWire = false;
     return true;
   }
 
@@ -261,9 +247,16 @@ int portPositions(const CEntityXData& data, const CString& strHandle, const CStr
     aryPts.append(data.end());
     return 1;
   }
+  // Not a curve, so not laid out as a wire: the lists by kind are taken in port order without a second look at the
+  // entity.
+  AcArray<AcGePoint3d> aryIn, aryOut, aryInOut;
   double dSize1 = 0.0;
   double dSize2 = 0.0;
-  return CValmoDevPub::makeDevPortCoor(strHandle, strDevId, aryPts, dSize1, dSize2);
+  if (!CValmoDevPub::makeDevPortCoor(strHandle, strDevId, aryIn, aryOut, aryInOut, dSize1, dSize2, 0)) return 0;
+  aryPts.append(aryIn);
+  aryPts.append(aryOut);
+  aryPts.append(aryInOut);
+  return 1;
 }
 
 // The "PortLinkDevices" triples of the entity, whole triples only: a list that breaks off or holds an item of
@@ -523,15 +516,22 @@ int CValmoDevPub::getLinkedDevPerPort(CString strHandle, AcArray<CString> aryHan
 
 // As getLinkedDevPerPort reads the handles and the link records and matches them, without copying either: a
 // record's handle equal to a live one listed is live itself.
+// The two applications are read on their own, each a chain of its (1001 . app) node and its items, and walked
+// without an index of names.
 int ReadLinkedKindsAtPort(const CString& strHandle, const CString& strPort, AcArray<int>& aryKinds) {
   AcDbObjectId id;
-  CEntityXData data;
-  if (!CValmoPub::HandleStrToObjectId(strHandle, id) || id.isNull() ||
-      !data.readApps(id, {CValmoXData::CutAppName(strPort), CValmoPropDef::kPortLinkDevices}) || !data.has(strPort))
-    return 0;
-  const resbuf* pRecords = data.items(CValmoPropDef::kPortLinkDevices);
+  if (!CValmoPub::HandleStrToObjectId(strHandle, id) || id.isNull()) return 0;
+  RbChain port, records;
+  {
+    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+    if (pEnt.openStatus() != Acad::eOk) return 0;
+    port.reset(pEnt->xData(CValmoXData::CutAppName(strPort)));
+    if (port == nullptr) return 0;
+    records.reset(pEnt->xData(CValmoPropDef::kPortLinkDevices));
+  }
+  const resbuf* pRecords = records != nullptr ? CEntityXData::next(records.get()) : NULL;
   if (!wholeTriples(pRecords)) return 0;
-  for (const resbuf* rb = data.items(strPort); rb != NULL; rb = CEntityXData::next(rb)) {
+  for (const resbuf* rb = CEntityXData::next(port.get()); rb != NULL; rb = CEntityXData::next(rb)) {
     if (rb->restype != 1000 || !isLiveHandle(rb->resval.rstring)) continue;
     for (const resbuf* pRecord = pRecords; pRecord != NULL; pRecord = nextTriple(pRecord)) {
       if (pRecord->resval.rstring == NULL || std::strcmp(pRecord->resval.rstring, rb->resval.rstring) != 0) continue;
