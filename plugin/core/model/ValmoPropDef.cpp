@@ -51,20 +51,34 @@ class CBlockCache {
   size_t m_nKept = 0;
 };
 
+// Under the address sanitizer every block goes straight to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VALMO_BLOCK_CACHE_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALMO_BLOCK_CACHE_OFF 1
+#endif
+#endif
+#ifdef VALMO_BLOCK_CACHE_OFF
+const bool kCacheBlocks = false;
+#else
+const bool kCacheBlocks = true;
+#endif
+
 // Sizes are rounded up to a grain, one cache per rounded size; larger objects go to the heap.
 const size_t kGrain = 16;
 const size_t kLargestCached = 1024;
 CBlockCache g_blockCaches[kLargestCached / kGrain];
 
 void* TakeBlock(size_t nSize) {
-  if (nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
+  if (!kCacheBlocks || nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
   const size_t iCache = (nSize - 1) / kGrain;
   return g_blockCaches[iCache].take((iCache + 1) * kGrain);
 }
 
 void GiveBlock(void* p, size_t nSize) {
   if (!p) return;
-  if (nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
+  if (!kCacheBlocks || nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
   const size_t iCache = (nSize - 1) / kGrain;
   g_blockCaches[iCache].give(p, (iCache + 1) * kGrain);
 }
