@@ -5,6 +5,7 @@
 #include <acutads.h>
 #include <dbmain.h>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -110,6 +111,12 @@ class CValmoPropList {
     m_rest.swap(rest);
     m_nSize = INT_PTR(m_rest.size()) + 1;
   }
+  // The values alone, taken over.
+  void Replace(CValmoPropValPtr* pVals, INT_PTR nNew) {
+    m_first = std::move(pVals[0]);
+    m_rest.assign(std::make_move_iterator(pVals + 1), std::make_move_iterator(pVals + nNew));
+    m_nSize = nNew;
+  }
   // One value, alone or before the values held.
   void Put(CValmoPropValPtr&& pVal, bool bAppend) {
     if (bAppend && m_nSize > 0) {
@@ -154,6 +161,7 @@ class CValmoPropMap : public CValmoRefCounted {
     ListOf(pszName)->Assign(aryVals, bAppend);
   }
   void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) { ListOf(pszName)->Put(std::move(pVal), bAppend); }
+  void Replace(LPCSTR pszName, CValmoPropValPtr* pVals, INT_PTR nNew) { ListOf(pszName)->Replace(pVals, nNew); }
   void RemoveAll() { Clear(true); }
 
   long GetCount() const { return m_nCount; }
@@ -259,6 +267,31 @@ int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bA
     if (!setProp(pszName, aryValues[i], bAppend)) return 0;
   }
   return 1;
+}
+
+int CValmoPropDef::setPropVals(LPCSTR pszName, CValmoPropVal* const* apVals, int nVals) {
+  const int kMost = 8;
+  if (nVals <= 0 || nVals > kMost) {
+    // Held for as long as the array lives, so those refused go with it.
+    CValmoPropValArray aryVals;
+    aryVals.SetSize(nVals > 0 ? nVals : 0);
+    for (int i = 0; i < nVals; ++i) aryVals.ElementAt(i) = apVals[i];
+    return setProp(pszName, aryVals, 0);
+  }
+  CValmoPropValPtr pVals[kMost];
+  for (int i = 0; i < nVals; ++i) pVals[i] = apVals[i];
+  if (IsEmptyName(pszName)) return 0;
+  m_pPropMap->Replace(pszName, pVals, nVals);
+  return 1;
+}
+
+int CValmoPropDef::getPropVals(LPCSTR pszName, const CValmoPropVal** apVals, int nMax) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
+  if (!pList) return 0;
+  const INT_PTR n = pList->GetSize();
+  for (INT_PTR i = 0; i < n && i < nMax; ++i) apVals[i] = pList->GetAt(i).get();
+  return int(n);
 }
 
 int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {
