@@ -42,7 +42,15 @@ TEST(NumberText, RealsReadAsPercentF) {
                            std::numeric_limits<double>::denorm_min(),
                            std::numeric_limits<double>::infinity(),
                            std::nan("")};
-  for (double d : values) EXPECT_STREQ(Printed("%f", d), RealText(d)) << Printed("%.17g", d);
+  for (double d : values) {
+    bool bExact = false;
+    const CString text = RealText(d, bExact);
+    EXPECT_STREQ(Printed("%f", d), text) << Printed("%.17g", d);
+    // A text said to be the value itself reads back as that very value, the sign of a zero included.
+    if (bExact) {
+      EXPECT_TRUE(NumberOf(text) == d && std::signbit(NumberOf(text)) == std::signbit(d)) << Printed("%.17g", d);
+    }
+  }
 }
 
 TEST(NumberText, CountsAndPortNamesReadAsTheirFormats) {

@@ -2,6 +2,8 @@
 // points drawn by hand on a symbol's block, kept in the drawing's linear units.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +44,30 @@ TEST(ValmoPortDef, APositionIsKeptToSixDecimals) {
   EXPECT_DOUBLE_EQ(1.25, pt.x);
   EXPECT_DOUBLE_EQ(-3.123457, pt.y);
   EXPECT_DOUBLE_EQ(7, pt.z);
+}
+
+// Read back, a position is exactly what its texts say, whether or not the text is the written value itself; a text
+// changed where it stands is read as it now is.
+TEST(ValmoPortDef, APositionReadsAsTheTextsItKeeps) {
+  const double values[] = {600.0, -1234.5, -0.0, 0.1, 1e-7, 123456.1234565, -233.33333333333337};
+  for (double d : values) {
+    CValmoPortDefPtr port(new CValmoPortDef);
+    ASSERT_EQ(1, port->setPortPos(AcGePoint3d(d, -d, 2 * d)));
+    CStringArray texts;
+    port->m_propDef.getProp(CValmoPropDef::kPortCoor, texts);
+    ASSERT_EQ(3, texts.GetSize());
+    AcGePoint3d pt;
+    ASSERT_EQ(1, port->getPortPos(pt));
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::atof(texts[int(i)]), pt[i]) << texts[int(i)];
+      EXPECT_EQ(std::signbit(std::atof(texts[int(i)])), std::signbit(pt[i])) << texts[int(i)];
+    }
+    CValmoPropValArray kept;
+    port->m_propDef.getProp(CValmoPropDef::kPortCoor, kept);
+    kept[1]->setPropVal("5.5");
+    ASSERT_EQ(1, port->getPortPos(pt));
+    EXPECT_EQ(5.5, pt.y);
+  }
 }
 
 TEST(ValmoPortDef, PositionsOfTwoOrThreeTextsAreRead) {

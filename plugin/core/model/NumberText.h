@@ -42,8 +42,10 @@ inline CString DecimalText(long n) {
   return CString(szText, int(end.ptr - szText));
 }
 
-// Six decimals, as "%f"; the runtime's own text for what is not a finite number.
-inline CString RealText(double d) {
+// Six decimals, as "%f"; the runtime's own text for what is not a finite number. bExact tells whether the text is
+// the value itself, digit for digit, so that reading it back gives d again.
+inline CString RealText(double d, bool& bExact) {
+  bExact = false;
   if (!std::isfinite(d)) {
     CString strText;
     strText.Format("%f", d);
@@ -54,6 +56,7 @@ inline CString RealText(double d) {
   const double dMillionths = d * 1e6;
   if (std::fabs(dMillionths) < 9007199254740992.0 && dMillionths == std::trunc(dMillionths) &&
       std::fma(d, 1e6, -dMillionths) == 0.0) {
+    bExact = true;
     if (dMillionths == 0.0 && !std::signbit(d)) {
       static const CString* const pZero = new CString("0.000000");  // shared by every zero, never freed
       return *pZero;
@@ -73,6 +76,11 @@ inline CString RealText(double d) {
   char szText[400];  // the widest double has 309 digits before the point
   const std::to_chars_result end = std::to_chars(szText, szText + sizeof(szText), d, std::chars_format::fixed, 6);
   return CString(szText, int(end.ptr - szText));
+}
+
+inline CString RealText(double d) {
+  bool bExact = false;
+  return RealText(d, bExact);
 }
 
 inline CString PortNameText(int iIndex) {

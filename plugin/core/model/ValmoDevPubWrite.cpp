@@ -305,14 +305,14 @@ AcGePoint3d labelBase(const AcDbObjectId& id) {
 // The application "DevProp-" + name of a label, made on the stack when it fits.
 class CLabelApp {
  public:
-  explicit CLabelApp(const CString& strName) {
-    const size_t nPrefix = std::strlen(CValmoPropDef::kDevPropPrefix), nName = size_t(strName.GetLength());
+  explicit CLabelApp(const char* pszName) {
+    const size_t nPrefix = std::strlen(CValmoPropDef::kDevPropPrefix), nName = std::strlen(pszName);
     if (nPrefix + nName < sizeof(m_szApp)) {
       std::memcpy(m_szApp, CValmoPropDef::kDevPropPrefix, nPrefix);
-      std::memcpy(m_szApp + nPrefix, (LPCSTR)strName, nName + 1);
+      std::memcpy(m_szApp + nPrefix, pszName, nName + 1);
       m_pszApp = m_szApp;
     } else {
-      m_strLong = CValmoPropDef::kDevPropPrefix + strName;
+      m_strLong = CString(CValmoPropDef::kDevPropPrefix) + pszName;
       m_pszApp = m_strLong;
     }
   }
@@ -327,11 +327,11 @@ class CLabelApp {
 };
 
 // One label application "DevProp-" + name in the sixteen-item layout of a label style, placed at the offsets
-// from the base point, replacing what the application held.
-int writeLabel(CXDataSink& sink, const CString& strName, const CString& strValue, const AcGePoint3d& ptBase,
-               double dOffsetX, double dOffsetY, const tagTwFont& font) {
-  return sink.put(CLabelApp(strName),
-                  {TextItem(strName), TextItem(strValue), RealItem(ptBase.x + dOffsetX), RealItem(ptBase.y + dOffsetY),
+// from the base point, replacing what the application held. The texts are taken as they stand in the tables.
+int writeLabel(CXDataSink& sink, const char* pszName, const char* pszValue, const AcGePoint3d& ptBase, double dOffsetX,
+               double dOffsetY, const tagTwFont& font) {
+  return sink.put(CLabelApp(pszName),
+                  {TextItem(pszName), TextItem(pszValue), RealItem(ptBase.x + dOffsetX), RealItem(ptBase.y + dOffsetY),
                    TextItem(font.ISBLKATT), TextItem(font.ISSHOW), TextItem(font.ISSINGLETEXT), RealItem(font.FACTOR),
                    RealItem(font.HEIGHT), RealItem(font.ROT), RealItem(font.WIDTH), ShortItem(font.COLOR),
                    ShortItem(font.HOR), ShortItem(font.VER), TextItem(font.LAYER), TextItem(font.STYLE)});
@@ -350,10 +350,10 @@ int writeCommonLabel(CXDataSink& sink, const AcGePoint3d& ptBase, const char* ps
 
 // The common attributes in their order; the serial number is a text alone, without a style.
 int writeCommonLabels(CXDataSink& sink, const AcGePoint3d& ptBase, const tagTwCommonDevProp& common) {
-  const CString strSerialApp = CString(CValmoPropDef::kDevPropPrefix) + CValmoDevKeys::kSerialWord;
+  const CLabelApp serialApp(CValmoDevKeys::kSerialWord);
   return writeCommonLabel(sink, ptBase, CValmoDevKeys::kFloorWord, g_FloorMap, common.FLOORID,
                           &tagTwFloor::FLOORNAME) &&
-         sink.put(strSerialApp, {TextItem(DecimalText(common.SERIAL))}) &&
+         sink.put(serialApp, {TextItem(DecimalText(common.SERIAL))}) &&
          writeCommonLabel(sink, ptBase, CValmoDevKeys::kClassWord, g_ClassMap, common.CLASSID,
                           &tagTwClass::CLASSNAME) &&
          writeCommonLabel(sink, ptBase, CValmoDevKeys::kModelWord, g_ModelMap, common.MODELID,

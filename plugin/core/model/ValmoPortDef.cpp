@@ -10,6 +10,7 @@
 #include <dbobjptr.h>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
@@ -82,26 +83,28 @@ int CValmoPortDef::getDevAroundPt(AcGePoint3d pt, AcArray<AcDbObjectId>& aryIds,
 }
 
 int CValmoPortDef::setPortPos(AcGePoint3d pt) {
-  // The list is sized once: adding one value at a time would grow it twice.
-  CValmoPropValArray aryVals;
-  aryVals.SetSize(3);
+  // Each value keeps the number when its text is that number exactly, so reading the position back parses nothing.
+  CValmoPropVal* apVals[3];
   for (int i = 0; i < 3; ++i) {
-    aryVals.ElementAt(i) = new CValmoPropVal;
-    aryVals.ElementAt(i)->setPropVal(RealText(pt[i]));
+    bool bExact = false;
+    CString strText = RealText(pt[i], bExact);
+    apVals[i] = new CValmoPropVal;
+    if (bExact)
+      apVals[i]->setPropVal(std::move(strText), pt[i]);
+    else
+      apVals[i]->setPropVal(std::move(strText));
   }
-  return m_propDef.setProp(CValmoPropDef::kPortCoor, aryVals, 0);
+  return m_propDef.setPropVals(CValmoPropDef::kPortCoor, apVals, 3);
 }
 
 int CValmoPortDef::getPortPos(AcGePoint3d& pt) const {
-  CValmoPropValArray aryVals;
-  if (!m_propDef.getProp(CValmoPropDef::kPortCoor, aryVals)) return 0;
-  const INT_PTR n = aryVals.GetSize();
+  const CValmoPropVal* apVals[3];
+  const int n = m_propDef.getPropVals(CValmoPropDef::kPortCoor, apVals, 3);
   if (n != 2 && n != 3) return 0;
   AcGePoint3d ptRead(0.0, 0.0, 0.0);
-  for (INT_PTR i = 0; i < n; ++i) {
-    const CString& strText = aryVals[i]->getPropVal();
-    if (strText.IsEmpty()) return 0;
-    ptRead[(unsigned)i] = NumberOf(strText);
+  for (int i = 0; i < n; ++i) {
+    if (apVals[i]->getPropVal().IsEmpty()) return 0;
+    ptRead[(unsigned)i] = apVals[i]->getNumber();
   }
   pt = ptRead;
   return 1;

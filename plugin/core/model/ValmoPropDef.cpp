@@ -5,6 +5,7 @@
 #include <acutads.h>
 #include <dbmain.h>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -51,20 +52,34 @@ class CBlockCache {
   size_t m_nKept = 0;
 };
 
+// Under the address sanitizer every block goes straight to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VALMO_BLOCK_CACHE_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALMO_BLOCK_CACHE_OFF 1
+#endif
+#endif
+#ifdef VALMO_BLOCK_CACHE_OFF
+const bool kCacheBlocks = false;
+#else
+const bool kCacheBlocks = true;
+#endif
+
 // Sizes are rounded up to a grain, one cache per rounded size; larger objects go to the heap.
 const size_t kGrain = 16;
 const size_t kLargestCached = 1024;
 CBlockCache g_blockCaches[kLargestCached / kGrain];
 
 void* TakeBlock(size_t nSize) {
-  if (nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
+  if (!kCacheBlocks || nSize == 0 || nSize > kLargestCached) return ::operator new(nSize);
   const size_t iCache = (nSize - 1) / kGrain;
   return g_blockCaches[iCache].take((iCache + 1) * kGrain);
 }
 
 void GiveBlock(void* p, size_t nSize) {
   if (!p) return;
-  if (nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
+  if (!kCacheBlocks || nSize == 0 || nSize > kLargestCached) return ::operator delete(p);
   const size_t iCache = (nSize - 1) / kGrain;
   g_blockCaches[iCache].give(p, (iCache + 1) * kGrain);
 }
@@ -95,6 +110,12 @@ class CValmoPropList {
     m_first = aryVals[0];
     m_rest.swap(rest);
     m_nSize = INT_PTR(m_rest.size()) + 1;
+  }
+  // The values alone, taken over.
+  void Replace(CValmoPropValPtr* pVals, INT_PTR nNew) {
+    m_first = std::move(pVals[0]);
+    m_rest.assign(std::make_move_iterator(pVals + 1), std::make_move_iterator(pVals + nNew));
+    m_nSize = nNew;
   }
   // One value, alone or before the values held.
   void Put(CValmoPropValPtr&& pVal, bool bAppend) {
@@ -140,6 +161,7 @@ class CValmoPropMap : public CValmoRefCounted {
     ListOf(pszName)->Assign(aryVals, bAppend);
   }
   void Put(LPCSTR pszName, CValmoPropValPtr&& pVal, bool bAppend) { ListOf(pszName)->Put(std::move(pVal), bAppend); }
+  void Replace(LPCSTR pszName, CValmoPropValPtr* pVals, INT_PTR nNew) { ListOf(pszName)->Replace(pVals, nNew); }
   void RemoveAll() { Clear(true); }
 
   long GetCount() const { return m_nCount; }
@@ -245,6 +267,31 @@ int CValmoPropDef::setProp(LPCSTR pszName, const CStringArray& aryValues, int bA
     if (!setProp(pszName, aryValues[i], bAppend)) return 0;
   }
   return 1;
+}
+
+int CValmoPropDef::setPropVals(LPCSTR pszName, CValmoPropVal* const* apVals, int nVals) {
+  const int kMost = 8;
+  if (nVals <= 0 || nVals > kMost) {
+    // Held for as long as the array lives, so those refused go with it.
+    CValmoPropValArray aryVals;
+    aryVals.SetSize(nVals > 0 ? nVals : 0);
+    for (int i = 0; i < nVals; ++i) aryVals.ElementAt(i) = apVals[i];
+    return setProp(pszName, aryVals, 0);
+  }
+  CValmoPropValPtr pVals[kMost];
+  for (int i = 0; i < nVals; ++i) pVals[i] = apVals[i];
+  if (IsEmptyName(pszName)) return 0;
+  m_pPropMap->Replace(pszName, pVals, nVals);
+  return 1;
+}
+
+int CValmoPropDef::getPropVals(LPCSTR pszName, const CValmoPropVal** apVals, int nMax) const {
+  if (IsEmptyName(pszName)) return 0;
+  const CValmoPropList* pList = m_pPropMap->Find(pszName);
+  if (!pList) return 0;
+  const INT_PTR n = pList->GetSize();
+  for (INT_PTR i = 0; i < n && i < nMax; ++i) apVals[i] = pList->GetAt(i).get();
+  return int(n);
 }
 
 int CValmoPropDef::getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const {

@@ -42,6 +42,13 @@ class KORVEL_API CValmoPropDef {
   // last text stands alone. 0 at the first refused text; 1 for an empty list.
   int setProp(LPCSTR pszName, const CStringArray& aryValues, int bAppend);
 
+  // The nVals values, made with new and held from here on, become the name's list, as an array of them would. 0 for
+  // an empty name or none.
+  int setPropVals(LPCSTR pszName, CValmoPropVal* const* apVals, int nVals);
+  // The name's values where they stand, with no copy of the list: how many it holds (0 when absent), the first nMax
+  // of them in apVals. They stay while the name's list does.
+  int getPropVals(LPCSTR pszName, const CValmoPropVal** apVals, int nMax) const;
+
   // The name's list, the same values; 0 and the list untouched when the name is absent.
   int getProp(LPCSTR pszName, CValmoPropValArray& aryVals) const;
   // The name's one value; 0 when absent or when it holds more than one value (reported as a failure).

@@ -7,6 +7,7 @@
 #include <dbents.h>
 #include <dbmtext.h>
 #include <dbobjptr.h>
+#include "NumberText.h"
 #include "ValmoEnt.h"
 #include "ValmoPub.h"
 #include "ValmoTxtStyle.h"
@@ -46,6 +47,8 @@ CValmoPropVal::CValmoPropVal(const CValmoPropVal& other) : CValmoRefCounted() { 
 
 CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
   m_strValue = other.m_strValue;
+  m_bNumber = other.m_bNumber;
+  m_dNumber = other.m_dNumber;
   m_bIsShow = other.m_bIsShow;
   m_bIsAttribProp = other.m_bIsAttribProp;
   m_bIsSingleText = other.m_bIsSingleText;
@@ -54,6 +57,8 @@ CValmoPropVal& CValmoPropVal::operator=(const CValmoPropVal& other) {
 }
 
 CValmoPropVal::~CValmoPropVal() {}
+
+double CValmoPropVal::getNumber() const { return m_bNumber ? m_dNumber : NumberOf(m_strValue); }
 
 const CValmoPropVal::CLabel& CValmoPropVal::defaultLabel() {
   static const CLabel* const pDefault = new CLabel;  // left to the end of the process, after every value
@@ -83,7 +88,7 @@ void CValmoPropVal::setTextProp(const struFontMod& fontMod) {
     idStyle = CValmoTxtStyle::CreateTextStyle(fontMod.strStyle, kNewStyleFont, "");
   setTextProp(fontMod.pt, fontMod.iHorMode, fontMod.iVerMode, fontMod.dHeight, fontMod.dWidFactor, fontMod.dRotation,
               fontMod.dReal4, (unsigned short)fontMod.iColor, fontMod.strLayer, idStyle, fontMod.iAttachment);
-  m_strValue = fontMod.strValue;
+  setPropVal(fontMod.strValue);
 }
 
 AcDbObjectId CValmoPropVal::drawPropValText() {

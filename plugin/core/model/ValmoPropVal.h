@@ -32,7 +32,18 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   ~CValmoPropVal() override;
 
   const CString& getPropVal() const { return m_strValue; }
-  void setPropVal(CString strValue) { m_strValue = std::move(strValue); }
+  void setPropVal(CString strValue) {
+    m_strValue = std::move(strValue);
+    m_bNumber = false;
+  }
+  // A text known to read as the number dNumber, which getNumber then gives without reading the text again.
+  void setPropVal(CString strValue, double dNumber) {
+    m_strValue = std::move(strValue);
+    m_dNumber = dNumber;
+    m_bNumber = true;
+  }
+  // The number the text reads as (see NumberOf).
+  double getNumber() const;
   CString getTextHandle() const { return label().strTextHandle; }
   void setTextHandle(CString strHandle) {
     if (m_pLabel || !strHandle.IsEmpty()) ownLabel().strTextHandle = strHandle;
@@ -100,6 +111,8 @@ class KORVEL_API CValmoPropVal : public CValmoRefCounted {
   void setLabelAttribute(AcDbAttribute* pAtt) const;
 
   CString m_strValue;
+  bool m_bNumber = false;
+  double m_dNumber = 0.0;
   int m_bIsShow;
   int m_bIsAttribProp;
   int m_bIsSingleText;
