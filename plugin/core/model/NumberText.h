@@ -10,29 +10,34 @@
 #include <system_error>
 
 // The texts of the counts, kinds and indexes that devices and ports hold, made once and shared: a placement writes
-// the same few small numbers thousands of times. Left to the end of the process, after every text sharing them.
+// the same few small numbers thousands of times. They go when the module is unloaded; a text still sharing one keeps
+// its own hold on the characters.
 const int kSharedNumbers = 32;
 
+struct CSharedNumberTexts {
+  CString texts[kSharedNumbers];
+};
+
 inline const CString* SharedDecimalTexts() {
-  static const CString* const pTexts = [] {
-    CString* pMade = new CString[kSharedNumbers];
+  static const CSharedNumberTexts shared = [] {
+    CSharedNumberTexts made;
     for (int i = 0; i < kSharedNumbers; ++i) {
       char szText[8];
       const std::to_chars_result end = std::to_chars(szText, szText + sizeof(szText), i);
-      pMade[i].SetString(szText, int(end.ptr - szText));
+      made.texts[i].SetString(szText, int(end.ptr - szText));
     }
-    return pMade;
+    return made;
   }();
-  return pTexts;
+  return shared.texts;
 }
 
 inline const CString* SharedPortNames() {
-  static const CString* const pNames = [] {
-    CString* pMade = new CString[kSharedNumbers];
-    for (int i = 0; i < kSharedNumbers; ++i) pMade[i] = "port_" + SharedDecimalTexts()[i];
-    return pMade;
+  static const CSharedNumberTexts shared = [] {
+    CSharedNumberTexts made;
+    for (int i = 0; i < kSharedNumbers; ++i) made.texts[i] = "port_" + SharedDecimalTexts()[i];
+    return made;
   }();
-  return pNames;
+  return shared.texts;
 }
 
 inline CString DecimalText(long n) {
@@ -58,8 +63,8 @@ inline CString RealText(double d, bool& bExact) {
       std::fma(d, 1e6, -dMillionths) == 0.0) {
     bExact = true;
     if (dMillionths == 0.0 && !std::signbit(d)) {
-      static const CString* const pZero = new CString("0.000000");  // shared by every zero, never freed
-      return *pZero;
+      static const CString strZero("0.000000");  // shared by every zero
+      return strZero;
     }
     char szText[32];
     char* p = szText + sizeof(szText);

@@ -178,8 +178,8 @@ class CValmoPropMap : public CValmoRefCounted {
   // few properties, and a shared text costs no copy.
   static CString SharedName(LPCSTR pszName, UINT nHash) {
     static const UINT kSlots = 64;
-    static CString* const pSlots = new CString[kSlots];  // left to the end of the process, after every map
-    CString& strSlot = pSlots[nHash % kSlots];
+    static CString slots[kSlots];  // a map's names keep their own hold on the characters when the slots go
+    CString& strSlot = slots[nHash % kSlots];
     if (strcmp(strSlot, pszName) != 0) strSlot = pszName;
     return strSlot;
   }

@@ -61,8 +61,8 @@ CValmoPropVal::~CValmoPropVal() {}
 double CValmoPropVal::getNumber() const { return m_bNumber ? m_dNumber : NumberOf(m_strValue); }
 
 const CValmoPropVal::CLabel& CValmoPropVal::defaultLabel() {
-  static const CLabel* const pDefault = new CLabel;  // left to the end of the process, after every value
-  return *pDefault;
+  static const CLabel kDefault;
+  return kDefault;
 }
 
 void CValmoPropVal::setTextProp(AcGePoint3d ptPos, int iHorMode, int iVerMode, double dHeight, double dWidFactor,

@@ -1,6 +1,5 @@
 // Extended data: every group code round trip, registration, replacing and removing an application's data, and
 // extended data through entity lists.
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -16,12 +15,23 @@ bool gFailNothrowNew = false;
 
 }  // namespace
 
+// Otherwise they take what the throwing forms take, so that each block is freed by the delete that matches it.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return gFailNothrowNew ? nullptr : std::malloc(size != 0 ? size : 1);
+  if (gFailNothrowNew) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return gFailNothrowNew ? nullptr : std::malloc(size != 0 ? size : 1);
+  if (gFailNothrowNew) return nullptr;
+  try {
+    return ::operator new[](size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 namespace {
