@@ -391,12 +391,29 @@ class PF_API AcDbBlockReference : public AcDbEntity {
   const std::vector<AcDbObjectId>& pfAttributes() const { return mAttributes; }
   void pfDatabaseClosing() override { mAttributes.clear(); }
 
+  // The extents (under no parent transform) as last measured, with the geometry stamps they were measured from:
+  // the reference's, its block record's and each content's. A copy of the reference measures afresh.
+  struct PfMeasured {
+    Adesk::UInt64 stamp = 0;  // 0: nothing kept
+    Adesk::UInt64 blockStamp = 0;
+    std::vector<Adesk::UInt64> contents;  // the block's entities then the attributes
+    AcDbExtents extents;
+    Acad::ErrorStatus status = Acad::eOk;
+    PfMeasured() = default;
+    PfMeasured(const PfMeasured&) {}
+    PfMeasured& operator=(const PfMeasured&) {
+      stamp = 0;
+      return *this;
+    }
+  };
+
   AcDbObjectId mBlock;
   AcGePoint3d mPosition;
   AcGeScale3d mScale;
   double mRotation = 0.0;
   AcGeVector3d mNormal = AcGeVector3d(0, 0, 1);
   std::vector<AcDbObjectId> mAttributes;
+  mutable PfMeasured mMeasured;
 };
 
 // Iterates over a fixed list of object ids (the attributes of a block reference).

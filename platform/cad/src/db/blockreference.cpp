@@ -26,19 +26,6 @@ void withWritable(const AcDbObjectId& id, Fn fn) {
   }
 }
 
-// The extents of a reference as last measured, with what they were measured from: the geometry stamps of the
-// reference, its block record and each content (any write that may move an object gives it a new stamp, and no two
-// objects share one), so that a reference measured again unchanged (the layout and the spatial index each ask for
-// a new device's extents) is not copied piece by piece again.
-struct MeasuredExtents {
-  Adesk::UInt64 stamp = 0;  // the reference's; 0: nothing measured
-  Adesk::UInt64 blockStamp = 0;
-  AcGeMatrix3d parentXform;
-  std::vector<Adesk::UInt64> contents;  // the block's entities then the attributes
-  AcDbExtents extents;
-  Acad::ErrorStatus status = Acad::eOk;
-};
-
 constexpr Adesk::UInt64 kGone = 0;
 constexpr Adesk::UInt64 kNotKept = ~Adesk::UInt64(0);
 
@@ -60,11 +47,6 @@ bool sameMatrix(const AcGeMatrix3d& a, const AcGeMatrix3d& b) {
     for (int column = 0; column < 4; ++column)
       if (!(a.entry[row][column] == b.entry[row][column])) return false;
   return true;
-}
-
-MeasuredExtents& measuredSlot(Adesk::UInt64 stamp) {
-  static thread_local MeasuredExtents slots[64];
-  return slots[stamp % 64];
 }
 
 }  // namespace
@@ -271,11 +253,13 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
   auto* block = pfPeek<AcDbBlockTableRecord>(mBlock);
   if (block == nullptr) return Acad::eInvalidInput;
   const std::vector<AcDbObjectId>& entities = PfDbAccess::entities(block);
+  // A reference measured again unchanged (the layout, the spatial index and the linking each ask for a device's
+  // extents) is not copied piece by piece again; a measure under a parent transform is not kept.
+  const bool kept = sameMatrix(parentXform, AcGeMatrix3d::kIdentity);
   const Adesk::UInt64 stamp = PfDbAccess::geometryStamp(this);
-  MeasuredExtents& measured = measuredSlot(stamp);
-  bool same = measured.stamp == stamp && measured.blockStamp == PfDbAccess::geometryStamp(block) &&
-              measured.contents.size() == entities.size() + mAttributes.size() &&
-              sameMatrix(measured.parentXform, parentXform);
+  PfMeasured& measured = mMeasured;
+  bool same = kept && measured.stamp == stamp && measured.blockStamp == PfDbAccess::geometryStamp(block) &&
+              measured.contents.size() == entities.size() + mAttributes.size();
   for (size_t i = 0; same && i < entities.size(); ++i) same = measured.contents[i] == contentStamp(entities[i]);
   for (size_t i = 0; same && i < mAttributes.size(); ++i)
     same = measured.contents[entities.size() + i] == contentStamp(mAttributes[i]);
@@ -318,6 +302,7 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
     }
     return PfDbAccess::isEmpty(extents) ? Acad::eNullExtents : Acad::eOk;
   }();
+  if (!kept) return status;
   measured.stamp = 0;
   measured.contents.clear();
   for (const AcDbObjectId& id : entities) measured.contents.push_back(contentStamp(id));
@@ -325,7 +310,6 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents, c
   if (std::find(measured.contents.begin(), measured.contents.end(), kNotKept) != measured.contents.end()) return status;
   measured.stamp = stamp;
   measured.blockStamp = PfDbAccess::geometryStamp(block);
-  measured.parentXform = parentXform;
   measured.extents = extents;
   measured.status = status;
   return status;

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 #include "dbmain.h"
+#include "spatialindex.h"
 
 // The entry an AcDbObjectId points at. Entries outlive their database (they are never freed), so that an id
 // of a closed drawing answers isValid() == false instead of pointing into freed memory.
@@ -16,6 +17,16 @@ class AcDbStub {
   // The id's integer form: a number given out once per process (32 bits, as the original's ids are), so that
   // an integer that names no object is recognised instead of being taken for an address.
   uint32_t serial = 0;
+  // The spatial index's entry of the object, kept here so that the index finds it without a look-up: it counts
+  // only while `index` is the generation of the live index of the database (0: in no index).
+  struct SpatialEntry {
+    PfBox box;
+    Adesk::UInt64 stamp;  // the geometry stamp when the box was measured
+    uint64_t index = 0;
+    uint64_t visit = 0;  // the refresh that last placed it
+    uint32_t member;     // its place in the index's list of present entities
+    bool moved;          // its entry in the index's main tree (if any) is out of date
+  } spatial;
 };
 
 // The stub with that serial number, or null.

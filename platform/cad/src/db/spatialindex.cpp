@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "dbidar.h"
 #include "dbsymtb.h"
@@ -120,7 +119,7 @@ struct BlockGeometry {
 
 class DrawingIndex {
  public:
-  explicit DrawingIndex(AcDbDatabase* db) : mDb(db) {
+  explicit DrawingIndex(AcDbDatabase* db) : mDb(db), mGeneration(++sGenerations) {
     const auto* space = pfPeek<AcDbBlockTableRecord>(PfDbAccess::modelSpaceId(db));
     if (space != nullptr)
       for (const AcDbObjectId& id : PfDbAccess::entities(space)) place(id);
@@ -156,14 +155,14 @@ class DrawingIndex {
     mTree.query(
         box,
         [&](AcDbStub* stub) {
-          auto it = mCurrent.find(stub);
-          if (it != mCurrent.end() && !it->second.moved) found.emplace_back(stub, it->second.box);
+          const Placed* placed = placedOf(stub);
+          if (placed != nullptr && !placed->moved) found.emplace_back(stub, placed->box);
         },
         mPending);
     // A moved entity may stand in several levels, once per move; only its present extents count.
     auto visitMoved = [&](AcDbStub* stub) {
-      auto it = mCurrent.find(stub);
-      if (it != mCurrent.end() && it->second.box.overlaps(box)) found.emplace_back(stub, it->second.box);
+      const Placed* placed = placedOf(stub);
+      if (placed != nullptr && placed->box.overlaps(box)) found.emplace_back(stub, placed->box);
     };
     for (const PackedTree& level : mLevels) level.query(box, visitMoved, mPending);
     for (const Entry& entry : mRecent)
@@ -183,26 +182,50 @@ class DrawingIndex {
     AcDbStub* stub = id;
     PfBox box;
     const bool present = extentsOf(id, box);
-    auto it = mCurrent.find(stub);
-    if (it == mCurrent.end()) {
-      if (present) mCurrent.emplace(stub, Placed{box, PfDbAccess::geometryStamp(stub->object), true});
+    Placed* placed = placedOf(stub);
+    if (placed == nullptr) {
+      if (present) enter(stub, box);
       return present;
     }
     if (!present) {
-      mCurrent.erase(it);
+      leave(stub);
       return true;
     }
-    it->second.stamp = PfDbAccess::geometryStamp(stub->object);
-    if (sameBox(it->second.box, box)) return false;
-    it->second.box = box;
+    placed->stamp = PfDbAccess::geometryStamp(stub->object);
+    if (sameBox(placed->box, box)) return false;
+    placed->box = box;
     return true;
+  }
+
+  using Placed = AcDbStub::SpatialEntry;
+
+  // The entry of a present entity of this index, or null.
+  Placed* placedOf(AcDbStub* stub) const { return stub->spatial.index == mGeneration ? &stub->spatial : nullptr; }
+
+  void enter(AcDbStub* stub, const PfBox& box) {
+    Placed& placed = stub->spatial;
+    placed.box = box;
+    placed.stamp = PfDbAccess::geometryStamp(stub->object);
+    placed.index = mGeneration;
+    placed.member = uint32_t(mMembers.size());
+    placed.moved = true;
+    mMembers.push_back(stub);
+  }
+
+  void leave(AcDbStub* stub) {
+    Placed& placed = stub->spatial;
+    placed.index = 0;
+    AcDbStub* last = mMembers.back();
+    mMembers[placed.member] = last;
+    last->spatial.member = placed.member;
+    mMembers.pop_back();
   }
 
   // The entity has not changed since the index measured it (its extended data may have).
   bool unchangedSincePlaced(const AcDbStub* stub) const {
     if (stub->object == nullptr || stub->database != mDb) return false;
-    auto it = mCurrent.find(const_cast<AcDbStub*>(stub));
-    return it != mCurrent.end() && it->second.stamp == PfDbAccess::geometryStamp(stub->object);
+    const Placed* placed = placedOf(const_cast<AcDbStub*>(stub));
+    return placed != nullptr && placed->stamp == PfDbAccess::geometryStamp(stub->object);
   }
 
   bool extentsOf(const AcDbObjectId& id, PfBox& box) const {
@@ -224,10 +247,10 @@ class DrawingIndex {
     if (!mDirty.empty()) {
       std::sort(mDirty.begin(), mDirty.end());
       mDirty.erase(std::unique(mDirty.begin(), mDirty.end()), mDirty.end());
-      std::unordered_set<AcDbStub*> placed;
+      const uint64_t visit = ++sVisits;
       size_t stillOpen = 0;
       for (AcDbStub* stub : mDirty) {
-        replace(stub, placed, 0);
+        replace(stub, visit, 0);
         // An entity still open for write may change again without being opened anew.
         if (stub->object != nullptr && PfDbAccess::writer(stub->object)) mDirty[stillOpen++] = stub;
       }
@@ -241,10 +264,10 @@ class DrawingIndex {
   // whole index is built again once the moves reach half its size: a placement moves each new entity several
   // times as it is written and linked.
   void noteMoved(AcDbStub* stub) {
-    auto it = mCurrent.find(stub);
-    if (it == mCurrent.end()) return;  // gone from the drawing: the tree's entry is passed over
-    it->second.moved = true;
-    mRecent.push_back({it->second.box, stub});
+    Placed* placed = placedOf(stub);
+    if (placed == nullptr) return;  // gone from the drawing: the tree's entry is passed over
+    placed->moved = true;
+    mRecent.push_back({placed->box, stub});
     ++mMovedEntries;
     if (mRecent.size() < kRecentLimit) return;
     std::vector<Entry> carry = std::move(mRecent);
@@ -257,8 +280,8 @@ class DrawingIndex {
     // What the entities have since left is dropped as the lists merge: a level keeps only where they lie now.
     carry.erase(std::remove_if(carry.begin(), carry.end(),
                                [this](const Entry& entry) {
-                                 auto it = mCurrent.find(entry.stub);
-                                 return it == mCurrent.end() || !sameBox(it->second.box, entry.box);
+                                 const Placed* placed = placedOf(entry.stub);
+                                 return placed == nullptr || !sameBox(placed->box, entry.box);
                                }),
                 carry.end());
     if (level == mLevels.size()) mLevels.emplace_back();
@@ -269,26 +292,27 @@ class DrawingIndex {
   // attribute's reference) and the references of a block it belongs to, through nested blocks. An entity opened
   // for write that did not change (its extended data written alone) stays as it was measured; what its extents
   // are part of changed with it, so a replace on its account (depth > 0) always measures.
-  void replace(AcDbStub* stub, std::unordered_set<AcDbStub*>& placed, int depth) {
+  void replace(AcDbStub* stub, uint64_t visit, int depth) {
     if (stub == nullptr || depth > kNestingLimit) return;
     if (depth == 0 && unchangedSincePlaced(stub)) return;
-    if (!placed.insert(stub).second) return;
+    if (stub->spatial.visit == visit) return;
+    stub->spatial.visit = visit;
     if (stub->database != mDb) {
-      mCurrent.erase(stub);
+      if (placedOf(stub) != nullptr) leave(stub);
       return;
     }
     if (place(AcDbObjectId(stub))) noteMoved(stub);
     const AcDbObject* object = stub->object;
     if (object == nullptr) return;
     const AcDbObjectId owner = object->ownerId();
-    if (pfPeek<AcDbEntity>(owner) != nullptr) replace(owner, placed, depth + 1);
+    if (pfPeek<AcDbEntity>(owner) != nullptr) replace(owner, visit, depth + 1);
     const auto* block = AcDbBlockTableRecord::cast(object);
     if (block != nullptr && !blockGeometryChanged(stub, *block)) return;
     if (block == nullptr) block = pfPeek<AcDbBlockTableRecord>(owner);
     if (block == nullptr || block->isLayout()) return;
     AcDbObjectIdArray references;
     block->getBlockReferenceIds(references);
-    for (int i = 0; i < references.length(); ++i) replace(references[i], placed, depth + 1);
+    for (int i = 0; i < references.length(); ++i) replace(references[i], visit, depth + 1);
   }
 
   // Whether the record itself changed where its references lie since it was touched (its extended data, name or
@@ -304,10 +328,10 @@ class DrawingIndex {
 
   void rebuild() {
     std::vector<Entry> entries;
-    entries.reserve(mCurrent.size());
-    for (auto& [stub, placed] : mCurrent) {
-      entries.push_back({placed.box, stub});
-      placed.moved = false;
+    entries.reserve(mMembers.size());
+    for (AcDbStub* stub : mMembers) {
+      entries.push_back({stub->spatial.box, stub});
+      stub->spatial.moved = false;
     }
     mTree.build(std::move(entries));
     mLevels.clear();
@@ -315,16 +339,14 @@ class DrawingIndex {
     mMovedEntries = 0;
   }
 
+  static inline uint64_t sGenerations = 0;  // an index dropped with its database leaves entries no index owns
+  static inline uint64_t sVisits = 0;
+
   AcDbDatabase* mDb;
+  const uint64_t mGeneration;
   PackedTree mTree;
-  // Where each present entity lies, its geometry stamp when it was measured, and whether its entry in mTree (if
-  // any) is out of date.
-  struct Placed {
-    PfBox box;
-    Adesk::UInt64 stamp;
-    bool moved;
-  };
-  std::unordered_map<AcDbStub*, Placed> mCurrent;
+  // The present entities, each with where it lies in its stub's entry.
+  std::vector<AcDbStub*> mMembers;
   std::vector<PackedTree> mLevels;  // the moved entities' present entries: level k holds 2^k short lists, or nothing
   std::vector<Entry> mRecent;
   size_t mMovedEntries = 0;
