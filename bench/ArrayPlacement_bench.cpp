@@ -23,6 +23,7 @@
 #include "DevPropTables.h"
 #include "GloableVar.h"
 #include "PairedRatio.h"
+#include "PortSearchScope.h"
 #include "TempDir.h"
 #include "ValmoBlk.h"
 #include "ValmoBlockPub.h"
@@ -51,8 +52,9 @@ AcDbObjectId symbol() {
 
 // The placement of N devices of the loaded symbol and their wiring; the number of devices placed.
 int placeArray(const AcDbObjectId& record, int count) {
-  // A layout reads what the database says of a kind once for the whole placement.
+  // A layout's pass reads what the database says of a kind, and the ports of each device it places, once.
   CValmoDevPropTblScope placement;
+  CValmoPortTableScope ports;
   AcArray<AcDbObjectId> ids;
   for (int i = 0; i < count; ++i) {
     CValmoBlockPub pub;

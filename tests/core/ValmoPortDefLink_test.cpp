@@ -4,6 +4,7 @@
 // link that cannot be written whole left on neither entity.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "DevLinkTestSupport.h"
 #include "GloableVar.h"
 #include "PortSearchScope.h"
+#include "ValmoBlockPub.h"
 #include "ValmoDevPub.h"
 #include "ValmoPortDef.h"
 #include "ValmoPub.h"
@@ -291,6 +293,47 @@ TEST_F(PortLinkTest, APortTableKeptForAPlacementSeesItsPortTaken) {
     EXPECT_EQ(1, LinkedCount(outlet, "port_0"));
     EXPECT_EQ("", AppText(second, "PortLinkDevices")) << "the second wire finds the port full";
   }
+}
+
+// Ports as text: position, kind, capacity and linked count of each.
+std::string PortsText(const AcArray<AcGePoint3d>& pts, const AcArray<int>& kinds, const AcArray<int>& canLink,
+                      const AcArray<int>& linked) {
+  std::string text;
+  for (int i = 0; i < pts.length(); ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%.6f,%.6f %d %d %d\n", pts[i].x, pts[i].y, i < kinds.length() ? kinds[i] : -1,
+                  i < canLink.length() ? canLink[i] : -1, i < linked.length() ? linked[i] : -1);
+    text += line;
+  }
+  return text;
+}
+
+// Devices placed while a port table scope lives hand it the tables of what they wrote: each is what reading the
+// device back gives, before the wiring and after it.
+TEST_F(PortLinkTest, APlacementsOwnTablesAreWhatItsDevicesReadBackAs) {
+  const char* const kinds[] = {"接入交换机", "单口信息插座", "双口信息插座", "接入交换机"};
+  CValmoPortTableScope scope;
+  AcArray<AcDbObjectId> ids;
+  for (int i = 0; i < 4; ++i) ids.append(PlaceByHand(kinds[i], AcGePoint3d(3000.0 * i, 0, 0)));
+  const auto expectReadBack = [&](const char* when) {
+    for (int i = 0; i < ids.length(); ++i) {
+      SCOPED_TRACE(std::string(when) + " " + kinds[i]);
+      CValmoPortTable own;
+      const CValmoPortTable* pKept = CValmoPortTableScope::read(ids[i], true, own);
+      ASSERT_NE(nullptr, pKept);
+      EXPECT_NE(&own, pKept) << "served from the scope";
+      AcArray<AcGePoint3d> pts;
+      AcArray<int> kinds, canLink, linked;
+      ASSERT_EQ(1, CValmoDevPub::getAllPortInfoFromXData(ids[i], pts, kinds, canLink, linked));
+      EXPECT_FALSE(pts.isEmpty());
+      EXPECT_EQ(PortsText(pts, kinds, canLink, linked),
+                PortsText(pKept->aryPts, pKept->aryKinds, pKept->aryCanLink, pKept->aryLinked));
+    }
+  };
+  expectReadBack("placed");
+  ASSERT_EQ(1, CValmoBlockPub::batBlkAndBlkLink(ids, 1, CString(kWireType)));
+  EXPECT_EQ(1, LinkedCount(ids[1], "port_0")) << "the outlet's input took a wire";
+  expectReadBack("wired");
 }
 
 // Records equal to one held are not written again; records of two ports of one entity both stay.

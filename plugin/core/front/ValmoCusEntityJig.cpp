@@ -10,8 +10,10 @@
 #include <gescl3d.h>
 #include <gevec3d.h>
 
+#include "DevPropTables.h"
 #include "GloableVar.h"
 #include "PaletteGlue.h"
+#include "PortSearchScope.h"
 #include "TwValmoCusEntity.h"
 #include "ValmoBlk.h"
 #include "ValmoBlockPub.h"
@@ -241,6 +243,9 @@ int CValmoCusEntityJig::runPasses(const std::function<bool()>& capture, const st
       destroyDlgSelect();
       break;
     }
+    // A pass reads each kind's tables and each new device's ports once, for its devices and their wiring.
+    CValmoDevPropTblScope tables;
+    CValmoPortTableScope ports;
     place();
   }
   dropPreview();

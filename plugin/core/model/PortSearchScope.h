@@ -39,6 +39,9 @@ class CValmoPortSearchScope {
   // noted ports, this one's among them, found no entity but block references and the device itself.
   static bool nothingToLink(CValmoPortDef& port, const CString& strDev, const AcDbObjectId& idDev,
                             const AcGePoint3d& pt, double dWidth, double dHeight);
+  // Whether no noted port of the block could link anything: the one selection around all their windows, made by
+  // the means of port, found nothing a block links to. False for a device that is not a block.
+  bool nothingAround(CValmoPortDef& port);
 
  private:
   bool selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth, double dHeight);
@@ -69,9 +72,11 @@ class CValmoPortSearchScope {
 };
 
 // CValmoPortTableScope: while a scope lives, the port search reads the ports of each block reference it meets once
-// and serves that table again. A link listed on a port of the block is brought into its table; any other write to
-// the block's port entries (an undo, an unlink) drops the table. Open it only around work that moves no block and
-// writes no data of a block but its links, such as the wiring of a placement's devices. Scopes nest.
+// and serves that table again; a new device's writer hands over the table of what it wrote instead. A link listed
+// on a port of the block is brought into its table; any other write to the block's port entries (an undo, an
+// unlink, a rollback) drops the table. Open it only around work that moves no block and writes no data of a block
+// but a new device's and links, such as a placement of devices and their wiring. Scopes nest, and a table any of
+// them holds is served.
 class KORVEL_API CValmoPortTableScope {
  public:
   CValmoPortTableScope();
@@ -79,10 +84,14 @@ class KORVEL_API CValmoPortTableScope {
   CValmoPortTableScope(const CValmoPortTableScope&) = delete;
   CValmoPortTableScope& operator=(const CValmoPortTableScope&) = delete;
 
-  // The entity's ports: a block's from the innermost scope when it holds them, else as read now (and kept there
-  // when the read succeeds); read into own when no scope keeps them. Null when they cannot be read. A table the
-  // scope holds stays valid until a write to the entity's port entries.
+  // The entity's ports: a block's from a scope that holds them, else as read now (and kept in the innermost scope
+  // when the read succeeds); read into own when no scope keeps them. Null when they cannot be read. A table a scope
+  // holds stays valid until a write to the entity's port entries.
   static const CValmoPortTable* read(const AcDbObjectId& id, bool bBlock, CValmoPortTable& own);
+  // Whether a scope lives, so that a writer's table would be kept.
+  static bool isOpen();
+  // The ports of a block whose data were just written, kept in the innermost scope.
+  static void keepWritten(const AcDbObjectId& id, CValmoPortTable&& table);
   // The port entry of the entity was written with the handle listed and the count stored as iStored.
   static void linkListed(const AcDbObjectId& id, const CString& strPort, int iStored, const CString& strHandle);
   // The entity's port entries were written otherwise.

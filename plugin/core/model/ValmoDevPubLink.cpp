@@ -76,7 +76,10 @@ int CValmoDevPub::devLink() {
     CValmoPortSearchScope scope;
     CString strHandle;
     if (m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle)) scope.notePorts(strHandle, aryNames, aryPorts);
-    for (INT_PTR i = 0; i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i) devLink(aryNames[i], *aryPorts[i]);
+    // A block with nothing to link around any of its ports, as a placement in open space leaves it, is done.
+    const bool bNothing = aryPorts.GetSize() > 0 && !strHandle.IsEmpty() && scope.nothingAround(*aryPorts[0]);
+    for (INT_PTR i = 0; !bNothing && i < aryPorts.GetSize() && i < aryNames.GetSize(); ++i)
+      devLink(aryNames[i], *aryPorts[i]);
   }
   // The handles to link without a search, from the ports listed above: linking adds and removes no port.
   CStringArray aryHandles;

@@ -54,6 +54,7 @@ class CEntityXData {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
     m_chain.SetListData(pEnt->xData(NULL));
+    m_pData = m_chain.GetData();
     indexApps();
     readEnds(pEnt.object());
     return true;
@@ -75,6 +76,7 @@ class CEntityXData {
       if (pPort == NULL) break;
       m_chain.Append(pPort);
     }
+    m_pData = m_chain.GetData();
     indexApps();
     readEnds(pEnt.object());
     return true;
@@ -113,14 +115,14 @@ class CEntityXData {
   }
 
   void appNames(CStringArray& aryNames) const {
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
+    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) {
       if (rb->restype == 1001 && rb->resval.rstring != NULL) aryNames.Add(rb->resval.rstring);
     }
   }
 
   // The (1001 . app) node, names compared as the host compares them; null without the application.
   const resbuf* head(const char* app) const {
-    const std::string name = foldedName(app);
+    const FoldedName name(app);
     for (const auto& indexed : m_apps)
       if (indexed.first == name) return indexed.second;
     return NULL;
@@ -133,21 +135,31 @@ class CEntityXData {
  private:
   // The name as written (cut to the bytes an application name keeps, between characters), single-byte letters in
   // upper case; a double-byte character of code page 936 stays as it is.
-  static std::string foldedName(const char* pszName) {
-    std::string name;
-    for (const char* p = pszName; *p != '\0';) {
-      const unsigned char c = static_cast<unsigned char>(*p);
-      const int iSize = c >= 0x81 && c <= 0xFE && p[1] != '\0' ? 2 : 1;
-      if (name.size() + iSize > kMaxAppNameBytes) break;
-      if (iSize == 2) {
-        name.append(p, 2);
-      } else {
-        name += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+  class FoldedName {
+   public:
+    explicit FoldedName(const char* pszName) {
+      for (const char* p = pszName; *p != '\0';) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const size_t nSize = c >= 0x81 && c <= 0xFE && p[1] != '\0' ? 2 : 1;
+        if (m_nLength + nSize > kMaxAppNameBytes) break;
+        if (nSize == 2) {
+          m_sz[m_nLength] = p[0];
+          m_sz[m_nLength + 1] = p[1];
+        } else {
+          m_sz[m_nLength] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : char(c);
+        }
+        m_nLength += nSize;
+        p += nSize;
       }
-      p += iSize;
     }
-    return name;
-  }
+    bool operator==(const FoldedName& other) const {
+      return m_nLength == other.m_nLength && std::memcmp(m_sz, other.m_sz, m_nLength) == 0;
+    }
+
+   private:
+    char m_sz[kMaxAppNameBytes];
+    size_t m_nLength = 0;
+  };
 
   // Readers ask for many applications of one copy: its (1001 . app) nodes are indexed once, by the name as the
   // host compares names, in their order (the first of a name wins, as a search from the start finds it). An entity
@@ -155,10 +167,10 @@ class CEntityXData {
   void indexApps() {
     m_apps.clear();
     size_t nApps = 0;
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
+    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
     m_apps.reserve(nApps);
-    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
-      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace_back(foldedName(rb->resval.rstring), rb);
+    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) {
+      if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace_back(FoldedName(rb->resval.rstring), rb);
     }
   }
   void readEnds(const AcDbEntity* pEnt) {
@@ -168,7 +180,8 @@ class CEntityXData {
   }
 
   CValmoRbList m_chain;
-  std::vector<std::pair<std::string, const resbuf*>> m_apps;
+  const resbuf* m_pData = NULL;  // the chain read, or the one viewed
+  std::vector<std::pair<FoldedName, const resbuf*>> m_apps;
   bool m_bWire = false;
   AcGePoint3d m_ptStart;
   AcGePoint3d m_ptEnd;

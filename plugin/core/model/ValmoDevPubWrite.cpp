@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <adslib.h>
@@ -16,8 +17,10 @@
 #include "DevQuestions.h"
 #include "GloableVar.h"
 #include "NumberText.h"
+#include "PortSearchScope.h"
 #include "ValmoDevKeys.h"
 #include "ValmoDevPub.h"
+#include "ValmoLinkRead.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
@@ -50,6 +53,7 @@ class CXDataRollback {
   void restore() {
     AcDbObjectPointer<AcDbEntity> pEnt(m_id, AcDb::kForWrite);
     if (pEnt.openStatus() != Acad::eOk) return;
+    CValmoPortTableScope::drop(m_id);
     CValmoXData::delAllXData(pEnt.object());
     if (!m_saved.IsEmpty()) pEnt->setXData(m_saved.GetData());
   }
@@ -455,9 +459,24 @@ int writeLabels(CValmoDevPub& dev, const AcDbObjectId& id, CXDataSink* pBatch) {
   return (!bRows || writePropRows(dev, sink, ptBase)) && (pCommon == NULL || writeCommonLabels(sink, ptBase, *pCommon));
 }
 
+// The ports of a new block as ReadPortTable reads them back: where they were laid out, each entry's kind and
+// capacity as its short items hold them, and no count or handle yet.
+void newPortTable(const AcArray<AcGePoint3d>& aryPts, const CStringArray& aryKinds, const AcArray<int>& aryCanLink,
+                  CValmoPortTable& table) {
+  const int n = aryPts.length();
+  if (aryKinds.GetSize() != n || aryCanLink.length() != n) return;
+  table.aryPts = aryPts;
+  table.counts.assign(size_t(n), CValmoPortTable::Counts{0, 0, 0});
+  for (int i = 0; i < n; ++i) {
+    table.aryKinds.append(short(atoi(aryKinds[i])));
+    table.aryCanLink.append(short(aryCanLink[i]));
+    table.aryLinked.append(0);
+  }
+}
+
 // Steps of a new device's data before its labels are drawn, on the entity id that its handle names; 0 at the first
-// that fails.
-int writeNewDevice(CValmoDevPub& dev, const AcDbObjectId& id) {
+// that fails. A block's ports as written go into pPorts when it is given.
+int writeNewDevice(CValmoDevPub& dev, const AcDbObjectId& id, CValmoPortTable* pPorts) {
   if (!dev.writeMemoryData(dev.makeDevCoding())) return 0;
   CString strHandle, strDevId;
   if (!dev.m_propDef.getProp(CValmoPropDef::kDevHandle, strHandle) ||
@@ -490,6 +509,7 @@ int writeNewDevice(CValmoDevPub& dev, const AcDbObjectId& id) {
   // The step the entity refuses is reported as its own write would be.
   switch (batch.commit(id)) {
     case -1:
+      if (pPorts != NULL && !layout.bWire) newPortTable(dev.m_aryPts, aryKinds, aryCanLink, *pPorts);
       return 1;
     case kDevRelStep:
       acutPrintf(kDevXDataError);
@@ -510,8 +530,12 @@ int CValmoDevPub::writeFirstData() {
   AcDbObjectId id;
   if (!devObjectId(*this, id)) return 0;
   CXDataRollback rollback(id);
-  if (!writeNewDevice(*this, id) || !showDefProp(id)) return 0;
+  // Linking in an open port table scope reads the new block's ports from what was written.
+  CValmoPortTable ports;
+  const bool bKeepPorts = CValmoPortTableScope::isOpen();
+  if (!writeNewDevice(*this, id, bKeepPorts ? &ports : NULL) || !showDefProp(id)) return 0;
   rollback.keep();
+  if (bKeepPorts && !ports.aryPts.isEmpty()) CValmoPortTableScope::keepWritten(id, std::move(ports));
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include "GloableVar.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
@@ -303,6 +304,19 @@ bool CValmoPortSearchScope::deviceOf(const CString& strDev, AcDbObjectId& id, bo
   return true;
 }
 
+bool CValmoPortSearchScope::nothingAround(CValmoPortDef& port) {
+  AcDbObjectId idDev;
+  bool bBlock = false;
+  double dWidth = 0.0, dHeight = 0.0;
+  if (m_pNames == nullptr || !deviceOf(m_strDev, idDev, bBlock) || !bBlock || !blockSize(idDev, dWidth, dHeight))
+    return false;
+  // The window of each of the block's ports, as its own search sizes it.
+  const double dHalfWid = dWidth / 2 + kBlockWindowMargin, dHalfHei = dHeight / 2 + kBlockWindowMargin;
+  if (!m_bSelected || m_idSelected != idDev || m_dSelWidth != dHalfWid || m_dSelHeight != dHalfHei)
+    selectAround(port, idDev, dHalfWid, dHalfHei);
+  return m_bNothing;
+}
+
 bool CValmoPortSearchScope::selectAround(CValmoPortDef& port, const AcDbObjectId& idDev, double dWidth,
                                          double dHeight) {
   m_bSelected = true;
@@ -391,12 +405,21 @@ const CValmoPortTable* CValmoPortTableScope::read(const AcDbObjectId& id, bool b
   // A wire's ports lie at its ends, which linking moves.
   CValmoPortTableScope* pScope = bBlock ? g_pPortTableScope : NULL;
   if (pScope == NULL) return ReadPortTable(id, own) ? &own : NULL;
-  const auto found = pScope->m_tables.find(id);
-  if (found != pScope->m_tables.end()) return &found->second;
+  for (CValmoPortTableScope* pHolder = pScope; pHolder != NULL; pHolder = pHolder->m_pOuter) {
+    const auto found = pHolder->m_tables.find(id);
+    if (found != pHolder->m_tables.end()) return &found->second;
+  }
   CValmoPortTable& table = pScope->m_tables[id];
   if (ReadPortTable(id, table)) return &table;
   pScope->m_tables.erase(id);
   return NULL;
+}
+
+bool CValmoPortTableScope::isOpen() { return g_pPortTableScope != NULL; }
+
+void CValmoPortTableScope::keepWritten(const AcDbObjectId& id, CValmoPortTable&& table) {
+  drop(id);
+  if (g_pPortTableScope != NULL) g_pPortTableScope->m_tables[id] = std::move(table);
 }
 
 void CValmoPortTableScope::linkListed(const AcDbObjectId& id, const CString& strPort, int iStored,
