@@ -170,8 +170,13 @@ int WriteFirstList(AcDbObject* pObj, const char* pszApp, resbuf* pItems) {
   head[1].restype = 1001;
   head[1].resval.rstring = const_cast<char*>(pszApp);
   head[1].rbnext = pItems;
-  CValmoXData::RegApp(pszApp, pObj->database());
-  return pObj->setXData(head) == Acad::eOk ? 1 : 0;
+  // The name is registered when the drawing does not know it yet.
+  Acad::ErrorStatus es = pObj->setXData(head);
+  if (es == Acad::eRegappIdNotFound) {
+    CValmoXData::RegApp(pszApp, pObj->database());
+    es = pObj->setXData(head);
+  }
+  return es == Acad::eOk ? 1 : 0;
 }
 
 // The index of the port of that name among iCount ports, -1 for none: only "port_" and the index's own digits name
