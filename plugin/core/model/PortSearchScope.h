@@ -7,7 +7,8 @@
 
 #include <dbid.h>
 #include <gepnt3d.h>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include "KorvelExport.h"
 #include "ValmoLinkRead.h"
 #include "ValmoPortDef.h"
@@ -99,5 +100,9 @@ class KORVEL_API CValmoPortTableScope {
 
  private:
   CValmoPortTableScope* m_pOuter;
-  std::map<AcDbObjectId, CValmoPortTable> m_tables;
+  // By the entity's stub: a placement keeps thousands, each looked up at every search near it.
+  struct IdHash {
+    size_t operator()(const AcDbObjectId& id) const { return std::hash<const void*>()(static_cast<AcDbStub*>(id)); }
+  };
+  std::unordered_map<AcDbObjectId, CValmoPortTable, IdHash> m_tables;
 };
