@@ -203,8 +203,14 @@ class PF_API AcDbObject : public AcGiDrawable {
     size_t bytes;
   };
   mutable std::unique_ptr<std::vector<PfXDataGroupAt>> mXDataHeads;
+  // The whole chain's size in bytes, as the host counts it toward its limit, kept by the writes that counted it.
+  static constexpr size_t kXDataUncounted = ~size_t(0);
+  size_t mXDataBytes = kXDataUncounted;
   const std::vector<PfXDataGroupAt>& xDataHeads() const;
-  void xDataChanged() { mXDataHeads.reset(); }
+  void xDataChanged() {
+    mXDataHeads.reset();
+    mXDataBytes = kXDataUncounted;
+  }
   int mReaders = 0;
   bool mWriter = false;
   bool mNotifier = false;

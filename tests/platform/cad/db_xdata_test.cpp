@@ -203,6 +203,13 @@ TEST_F(XData, SeveralGroupsOfOneWriteMergeInOrder) {
   resbuf* all = get(id, nullptr);
   EXPECT_TRUE(text(all) == "A:a B:b C:" + large);
   acutRelRb(all);
+  // A group made smaller gives its room back.
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "C", 1000, "c", 0)));
+  EXPECT_EQ(Acad::eOk, set(id, acutBuildList(1001, "D", 1000, large.c_str(), 0)));
+  EXPECT_EQ(Acad::eXdataSizeExceeded, set(id, acutBuildList(1001, "B", 1000, large.c_str(), 0)));
+  all = get(id, nullptr);
+  EXPECT_TRUE(text(all) == "A:a B:b C:c D:" + large);
+  acutRelRb(all);
 }
 
 // Without memory for the copy of what it brings, a write reports it and leaves the object's data as it was.

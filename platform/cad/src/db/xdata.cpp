@@ -15,6 +15,7 @@ namespace {
 
 // The host keeps at most this many bytes of extended data on one object.
 constexpr size_t kMaxXDataBytes = 16383;
+// A size not counted yet, for a group or the whole chain.
 constexpr size_t kUncounted = ~size_t(0);
 
 bool isXDataCode(int code) {
@@ -109,10 +110,11 @@ size_t groupOf(const Heads& heads, const char* name) {
 
 // Writes one application's group (group: its (1001 . name) node, the last of its chain) into chain, whose groups
 // start where heads lists them: it replaces the application's group in place or is added at the end, and the name
-// alone removes the application's data. Only the groups around the one written are walked, and heads is kept
-// current. The copy is made before the chain is cut, so a failed write leaves it as it was.
+// alone removes the application's data. Only the groups around the one written are walked, and heads and the
+// chain's size in bytes (total, when known) are kept current. The copy is made before the chain is cut, so a failed
+// write leaves it as it was.
 template <class Heads>
-Acad::ErrorStatus writeGroup(resbuf*& chain, Heads& heads, const resbuf* group) {
+Acad::ErrorStatus writeGroup(resbuf*& chain, Heads& heads, size_t& total, const resbuf* group) {
   const size_t at = groupOf(heads, group->resval.rstring);
   const bool found = at < heads.size();
   const bool hasItems = group->rbnext != nullptr;
@@ -121,16 +123,26 @@ Acad::ErrorStatus writeGroup(resbuf*& chain, Heads& heads, const resbuf* group) 
   // A list written back as the object holds it (as an entity list modified elsewhere) keeps its own group.
   const bool same = found && hasItems && sameGroup({heads[at].head, endOf(at)}, {group, nullptr});
 
-  // An own group kept is counted once and noted, whatever later writes bring.
+  // The size of what stays: the whole chain's less the group replaced, when a write has counted the chain; else
+  // each own group is counted once and noted, whatever later writes bring.
   size_t bytes = 0;
-  for (size_t i = 0; i < heads.size(); ++i) {
-    if (i == at && !same) continue;
-    if (heads[i].bytes == kUncounted) heads[i].bytes = groupBytes({heads[i].head, endOf(i)});
-    bytes += heads[i].bytes;
+  if (total != kUncounted) {
+    bytes = total;
+    if (found && !same) {
+      if (heads[at].bytes == kUncounted) heads[at].bytes = groupBytes({heads[at].head, endOf(at)});
+      bytes -= heads[at].bytes;
+    }
+  } else {
+    for (size_t i = 0; i < heads.size(); ++i) {
+      if (i == at && !same) continue;
+      if (heads[i].bytes == kUncounted) heads[i].bytes = groupBytes({heads[i].head, endOf(i)});
+      bytes += heads[i].bytes;
+    }
   }
   const size_t groupSize = hasItems && !same ? groupBytes({group, nullptr}) : 0;
   if (bytes + groupSize > kMaxXDataBytes) return Acad::eXdataSizeExceeded;
   if (same) return Acad::eOk;
+  total = bytes + groupSize;
 
   resbuf* copy = nullptr;
   resbuf* copyLast = nullptr;
@@ -244,6 +256,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       if (copy == nullptr) return Acad::eOutOfMemory;
       mXData = copy;
       xDataChanged();
+      mXDataBytes = bytes;
       mModifiedXData = true;
       return Acad::eOk;
     }
@@ -258,7 +271,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     }
     if (groups == 1) {
       xDataHeads();
-      const Acad::ErrorStatus es = writeGroup(mXData, *mXDataHeads, xdata);
+      const Acad::ErrorStatus es = writeGroup(mXData, *mXDataHeads, mXDataBytes, xdata);
       if (es == Acad::eOk) mModifiedXData = true;
       return es;
     }
@@ -362,6 +375,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   }
   mXData = head;
   *mXDataHeads = std::move(result);  // where each resulting group starts, as a split finds it
+  mXDataBytes = bytes;
   mModifiedXData = true;
   return Acad::eOk;
 }
