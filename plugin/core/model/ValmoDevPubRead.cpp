@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,7 +53,6 @@ class CEntityXData {
     AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
     if (pEnt.openStatus() != Acad::eOk) return false;
     m_chain.SetListData(pEnt->xData(NULL));
-    m_pData = m_chain.GetData();
     indexApps();
     readEnds(pEnt.object());
     return true;
@@ -76,7 +74,6 @@ class CEntityXData {
       if (pPort == NULL) break;
       m_chain.Append(pPort);
     }
-    m_pData = m_chain.GetData();
     indexApps();
     readEnds(pEnt.object());
     return true;
@@ -115,7 +112,7 @@ class CEntityXData {
   }
 
   void appNames(CStringArray& aryNames) const {
-    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) {
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
       if (rb->restype == 1001 && rb->resval.rstring != NULL) aryNames.Add(rb->resval.rstring);
     }
   }
@@ -167,9 +164,9 @@ class CEntityXData {
   void indexApps() {
     m_apps.clear();
     size_t nApps = 0;
-    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) nApps += rb->restype == 1001 ? 1 : 0;
     m_apps.reserve(nApps);
-    for (const resbuf* rb = m_pData; rb != NULL; rb = rb->rbnext) {
+    for (const resbuf* rb = m_chain.GetData(); rb != NULL; rb = rb->rbnext) {
       if (rb->restype == 1001 && rb->resval.rstring != NULL) m_apps.emplace_back(FoldedName(rb->resval.rstring), rb);
     }
   }
@@ -180,7 +177,6 @@ class CEntityXData {
   }
 
   CValmoRbList m_chain;
-  const resbuf* m_pData = NULL;  // the chain read, or the one viewed
   std::vector<std::pair<FoldedName, const resbuf*>> m_apps;
   bool m_bWire = false;
   AcGePoint3d m_ptStart;
