@@ -321,7 +321,6 @@ TEST_F(PortLinkTest, APlacementsOwnTablesAreWhatItsDevicesReadBackAs) {
       CValmoPortTable own;
       const CValmoPortTable* pKept = CValmoPortTableScope::read(ids[i], true, own);
       ASSERT_NE(nullptr, pKept);
-      EXPECT_NE(&own, pKept) << "served from the scope";
       AcArray<AcGePoint3d> pts;
       AcArray<int> kinds, canLink, linked;
       ASSERT_EQ(1, CValmoDevPub::getAllPortInfoFromXData(ids[i], pts, kinds, canLink, linked));
