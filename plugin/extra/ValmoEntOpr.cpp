@@ -16,6 +16,7 @@
 #include <gearc3d.h>
 #include <geline3d.h>
 #include <gelnsg3d.h>
+#include <gemat3d.h>
 
 #include "Geo.h"
 #include "ValmoBlk.h"
@@ -83,41 +84,43 @@ void IntersectAll(const std::vector<Piece>& outer, const std::vector<Piece>& inn
     for (const Piece& i : inner) Intersect(o, i, found);
 }
 
-// The arc through its start, its middle and its end.
+// The arc through its start, its middle and its end, in the arc's own plane: its angles run about its normal.
 AcGeCircArc3d ThreePointArc(const AcDbArc* arc) {
-  const double start = arc->startAngle(), end = arc->endAngle();
-  double sweep = end - start;
-  if (sweep < 0) sweep += kTwoPi;
-  const AcGePoint3d c = arc->center();
-  const double r = arc->radius();
-  return AcGeCircArc3d(CGeo::Polar(c, start, r), CGeo::Polar(c, start + sweep * 0.5, r), CGeo::Polar(c, end, r));
+  double start = 0.0, end = 0.0;
+  arc->getStartParam(start);
+  arc->getEndParam(end);
+  AcGePoint3d first, middle, last;
+  arc->getPointAtParam(start, first);
+  arc->getPointAtParam((start + end) * 0.5, middle);
+  arc->getPointAtParam(end, last);
+  return AcGeCircArc3d(first, middle, last);
 }
 
 AcGeCircArc3d FullCircle(const AcGePoint3d& centre, const AcGeVector3d& normal, double radius) {
   return AcGeCircArc3d(centre, normal, radius);
 }
 
-// The polyline's vertices in order, its first again at the end when it is closed.
-std::vector<AcGePoint3d> ChainPoints(const AcDbPolyline* pline) {
-  std::vector<AcGePoint3d> points;
-  for (unsigned int i = 0; i < pline->numVerts(); ++i) {
-    AcGePoint3d p;
-    pline->getPointAt(i, p);
-    points.push_back(p);
-  }
-  if (pline->isClosed() && !points.empty()) points.push_back(points.front());
-  return points;
+// Segment index of the polyline as the intersections see it: a bulged one as its arc (extended: its circle),
+// a straight one as its segment (extended: the unbounded line).
+Piece SegmentPiece(const AcDbPolyline* pline, unsigned int index, bool extended) {
+  AcGeCircArc3d arc;
+  if (pline->segType(index) == AcDbPolyline::kArc && pline->getArcSegAt(index, arc) == Acad::eOk)
+    return Piece::Arc(extended ? FullCircle(arc.center(), arc.normal(), arc.radius()) : arc);
+  AcGePoint3d from, to;
+  pline->getPointAt(index, from);
+  pline->getPointAt((index + 1) % pline->numVerts(), to);
+  return extended ? Piece::Line(from, to) : Piece::Segment(from, to);
 }
 
-// The straight segments of the polyline; an open one extended has its end segments as unbounded lines.
+// The segments of the polyline, the closing one included; an open one extended has its end segments unbounded.
 std::vector<Piece> PolylinePieces(const AcDbPolyline* pline, bool extend) {
-  const std::vector<AcGePoint3d> points = ChainPoints(pline);
+  const unsigned int vertices = pline->numVerts();
+  const unsigned int segments = vertices < 2 ? 0 : pline->isClosed() ? vertices : vertices - 1;
   std::vector<Piece> pieces;
   const bool extended = extend && !pline->isClosed();
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const bool end = i == 0 || i + 2 == points.size();
-    pieces.push_back(extended && end ? Piece::Line(points[i], points[i + 1])
-                                     : Piece::Segment(points[i], points[i + 1]));
+  for (unsigned int i = 0; i < segments; ++i) {
+    const bool end = i == 0 || i + 1 == segments;
+    pieces.push_back(SegmentPiece(pline, i, extended && end));
   }
   return pieces;
 }
@@ -192,7 +195,9 @@ struct Segment2d {
   double bulge, startWidth, endWidth;
 };
 
+// Segment index of the polyline; on a closed one, indices past the last count on round from vertex 0.
 Segment2d SegmentAt(const AcDbPolyline* pline, unsigned int index) {
+  index %= pline->numVerts();
   Segment2d s{};
   pline->getPointAt(index, s.from);
   pline->getPointAt((index + 1) % pline->numVerts(), s.to);
@@ -254,23 +259,24 @@ bool ParamOn(const AcDbCurve* curve, const AcGePoint3d& pt, double& param) {
   return curve->getParamAtPoint(closest, param) == Acad::eOk;
 }
 
-// Cuts the polyline open at the gap from parameter g0 to g1 (g0 < g1): the existing keeps what comes before,
-// a new polyline what comes after (null when nothing does); a closed one runs on from g1 round to g0.
-AcDbObjectId CutPolyline(AcDbPolyline* pline, double g0, double g1) {
-  const double end = pline->isClosed() ? pline->numVerts() : pline->numVerts() - 1.0;
+// Opens a closed polyline at the gap from parameter g0 forward to g1 (g0 < g1, at most one turn later): it keeps
+// the stretch from g1 on round to g0. Nothing changes when that stretch has no length.
+void OpenClosedPolyline(AcDbPolyline* pline, double g0, double g1) {
+  const double turn = pline->numVerts();
+  const double from = g1 > turn - kSamePoint ? g1 - turn : g1;
+  const double to = g1 > turn - kSamePoint ? g0 : g0 + turn;
+  if (to - from < kSamePoint) return;
+  const std::vector<PlineVertex> stretch = VerticesBetween(pline, std::max(0.0, from), to);
+  if (stretch.size() < 2) return;
+  pline->setClosed(false);
+  SetVertices(pline, stretch);
+}
+
+// Cuts an open polyline at the gap from parameter g0 to g1 (g0 < g1): the existing keeps what comes before,
+// a new polyline what comes after (null when nothing does).
+AcDbObjectId CutOpenPolyline(AcDbPolyline* pline, double g0, double g1) {
+  const double end = pline->numVerts() - 1.0;
   const bool atStart = g0<kSamePoint, atEnd = g1> end - kSamePoint;
-  if (pline->isClosed()) {
-    std::vector<PlineVertex> ring = atEnd ? std::vector<PlineVertex>() : VerticesBetween(pline, g1, end);
-    if (!atStart) {
-      if (!ring.empty()) ring.pop_back();  // vertex 0, with which the head starts
-      const std::vector<PlineVertex> head = VerticesBetween(pline, 0.0, g0);
-      ring.insert(ring.end(), head.begin(), head.end());
-    }
-    if (ring.size() < 2) return AcDbObjectId::kNull;
-    pline->setClosed(false);
-    SetVertices(pline, ring);
-    return AcDbObjectId::kNull;
-  }
   if (atStart && atEnd) return AcDbObjectId::kNull;
   if (atStart || atEnd) {
     SetVertices(pline, atStart ? VerticesBetween(pline, g1, end) : VerticesBetween(pline, 0.0, g0));
@@ -286,13 +292,21 @@ AcDbObjectId CutPolyline(AcDbPolyline* pline, double g0, double g1) {
   return AddToModelSpace(piece);
 }
 
-// Of two angles on the arc from start to end, whether a comes first going counter-clockwise from the start.
-bool ComesFirst(double a, double b, double start, double end) {
-  if (end >= start) return a < b;
-  const bool aHigh = a >= start, bHigh = b >= start;
-  if (aHigh != bHigh) return aHigh;
-  return a < b;
+// The angle of a point about the arc's centre, measured in the arc's own plane from its own X axis (as its start
+// and end angles are), in [0, 2pi).
+double AngleOnArc(const AcDbArc* arc, const AcGePoint3d& pt) {
+  const AcGeVector3d v = AcGeMatrix3d::worldToPlane(arc->normal()) * (pt - arc->center());
+  return CGeo::FixAngle(std::atan2(v.y, v.x));
 }
+
+// Two angles are one when they differ by less than the tolerance, a whole turn apart included.
+bool SameAngle(double a, double b) {
+  const double d = CGeo::FixAngle(a - b);
+  return std::min(d, kTwoPi - d) < kSameAngle;
+}
+
+// Of two angles on the arc, whether a comes first going counter-clockwise from the start angle.
+bool ComesFirst(double a, double b, double start) { return CGeo::FixAngle(a - start) < CGeo::FixAngle(b - start); }
 
 void FlushGraphics() { actrTransactionManager->flushGraphics(); }
 
@@ -345,9 +359,21 @@ AcDbObjectId CValmoEntOpr::BreakPLine(AcDbObjectId id, AcGePoint3d p1, AcGePoint
   if (pline.openStatus() != Acad::eOk || pline->numVerts() < 2) return AcDbObjectId::kNull;
   double g0 = 0.0, g1 = 0.0;
   if (!ParamOn(pline.object(), p1, g0) || !ParamOn(pline.object(), p2, g1)) return AcDbObjectId::kNull;
-  if (g0 > g1) std::swap(g0, g1);
-  if (g1 - g0 < kSamePoint) return AcDbObjectId::kNull;  // no gap to cut
-  const AcDbObjectId piece = CutPolyline(pline.object(), g0, g1);
+  AcDbObjectId piece;
+  if (pline->isClosed()) {
+    // As the host's BREAK on a closed curve: the gap runs from the first point to the second in the polyline's
+    // direction, across vertex 0 when it must.
+    const double turn = pline->numVerts();
+    if (g0 > turn - kSamePoint) g0 -= turn;
+    if (std::fabs(g1 - g0) < kSamePoint || std::fabs(std::fabs(g1 - g0) - turn) < kSamePoint)
+      return AcDbObjectId::kNull;  // no gap to cut
+    if (g1 < g0) g1 += turn;
+    OpenClosedPolyline(pline.object(), g0, g1);
+  } else {
+    if (g0 > g1) std::swap(g0, g1);
+    if (g1 - g0 < kSamePoint) return AcDbObjectId::kNull;  // no gap to cut
+    piece = CutOpenPolyline(pline.object(), g0, g1);
+  }
   pline.close();
   FlushGraphics();
   return piece;
@@ -357,22 +383,20 @@ AcDbObjectId CValmoEntOpr::BreakArc(AcDbObjectId id, AcGePoint3d p1, AcGePoint3d
   if (!PtInLine(p1, id) || !PtInLine(p2, id)) return AcDbObjectId::kNull;
   AcDbObjectPointer<AcDbArc> arc(id, AcDb::kForWrite);
   if (arc.openStatus() != Acad::eOk) return AcDbObjectId::kNull;
-  const AcGePoint3d c = arc->center();
   const double sa = arc->startAngle(), ea = arc->endAngle();
-  const double a1 = CGeo::Angle(c, p1), a2 = CGeo::Angle(c, p2);
-  auto same = [](double x, double y) { return std::fabs(x - y) < kSameAngle; };
-  if ((same(a1, sa) && same(a2, ea)) || (same(a2, sa) && same(a1, ea))) return AcDbObjectId::kNull;
-  if (same(a1, sa))
+  const double a1 = AngleOnArc(arc.object(), p1), a2 = AngleOnArc(arc.object(), p2);
+  if ((SameAngle(a1, sa) && SameAngle(a2, ea)) || (SameAngle(a2, sa) && SameAngle(a1, ea))) return AcDbObjectId::kNull;
+  if (SameAngle(a1, sa))
     arc->setStartAngle(a2);
-  else if (same(a1, ea))
+  else if (SameAngle(a1, ea))
     arc->setEndAngle(a2);
-  else if (same(a2, sa))
+  else if (SameAngle(a2, sa))
     arc->setStartAngle(a1);
-  else if (same(a2, ea))
+  else if (SameAngle(a2, ea))
     arc->setEndAngle(a1);
   else {
-    const bool firstIsA1 = ComesFirst(a1, a2, sa, ea);
-    auto* rest = new AcDbArc(c, arc->normal(), arc->radius(), firstIsA1 ? a2 : a1, ea);
+    const bool firstIsA1 = ComesFirst(a1, a2, sa);
+    auto* rest = new AcDbArc(arc->center(), arc->normal(), arc->radius(), firstIsA1 ? a2 : a1, ea);
     rest->setThickness(arc->thickness());
     CopyLook(arc.object(), rest);
     arc->setEndAngle(firstIsA1 ? a1 : a2);

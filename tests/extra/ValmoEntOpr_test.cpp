@@ -46,6 +46,37 @@ class EntOpr : public DrawingTest {
   AcDbObjectId Arc(double radius, double start, double end) {
     return Add(new AcDbArc(AcGePoint3d(0, 0, 0), radius, start, end));
   }
+  // An arc about the origin whose normal is -Z: its own X axis is the world's -X, so its angles run clockwise
+  // from there as seen from above.
+  AcDbObjectId BackArc(double radius, double start, double end) {
+    return Add(new AcDbArc(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, -1), radius, start, end));
+  }
+  // The world point of a -Z arc about the origin at its own angle.
+  static AcGePoint3d OnBackCircle(double radius, double angle) {
+    return AcGePoint3d(-radius * std::cos(angle), radius * std::sin(angle), 0);
+  }
+  // The arc's length, radius times sweep, worked out from its stored angles.
+  static double ArcLength(const AcDbObjectId& id) {
+    AcDbObjectPointer<AcDbArc> arc(id, AcDb::kForRead);
+    if (arc.openStatus() != Acad::eOk) return -1.0;
+    double sweep = std::fmod(arc->endAngle() - arc->startAngle(), 2 * kPi);
+    if (sweep <= 0) sweep += 2 * kPi;
+    return arc->radius() * sweep;
+  }
+  // The length of a polyline of straight segments, summed from its vertices (the closing one when closed).
+  static double ChordLength(const AcDbObjectId& id) {
+    AcDbObjectPointer<AcDbPolyline> pline(id, AcDb::kForRead);
+    if (pline.openStatus() != Acad::eOk) return -1.0;
+    double length = 0;
+    const unsigned int n = pline->numVerts(), segments = pline->isClosed() ? n : n - 1;
+    for (unsigned int i = 0; i < segments; ++i) {
+      AcGePoint2d a, b;
+      pline->getPointAt(i, a);
+      pline->getPointAt((i + 1) % n, b);
+      length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    return length;
+  }
   AcDbObjectId Circle(double x, double y, double radius) {
     return Add(new AcDbCircle(AcGePoint3d(x, y, 0), AcGeVector3d::kZAxis, radius));
   }
@@ -206,6 +237,101 @@ TEST_F(EntOpr, BreakPLineKeepsVerticesBulgesAndWidthsOutsideTheGap) {
   const AcDbObjectId square = Pline({{0, 0, 0, 0, 0}, {10, 0, 0, 0, 0}, {10, 10, 0, 0, 0}, {0, 10, 0, 0, 0}}, true);
   EXPECT_TRUE(CValmoEntOpr::BreakPLine(square, P(5, 0), P(10, 5)).isNull());
   EXPECT_EQ("10,5 b0 w0-0 | 10,10 b0 w0-0 | 0,10 b0 w0-0 | 0,0 b0 w0-0 | 5,0 b0 w0-0", PlineText(square));
+}
+
+TEST_F(EntOpr, BreakPLineOnAClosedPolylineRemovesFromTheFirstPointToTheSecondInItsDirection) {
+  // A closed 10 x 10 square drawn counter-clockwise from (0,0), perimeter 40.
+  struct Case {
+    AcGePoint3d p1, p2;
+    double kept;
+    const char* from;  // the first vertex of what is kept
+  };
+  const Case cases[] = {
+      {P(0, 5), P(0, 0), 35, "0,0"} /* up to vertex 0 */,
+      {P(0, 5), P(0, 0.0001), 35.0001, "0,0.0001"} /* just short of it: hardly any different */,
+      {P(0, 0), P(0, 5), 5, "0,5"} /* from vertex 0 round the long way */,
+      {P(0, 3), P(2, 0), 35, "2,0"} /* across vertex 0 */,
+      {P(2, 0), P(0, 3), 5, "0,3"} /* the other way round, across no vertex 0 */,
+      {P(5, 0), P(10, 5), 30, "10,5"},
+      {P(10, 5), P(5, 0), 10, "5,0"} /* round the long way, across vertex 0 */,
+  };
+  for (const Case& c : cases) {
+    const AcDbObjectId square = Pline({{0, 0, 0, 0, 0}, {10, 0, 0, 0, 0}, {10, 10, 0, 0, 0}, {0, 10, 0, 0, 0}}, true);
+    EXPECT_TRUE(CValmoEntOpr::BreakPLine(square, c.p1, c.p2).isNull()) << "a closed polyline gives no second piece";
+    const std::string text = PlineText(square);
+    SCOPED_TRACE(PointText(c.p1) + PointText(c.p2) + ": " + text);
+    EXPECT_NEAR(c.kept, ChordLength(square), 1e-9);
+    EXPECT_EQ(0u, text.rfind(c.from, 0));
+    EXPECT_EQ(std::string::npos, text.find("closed"));
+  }
+}
+
+TEST_F(EntOpr, BreakArcMeasuresAnglesInTheArcsOwnPlaneAndAcrossAWholeTurn) {
+  const double third = kPi / 6, sixth = kPi / 3, quarter = kPi / 2, eighth = kPi / 4;
+  struct Case {
+    bool back;  // normal -Z
+    AcGePoint3d p1, p2;
+    double kept, piece;  // lengths; piece 0: no new arc
+  };
+  const Case cases[] = {
+      // A quarter arc (length 15.708) broken at its own 30 and 60 degrees: two pieces of 5.236.
+      {true, OnBackCircle(10, third), OnBackCircle(10, sixth), 10 * third, 10 * third},
+      {true, OnBackCircle(10, sixth), OnBackCircle(10, third), 10 * third, 10 * third},
+      // Trimmed at its own start point.
+      {true, OnBackCircle(10, 0), OnBackCircle(10, sixth), 10 * third, 0},
+      // A start point worked out as a whole turn: trimmed to 45..90 degrees, nothing drawn twice.
+      {false, P(10 * std::cos(2 * kPi), 10 * std::sin(2 * kPi)), OnCircle(10, eighth), 10 * eighth, 0},
+      {false, OnCircle(10, eighth), P(10 * std::cos(2 * kPi), 10 * std::sin(2 * kPi)), 10 * eighth, 0},
+      {true, OnBackCircle(10, 2 * kPi), OnBackCircle(10, eighth), 10 * eighth, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PointText(c.p1) + PointText(c.p2));
+    const AcDbObjectId arc = c.back ? BackArc(10, 0, quarter) : Arc(10, 0, quarter);
+    const AcDbObjectId piece = CValmoEntOpr::BreakArc(arc, c.p1, c.p2);
+    EXPECT_NEAR(c.kept, ArcLength(arc), 1e-6);
+    if (c.piece == 0) {
+      EXPECT_TRUE(piece.isNull());
+      continue;
+    }
+    EXPECT_NEAR(c.piece, ArcLength(piece), 1e-6);
+    AcDbObjectPointer<AcDbArc> open(piece, AcDb::kForRead);
+    ASSERT_EQ(Acad::eOk, open.openStatus());
+    AcGePoint3d start, end;
+    open->getStartPoint(start);
+    open->getEndPoint(end);
+    EXPECT_EQ(PointText(OnBackCircle(10, sixth)), PointText(start)) << "the piece starts at the later point";
+    EXPECT_EQ(PointText(OnBackCircle(10, quarter)), PointText(end)) << "and ends where the arc ended";
+  }
+}
+
+TEST_F(EntOpr, IntersectionsFollowBulgedSegmentsAndArcsOfEitherNormal) {
+  // (0,0) -> (10,0) with bulge 1: the half circle of radius 5 below its chord, (5,-5) at its middle.
+  const AcDbObjectId bulged = Pline({{0, 0, 1, 0, 0}, {10, 0, 0, 0, 0}});
+  // The upper left quarter of the circle of radius 10, drawn about -Z from its own 0 to 90 degrees.
+  const AcDbObjectId upperLeft = BackArc(10, 0, kPi / 2);
+  const double x = 10 * std::cos(kPi / 6);  // 8.660254
+  char left[64];
+  std::snprintf(left, sizeof left, "(%g,5)", R(-x));
+  const struct {
+    AcDbObjectId curve, line;
+    std::string points;
+  } cases[] = {
+      {bulged, Line(5, -10, 5, 10), "(5,-5)"} /* not the chord's (5,0) */,
+      {bulged, Line(-10, -5, 20, -5), "(5,-5)"} /* the tangent */,
+      {bulged, Line(-10, 1, 20, 1), ""} /* above the arc, across no chord */,
+      {upperLeft, Line(-20, 5, 20, 5), left} /* not its mirror image (8.66,5) */,
+  };
+  for (const auto& c : cases) {
+    AcDbObjectIdArray others;
+    others.append(c.line);
+    const AcGePoint3dArray fromBase = CValmoEntOpr::GetIntersectWith(c.curve, others);
+    EXPECT_EQ(c.points, SortedText(fromBase)) << "base and others";
+    EXPECT_EQ(c.points, SortedText(CValmoEntOpr::GetIntersectWith(c.curve, c.line, 0))) << "a pair";
+    EXPECT_EQ(c.points, SortedText(CValmoEntOpr::GetIntersectWith(c.line, c.curve, 0))) << "a pair, swapped";
+    for (const AcGePoint3d& p : fromBase) EXPECT_EQ(1, CValmoEntOpr::PtInLine(p, c.curve)) << PointText(p);
+  }
+  // Extended, a bulged end segment is its full circle: the line x = 5 meets it at (5,5) as well.
+  EXPECT_EQ("(5,-5)(5,5)", SortedText(CValmoEntOpr::GetIntersectWith(bulged, Line(5, -10, 5, 10), 1)));
 }
 
 TEST_F(EntOpr, BreakArcByAngles) {
