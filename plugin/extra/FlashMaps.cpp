@@ -56,11 +56,13 @@ const ENTINFO* FirstRecordOf(const ads_name name) {
   return found;
 }
 
+// Erases the outline; true when it is gone, erased now or by someone else before.
 bool EraseOutline(LONG_PTR outline) {
   AcDbObjectId id;
   id.setFromOldId(Adesk::IntDbId(outline));
-  AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
-  return entity.openStatus() == Acad::eOk && entity->erase() == Acad::eOk;
+  AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
+  if (entity.openStatus() != Acad::eOk) return id.isErased();
+  return entity->isErased() || entity->erase() == Acad::eOk;
 }
 
 void ForgetRecord(int id) { g_flashRecords.RemoveKey(id); }
@@ -72,11 +74,11 @@ StopResult StopRecord(int id) {
   if (record.drawMode == kRedrawHide && !ShowEntityAgain(record.entName)) return StopResult::kFailed;
   LONG_PTR outline = 0;
   if (g_flashOutlines.Lookup(id, outline)) {
-    if (EraseOutline(outline)) {
-      ReleaseFlashRef(record.entName);
-      g_flashOutlines.RemoveKey(id);
-      ForgetRecord(id);
-    }
+    // An outline that cannot be erased stays marked, and the caller is told.
+    if (!EraseOutline(outline)) return StopResult::kFailed;
+    ReleaseFlashRef(record.entName);
+    g_flashOutlines.RemoveKey(id);
+    ForgetRecord(id);
   } else {
     ReleaseFlashRef(record.entName);
     if (GetFlashRefCount(record.entName) < 1) RestoreEntityLook(record);
@@ -175,6 +177,7 @@ int FlashEntitiesDefault(ads_name name, int isSelectionSet, int durationMs) {
 
 int FlashPoints(AcGePoint3dArray points, int colorIndex, const char* linetype, double width, int durationMs) {
   try {
+    CValmoLockDoc lock;
     if (width < 0) width = 0;
     const int color = (colorIndex < 0 ? 0 : colorIndex) % kColorCount;
     AcDbObjectId outline;
@@ -196,7 +199,7 @@ int FlashPointsDefault(AcGePoint3dArray points, int durationMs) {
 int StopFlash(int id) {
   CUIntArray* members = nullptr;
   if (g_flashGroups.Lookup(id, members)) return StopGroup(id, members);
-  return StopRecord(id) == StopResult::kDone ? 1 : 0;
+  return StopRecord(id) == StopResult::kFailed ? 0 : 1;  // nothing to stop under an id never given: done
 }
 
 void StopAllFlashes() {
@@ -269,6 +272,7 @@ int IsFlashId(int id) { return g_flashRecords.PLookup(id) != nullptr || g_flashG
 
 int CreatePolylineFromPoints(AcGePoint3dArray points, AcDbObjectId& id, int closeIt, const char* linetype,
                              double linetypeScale, double width, int colorIndex) {
+  CValmoLockDoc lock;
   auto* pline = new AcDbPolyline;
   for (int i = 0; i < points.length(); ++i)
     pline->addVertexAt(unsigned(i), AcGePoint2d(points[i].x, points[i].y), 0.0, width, width);
@@ -301,19 +305,3 @@ int CreatePolylineFromPoints(AcGePoint3dArray points, AcDbObjectId& id, int clos
   id = added;
   return 1;
 }
-
-void BlinkMapFlashes(int drawMode) {
-  std::vector<int> ids;
-  for (POSITION pos = g_flashRecords.GetStartPosition(); pos != nullptr;) {
-    int id = 0;
-    ENTINFO record;
-    g_flashRecords.GetNextAssoc(pos, id, record);
-    ids.push_back(id);
-  }
-  for (int id : ids) {
-    ENTINFO* record = &g_flashRecords.PLookup(id)->value;
-    BlinkRecord(*record, drawMode);
-  }
-}
-
-bool HasMapFlashes() { return g_flashRecords.GetCount() > 0; }

@@ -1,5 +1,6 @@
-// Flashes kept in keyed maps: one entity, every member of a selection set as a group under one identifier, or a
-// temporary outline polyline through points; each lasts until it is stopped, blinking with the manager's timer.
+// Marks kept in keyed maps: one entity, every member of a selection set as a group under one identifier, or a
+// temporary outline polyline through points. A mark keeps its changed colour, linetype and width, shown, until it is
+// stopped; the manager's timer blinks only the manager's own flashes.
 #pragma once
 
 #include <acarray.h>
@@ -28,8 +29,8 @@ KORVEL_API int FlashEntitiesDefault(ads_name name, int isSelectionSet, int durat
 KORVEL_API int FlashPoints(AcGePoint3dArray points, int colorIndex, const char* linetype, double width, int durationMs);
 KORVEL_API int FlashPointsDefault(AcGePoint3dArray points, int durationMs);
 
-// Ends the flash or the group: 1 done, 0 when nothing flashes under the identifier or an entity could not be
-// shown again (a group then keeps its members that failed).
+// Ends the flash or the group: 1 done (also for an identifier never given or already stopped), 0 when an entity
+// could not be shown again or an outline could not be erased (a group then keeps its members that failed).
 KORVEL_API int StopFlash(int id);
 KORVEL_API void StopAllFlashes();
 
@@ -46,8 +47,3 @@ KORVEL_API int IsFlashId(int id);
 // and it lies more than 0.01 from the last; 1 with its id, 0 with a message on the command line.
 KORVEL_API int CreatePolylineFromPoints(AcGePoint3dArray points, AcDbObjectId& id, int closeIt, const char* linetype,
                                         double linetypeScale, double width, int colorIndex);
-
-// The timer's tick for the map flashes: each is shown or hidden as the draw mode says.
-void BlinkMapFlashes(int drawMode);
-// Whether any map flash stands (the timer runs on while one does).
-bool HasMapFlashes();

@@ -79,7 +79,7 @@ bool RestoreOwnWidths(const AcDbObjectId& id) {
   if (found == SavedWidths().end()) return false;
   const Widths widths = std::move(found->second);
   SavedWidths().erase(found);
-  AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+  AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);  // erased meanwhile: restored for its return
   if (entity.openStatus() != Acad::eOk) return false;
   if (auto* lw = AcDbPolyline::cast(entity.object())) {
     for (unsigned int i = 0; i < lw->numVerts() && i < widths.size(); ++i)

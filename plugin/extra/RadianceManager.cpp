@@ -15,7 +15,6 @@
 #include <dbpolyold.h>
 #include <dbsymtb.h>
 
-#include "FlashMaps.h"
 #include "RadianceLook.h"
 #include "ValmoEnt.h"
 #include "ValmoLockDoc.h"
@@ -124,7 +123,6 @@ void Tick(DWORD tickTime) {
       record.drawMode = kRedrawShow;
     if (record.refCount <= 1) records.RemoveAt(*it);
   }
-  BlinkMapFlashes(g_tickDrawMode);
   acedRedraw(nullptr, 0);
   if (!expired.empty()) CValmoPub::EnableCadFrame();
 }
@@ -254,7 +252,7 @@ void StartRadianceTimer(double rate, double minRate) {
 
 void CALLBACK RadianceTimerProc(HWND, UINT, UINT_PTR timerId, DWORD tickTime) {
   g_tickDrawMode = g_tickDrawMode == kRedrawHide ? kRedrawShow : kRedrawHide;
-  if (g_radianceManager.records.GetSize() == 0 && !HasMapFlashes()) {
+  if (g_radianceManager.records.GetSize() == 0) {
     KillRadianceTimer(timerId);
     return;
   }
@@ -292,11 +290,12 @@ void RestoreEntInfo(ENTINFO record) {
   CValmoPub::SetEntDrawOrder(id, 1);
 }
 
+// An entity erased while it flashes gets its own look back all the same, so that it has it when it is brought back.
 void RestoreEntityLook(const ENTINFO& record) {
   AcDbObjectId id;
   if (acdbGetObjectId(id, record.entName) == Acad::eOk) {
     {
-      AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+      AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
       if (entity.openStatus() == Acad::eOk) {
         if (record.oldColor >= 0) {
           AcCmColor own;
@@ -309,7 +308,7 @@ void RestoreEntityLook(const ENTINFO& record) {
       }
     }
     if (record.entKind == ENTINFO::kPolyline && record.oldWidth >= 0 && !RestoreOwnWidths(id)) {
-      AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
+      AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite, true);
       if (entity.openStatus() == Acad::eOk) {
         double width = record.oldWidth;
         if (auto* lw = AcDbPolyline::cast(entity.object()))

@@ -1,8 +1,11 @@
-// The map flashes: rates, marks standing on one entity, groups, outline polylines through points, blinking with
-// the timer, and what stopping gives back (and reports).
+// The map flashes: rates, marks standing on one entity, groups, outline polylines through points, marks that keep
+// their look until stopped, and what stopping gives back (and reports), also for entities erased meanwhile.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <acdocman.h>
 
 #include <acedads.h>
 #include <dbents.h>
@@ -79,26 +82,113 @@ TEST_F(FlashMaps, TwoMarksOnOneEntityTheLastEndGivesItsOwnLookBack) {
   EXPECT_EQ(own, Look(pline)) << "its true colour and each segment's widths";
   EXPECT_EQ(0, GetFlashRefCount(name));
   EXPECT_EQ(0, IsFlashId(first));
-  // Nothing flashes under an identifier never given, nor under one already stopped.
-  EXPECT_EQ(0, StopFlash(12345));
-  EXPECT_EQ(0, StopFlash(second));
+  // Nothing to stop under an identifier never given, nor under one already stopped: done, and nothing changes.
+  EXPECT_EQ(1, StopFlash(12345));
+  EXPECT_EQ(1, StopFlash(second));
+  EXPECT_EQ(own, Look(pline));
 }
 
-TEST_F(FlashMaps, MarksBlinkWithTheTimerAndStoppingShowsThemAgain) {
-  const AcDbObjectId line = Add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0)));
+TEST_F(FlashMaps, MarksKeepTheirLookShownUntilStopped) {
+  auto* own = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0));
+  own->setColorIndex(3);
+  const AcDbObjectId line = Add(own);
   ads_name name;
   Name(line, name);
-  const int id = FlashEntitiesDefault(name, 0, 0);
-  bool hidden = false, shown = false;
-  for (int i = 0; i < 3; ++i) {
-    RadianceTimerProc(nullptr, WM_TIMER, 0, ::GetTickCount());
-    (pfIsUndrawn(line) ? hidden : shown) = true;
+  const int id = FlashEntityMap(name, 1, nullptr, 0.0, 0);
+  for (int i = 0; i < 4; ++i) {
+    RadianceTimerProc(nullptr, WM_TIMER, 0, ::GetTickCount() + 5000);
+    EXPECT_FALSE(pfIsUndrawn(line)) << "tick " << i;
+    AcDbObjectPointer<AcDbEntity> entity(line, AcDb::kForRead);
+    EXPECT_EQ(1, entity->colorIndex()) << "tick " << i << ": still marked, its time notwithstanding";
   }
-  EXPECT_TRUE(hidden && shown);
-  if (!pfIsUndrawn(line)) RadianceTimerProc(nullptr, WM_TIMER, 0, ::GetTickCount());
-  ASSERT_TRUE(pfIsUndrawn(line));
+  EXPECT_EQ(1, IsFlashId(id));
   EXPECT_EQ(1, StopFlash(id));
-  EXPECT_FALSE(pfIsUndrawn(line));
+  AcDbObjectPointer<AcDbEntity> entity(line, AcDb::kForRead);
+  EXPECT_EQ(3, entity->colorIndex());
+}
+
+// An entity erased while it flashes, the flash ended by each way there is, then brought back: it has its own colour,
+// and nothing of the flash is left.
+TEST_F(FlashMaps, AnEntityErasedWhileItFlashesComesBackInItsOwnColour) {
+  const struct {
+    const char* how;
+    bool map;
+    void (*end)(int id);
+  } cases[] = {
+      {"the manager's time is up", false,
+       [](int) { RadianceTimerProc(nullptr, WM_TIMER, 0, ::GetTickCount() + 5000); }},
+      {"the manager stops all", false, [](int) { StopAllEntsRadiance(); }},
+      {"the mark is stopped", true, [](int id) { EXPECT_EQ(1, StopFlash(id)); }},
+      {"every mark is stopped", true, [](int) { StopAllFlashes(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto* own = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(5, 0, 0));
+    own->setColorIndex(3);
+    const AcDbObjectId line = Add(own);
+    ads_name name;
+    Name(line, name);
+    const int id = c.map ? FlashEntityMap(name, 1, nullptr, 0.0, 400) : RadianceEnts(name, 0, 1, nullptr, 0.0, 400);
+    ASSERT_GT(id, 0);
+    {
+      AcDbObjectPointer<AcDbEntity> entity(line, AcDb::kForWrite);
+      ASSERT_EQ(Acad::eOk, entity->erase());
+    }
+    c.end(id);
+    EXPECT_EQ(0, g_radianceManager.records.GetSize());
+    EXPECT_EQ(0, g_flashRecords.GetCount() + g_flashRefCounts.GetCount());
+    AcDbObjectPointer<AcDbEntity> entity(line, AcDb::kForWrite, true);
+    ASSERT_EQ(Acad::eOk, entity->erase(false));
+    EXPECT_EQ(3, entity->colorIndex());
+  }
+}
+
+TEST_F(FlashMaps, AnOutlineErasedBySomeoneElseEndsItsMark) {
+  AcGePoint3dArray points;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0)}) points.append(p);
+  const int id = FlashPointsDefault(points, 0);
+  LONG_PTR outline = 0;
+  ASSERT_TRUE(g_flashOutlines.Lookup(id, outline));
+  AcDbObjectId outlineId;
+  outlineId.setFromOldId(Adesk::IntDbId(outline));
+  {
+    AcDbObjectPointer<AcDbEntity> entity(outlineId, AcDb::kForWrite);
+    ASSERT_EQ(Acad::eOk, entity->erase());
+  }
+  EXPECT_EQ(1, StopFlash(id));
+  EXPECT_EQ(0, IsFlashId(id));
+  EXPECT_EQ(0, g_flashRecords.GetCount() + g_flashOutlines.GetCount() + g_flashRefCounts.GetCount());
+}
+
+// Watches model space being opened for write: the document's lock at that moment.
+class ModelSpaceWriteWatcher : public AcDbObjectReactor {
+ public:
+  explicit ModelSpaceWriteWatcher(AcApDocument* doc) : m_doc(doc) {}
+  void openedForModify(const AcDbObject*) override { modes.push_back(m_doc->lockMode()); }
+  std::vector<AcAp::DocLockMode> modes;
+
+ private:
+  AcApDocument* m_doc;
+};
+
+TEST_F(FlashMaps, OutlinesAreAddedUnderTheDocumentsWriteLock) {
+  ModelSpaceWriteWatcher watcher(doc);
+  {
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
+    space->addReactor(&watcher);
+  }
+  AcGePoint3dArray points;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), AcGePoint3d(10, 10, 0)}) points.append(p);
+  AcDbObjectId made;
+  ASSERT_EQ(1, CreatePolylineFromPoints(points, made, 1, nullptr, 1.0, 0.0, 1));
+  EXPECT_GT(FlashPointsDefault(points, 0), 0);
+  {
+    AcDbBlockTableRecordPointer space(PfDbAccess::modelSpaceId(db), AcDb::kForRead);
+    space->removeReactor(&watcher);
+  }
+  ASSERT_EQ(2u, watcher.modes.size());
+  for (AcAp::DocLockMode mode : watcher.modes) EXPECT_EQ(AcAp::kWrite, mode);
+  EXPECT_EQ(AcAp::kNotLocked, doc->lockMode()) << "and the lock is given back";
 }
 
 TEST_F(FlashMaps, GroupsEndTogether) {
