@@ -91,17 +91,19 @@ bool WriteCategory(AcDbDatabase* pDb, const CString& category, const Names& name
   return categories->setAt(category, empty.object(), id) == Acad::eOk;
 }
 
-// Saves the drawing to its own file; a failure is told on the command line.
-bool SaveDrawing(AcDbDatabase* pDb) {
+// Saves the drawing to its own file. The change stands in the drawing either way, so a failed save is no refusal:
+// the designer is told on the command line that the file lags behind.
+void SaveDrawing(AcDbDatabase* pDb) {
   const char* name = nullptr;
   const CString file = pDb->getFilename(name) == Acad::eOk && name != nullptr ? name : "";
-  if (!file.IsEmpty() && pDb->saveAs(file) == Acad::eOk) return true;
+  if (!file.IsEmpty() && pDb->saveAs(file) == Acad::eOk) return;
   acutPrintf("\n块分类已改，但图纸未能保存：%s", (LPCSTR)file);
-  return false;
 }
 
 int WriteAndSave(AcDbDatabase* pDb, const CString& category, const Names& names) {
-  return WriteCategory(pDb, category, names) && SaveDrawing(pDb) ? 1 : 0;
+  if (!WriteCategory(pDb, category, names)) return 0;
+  SaveDrawing(pDb);
+  return 1;
 }
 
 // Every category's name, in the dictionary's order.
@@ -158,7 +160,8 @@ int CValmoBlkSortRecord::CreatXRecord(CString category, AcDbDatabase* pDb) {
     AcDbObjectId id;
     if (categories->setAt(category, record.object(), id) != Acad::eOk) return 0;
   }
-  return SaveDrawing(pDb) ? 1 : 0;
+  SaveDrawing(pDb);
+  return 1;
 }
 
 int CValmoBlkSortRecord::GetXRecordData(CStringArray& names, CString category, AcDbDatabase* pDb) {
@@ -169,9 +172,11 @@ int CValmoBlkSortRecord::GetXRecordData(CStringArray& names, CString category, A
 }
 
 int CValmoBlkSortRecord::DelXRecord(CString category, AcDbDatabase* pDb) {
+  if (CategoryDictionaryId(pDb, false).isNull()) return 0;
   const AcDbObjectId id = CategoryId(pDb, category);
-  if (id.isNull() || !CValmoEnt::DelObj(id)) return 0;
-  return SaveDrawing(pDb) ? 1 : 0;
+  if (!id.isNull() && !CValmoEnt::DelObj(id)) return 0;
+  SaveDrawing(pDb);
+  return 1;
 }
 
 int CValmoBlkSortRecord::RenameXRecord(CString oldCategory, CString newCategory, AcDbDatabase* pDb) {
@@ -181,26 +186,23 @@ int CValmoBlkSortRecord::RenameXRecord(CString oldCategory, CString newCategory,
         !categories->setName(oldCategory, newCategory))
       return 0;
   }
-  return SaveDrawing(pDb) ? 1 : 0;
+  SaveDrawing(pDb);
+  return 1;
 }
 
 int CValmoBlkSortRecord::RenameXRecordData(CString category, CString oldBlock, CString newBlock, AcDbDatabase* pDb) {
   Names names;
   if (newBlock.IsEmpty() || !ReadCategory(pDb, category, names)) return 0;
-  bool renamed = false;
   for (CString& name : names)
-    if (SameName(name, oldBlock)) {
-      name = newBlock;
-      renamed = true;
-    }
-  return renamed ? WriteAndSave(pDb, category, names) : 0;
+    if (SameName(name, oldBlock)) name = newBlock;
+  return WriteAndSave(pDb, category, names);
 }
 
 int CValmoBlkSortRecord::AddToXRecord(CString block, CString category, AcDbDatabase* pDb) {
   if (block.IsEmpty() || category.IsEmpty()) return 0;
   Names names;
   if (!ReadCategory(pDb, category, names)) {
-    AcDbDictionaryPointer categories(CategoryDictionaryId(pDb, true), AcDb::kForWrite);
+    AcDbDictionaryPointer categories(CategoryDictionaryId(pDb, false), AcDb::kForWrite);
     XrecordPointer record;
     record.create();
     AcDbObjectId id;
@@ -213,7 +215,8 @@ int CValmoBlkSortRecord::AddToXRecord(CString block, CString category, AcDbDatab
 
 int CValmoBlkSortRecord::DelXRecordData(CString category, CString block, AcDbDatabase* pDb) {
   Names names;
-  if (block.IsEmpty() || !ReadCategory(pDb, category, names) || !RemoveAll(names, block)) return 0;
+  if (block.IsEmpty() || !ReadCategory(pDb, category, names)) return 0;
+  RemoveAll(names, block);
   return WriteAndSave(pDb, category, names);
 }
 
@@ -222,9 +225,12 @@ int CValmoBlkSortRecord::OrderXRecordData(CString category, CString block, unsig
   if (block.IsEmpty() || position == 0 || !ReadCategory(pDb, category, names)) return 0;
   const size_t target = std::min<size_t>(position, names.size());
   const size_t last = LastPosition(names, block);
-  if (last == 0 || last == target) return 0;
-  RemoveAll(names, block);
-  names.insert(names.begin() + std::min(target - 1, names.size()), block);
+  if (last == target) return 0;
+  // A name the category lacks is put in and taken out again: the list stays as it was.
+  if (last != 0) {
+    RemoveAll(names, block);
+    names.insert(names.begin() + std::min(target - 1, names.size()), block);
+  }
   return WriteAndSave(pDb, category, names);
 }
 
@@ -244,7 +250,10 @@ AcArray<AcDbObjectId> CValmoBlkSortRecord::GetXRecordData(CString category, AcDb
   if (pDb == nullptr || !ReadCategory(pDb, category, names)) return ids;
   for (const CString& name : names) {
     const AcDbObjectId id = BlockRecordId(pDb, name);
-    if (!id.isNull()) ids.append(id);
+    if (!id.isNull())
+      ids.append(id);
+    else
+      DelXRecordData(category, name, pDb);  // the drawing no longer has that block
   }
   return ids;
 }

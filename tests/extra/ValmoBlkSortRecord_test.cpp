@@ -1,5 +1,5 @@
-// CValmoBlkSortRecord: block categories kept in a drawing, each change saved to the drawing's file, refusals and
-// reads leaving the file alone, the saved drawing read back.
+// CValmoBlkSortRecord: block categories kept in a drawing, each call that goes through saved to the drawing's file
+// (also when it found nothing to change), refusals and reads leaving the file alone, the saved drawing read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +36,9 @@ class BlockCategories : public CommandLineDrawingTest {
     return out;
   }
 
+  // The category (made when missing: adding needs the drawing's categories) with the names appended.
   void Fill(const char* category, std::vector<const char*> names) {
+    Record::CreatXRecord(category, db);
     for (const char* name : names) ASSERT_EQ(1, Record::AddToXRecord(name, category, db)) << name;
   }
 
@@ -96,10 +98,6 @@ TEST_F(BlockCategories, RefusalsChangeNothingAndDoNotSave) {
       {"empty name", Record::AddToXRecord("", "c", db)},
       {"position 0", Record::OrderXRecordData("c", "mid", 0, db)},
       {"already there", Record::OrderXRecordData("c", "mid", 2, db)},
-      {"absent name moved", Record::OrderXRecordData("c", "none", 1, db)},
-      {"absent name removed", Record::DelXRecordData("c", "none", db)},
-      {"absent name renamed", Record::RenameXRecordData("c", "none", "x", db)},
-      {"absent category removed", Record::DelXRecord("none", db)},
       {"absent category renamed", Record::RenameXRecord("none", "x", db)},
       {"taken category name", Record::RenameXRecord("c", "c", db)},
       {"absent category read", Record::GetXRecordData(unread, "none", db)},
@@ -107,6 +105,39 @@ TEST_F(BlockCategories, RefusalsChangeNothingAndDoNotSave) {
   for (const Case& c : cases) EXPECT_EQ(0, c.result) << c.what;
   EXPECT_FALSE(Saved());
   EXPECT_EQ((std::vector<std::string>{"abc", "mid", "end"}), Names("c"));
+}
+
+TEST_F(BlockCategories, CallsThatFindNothingToChangeAnswerOneAndSave) {
+  Fill("c", {"abc", "mid", "end"});
+  const struct {
+    const char* what;
+    int (*call)(AcDbDatabase*);
+  } cases[] = {
+      {"absent name moved", [](AcDbDatabase* d) { return Record::OrderXRecordData("c", "none", 1, d); }},
+      {"absent name removed", [](AcDbDatabase* d) { return Record::DelXRecordData("c", "none", d); }},
+      {"absent name renamed", [](AcDbDatabase* d) { return Record::RenameXRecordData("c", "none", "x", d); }},
+      {"absent category removed", [](AcDbDatabase* d) { return Record::DelXRecord("none", d); }},
+  };
+  for (const auto& c : cases) {
+    ForgetFile();
+    EXPECT_EQ(1, c.call(db)) << c.what;
+    EXPECT_TRUE(Saved()) << c.what;
+    EXPECT_EQ((std::vector<std::string>{"abc", "mid", "end"}), Names("c")) << c.what;
+  }
+  // Moving within an empty category finds the name at position 0, where it is asked to go: a refusal.
+  ASSERT_EQ(1, Record::CreatXRecord("empty", db));
+  ForgetFile();
+  EXPECT_EQ(0, Record::OrderXRecordData("empty", "none", 1, db));
+  EXPECT_FALSE(Saved());
+}
+
+TEST_F(BlockCategories, WithoutAnyCategoryAddingAndRemovingAreRefusedAndMakeNothing) {
+  ForgetFile();
+  EXPECT_EQ(0, Record::AddToXRecord("lamp", "c", db));
+  EXPECT_EQ(0, Record::DelXRecord("c", db));
+  EXPECT_FALSE(Saved());
+  CStringArray categories;
+  EXPECT_EQ(0, Record::GetXRecord(categories, db)) << "no category dictionary was made";
 }
 
 TEST_F(BlockCategories, OrderMovesTheNameAndDropsItsOtherOccurrences) {
@@ -140,7 +171,7 @@ TEST_F(BlockCategories, RemovingNamesKeepsTheEmptyCategory) {
   EXPECT_EQ("", std::string(Record::FindBlkSort("two", db)));
 }
 
-TEST_F(BlockCategories, BlockIdsSkipMissingBlocksWithoutTouchingTheCategory) {
+TEST_F(BlockCategories, BlockIdsTakeTheNamesOfMissingBlocksOutOfTheCategory) {
   const AcDbObjectId door = AddBlock("door");
   const AcDbObjectId lamp = AddBlock("lamp");
   Fill("c", {"lamp", "gone", "door"});
@@ -149,17 +180,22 @@ TEST_F(BlockCategories, BlockIdsSkipMissingBlocksWithoutTouchingTheCategory) {
   ASSERT_EQ(2, ids.length());
   EXPECT_EQ(lamp, ids[0]);
   EXPECT_EQ(door, ids[1]);
-  EXPECT_EQ((std::vector<std::string>{"lamp", "gone", "door"}), Names("c"));
-  EXPECT_FALSE(Saved());
+  EXPECT_EQ((std::vector<std::string>{"lamp", "door"}), Names("c"));
+  EXPECT_TRUE(Saved());
   EXPECT_EQ(0, Record::GetXRecordData("c", nullptr).length());
 }
 
-TEST_F(BlockCategories, AFailedSaveIsReportedAsAFailure) {
+TEST_F(BlockCategories, AFailedSaveIsToldButTheChangeStandsAndIsNoRefusal) {
   AcDbDatabase unnamed;  // never saved: it has no file to save to
-  EXPECT_EQ(0, Record::CreatXRecord("c", &unnamed));
+  PfEditorTakeCapture();
+  EXPECT_EQ(1, Record::CreatXRecord("c", &unnamed));
   EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(PfGbkToUtf8("未能保存")));
-  CStringArray names;
-  EXPECT_EQ(1, Record::GetXRecord(names, &unnamed));
+  EXPECT_EQ(1, Record::AddToXRecord("lamp", "c", &unnamed));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find(PfGbkToUtf8("未能保存")));
+  EXPECT_EQ((std::vector<std::string>{"lamp"}), Names("c", &unnamed));
+  // A refusal says nothing of saving.
+  EXPECT_EQ(0, Record::AddToXRecord("LAMP", "c", &unnamed));
+  EXPECT_EQ(std::string::npos, PfEditorTakeCapture().find(PfGbkToUtf8("未能保存")));
 }
 
 }  // namespace
