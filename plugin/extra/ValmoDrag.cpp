@@ -77,6 +77,15 @@ class HiddenForDrag {
   Ids m_hidden;
 };
 
+// The ids of the entities that can still be dragged: null and erased ones are left out, so that they do not
+// keep the others from turning.
+Ids DraggableIds(const Ids& ids) {
+  Ids kept;
+  for (int i = 0; i < ids.length(); ++i)
+    if (!ids[i].isNull() && !ids[i].isErased()) kept.append(ids[i]);
+  return kept;
+}
+
 // A selection set of the ids for the host's drag, freed when the holder goes.
 class DragSet {
  public:
@@ -101,7 +110,7 @@ int DragWithCallback(AcGePoint3d& finalPoint, const Ids& ids, const char* prompt
   CValmoDrag::m_ptBase = base;
   ads_point picked = {0, 0, 0};
   {
-    DragSet set(ids);
+    DragSet set(DraggableIds(ids));
     if (!set.made() || acedDragGen(set.set(), prompt, kCrosshairCursor, callback, picked) != RTNORM) return 0;
   }
   const AcGeMatrix3d xform = transformFor(picked);
@@ -116,6 +125,13 @@ AcGePoint3d PointOr(int applied, const AcGePoint3d& point) { return applied ? po
 }  // namespace
 
 AcGePoint3d CValmoDrag::m_ptBase;
+
+namespace {
+
+// The last point a move jig sampled, one for every jig of the process.
+AcGePoint3d g_ptLastSample;
+
+}  // namespace
 
 int CValmoDrag::DragMove(double* point, double (*matrix)[4]) { return WriteMatrix(TranslationFor(point), matrix); }
 
@@ -193,8 +209,8 @@ COneDragMove::~COneDragMove() {}
 AcEdJig::DragStatus COneDragMove::sampler() {
   setUserInputControls(kMoveControls);
   const DragStatus status = acquirePoint(m_ptCur);
-  if (m_ptCur != m_ptLastSample) {
-    m_ptLastSample = m_ptCur;
+  if (m_ptCur != g_ptLastSample) {
+    g_ptLastSample = m_ptCur;
     return status;
   }
   return status == kNormal ? kNoChange : status;

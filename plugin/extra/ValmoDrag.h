@@ -22,8 +22,8 @@ class KORVEL_API CValmoDrag {
 
   // Each answers 1 with the picked point in finalPoint when the entities were transformed; 0 when the drag was
   // cancelled (the entities then stay exactly as they were, finalPoint untouched) or, for Scale, when the point
-  // picked is the base point. The overloads without finalPoint answer the picked point, the origin when nothing
-  // was applied.
+  // picked is the base point. Null and erased ids are passed over; the others are still transformed. The
+  // overloads without finalPoint answer the picked point, the origin when nothing was applied.
   static int Move(AcGePoint3d& finalPoint, AcArray<AcDbObjectId> ids, const char* prompt, AcGePoint3d base);
   static int Move(AcGePoint3d& finalPoint, AcDbObjectId id, const char* prompt, AcGePoint3d base);
   static AcGePoint3d Move(AcArray<AcDbObjectId> ids, const char* prompt, AcGePoint3d base);
@@ -64,7 +64,4 @@ class KORVEL_API COneDragMove : public AcEdJig, public AcDbEntity {
   AcArray<AcDbObjectId> m_aryIds;
   AcGePoint3d m_ptCur;
   AcGePoint3d m_ptBase;
-
- private:
-  AcGePoint3d m_ptLastSample;  // each jig compares with its own last sample
 };

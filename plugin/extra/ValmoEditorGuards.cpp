@@ -1,6 +1,8 @@
 // The editor guards: command state, document switching, highlighting and running object snaps.
 #include "ValmoEditorGuards.h"
 
+#include <map>
+
 #include <acdocman.h>
 #include <adscodes.h>
 #include <dbents.h>
@@ -30,6 +32,13 @@ bool LockedElsewhere() {
 
 void SetOsmode(int value) {
   CValmoSysVar set(kOsmode, value, 0);  // changes the variable for good
+}
+
+// How many highlight guards stand on each entity: only the first highlights it and only the last one's end takes
+// the highlight away, so that a guard nested in another on the same entity leaves the outer one's highlight on.
+std::map<AcDbObjectId, int>& HighlightHolds() {
+  static std::map<AcDbObjectId, int> holds;
+  return holds;
 }
 
 // Opens the entity for write only for the call.
@@ -90,13 +99,23 @@ CValmoHighLight::CValmoHighLight(AcDbObjectId id) : m_aryIds(0, 8), m_aryHighlig
 }
 
 CValmoHighLight::~CValmoHighLight() {
-  for (int i = 0; i < m_aryHighlighted.length(); ++i)
-    WithEntityForWrite(m_aryHighlighted[i], [](AcDbEntity* entity) { return entity->unhighlight() == Acad::eOk; });
+  for (int i = 0; i < m_aryHighlighted.length(); ++i) {
+    const AcDbObjectId& id = m_aryHighlighted[i];
+    auto hold = HighlightHolds().find(id);
+    if (hold != HighlightHolds().end() && --hold->second > 0) continue;
+    if (hold != HighlightHolds().end()) HighlightHolds().erase(hold);
+    WithEntityForWrite(id, [](AcDbEntity* entity) { return entity->unhighlight() == Acad::eOk; });
+  }
 }
 
 void CValmoHighLight::Highlight(const AcDbObjectId& id) {
-  if (WithEntityForWrite(id, [](AcDbEntity* entity) { return entity->highlight() == Acad::eOk; }))
+  int& holds = HighlightHolds()[id];
+  if (WithEntityForWrite(id, [](AcDbEntity* entity) { return entity->highlight() == Acad::eOk; })) {
+    ++holds;
     m_aryHighlighted.append(id);
+  } else if (holds == 0) {
+    HighlightHolds().erase(id);
+  }
 }
 
 CValmoOsmode::CValmoOsmode() : m_iOsmode(0), m_iSaved(CValmoSysVar::Get(kOsmode, m_iOsmode)) {}

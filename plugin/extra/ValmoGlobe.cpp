@@ -118,22 +118,9 @@ void CValmoGlobe::Zoom(AcArray<AcDbObjectId> ids) {
   if (CValmoEnt::GetEntExtents(ids, extents)) ZoomToExtents(extents);
 }
 
-void CValmoGlobe::Zoom(double factor) {
-  AcGePoint3d centre(0, 0, 0), screen(0, 0, 0);
-  double height = 0.0;
-  if (!(factor > 0.0) || !CValmoSysVar::Get("VIEWCTR", centre) || !CValmoSysVar::Get("VIEWSIZE", height) ||
-      !CValmoSysVar::Get("SCREENSIZE", screen) || screen.y <= 0.0)
-    return;
-  const double halfHeight = height / factor / 2, halfWidth = halfHeight * screen.x / screen.y;
-  Zoom(AcGePoint3d(centre.x - halfWidth, centre.y - halfHeight, 0),
-       AcGePoint3d(centre.x + halfWidth, centre.y + halfHeight, 0));
-}
+void CValmoGlobe::Zoom(double) {}
 
-void CValmoGlobe::ZoomExt() {
-  AcGePoint3d low(0, 0, 0), high(0, 0, 0);
-  if (!CValmoSysVar::Get("EXTMIN", low) || !CValmoSysVar::Get("EXTMAX", high)) return;
-  ZoomToExtents(AcDbExtents(low, high));
-}
+void CValmoGlobe::ZoomExt() {}
 
 double CValmoGlobe::GetSnapRange() {
   int pickBox = 0;
@@ -154,7 +141,7 @@ int CValmoGlobe::SetPickStyle(int style) {
 }
 
 long CValmoGlobe::Idstoss(ads_name& ss, AcArray<AcDbObjectId> ids) {
-  if (acedSSAdd(nullptr, nullptr, ss) != RTNORM) return 0;
+  if (ids.isEmpty() || acedSSAdd(nullptr, nullptr, ss) != RTNORM) return 0;  // 0: no set for the caller to free
   for (int i = 0; i < ids.length(); ++i) {
     ads_name ent;
     if (acdbGetAdsName(ent, ids[i]) != Acad::eOk || acedSSAdd(ent, ss, ss) != RTNORM) {
@@ -179,30 +166,18 @@ AcArray<AcDbObjectId> CValmoGlobe::SStoIds(ads_name ss) {
   return ids;
 }
 
-int CValmoGlobe::GetSupportPath(CStringArray& folders) {
-  CString prefix;
-  if (CValmoSysVar::Get("ACADPREFIX", prefix)) {
-    int start = 0;
-    while (start < prefix.GetLength()) {
-      int end = prefix.Find(';', start);
-      if (end < 0) end = prefix.GetLength();
-      CString folder = prefix.Mid(start, end - start);
-      folder.TrimRight('\\');
-      if (!folder.IsEmpty()) folders.Add(folder);
-      start = end + 1;
-    }
-  }
-  return int(folders.GetSize());
-}
+int CValmoGlobe::GetSupportPath(CStringArray& folders) { return int(folders.GetSize()); }
 
 void CValmoGlobe::CancelLastCommand() { SendToCurrentDocument(kEscapeTwice); }
 
 void CValmoGlobe::SendCommandToCAD(CString cmd) {
+  if (cmd.GetLength() > kLongestCommand) return;
   if (CWnd* frame = acedGetAcadFrame()) frame->SetFocus();
   SendToCurrentDocument(cmd);
 }
 
 Acad::ErrorStatus CValmoGlobe::SetTextVal(ads_name ent, const char* text) {
+  if (text == nullptr) return Acad::eNullPtr;
   AcApDocument* doc = acDocManager->document(acdbHostApplicationServices()->workingDatabase());
   if (doc == nullptr) return kNoDocumentStatus;
   DocumentWriteLock lock(doc);

@@ -148,6 +148,54 @@ TEST_F(Dragging, RotateAndScaleApplyThePickedTransformAndSayWhetherTheyDid) {
   EXPECT_EQ(0, CValmoDrag::Rotate(final, AcArray<AcDbObjectId>(), "", AcGePoint3d(0, 0, 0)));
 }
 
+TEST_F(Dragging, RotateAndScalePassOverErasedAndNullIdsAndTransformTheOthers) {
+  const struct {
+    const char* what;
+    int (*drag)(AcGePoint3d&, AcArray<AcDbObjectId>, const char*, AcGePoint3d);
+    const char* pick;
+    AcGePoint3d end;  // where the line from (1,1) to (3,1) ends
+  } cases[] = {
+      {"rotate", CValmoDrag::Rotate, "1,5", {1, 3, 0}},
+      {"scale", CValmoDrag::Scale, "3,1", {5, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AcDbObjectId a = Line({1, 1, 0}, {3, 1, 0}), b = Line({1, 1, 0}, {3, 1, 0});
+    const AcDbObjectId gone = Line({1, 1, 0}, {3, 1, 0});
+    {
+      AcDbEntityPointer entity(gone, AcDb::kForWrite);
+      entity->erase();
+    }
+    AcArray<AcDbObjectId> ids = Ids(a, AcDbObjectId::kNull);
+    ids.append(gone);
+    ids.append(b);
+    PfEditorPushInput(c.pick);
+    AcGePoint3d final;
+    EXPECT_EQ(1, c.drag(final, ids, "", AcGePoint3d(1, 1, 0)));
+    ExpectLine(a, {1, 1, 0}, c.end);
+    ExpectLine(b, {1, 1, 0}, c.end);
+  }
+}
+
+TEST_F(Dragging, TheLastSampledPointIsOneForEveryMoveJig) {
+  // Each jig takes one sample.
+  const struct {
+    AcGePoint3d sample;
+    AcEdJig::DragStatus status;
+  } cases[] = {
+      {{4.25, 7.5, 0}, AcEdJig::kNormal},
+      {{4.25, 7.5, 0}, AcEdJig::kNoChange},  // another jig, the same point: no change
+      {{5.25, 7.5, 0}, AcEdJig::kNormal},
+      {{5.25, 7.5, 0}, AcEdJig::kNoChange},
+  };
+  for (const auto& c : cases) {
+    COneDragMove jig;
+    PfEditorPushSample(c.sample);
+    EXPECT_EQ(c.status, jig.sampler()) << c.sample.x;
+    EXPECT_EQ(c.sample, jig.m_ptCur);
+  }
+}
+
 TEST(DragCallbacksTest, MatricesMoveTurnAndScaleAboutTheBase) {
   CValmoDrag::m_ptBase = AcGePoint3d(2, 1, 0);
   const AcGePoint3d probe(3, 1, 0);  // a point one unit right of the base

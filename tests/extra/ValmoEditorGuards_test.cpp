@@ -136,6 +136,24 @@ TEST_F(EditorGuards, HighlightRemovesOnlyTheHighlightItMade) {
   EXPECT_TRUE(pfIsHighlighted(lit));
 }
 
+TEST_F(EditorGuards, AGuardNestedOnTheSameEntityLeavesTheOuterHighlightOn) {
+  const AcDbObjectId a = AddPoint(0.0), b = AddPoint(1.0);
+  AcDbObjectIdArray both;
+  both.append(a);
+  both.append(b);
+  {
+    CValmoHighLight outer(a);
+    {
+      CValmoHighLight inner(a);
+      { CValmoHighLight innermost(both); }
+      EXPECT_TRUE(pfIsHighlighted(a)) << "two guards still stand on it";
+      EXPECT_FALSE(pfIsHighlighted(b)) << "the only guard on it ended";
+    }
+    EXPECT_TRUE(pfIsHighlighted(a)) << "the outer guard stands";
+  }
+  EXPECT_FALSE(pfIsHighlighted(a));
+}
+
 TEST_F(EditorGuards, OsmodeAddsSnapsTurnsThemOnAndRestores) {
   SetOsmode(16384 + 4);
   try {

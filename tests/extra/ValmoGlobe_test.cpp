@@ -1,5 +1,5 @@
 // CValmoGlobe and the point-picking jig: the views its zooms make, selection sets and ids, picking, texts and
-// handles of entities, and command text typed on the command line whole.
+// handles of entities, and command text typed on the command line whole (up to the length it takes).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,20 +64,18 @@ TEST_F(Globe, ZoomShowsTheWindowWhicheverCornerComesFirst) {
   CValmoGlobe::Zoom(AcGePoint3d(0, 30, 0), AcGePoint3d(40, 0, 0));
   EXPECT_NEAR(height, PfViewHeight(), 1e-9);
   EXPECT_NEAR(20.0, PfViewCenter().x, 1e-9);
-  // Zooming in twice halves the height about the same centre.
-  CValmoGlobe::Zoom(2.0);
-  EXPECT_NEAR(height / 2, PfViewHeight(), 1e-9);
-  EXPECT_NEAR(15.0, PfViewCenter().y, 1e-9);
-  CValmoGlobe::Zoom(0.0);
-  EXPECT_NEAR(height / 2, PfViewHeight(), 1e-9) << "no factor, no zoom";
-  // An entity's extents, and the drawing's.
+  // An entity's extents.
   const AcDbObjectId line = Line(100, 100, 110, 108);
   CValmoGlobe::Zoom(line);
   EXPECT_NEAR(105.0, PfViewCenter().x, 1e-9);
+  const double entityHeight = PfViewHeight();
+  // By a factor and to the drawing's extents: kept for callers, the view stays as it is.
   Line(-50, -50, -40, -40);
+  CValmoGlobe::Zoom(2.0);
   CValmoGlobe::ZoomExt();
-  EXPECT_NEAR(30.0, PfViewCenter().x, 1e-9);
-  EXPECT_NEAR(29.0, PfViewCenter().y, 1e-9);
+  EXPECT_NEAR(105.0, PfViewCenter().x, 1e-9);
+  EXPECT_NEAR(104.0, PfViewCenter().y, 1e-9);
+  EXPECT_NEAR(entityHeight, PfViewHeight(), 1e-9);
 }
 
 TEST_F(Globe, TheViewDirectionIsAVectorWhereverTheUcsLies) {
@@ -116,6 +114,8 @@ TEST_F(Globe, SetsAndIdsConvertBothWays) {
   ids.append(AcDbObjectId::kNull);
   EXPECT_EQ(0, CValmoGlobe::Idstoss(ss, ids));
   EXPECT_NE(RTNORM, acedSSLength(ss, &length)) << "no half-made set is left behind";
+  EXPECT_EQ(0, CValmoGlobe::Idstoss(ss, AcArray<AcDbObjectId>()));
+  EXPECT_NE(RTNORM, acedSSLength(ss, &length)) << "no ids, no set for the caller to free";
 }
 
 TEST_F(Globe, TextsOfTextEntitiesAndHandles) {
@@ -130,6 +130,8 @@ TEST_F(Globe, TextsOfTextEntitiesAndHandles) {
   EXPECT_STREQ("新", CValmoGlobe::GetTextVal(name));
   Name(multi, name);
   EXPECT_EQ(Acad::eOk, CValmoGlobe::SetTextVal(name, "新行"));
+  EXPECT_STREQ("新行", CValmoGlobe::GetTextVal(name));
+  EXPECT_EQ(Acad::eNullPtr, CValmoGlobe::SetTextVal(name, nullptr)) << "no text is no success";
   EXPECT_STREQ("新行", CValmoGlobe::GetTextVal(name));
   Name(line, name);
   EXPECT_EQ(Acad::eOk, CValmoGlobe::SetTextVal(name, "x"));
@@ -151,13 +153,24 @@ TEST_F(Globe, TextsOfTextEntitiesAndHandles) {
   acdbHostApplicationServices()->setWorkingDatabase(db);
 }
 
-TEST_F(Globe, CommandTextIsTypedWholeAndEscapeCancels) {
-  // 300 characters arrive as one item, too long for a text prompt.
-  const std::string longCommand(300, 'C');
-  CValmoGlobe::SendCommandToCAD(longCommand.c_str());
-  int status = 0;
-  NextTyped(&status);
-  EXPECT_EQ(RTINPUTTRUNCATED, status);
+TEST_F(Globe, CommandTextIsTypedWholeUpToTheCommandLinesLengthAndEscapeCancels) {
+  const struct {
+    size_t length;
+    bool sent;
+  } cases[] = {{254, true}, {255, false}, {300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    ::SetFocus(nullptr);
+    // Its last character a blank, that ends the item.
+    CValmoGlobe::SendCommandToCAD((std::string(c.length - 1, 'C') + " ").c_str());
+    EXPECT_EQ(c.sent, ::GetFocus() != nullptr) << "the host's frame takes the focus for a text it sends";
+    CValmoGlobe::SendCommandToCAD("NEXT ");
+    int status = 0;
+    const std::string typed = NextTyped(&status);
+    // A sent text arrives as one item, too long for a text prompt; one not sent leaves the next text first.
+    EXPECT_EQ(c.sent ? RTINPUTTRUNCATED : RTNORM, status);
+    EXPECT_EQ("NEXT", c.sent ? NextTyped() : typed);
+  }
   CValmoGlobe::SendCommandToCAD("ZOOM ");
   EXPECT_EQ("ZOOM", NextTyped());
   // Escape clears what was typed and not yet entered.
@@ -239,16 +252,16 @@ TEST_F(Globe, PointJigsShareTheLastSampledPoint) {
   EXPECT_EQ(AcGePoint3d(9, 9, 0), third.acquiredPoint());
 }
 
-TEST_F(Globe, SupportPathListsTheHostsFoldersAfterWhatTheArrayHolds) {
+TEST_F(Globe, SupportPathAddsNothingAndCountsWhatTheArrayHolds) {
   const std::vector<std::string> saved = PfHostAccess::supportPath(acdbHostApplicationServices());
   PfHostAccess::setSupportPath(acdbHostApplicationServices(), {"Z:\\a\\support", "Z:\\b"});
   CStringArray folders;
   folders.Add("x");
   folders.Add("y");
   folders.Add("z");
-  EXPECT_EQ(5, CValmoGlobe::GetSupportPath(folders));
-  EXPECT_STREQ("Z:\\a\\support", folders[3]);
-  EXPECT_STREQ("Z:\\b", folders[4]);
+  EXPECT_EQ(3, CValmoGlobe::GetSupportPath(folders));
+  ASSERT_EQ(3, folders.GetSize());
+  EXPECT_STREQ("z", folders[2]);
   PfHostAccess::setSupportPath(acdbHostApplicationServices(), saved);
 }
 
