@@ -36,8 +36,9 @@ constexpr int COPYBLOCK_NOTHING_COPIED = -4;
 constexpr int COPYBLOCK_NO_NAME = -5;
 
 // Inserts the drawing file as a block reference into model space at (x, y, 0); the block is named after the file
-// (folder and extension dropped, only the characters a block name may hold kept) and read from the file only when
-// the working drawing lacks it. On SHINSERT_OK the reference's name is in out.
+// (of a path, folder and extension dropped; a bare file name such as "door.dwg" whole; only the characters a block
+// name may hold kept) and read from the file only when the working drawing lacks it, a message box "Set OK" then
+// telling that its base point was set to the origin. On SHINSERT_OK the reference's name is in out.
 KORVEL_API int SHInsert(const char* file, double x, double y, double scaleX, double scaleY, double rotation,
                         ads_name& out);
 KORVEL_API int SHInsert(const char* file, AcGePoint3d point, double scaleX, double scaleY, double rotation,

@@ -26,6 +26,9 @@ constexpr int kMaxBlockNameBytes = 255;
 constexpr int kMaxNestingDepth = 64;  // deeper is a block that inserts itself
 constexpr int kColorIndexMax = 256;   // ByLayer; 0 is ByBlock
 
+// Told when a new block's base point has been set to the origin.
+constexpr char kOriginSetText[] = "Set OK";
+
 // Bytes a block name may not hold, besides control characters.
 constexpr char kBadNameBytes[] = "<>/\\\":;?*|,=`";
 
@@ -45,9 +48,11 @@ CString FileNameOfPath(const CString& path) {
   return path.Mid(start);
 }
 
-// The file's name up to its first ".", kept to the characters and length a block name may have.
+// The block name of a drawing file, kept to the characters and length a block name may have: of a path, the file's
+// name up to its first "."; a bare file name ("door.dwg") whole.
 CString BlockNameOfFile(const char* file) {
   const CString name = FileNameOfPath(file);
+  const bool bare = name.GetLength() == CString(file).GetLength();
   CString kept;
   for (int i = 0; i < name.GetLength(); ++i) {
     const char c = name[i];
@@ -57,7 +62,7 @@ CString BlockNameOfFile(const char* file) {
       kept += name[++i];
       continue;
     }
-    if (c == '.') break;
+    if (c == '.' && !bare) break;
     if (BYTE(c) < 0x20 || strchr(kBadNameBytes, c) != nullptr) continue;
     if (kept.GetLength() + 1 > kMaxBlockNameBytes) break;
     kept += c;
@@ -88,7 +93,9 @@ int FindOrInsertFileBlock(AcDbDatabase* db, const char* file, const CString& nam
   std::unique_ptr<AcDbDatabase> copy(copied);
   if (db->insert(blockId, name, copy.get(), true) != Acad::eOk) return SHINSERT_INSERT_FAILED;
   AcDbBlockTableRecordPointer record(blockId, AcDb::kForWrite);
-  if (record.openStatus() != Acad::eOk || record->setOrigin(AcGePoint3d::kOrigin) != Acad::eOk)
+  if (record.openStatus() == Acad::eOk && record->setOrigin(AcGePoint3d::kOrigin) == Acad::eOk)
+    ::MessageBoxA(NULL, kOriginSetText, NULL, MB_OK);
+  else
     acutPrintf("\n块%s的基点未能设为原点", (LPCSTR)name);
   return SHINSERT_OK;
 }

@@ -239,6 +239,17 @@ std::vector<Crossing> FindCrossings() {
   return crossings;
 }
 
+// The crossing points of the hops recorded on the wires of the working drawing: each hop is centred on its own.
+std::vector<AcGePoint3d> HopCentres() {
+  std::vector<AcGePoint3d> centres;
+  for (const AcDbObjectId& id : ModelSpaceEntities()) {
+    AcDbObjectPointer<AcDbPolyline> wire(id, AcDb::kForRead);
+    if (wire.openStatus() != Acad::eOk) continue;
+    for (const HopRecord& hop : ReadHops(wire.object())) centres.push_back(hop.first + (hop.second - hop.first) / 2.0);
+  }
+  return centres;
+}
+
 double WidthOf(const AcDbPolyline* wire, const AcGePoint2d& point) {
   AcGePoint2dArray ignored;
   double width = 0.0;
@@ -479,10 +490,19 @@ int CollectCrossNodes(CrossNode*& head) {
 }
 
 int HopWireCrossings(double halfLength) {
-  int hops = 0;
-  for (const Crossing& crossing : FindCrossings())
-    if (HopCrossing(crossing, halfLength)) ++hops;
-  return hops;
+  // Where three or more wires cross at one point, one of them hops over all the others: hops of two wires at one
+  // point would cross each other. A point a hop already spans (from an earlier pass too) gets no second one.
+  std::vector<AcGePoint3d> hopped = HopCentres();
+  const AcGeTol tol = PointTolerance();
+  int made = 0;
+  for (const Crossing& crossing : FindCrossings()) {
+    const bool taken = std::any_of(hopped.begin(), hopped.end(),
+                                   [&](const AcGePoint3d& at) { return at.isEqualTo(crossing.point, tol); });
+    if (taken || !HopCrossing(crossing, halfLength)) continue;
+    hopped.push_back(crossing.point);
+    ++made;
+  }
+  return made;
 }
 
 int SplitAtCrossing(AcDbPolyline* wire, AcGePoint2d c, const AcGePoint3dArray& crossings, AcGePoint2d pA,
@@ -519,7 +539,6 @@ int ProcessCrossNode(CrossNode* node) {
   AcDbObjectPointer<AcDbPolyline> wire(node->entId, AcDb::kForRead);
   if (wire.openStatus() != Acad::eOk) return -1;
   if (!g_crossCutWires.contains(node->entId.handle())) g_crossCutWires.append(node->entId.handle());
-  int cut = 0;
   for (int k = 0; k < node->crossPoints.length(); ++k) {
     AcGePoint2dArray segment;
     segment.append(node->segPoints[2 * k]);
@@ -533,12 +552,12 @@ int ProcessCrossNode(CrossNode* node) {
     OffsetAlong(-d, c, pB, pair);
     AcDbPolyline* before = nullptr;
     AcDbPolyline* after = nullptr;
-    cut += SplitAtCrossing(wire.object(), c, node->crossPoints, pA, pB, d, pair, before, after);
+    SplitAtCrossing(wire.object(), c, node->crossPoints, pA, pB, d, pair, before, after);
     // The pass only measures the pieces; they are not added to the drawing.
     delete before;
     delete after;
   }
-  return cut;
+  return -1;
 }
 
 void DrawCrossingArcs(int colour) {

@@ -84,8 +84,9 @@ KORVEL_API void FreeCrossNodes(CrossNode*& head);
 // Fills the list with every crossing of the lightweight polylines of the working drawing's model space (each wire
 // meets its candidates through the spatial index); the number of crossings found.
 KORVEL_API int CollectCrossNodes(CrossNode*& head);
-// Gives every crossing of two wires in the working drawing a hop on the wire ChooseCrossingWire picks, halfLength
-// (times g_crossArcScale) each way; the number of hops made.
+// Gives every crossing point of wires in the working drawing a hop on the wire ChooseCrossingWire picks, halfLength
+// (times g_crossArcScale) each way; where more than two wires cross at one point, only the first pair's choice
+// hops. The number of hops made.
 KORVEL_API int HopWireCrossings(double halfLength);
 
 // The two pieces of the wire on either side of the gap from pA to pB around the crossing c (crossings holds every
@@ -93,8 +94,8 @@ KORVEL_API int HopWireCrossings(double halfLength);
 KORVEL_API int SplitAtCrossing(AcDbPolyline* wire, AcGePoint2d c, const AcGePoint3dArray& crossings, AcGePoint2d pA,
                                AcGePoint2d pB, AcGeVector2d d, const double pair[2], AcDbPolyline*& before,
                                AcDbPolyline*& after);
-// Cuts the node's wire around each of its crossings; 0 when it has none, -1 otherwise or when the wire cannot be
-// opened.
+// Cuts the node's wire around each of its crossings (the pieces are measured, not drawn); 0 when it has none, -1
+// otherwise or when the wire cannot be opened.
 KORVEL_API int ProcessCrossNode(CrossNode* node);
 // The cutting pass over g_crossNodes; a colour of 0 does nothing.
 KORVEL_API void DrawCrossingArcs(int colour);

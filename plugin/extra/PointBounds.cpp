@@ -61,6 +61,8 @@ int GetPointsBounds(AcGePoint3dArray points, AcGePoint3d& lower, AcGePoint3d& up
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }
+  // Half of the scaled extents each way: with factor 1 the window is the extents themselves, so that a view zoomed
+  // to it shows every point (halving once more would leave the outer points out of the view).
   const double halfX = std::max<double>(minSize, factor * (maxX - minX)) / 2;
   const double halfY = std::max<double>(minSize, factor * (maxY - minY)) / 2;
   const double centreX = (minX + maxX) / 2, centreY = (minY + maxY) / 2;

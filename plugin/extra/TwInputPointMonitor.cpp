@@ -21,13 +21,15 @@ AcDbObjectId g_lastHighlighted;
 
 AcRxObject* MakeMonitor() { return new TwInputPointMonitor(true, nullptr); }
 
-// The device name of the entity's "Valmo" data (its second item), empty when it has none.
-std::string DeviceName(const AcDbEntity* entity) {
+// The device name of the entity's "Valmo" data (its second item, which may be empty); false when the entity has
+// no such data or its second item is no text.
+bool DeviceName(const AcDbEntity* entity, std::string& out) {
   RbChain data(entity->xData(TW_DEVICE_APP));
   const resbuf* code = data ? data->rbnext : nullptr;
   const resbuf* name = code ? code->rbnext : nullptr;
-  if (name == nullptr || name->restype != kTextCode || name->resval.rstring == nullptr) return std::string();
-  return name->resval.rstring;
+  if (name == nullptr || name->restype != kTextCode || name->resval.rstring == nullptr) return false;
+  out = name->resval.rstring;
+  return true;
 }
 
 // The text cut to at most limit bytes, a double-byte character kept whole.
@@ -114,17 +116,19 @@ TwInputPointMonitor::~TwInputPointMonitor() {
 void TwInputPointMonitor::detach() {
   if (m_pDocument == nullptr) return;
   m_pDocument->inputPointManager()->removePointMonitor(this);
-  // The entity highlighted last goes with its drawing.
-  if (!g_lastHighlighted.isNull() && g_lastHighlighted.database() == m_pDocument->database())
+  // The entity highlighted last goes back to normal with its monitor.
+  if (!g_lastHighlighted.isNull() && g_lastHighlighted.database() == m_pDocument->database()) {
+    SetHighlight(g_lastHighlighted, false);
     g_lastHighlighted.setNull();
+  }
   m_pDocument = nullptr;
 }
 
 void TwInputPointMonitor::appendTooltipLine(const AcDbObjectId& id) {
   AcDbEntityPointer entity(id, AcDb::kForRead);
   if (entity.openStatus() != Acad::eOk) return;
-  const std::string name = DeviceName(entity.object());
-  if (name.empty()) return;
+  std::string name;
+  if (!DeviceName(entity.object(), name)) return;
   const std::string line = CutText("\n  名称：" + name, TOOLTIP_SIZE - 1);
   // Lines that no longer fit are left out whole.
   if (m_strTooltip.size() + line.size() < TOOLTIP_SIZE) m_strTooltip += line;

@@ -11,6 +11,7 @@
 #include <dbobjptr.h>
 #include <dbpl.h>
 #include <dbpolyold.h>
+#include <pfautomation.h>
 #include <pftext.h>
 
 #include "BlockHelpers.h"
@@ -141,6 +142,39 @@ TEST_F(BlockHelpers, BlockNamesOfFilesKeepOnlyWhatABlockNameMayHold) {
     ASSERT_EQ(SHINSERT_OK, SHInsert(file.c_str(), 0, 0, 1, 1, 0, ref));
     EXPECT_FALSE(BlockId(c.block).isNull());
   }
+}
+
+// The texts of the message boxes shown since the last reset.
+std::vector<std::string> MessageBoxTexts() {
+  std::vector<std::string> texts;
+  for (const PfRequest& request : PfAutomationRequests())
+    if (request.kind == PF_ASK_MESSAGEBOX) texts.push_back(request.text);
+  return texts;
+}
+
+TEST_F(BlockHelpers, ABareFileNameIsTheBlockNameWholeAndANewBlockIsToldSetOk) {
+  char saved[MAX_PATH] = "";
+  ASSERT_GT(::GetCurrentDirectoryA(MAX_PATH, saved), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryA(dir.WindowsPath().c_str()));
+  dir.MakeFolder("blocks");
+  SaveLineDrawing(dir.WindowsFile("door.dwg"), 1.0);
+  SaveLineDrawing(dir.WindowsFile("blocks\\door.dwg"), 1.0);
+  const struct {
+    const char* file;
+    const char* block;
+  } cases[] = {{"door.dwg", "door.dwg"}, {"blocks\\door.dwg", "door"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PfAutomationReset();
+    ads_name ref;
+    ASSERT_EQ(SHINSERT_OK, SHInsert(c.file, 0, 0, 1, 1, 0, ref));
+    EXPECT_FALSE(BlockId(c.block).isNull());
+    EXPECT_EQ(std::vector<std::string>{"Set OK"}, MessageBoxTexts());
+    PfAutomationReset();
+    ASSERT_EQ(SHINSERT_OK, SHInsert(c.file, 0, 0, 1, 1, 0, ref));
+    EXPECT_TRUE(MessageBoxTexts().empty()) << "the block is there already";
+  }
+  ::SetCurrentDirectoryA(saved);
 }
 
 TEST_F(BlockHelpers, InsertFailuresAreReportedByStatus) {

@@ -272,6 +272,33 @@ TEST_F(CrossingArcs, CrossingsOfADrawingAreHoppedOnceEachAndLinkedEndsAreLeftAlo
   EXPECT_EQ(0, HopWireCrossings(1.0));
 }
 
+TEST_F(CrossingArcs, ThreeWiresThroughOnePointGetOneHopThere) {
+  const AcDbObjectId across = Wire({{0, 5}, {10, 5}});
+  const AcDbObjectId up = Wire({{5, 0}, {5, 10}});
+  const AcDbObjectId slant = Wire({{0, 0}, {10, 10}});
+  EXPECT_EQ(1, HopWireCrossings(1.0));
+  size_t hopped = 0;
+  for (const AcDbObjectId& id : {across, up, slant}) hopped += Vertices(id).size() == 4 ? 1 : 0;
+  EXPECT_EQ(1u, hopped) << "one wire hops over both others";
+  // The two others still meet at the point and the hop's arc meets both: nothing more to hop.
+  EXPECT_EQ(0, HopWireCrossings(1.0));
+}
+
+TEST_F(CrossingArcs, TheCutPassOverANodeAnswersAsItsHeaderSays) {
+  Wire({{0, 2}, {10, 2}});
+  Wire({{3, 0}, {3, 10}});
+  ASSERT_EQ(1, CollectCrossNodes(g_crossNodes));
+  CrossNode* node = g_crossNodes->next;
+  ASSERT_NE(nullptr, node);
+  EXPECT_EQ(-1, ProcessCrossNode(node)) << "a node with crossings";
+  CrossNode empty;
+  empty.entId = node->entId;
+  EXPECT_EQ(0, ProcessCrossNode(&empty)) << "a node without crossings";
+  CrossNode gone;
+  gone.crossPoints.append(AcGePoint3d(3, 2, 0));
+  EXPECT_EQ(-1, ProcessCrossNode(&gone)) << "a wire that cannot be opened";
+}
+
 TEST_F(CrossingArcs, TheCrossingListHoldsEachWiresOwnSegmentsAndTheCutPassMeasuresThePieces) {
   const AcDbObjectId low = Wire({{0, 2}, {10, 2}}), high = Wire({{0, 8}, {10, 8}});
   const AcDbObjectId left = Wire({{3, 0}, {3, 10}}, 0.5), right = Wire({{7, 0}, {7, 10}});

@@ -63,6 +63,16 @@ TEST_F(InputPointMonitor, FollowsTheCursorHighlightsAndNamesTheDevicesUnderIt) {
   EXPECT_TRUE(point.isEqualTo(AcGePoint3d(9, 9, 0)));
 }
 
+TEST_F(InputPointMonitor, ADeviceWithAnEmptyNameGetsItsLineAndAnEndedMonitorLeavesNothingLit) {
+  auto* monitor = new TwInputPointMonitor(true, doc);
+  const AcDbObjectId unnamed = Device(0, ""), lamp = Device(1, "灯");
+  EXPECT_EQ("\n  名称：\n  名称：灯", Move(AcGePoint3d(), Ids({unnamed, lamp})));
+  EXPECT_TRUE(pfIsHighlighted(unnamed));
+  delete monitor;
+  EXPECT_FALSE(pfIsHighlighted(unnamed)) << "the monitor's highlight goes with it";
+  EXPECT_EQ(nullptr, g_DocDataMgr.docData(doc).m_pInputPointMonitor);
+}
+
 TEST_F(InputPointMonitor, MalformedDataIsPassedOverAndTheTooltipStaysBounded) {
   AcGePoint3d ignored;
   TwInputPointMonitor::GetMonitorPoint(ignored);
