@@ -47,7 +47,7 @@ const char kWiredRow[] =
 struct Outcome {
   size_t devices = 0, wires = 0, polylines = 0;
   std::vector<std::string> links, stale, faults;  // as the checker prints them, sorted
-  std::string secondDevice;                       // the second device's "x y" (by handle order)
+  std::vector<std::string> places;                // each device's "x y", by handle
 };
 
 std::vector<std::string> starting(const std::string& text, const std::string& prefix) {
@@ -96,12 +96,11 @@ class KorvelLockedLayers : public ::testing::Test {
     o.links = starting(facts, "link ");
     o.stale = starting(facts, "stale ");
     o.faults = starting(facts, "fault ");
-    const std::vector<std::string> devices = starting(facts, "device ");
-    if (devices.size() > 1) {
-      std::istringstream words(devices[1]);
+    for (const std::string& device : starting(facts, "device ")) {
+      std::istringstream words(device);
       std::string handle, name, x, y;
       words >> handle >> name >> x >> y;
-      o.secondDevice = x + " " + y;
+      o.places.push_back(x + " " + y);
     }
     const std::string count = pfRunPython(dir,
                                           "import sys, ezdxf\n"
@@ -145,7 +144,8 @@ TEST_F(KorvelLockedLayers, AnOperationThatMustChangeAnEntityOnALockedLayerLeaves
   ASSERT_EQ(4u, placed.devices);
   ASSERT_EQ(3u, placed.wires);
   ASSERT_EQ(6u, placed.links.size());
-  ASSERT_EQ("4500.00 500.00", placed.secondDevice);
+  ASSERT_EQ((std::vector<std::string>{"1500.00 500.00", "4500.00 500.00", "7500.00 500.00", "10500.00 500.00"}),
+            placed.places);
 
   const struct {
     const char* name;
@@ -171,6 +171,9 @@ TEST_F(KorvelLockedLayers, AnOperationThatMustChangeAnEntityOnALockedLayerLeaves
        6, 4},
       {"erase", kWireLayerLocked, kWireLayer, "ERASE W 3800,100 5200,900 \n", 4, 3},
       {"move", kWireLayerLocked, kWireLayer, "MOVE W 3800,100 5200,900  4500,500 4500,1500\n", 4, 3},
+      // The first switch moved with its wire to the locked second: the wire cannot be relinked there, so neither
+      // moves.
+      {"move-with-wire", kSecondDeviceLocked, "LOCKED", "MOVE C 800,100 2500,900  1500,500 1500,1500\n", 4, 3},
       // The diagram's wires would go on the locked layer: nothing of it is drawn.
       {"diagram", kWireLayerLocked, kWireLayer,
        "> on #257\n"
@@ -191,7 +194,7 @@ TEST_F(KorvelLockedLayers, AnOperationThatMustChangeAnEntityOnALockedLayerLeaves
     EXPECT_EQ(1u, lockedMessages(c.layer)) << out;
     for (const char* bad : {"出错", "错误", "Dialog step failed"})
       EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, PfGbkToUtf8(bad))) << bad;
-    const Outcome after = outcome(c.name);
+    Outcome after = outcome(c.name);
     EXPECT_EQ(std::vector<std::string>(), after.faults);
     EXPECT_EQ(std::vector<std::string>(), after.stale);
     // Every link of the row stays; a new wire adds at most its own two.
@@ -200,7 +203,8 @@ TEST_F(KorvelLockedLayers, AnOperationThatMustChangeAnEntityOnALockedLayerLeaves
     EXPECT_EQ(c.devices, after.devices);
     EXPECT_EQ(c.wires, after.wires);
     EXPECT_EQ(c.wires, after.polylines) << "a polyline without wire data";
-    EXPECT_EQ("4500.00 500.00", after.secondDevice);
+    after.places.resize(placed.places.size());
+    EXPECT_EQ(placed.places, after.places) << "the row's switches stay where they were";
   }
 }
 

@@ -262,21 +262,27 @@ void CGlobleReac::restoreKept() {
 
 void CGlobleReac::relinkNoted() {
   BusyGuard busy(m_bBusy);
+  if (putBackWhenLocked()) return;
   for (int i = 0; i < m_aryNoted.length(); ++i) {
     const AcDbObjectId id = m_aryNoted[i];
     if (!isValmoEntity(id)) continue;  // erased meanwhile, or no longer a device
     const int iCode = classifyMoved(id);
-    if (iCode == VALMO_MOVED_NONE || keptInPlace(id)) continue;
+    if (iCode == VALMO_MOVED_NONE) continue;
     CValmoDevPub dev(id, iCode);
     dev.devMove(1, 0);
   }
 }
 
-bool CGlobleReac::keptInPlace(AcDbObjectId id) {
-  if (sameShape(id)) return false;
-  const CString strLocked = CValmoLockedLayer::ofLinked(id);
+// The command's change is one: when any changed entity has a link on a locked layer, every changed one goes back.
+bool CGlobleReac::putBackWhenLocked() {
+  CString strLocked;
+  for (int i = 0; i < m_aryNoted.length() && strLocked.IsEmpty(); ++i) {
+    const AcDbObjectId id = m_aryNoted[i];
+    if (isValmoEntity(id) && !sameShape(id)) strLocked = CValmoLockedLayer::ofLinked(id);
+  }
   if (strLocked.IsEmpty()) return false;
-  putBackShape(id);
+  for (int i = 0; i < m_aryNoted.length(); ++i)
+    if (!sameShape(m_aryNoted[i])) putBackShape(m_aryNoted[i]);
   CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kMove);
   return true;
 }

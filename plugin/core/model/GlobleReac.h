@@ -94,8 +94,8 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
   void unlinkErased(AcDbObjectId id);
   // The devices whose erasure would leave a wire on a locked layer naming them: erased again by nobody.
   void restoreKept();
-  // Puts the entity back where it was noted when it changed and a linked entity lies on a locked layer.
-  bool keptInPlace(AcDbObjectId id);
+  // Puts every changed entity back where it was noted when one of them is linked to an entity on a locked layer.
+  bool putBackWhenLocked();
   void noteShape(AcDbObjectId id);
   bool sameShape(AcDbObjectId id) const;
   void putBackShape(AcDbObjectId id);
