@@ -173,8 +173,8 @@ int CValmoDevPub::splitPolyLineUnderEnt(AcDbObjectId idBlk, AcArray<AcDbObjectId
   for (int i = 0; i < aryIds.length(); ++i) {
     if (aryIds[i] == idBlk) continue;
     AcArray<AcGePoint3d> aryCuts;
-    if (!cutPoints(idBlk, aryIds[i], aryCuts) || aryCuts.isEmpty()) continue;
-    const CString strLocked = lockedLayerOfBreak(idBlk, aryIds[i]);
+    if (!cutPoints(idBlk, aryIds[i], aryCuts)) continue;
+    const CString strLocked = aryCuts.isEmpty() ? CString() : lockedLayerOfBreak(idBlk, aryIds[i]);
     if (!strLocked.IsEmpty()) {
       CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kBreak);
       continue;
