@@ -74,13 +74,6 @@ tagTwDevSet* leaderSet(const CString& name) {
   return g_LeaderSetMap.Lookup(name, record) ? record : NULL;
 }
 
-// Writes the wire type to DevSet: inserted, or the row of its Name updated.
-void saveRecord(tagTwDevSet& record) {
-  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
-  if (!db) return;
-  if (FAILED(db->Insert(&record, &g_DevSetDesc))) db->SetFromKey(&record, &g_DevSetDesc);
-}
-
 void deleteRecord(const CString& name) {
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
   if (!db) return;
@@ -202,7 +195,9 @@ tagTwDevSet* CDlgLeaderSet::boxRecord() {
 }
 
 void CDlgLeaderSet::storeRecord(tagTwDevSet* record) {
-  saveRecord(*record);
+  // Only what the designer changed is written, over the row as it is now; what could not be written stays in the
+  // map for the next apply or the write at unload.
+  saveLeaderSet(*record);
   g_LeaderSetMap.SetAt(record->Name, record);
 }
 

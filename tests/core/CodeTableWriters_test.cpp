@@ -162,6 +162,38 @@ TEST_F(SaveLeaderSetTest, ChangesAreWrittenInOneCommit) {
   EXPECT_EQ(start + 1, FileChangeCounter()) << "what was written is not written again";
 }
 
+// An apply writes the columns it changed over the row as it is now; what it wrote is not written again at the end.
+TEST_F(SaveLeaderSetTest, AnApplyWritesOnlyItsChangedColumnsOverTheRowAsItIsNow) {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  Exec("UPDATE DevSet SET DevDimId = '别处的标注' WHERE Name = '电源线'");  // another program
+  tagTwDevSet applied = *g_LeaderSetMap["电源线"];
+  strcpy(applied.Wid, "0.7");
+  ASSERT_EQ(1, saveLeaderSet(applied));
+  EXPECT_EQ("电源线|DASHDOT|0.7|6|别处的标注|TW-电源线", Dump("SELECT * FROM DevSet WHERE Name = '电源线'"));
+  *g_LeaderSetMap["电源线"] = applied;
+  const unsigned start = FileChangeCounter();
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ(start, FileChangeCounter()) << "the apply is not written again";
+  EXPECT_EQ("", CommandLine());
+}
+
+// An apply the table refuses says so and keeps the change for the write at the end, which names what it could not
+// write.
+TEST_F(SaveLeaderSetTest, ARefusedApplyIsSaidAndWrittenAtTheEnd) {
+  ASSERT_EQ(1, loadLeaderSetMap());
+  Exec("CREATE TRIGGER refuse BEFORE UPDATE ON DevSet BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  tagTwDevSet applied = *g_LeaderSetMap["电源线"];
+  strcpy(applied.Wid, "0.7");
+  EXPECT_EQ(0, saveLeaderSet(applied));
+  EXPECT_NE(std::string::npos, CommandLine().find("导线设置\"电源线\"未能写入数据库")) << CommandLine();
+  *g_LeaderSetMap["电源线"] = applied;
+  EXPECT_EQ(0, saveLeaderSetMap());
+  EXPECT_NE(std::string::npos, CommandLine().find("导线设置写回数据库时出错：电源线 的修改")) << CommandLine();
+  Exec("DROP TRIGGER refuse");
+  ASSERT_EQ(1, saveLeaderSetMap());
+  EXPECT_EQ("0.7", Query("SELECT Wid FROM DevSet WHERE Name = '电源线'"));
+}
+
 TEST_F(SaveLeaderSetTest, EmptyMapWritesNothingAndNoDatabaseFails) {
   const std::string all = Dump("SELECT * FROM DevSet ORDER BY Name");
   EXPECT_EQ(1, saveLeaderSetMap());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <pfeditorinput.h>
+#include <pftext.h>
 
 #include "GloableVar.h"
 #include "TempDir.h"
@@ -111,7 +112,8 @@ TEST_F(SettingsTest, ValuesNoSettingCanTakeFallBackToTheirDefaults) {
       {"[plan]\ndevScale=inf\n", 10.0f, 1},    {"[plan]\ndevScale=nan\n", 10.0f, 1},
       {"[plan]\ndevScale=0.004\n", 0.004f, 1}, {"[Scale]\nScale=-1\n", 10.0f, 1},
       {"[Scale]\nScale=0\n", 10.0f, 1},        {"[Scale]\nScale=99999999999999999999\n", 10.0f, 1},
-      {"[Scale]\nScale=500\n", 10.0f, 500},
+      {"[Scale]\nScale=500\n", 10.0f, 500},    {"[plan]\ndevScale=5abc\n", 10.0f, 1},
+      {"[Scale]\nScale=12.5\n", 10.0f, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
@@ -124,6 +126,27 @@ TEST_F(SettingsTest, ValuesNoSettingCanTakeFallBackToTheirDefaults) {
     const bool refused = c.devScale == 10.0f && c.scale == 1;
     EXPECT_EQ(refused, said.find(u8"取默认值") != std::string::npos) << said;
     EXPECT_EQ(c.content, dir.Read("sysconfig.ini")) << "the file is not rewritten";
+  }
+}
+
+// The message shows the value as the file holds it, not as a number read from it.
+TEST_F(SettingsTest, ARefusedValueIsShownAsWritten) {
+  const struct {
+    const char* content;
+    const char* shown;
+  } cases[] = {
+      {"[plan]\ndevScale=abc\n", "devScale的值\"abc\"不可用"},
+      {"[plan]\ndevScale=1e308\n", "devScale的值\"1e308\"不可用"},
+      {"[plan]\ndevScale=10abc\n", "devScale的值\"10abc\"不可用"},
+      {"[Scale]\nScale=-5\n", "Scale的值\"-5\"不可用"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    PfEditorStartCapture();
+    Read(c.content);
+    const std::string said = PfEditorTakeCapture();
+    PfEditorStopCapture();
+    EXPECT_NE(std::string::npos, said.find(PfGbkToUtf8(c.shown))) << said;
   }
 }
 

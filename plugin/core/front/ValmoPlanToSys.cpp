@@ -24,6 +24,7 @@
 #include "ValmoEnt.h"
 #include "ValmoLayerOpr.h"
 #include "ValmoLinePub.h"
+#include "ValmoLockedLayer.h"
 #include "ValmoModuleRes.h"
 #include "ValmoPortDef.h"
 #include "ValmoPropDef.h"
@@ -66,6 +67,30 @@ struct PortState {
   }
   bool hasRoom() const { return iLinked < iCanLink; }
 };
+
+// The locked layer the diagram would have to write on: a plan device's (its system block is a copy of it there,
+// and the device records the block), or that of a wire linked to it or of that wire's type; empty when none is.
+CString lockedLayerOfDiagram(const AcArray<CValmoDevNode*>& aryNodes) {
+  for (int i = 0; i < aryNodes.length(); ++i) {
+    const AcDbObjectId idPlan = aryNodes[i]->getThisNodeObjId();
+    CString strLocked = CValmoLockedLayer::ofLinked(idPlan);
+    if (!strLocked.IsEmpty()) return strLocked;
+    CString strHandle;
+    CValmoPub::ObjectIdToHandleStr(idPlan, strHandle);
+    AcArray<CString> aryHandles, aryPorts;
+    AcArray<int> aryKinds;
+    CValmoDevPub::getAllLinkedDevInfoFromXData(strHandle, aryHandles, aryPorts, aryKinds);
+    for (int k = 0; k < aryHandles.length(); ++k) {
+      AcDbObjectId idWire;
+      CString strType;
+      if (CValmoPub::HandleStrToObjectId(aryHandles[k], idWire) &&
+          CValmoXData::GetXdataByPos(idWire, CString(CValmoDevKeys::kValmo), strType, 2))
+        strLocked = CValmoLockedLayer::ofWireType(strType);
+      if (!strLocked.IsEmpty()) return strLocked;
+    }
+  }
+  return "";
+}
 
 CString portName(int iIndex) {
   CString strName;
@@ -122,6 +147,11 @@ int CValmoPlanToSys::planToSys() {
   } else if (m_bChildLink) {
     if (!buildDevTree(VALMO_DEVTREE_OUTPUT_SIDE)) return 0;
   } else if (!initDevTree()) {
+    return 0;
+  }
+  const CString strLocked = lockedLayerOfDiagram(m_devTree.getAllDevNod());
+  if (!strLocked.IsEmpty()) {
+    CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kDiagram);
     return 0;
   }
   if (!insertSysBlk() || !initSysBlk()) return 0;

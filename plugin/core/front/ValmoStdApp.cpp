@@ -44,30 +44,51 @@ void pointDatabaseAtOwnFolder(HINSTANCE hInstance) {
   if (!strFolder.IsEmpty()) setDataBasePara(strFolder + TW_DATABASE_FILE);
 }
 
-// Every code table, in the order the later tables rely on: the scale rows feed the settings, the layer table the
-// managed layers. A table that cannot be read stays empty.
+// Every code table with its loader, in the order the later tables rely on: the scale rows feed the settings, the
+// layer table the managed layers.
+struct CodeTableLoad {
+  int (*load)();
+  const Tw_Table_Desc* table;
+};
+const CodeTableLoad kCodeTables[] = {
+    {loadLeaderSetMap, &g_DevSetDesc},
+    {loadLoopIdMap, &g_LoopIdDesc},
+    {loadLaySiteMap, &g_LaySiteDesc},
+    {loadLeaderSpecMap, &g_DevSpecDesc},
+    {loadLeaderMethodMap, &g_DevMethodDesc},
+    {loadLeaderPropMap, &g_DevPropDesc},
+    {loadDevDimMap, &g_DevDimDesc},
+    {loadDevGradeMap, &g_DevGradeDesc},
+    {loadDevPortInfoTblMap, &g_DevPortInfoTblDesc},
+    {loadDevTblMap, &g_InDoorDevTblDesc},
+    {loadFacInfoTblMap, &g_FacInfoTblDesc},
+    {loadScaleMap, &g_ScaleDesc},
+    {loadLayerMgrMap, &g_LayerMgrDesc},
+    {loadCommonDevPropMap, &g_CommonDevPropDesc},
+    {loadDevStateMap, &g_DevStateDesc},
+    {loadFontMap, &g_FontDesc},
+    {loadClassMap, &g_ClassDesc},
+    {loadTypeMap, &g_TypeDesc},
+    {loadModelMap, &g_ModelDesc},
+    {loadFloorMap, &g_FloorDesc},
+};
+const char kMissingTables[] = "\n设计数据库中以下表缺失或无法读取：%s。设备比例、图层等将不正确，请检查数据库。";
+
+// A table that cannot be read stays empty, and the designer is told once which ones they are. A database of which
+// no table reads cannot be used at all, and has been reported already, by name.
 void loadCodeTables() {
-  loadLeaderSetMap();
-  loadLoopIdMap();
-  loadLaySiteMap();
-  loadLeaderSpecMap();
-  loadLeaderMethodMap();
-  loadLeaderPropMap();
-  loadDevDimMap();
-  loadDevGradeMap();
-  loadDevPortInfoTblMap();
-  loadDevTblMap();
-  loadFacInfoTblMap();
-  loadScaleMap();
-  loadLayerMgrMap();
+  CString missing;
+  bool bAnyRead = false;
+  for (const CodeTableLoad& entry : kCodeTables) {
+    if (entry.load()) {
+      bAnyRead = true;
+      continue;
+    }
+    if (!missing.IsEmpty()) missing += "、";
+    missing += entry.table->szTableName;
+  }
   createManagedLayers();
-  loadCommonDevPropMap();
-  loadDevStateMap();
-  loadFontMap();
-  loadClassMap();
-  loadTypeMap();
-  loadModelMap();
-  loadFloorMap();
+  if (bAnyRead && !missing.IsEmpty()) acutPrintf(kMissingTables, (LPCSTR)missing);
 }
 
 // The grid control is reached by none of the commands: without its class start-up goes on.

@@ -40,7 +40,11 @@ const int kDevSetColumnSize = sizeof(tagTwDevSet::Name);
 static_assert(sizeof(tagTwDevSet) == kDevSetColumns * kDevSetColumnSize, "DevSet record");
 const unsigned kNameColumn = 1u;
 
-const char kLeaderSetSaveError[] = "\n导线设置写回数据库时出错，数据库中的导线设置保持原样。";
+// At unload: which wire types' changes did not reach the table.
+const char kLeaderSetSaveError[] = "\n导线设置写回数据库时出错：%s 的修改未能写入，数据库中这些导线设置保持原样。";
+// At an apply: the change waits in the session for the next write.
+const char kLeaderSetApplyError[] =
+    "\n导线设置\"%s\"未能写入数据库（数据库被其他程序占用或不可写），修改已保留，将在下次应用或程序退出时写入。";
 
 struct LoadedLeaderSet {
   tagTwDevSet record;
@@ -147,6 +151,33 @@ bool applyLeaderSetChanges(CValmoDataBase& db, const std::vector<LeaderSetChange
   return SUCCEEDED(db.m_db.CommitTransaction());
 }
 
+// The names of the wire types the changes touch, for the designer.
+CString changedNames(const std::vector<LeaderSetChange>& changes) {
+  CString names;
+  for (const LeaderSetChange& change : changes) {
+    if (!names.IsEmpty()) names += "、";
+    names += change.record.Name;
+  }
+  return names;
+}
+
+// What a write put in the table is what this session knows of the row from now on: unload does not write it again.
+void noteWritten(const LeaderSetChange& change) {
+  std::map<CString, LoadedLeaderSet>& loaded = leaderSetBaseline();
+  const CString name = change.record.Name;
+  const auto at = loaded.find(name);
+  if (change.kind == LeaderSetChange::kWhole || at == loaded.end()) {
+    loaded[name] = LoadedLeaderSet{change.record, 0};
+    return;
+  }
+  for (int i = 0; i < kDevSetColumns; ++i) {
+    if (!(change.columns & (1u << i))) continue;
+    char* column = reinterpret_cast<char*>(&at->second.record) + i * kDevSetColumnSize;
+    memcpy(column, devSetColumn(change.record, i), kDevSetColumnSize);
+    at->second.cut &= ~(1u << i);
+  }
+}
+
 // The next catalogue ID after the largest in InDoorDevTbl (1 for an empty table): 1, or 0 when it cannot be read or
 // would pass the largest int32.
 int nextDevTblId(CValmoDataBase& db, int& id) {
@@ -218,14 +249,35 @@ void CLeaderSetBaseline::TakeMap() {
 
 int saveLeaderSetMap() {
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
-  if (!db) return 0;
   const std::vector<LeaderSetChange> changes = leaderSetChanges();
-  if (changes.empty()) return 1;
-  if (!applyLeaderSetChanges(*db, changes)) {
-    acutPrintf(kLeaderSetSaveError);
+  if (changes.empty()) return db ? 1 : 0;
+  if (!db || !applyLeaderSetChanges(*db, changes)) {
+    acutPrintf(kLeaderSetSaveError, (LPCSTR)changedNames(changes));
     return 0;
   }
   CLeaderSetBaseline::TakeMap();
+  return 1;
+}
+
+int saveLeaderSet(const tagTwDevSet& record) {
+  const CString name = record.Name;
+  if (name.IsEmpty()) return 0;
+  const std::map<CString, LoadedLeaderSet>& loaded = leaderSetBaseline();
+  const auto at = loaded.find(name);
+  LeaderSetChange change{LeaderSetChange::kWhole, record, 0};
+  if (at != loaded.end()) {
+    // A name cut at load names no row; columns nobody changed are another program's to write.
+    if (at->second.cut & kNameColumn) return 1;
+    change.kind = LeaderSetChange::kColumns;
+    change.columns = changedColumns(record, at->second.record) & ~kNameColumn;
+    if (change.columns == 0) return 1;
+  }
+  std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
+  if (!db || !applyLeaderSetChanges(*db, {change})) {
+    acutPrintf(kLeaderSetApplyError, (LPCSTR)name);
+    return 0;
+  }
+  noteWritten(change);
   return 1;
 }
 

@@ -370,11 +370,17 @@ class KORVEL_API CLeaderSetBaseline {
   static void TakeMap();
 };
 
-// Writes to DevSet, in one transaction, what this session changed in g_LeaderSetMap since it was loaded: new wire
-// types inserted (or their row updated when one has the Name), the changed columns of edited ones updated by Name,
-// removed ones deleted; rows and columns nobody changed here are left as they are. 1 when all of it was written;
-// 0 without an accessor, or when a write failed, with the table left as it was and the failure on the command line.
+// Writes to DevSet, in one transaction, what this session changed in g_LeaderSetMap since it was loaded or last
+// written: new wire types inserted (or their row updated when one has the Name), the changed columns of edited ones
+// updated by Name, removed ones deleted; rows and columns nobody changed here are left as they are. 1 when all of it
+// was written; 0 without an accessor, or when a write failed, with the table left as it was and the wire types not
+// written named on the command line.
 KORVEL_API int saveLeaderSetMap();
+// Writes one wire type as the designer applied it: the columns that differ from what this session last read or
+// wrote of that row (the whole record for a wire type new to it), over the row as it is in DevSet now, so that
+// another program's changes to the other columns stay. 1 when written or nothing needed writing; 0 when the table
+// could not be written, said on the command line: the change then stays for the next write.
+KORVEL_API int saveLeaderSet(const tagTwDevSet& record);
 // Gives the record the next catalogue ID and inserts it into InDoorDevTbl: 1, or 0 with nothing inserted.
 KORVEL_API int insertDevTblRow(tagTwDevTbl** row);
 // The catalogue ID of a device or wire type named name; a wire type not yet in the catalogue is added to it.

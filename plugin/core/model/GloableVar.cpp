@@ -30,16 +30,32 @@ int readInt(const char* section, const char* key, int def, const char* file) {
 // Drawing scales (1:n) a plan can be drawn in.
 const double kMinScale = 1, kMaxScale = 1e6;
 
-// A value no setting can take is said on the command line and in the log, and the default takes its place; the
-// file stays as the user wrote it.
-double checkedSetting(double value, double low, double high, double def, const char* section, const char* key,
+// The whole text as a number: "abc", "10abc" and an empty text are none.
+bool wholeNumber(const char* text, double& value) {
+  char* end = NULL;
+  value = strtod(text, &end);
+  if (end == text) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == '\0';
+}
+
+// A value no setting can take (no number, a number with more after it, out of range, a fraction where whole numbers
+// are asked for) is said on the command line and in the log as the file holds it, and the default takes its place;
+// the file stays as the user wrote it.
+double checkedSetting(const char* section, const char* key, const char* def, double low, double high, bool bWhole,
                       const char* file) {
-  if (std::isfinite(value) && value >= low && value <= high) return value;
+  char text[kTextSize] = "";
+  GetPrivateProfileString(section, key, def, text, kTextSize, file);
+  double value = 0;
+  if (wholeNumber(text, value) && std::isfinite(value) && value >= low && value <= high &&
+      (!bWhole || value == std::floor(value)))
+    return value;
+  const double dDefault = atof(def);
   CString note;
-  note.Format("设置文件%s中[%s] %s的值%g不可用，取默认值%g", file, section, key, value, def);
+  note.Format("设置文件%s中[%s] %s的值\"%s\"不可用，取默认值%g", file, section, key, text, dDefault);
   acutPrintf("\n%s", (LPCSTR)note);
   OutputDebugString(note);
-  return def;
+  return dDefault;
 }
 
 }  // namespace
@@ -82,8 +98,7 @@ int CGloableVar::loadSysConfig() {
 
 int CGloableVar::readSysConfig() {
   const char* file = iniPath;
-  devScale = float(checkedSetting(readFloat("plan", "devScale", "10.0", file), VALMO_DEVSCALE_MIN, VALMO_DEVSCALE_MAX,
-                                  10.0, "plan", "devScale", file));
+  devScale = float(checkedSetting("plan", "devScale", "10.0", VALMO_DEVSCALE_MIN, VALMO_DEVSCALE_MAX, false, file));
   devWalDist = readFloat("plan", "devWalDist", "0.0", file);
   leaderBrkSpace = readFloat("plan", "leaderBrkSpace", "1.0", file);
   rotPropTxt = readInt("plan", "rotPropTxt", 0, file);
@@ -98,9 +113,8 @@ int CGloableVar::readSysConfig() {
   txtHight = readFloat("leaderShow", "txtHight", "2.5", file);
   txtWidHScale = readFloat("leaderShow", "txtWidHScale", "1.0", file);
   leaderBreak = readInt("leaderTxt", "leaderBreak", 1, file);
-  // Read as unsigned, as the scale dialog writes it: a negative number becomes a large one.
-  scale = checkedSetting(double(GetPrivateProfileInt("Scale", "Scale", 1, file)), kMinScale, kMaxScale, 1, "Scale",
-                         "Scale", file);
+  // A whole number, as the scale dialog writes it.
+  scale = checkedSetting("Scale", "Scale", "1", kMinScale, kMaxScale, true, file);
   return 1;
 }
 

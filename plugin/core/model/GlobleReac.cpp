@@ -16,6 +16,7 @@
 
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
+#include "ValmoLockedLayer.h"
 #include "ValmoPub.h"
 
 ACRX_CONS_DEFINE_MEMBERS(CGlobleReac, AcEditorReactor, 1)
@@ -52,18 +53,6 @@ bool hasValmoData(const AcDbObject* pObj) {
 bool isValmoEntity(AcDbObjectId id) {
   AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
   return pEnt.openStatus() == Acad::eOk && hasValmoData(pEnt.object());
-}
-
-// The host erases nothing on a locked layer, gripped or not.
-bool onLockedLayer(AcDbObjectId id) {
-  AcDbObjectId idLayer;
-  {
-    AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
-    if (pEnt.openStatus() != Acad::eOk) return false;
-    idLayer = pEnt->layerId();
-  }
-  AcDbObjectPointer<AcDbLayerTableRecord> pLayer(idLayer, AcDb::kForRead);
-  return pLayer.openStatus() == Acad::eOk && pLayer->isLocked();
 }
 
 // Marks the reactor's own work: selections the device model makes meanwhile are not the command's.
@@ -168,6 +157,7 @@ void CGlobleReac::commandWillStart(const char* cmdStr) {
 void CGlobleReac::commandEnded(const char* cmdStr) {
   if (outermostEnds()) {
     if (isRelinkCommand(m_strCommand) && curDoc() == m_pDoc) relinkNoted();
+    if (m_strCommand == kEraseCommand && curDoc() == m_pDoc) restoreKept();
     stopWatching();
   }
   AcEditorReactor::commandEnded(cmdStr);
@@ -208,6 +198,8 @@ void CGlobleReac::stopWatching() {
   m_pInput->detach();
   m_aryNoted.setLogicalLength(0);
   m_setNoted.clear();
+  m_mapShapes.clear();
+  m_aryKept.setLogicalLength(0);
   m_mapWireEnds.clear();
   m_strCommand.Empty();
   m_pDoc = nullptr;
@@ -236,24 +228,41 @@ void CGlobleReac::noteEntities(const AcArray<AcDbObjectId>& aryIds) {
     m_setNoted.insert(id);
     m_aryNoted.append(id);
     recordWireEnds(id);
-    if (bErase) unlinkErased(id);
+    if (bErase)
+      unlinkErased(id);
+    else
+      noteShape(id);
   }
 }
 
 // Only a device block is unlinked: a wire's ends were noted just now, so it classifies as unmoved and keeps its
 // records; the devices it joined pass over its handle once it is erased. A device that ERASE will refuse keeps
-// its links.
+// its links; one whose wires lie on a locked layer keeps them too, and is given back after the command.
 void CGlobleReac::unlinkErased(AcDbObjectId id) {
-  if (onLockedLayer(id)) return;
+  if (!CValmoLockedLayer::of(id).IsEmpty()) return;
   BusyGuard busy(m_bBusy);
   const int iCode = classifyMoved(id);
   if (iCode == VALMO_MOVED_NONE) return;
+  const CString strLocked = CValmoLockedLayer::ofLinked(id);
+  if (!strLocked.IsEmpty()) {
+    m_aryKept.append(id);
+    CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kErase);
+    return;
+  }
   CValmoDevPub dev(id, iCode);
   dev.devMove(0, 1);
 }
 
+void CGlobleReac::restoreKept() {
+  for (int i = 0; i < m_aryKept.length(); ++i) {
+    AcDbObjectPointer<AcDbEntity> pEnt(m_aryKept[i], AcDb::kForWrite, true);
+    if (pEnt.openStatus() == Acad::eOk && pEnt->isErased()) pEnt->erase(false);
+  }
+}
+
 void CGlobleReac::relinkNoted() {
   BusyGuard busy(m_bBusy);
+  if (putBackWhenLocked()) return;
   for (int i = 0; i < m_aryNoted.length(); ++i) {
     const AcDbObjectId id = m_aryNoted[i];
     if (!isValmoEntity(id)) continue;  // erased meanwhile, or no longer a device
@@ -262,6 +271,82 @@ void CGlobleReac::relinkNoted() {
     CValmoDevPub dev(id, iCode);
     dev.devMove(1, 0);
   }
+}
+
+// The command's change is one: when any changed entity has a link on a locked layer, every changed one goes back.
+bool CGlobleReac::putBackWhenLocked() {
+  CString strLocked;
+  for (int i = 0; i < m_aryNoted.length() && strLocked.IsEmpty(); ++i) {
+    const AcDbObjectId id = m_aryNoted[i];
+    if (isValmoEntity(id) && !sameShape(id)) strLocked = CValmoLockedLayer::ofLinked(id);
+  }
+  if (strLocked.IsEmpty()) return false;
+  for (int i = 0; i < m_aryNoted.length(); ++i)
+    if (!sameShape(m_aryNoted[i])) putBackShape(m_aryNoted[i]);
+  CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kMove);
+  return true;
+}
+
+void CGlobleReac::noteShape(AcDbObjectId id) {
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+  if (pEnt.openStatus() != Acad::eOk) return;
+  NotedShape shape;
+  if (const AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt.object())) {
+    shape.bBlock = true;
+    shape.xform = pRef->blockTransform();
+  } else if (const AcDbPolyline* pLine = AcDbPolyline::cast(pEnt.object())) {
+    for (unsigned int k = 0; k < pLine->numVerts(); ++k) {
+      AcGePoint2d pt;
+      double dBulge = 0.0;
+      pLine->getPointAt(k, pt);
+      pLine->getBulgeAt(k, dBulge);
+      shape.aryPts.append(pt);
+      shape.aryBulges.append(dBulge);
+    }
+  } else {
+    return;
+  }
+  m_mapShapes[id] = shape;
+}
+
+// Unknown shapes count as unchanged: nothing could put them back.
+bool CGlobleReac::sameShape(AcDbObjectId id) const {
+  const auto found = m_mapShapes.find(id);
+  if (found == m_mapShapes.end()) return true;
+  const NotedShape& shape = found->second;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForRead);
+  if (pEnt.openStatus() != Acad::eOk) return true;
+  if (shape.bBlock) {
+    const AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt.object());
+    return pRef == nullptr || pRef->blockTransform() == shape.xform;
+  }
+  const AcDbPolyline* pLine = AcDbPolyline::cast(pEnt.object());
+  if (pLine == nullptr || pLine->numVerts() != unsigned(shape.aryPts.length())) return true;
+  for (unsigned int k = 0; k < pLine->numVerts(); ++k) {
+    AcGePoint2d pt;
+    double dBulge = 0.0;
+    pLine->getPointAt(k, pt);
+    pLine->getBulgeAt(k, dBulge);
+    if (pt != shape.aryPts[int(k)] || dBulge != shape.aryBulges[int(k)]) return false;
+  }
+  return true;
+}
+
+void CGlobleReac::putBackShape(AcDbObjectId id) {
+  const auto found = m_mapShapes.find(id);
+  if (found == m_mapShapes.end()) return;
+  const NotedShape& shape = found->second;
+  AcDbObjectPointer<AcDbEntity> pEnt(id, AcDb::kForWrite);
+  if (pEnt.openStatus() != Acad::eOk) return;
+  if (AcDbBlockReference* pRef = AcDbBlockReference::cast(pEnt.object())) {
+    if (shape.bBlock) pRef->setBlockTransform(shape.xform);
+  } else if (AcDbPolyline* pLine = AcDbPolyline::cast(pEnt.object())) {
+    for (int k = 0; k < shape.aryPts.length() && unsigned(k) < pLine->numVerts(); ++k) {
+      pLine->setPointAt(unsigned(k), shape.aryPts[k]);
+      pLine->setBulgeAt(unsigned(k), shape.aryBulges[k]);
+    }
+  }
+  pEnt->recordGraphicsModified();
 }
 
 int CGlobleReac::recordWireEnds(AcDbObjectId id) {

@@ -2,7 +2,8 @@
 // pickfirst set at its start, else what the command itself selects or picks) with the wire ends before anything
 // changes; at the end of a command that moves things it has the device model unlink and relink each noted entity,
 // so that wires follow moved devices and moved wire ends find their ports again. ERASE unlinks its devices before
-// they are erased.
+// they are erased. An entity whose change would need a write on a locked layer (its linked wires or devices) is
+// put back as it was noted, and the designer is told which layer is locked.
 #pragma once
 
 #include <map>
@@ -14,6 +15,8 @@
 #include <acarray.h>
 #include <aced.h>
 #include <dbid.h>
+#include <gemat3d.h>
+#include <gepnt2d.h>
 #include <gepnt3d.h>
 
 #include "KorvelExport.h"
@@ -73,6 +76,13 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
 
  private:
   class CommandInput;
+  // Where a noted entity stood: a block's transform, or a polyline's vertices and bulges.
+  struct NotedShape {
+    bool bBlock = false;
+    AcGeMatrix3d xform;
+    AcArray<AcGePoint2d> aryPts;
+    AcArray<double> aryBulges;
+  };
 
   bool isWatching() const { return m_pDoc != nullptr; }
   void startWatching(const char* cmdStr);
@@ -82,6 +92,13 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
   void noteEntities(const AcArray<AcDbObjectId>& aryIds);
   void relinkNoted();
   void unlinkErased(AcDbObjectId id);
+  // The devices whose erasure would leave a wire on a locked layer naming them: erased again by nobody.
+  void restoreKept();
+  // Puts every changed entity back where it was noted when one of them is linked to an entity on a locked layer.
+  bool putBackWhenLocked();
+  void noteShape(AcDbObjectId id);
+  bool sameShape(AcDbObjectId id) const;
+  void putBackShape(AcDbObjectId id);
   // One end notification of a command (ended, cancelled or failed): true when it ends the watched command.
   bool outermostEnds();
 
@@ -90,6 +107,8 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
   std::map<CString, AcArray<AcGePoint3d>> m_mapWireEnds;
   AcArray<AcDbObjectId> m_aryNoted;
   std::set<AcDbObjectId> m_setNoted;
+  std::map<AcDbObjectId, NotedShape> m_mapShapes;
+  AcArray<AcDbObjectId> m_aryKept;
   // The watched command: its name and drawing, and the commands running inside it (transparent ones).
   CString m_strCommand;
   AcApDocument* m_pDoc;

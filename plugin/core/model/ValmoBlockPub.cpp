@@ -15,6 +15,7 @@
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
 #include "ValmoLinePub.h"
+#include "ValmoLockedLayer.h"
 #include "ValmoPortDef.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
@@ -76,6 +77,14 @@ void wireChain(const CLayoutPoints& pts, int iFirst, int iEnd, const CString& st
   }
 }
 
+// Whether the wires of the type can be written; when their layer is locked none is drawn, and the designer is told.
+bool wiresWritable(const CString& strLineType) {
+  const CString strLocked = CValmoLockedLayer::ofWireType(strLineType);
+  if (strLocked.IsEmpty()) return true;
+  CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kWiring);
+  return false;
+}
+
 int wireGroups(const CLayoutPoints& pts, int iGroups, const CString& strLineType) {
   // Each placement reads a wire type's properties once, and each device's ports once: wiring moves no block.
   CValmoDevPropTblScope scope;
@@ -83,10 +92,11 @@ int wireGroups(const CLayoutPoints& pts, int iGroups, const CString& strLineType
   const int n = pts.aryPts.length();
   if (iGroups == 0) {
     if (n == 0) return 0;
+    if (!wiresWritable(strLineType)) return 0;
     wireChain(pts, 0, n, strLineType);
     return 1;
   }
-  if (iGroups < 0 || strLineType.IsEmpty()) return 0;
+  if (iGroups < 0 || strLineType.IsEmpty() || !wiresWritable(strLineType)) return 0;
   const int iLength = n / iGroups;
   for (int g = 0; g < iGroups; ++g) wireChain(pts, g * iLength, (g + 1) * iLength, strLineType);
   return 1;
@@ -101,7 +111,7 @@ int rowLength(int k, int iPerRow, int iDecrease) {
 int wireRows(const CLayoutPoints& pts, int iRows, int iPerRow, int iDecrease, const CString& strLineType) {
   long lTotal = 0;
   for (int k = 0; k < iRows; ++k) lTotal += rowLength(k, iPerRow, iDecrease);
-  if (pts.aryPts.length() < lTotal) return 0;
+  if (pts.aryPts.length() < lTotal || !wiresWritable(strLineType)) return 0;
   CValmoDevPropTblScope scope;
   CValmoPortTableScope ports;
   int iFirst = 0;
@@ -132,11 +142,7 @@ bool portWhereLineLeaves(AcDbObjectId idDev, const AcGePoint3d& p1, const AcGePo
 
 // A new entity that would land on a locked layer: every write of its device data would be refused there, and so
 // would its erasure.
-bool landsOnLockedLayer(AcDbEntity* pEnt) {
-  if (pEnt->layerId().isNull()) pEnt->setDatabaseDefaults(acdbHostApplicationServices()->workingDatabase());
-  AcDbObjectPointer<AcDbLayerTableRecord> pLayer(pEnt->layerId(), AcDb::kForRead);
-  return pLayer.openStatus() == Acad::eOk && pLayer->isLocked();
-}
+bool landsOnLockedLayer(AcDbEntity* pEnt) { return !CValmoLockedLayer::of(pEnt).IsEmpty(); }
 
 // Takes back from the other ends the links that the device made, before it is erased.
 void unlinkDevice(AcDbObjectId id) {

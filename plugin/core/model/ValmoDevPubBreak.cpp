@@ -16,6 +16,7 @@
 #include "ValmoLinePub.h"
 #include "ValmoLinkUndo.h"
 #include "ValmoLockDoc.h"
+#include "ValmoLockedLayer.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
 #include "ValmoXData.h"
@@ -130,6 +131,17 @@ class CWirePieces {
   bool m_bKept = false;
 };
 
+// The locked layer that keeps the wire from being broken under the block: the wire's, a linked device's, the
+// block's, or that of the pieces' wire type; empty when every one of them can be written.
+CString lockedLayerOfBreak(AcDbObjectId idBlk, AcDbObjectId idWire) {
+  CString strLocked = CValmoLockedLayer::ofLinked(idWire);
+  if (strLocked.IsEmpty()) strLocked = CValmoLockedLayer::of(idBlk);
+  CString strType;
+  if (strLocked.IsEmpty() && CValmoXData::GetXdataByPos(idWire, CValmoDevKeys::kValmo, strType, kDevNamePos))
+    strLocked = CValmoLockedLayer::ofWireType(strType);
+  return strLocked;
+}
+
 // The insertion points of the device blocks among the ids, in their order.
 AcArray<AcGePoint3d> devicePositions(const AcArray<AcDbObjectId>& aryIds) {
   AcArray<AcGePoint3d> aryPts;
@@ -162,6 +174,11 @@ int CValmoDevPub::splitPolyLineUnderEnt(AcDbObjectId idBlk, AcArray<AcDbObjectId
     if (aryIds[i] == idBlk) continue;
     AcArray<AcGePoint3d> aryCuts;
     if (!cutPoints(idBlk, aryIds[i], aryCuts)) continue;
+    const CString strLocked = aryCuts.isEmpty() ? CString() : lockedLayerOfBreak(idBlk, aryIds[i]);
+    if (!strLocked.IsEmpty()) {
+      CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kBreak);
+      continue;
+    }
     if (!spitDevLine(aryIds[i], aryCuts)) acutPrintf(kSplitError);
   }
   return 1;

@@ -17,6 +17,7 @@
 #include "GloableVar.h"
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
+#include "ValmoLockedLayer.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
 
@@ -188,6 +189,12 @@ void CValmoLinePub::drawDevLine(CString strLineType, CString strHandle, int bLin
 
 AcDbObjectId CValmoLinePub::drawDevLine(CString strLineType, AcArray<AcGePoint3d> aryPts, int bLink) {
   if (aryPts.length() < 2) return AcDbObjectId::kNull;
+  // A polyline on a locked layer could neither take its wire data nor be erased again.
+  const CString strLocked = CValmoLockedLayer::ofWireType(strLineType);
+  if (!strLocked.IsEmpty()) {
+    CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kWiring);
+    return AcDbObjectId::kNull;
+  }
   m_strDevName = strLineType;
   initLineParam();
   const AcDbObjectId idNew = AddPolyline(*this, aryPts);
