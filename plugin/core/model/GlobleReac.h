@@ -2,7 +2,7 @@
 // pickfirst set at its start, else what the command itself selects or picks) with the wire ends before anything
 // changes; at the end of a command that moves things it has the device model unlink and relink each noted entity,
 // so that wires follow moved devices and moved wire ends find their ports again. ERASE unlinks its devices before
-// they are erased.
+// they are erased; copies made in the drawing lose the links to what was not copied with them.
 #pragma once
 
 #include <map>
@@ -50,6 +50,8 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
   void commandEnded(const char* cmdStr) override;
   void commandCancelled(const char* cmdStr) override;
   void commandFailed(const char* cmdStr) override;
+  // Copies made inside the drawing (COPY) keep only the links among themselves: see CValmoCopyLinks.
+  void endDeepClone(AcDbIdMapping& idMap) override;
 
   void attachToEditor();
   void detachFromEditor();
