@@ -407,6 +407,33 @@ TEST_F(KorvelLinking, ErasingAGrippedDeviceOnALockedLayerKeepsItsLinks) {
   }
 }
 
+// scxc deletes the layer of a picked wire with everything on it; a wire drawn next goes on its type's layer again,
+// made anew as the layer scheme gives it, not on layer 0.
+TEST_F(KorvelLinking, AWireDrawnAfterItsLayerWasDeletedGoesOnItsTypesLayerAgain) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(
+      script(std::string(kPlaceWired) + "0,0\n3000,300\n^LINKPORTS placed\nSAVEAS @placed.dxf\n"
+                                        "scxc\nW 590,20 2410,310\n\nLINKPORTS deleted\nSAVEAS @deleted.dxf\n"
+                                        "pmbx\n0,-3000\n3000,-3000\n\n^LINKPORTS drawn\nSAVEAS @drawn.dxf\n"),
+      "", &status);
+  ASSERT_EQ(0, status);
+  const Drawing placed = facts("placed");
+  ASSERT_EQ(1u, placed.wires.size());
+  const std::string wireLayer = placed.layer.at(placed.wires[0]);
+  EXPECT_EQ(PfGbkToUtf8("TW-数据线"), wireLayer);
+  EXPECT_EQ(0u, facts("deleted").wires.size());
+  const Drawing drawn = facts("drawn");
+  ASSERT_EQ(1u, drawn.wires.size());
+  EXPECT_EQ(wireLayer, drawn.layer.at(drawn.wires[0]));
+  const std::string layers = pfRunPython(dir,
+                                         "import sys, ezdxf\n"
+                                         "for name in sys.argv[1:]:\n"
+                                         "    doc = ezdxf.readfile(name)\n"
+                                         "    print(doc.layers.has_entry('TW-\\u6570\\u636e\\u7ebf'))\n",
+                                         dir.HostFile("deleted.dxf") + " " + dir.HostFile("drawn.dxf"));
+  EXPECT_EQ("False\nTrue\n", layers);
+}
+
 // COPY of wired devices, then MOVE of a copied device and ERASE of the devices that were copied: a copy keeps
 // the links among the entities copied with it, both ends naming the copies, and no other; moving it moves no wire of
 // the originals, and erasing the originals leaves the copies' links as they were. A and B are placed wired, the
