@@ -1,12 +1,14 @@
 // CValmoCopyLinks: the link records of copies, translated to the copies made with them or dropped.
 #include "ValmoCopyLinks.h"
 
+#include <cstdlib>
 #include <map>
 
 #include <acutads.h>
 #include <dbobjptr.h>
 
 #include "ValmoDevKeys.h"
+#include "ValmoPortDef.h"
 #include "ValmoPropDef.h"
 #include "ValmoPub.h"
 #include "ValmoRbList.h"
@@ -19,11 +21,13 @@ const int kTextItem = 1000;
 
 using HandleMap = std::map<CString, CString>;
 
+// Whether the application is a port entry, named as the port writers name them.
 bool isPortApp(const CString& strApp) {
-  if (strApp.GetLength() <= 5 || strApp.Left(5) != "port_") return false;
-  for (int i = 5; i < strApp.GetLength(); ++i)
-    if (strApp[i] < '0' || strApp[i] > '9') return false;
-  return true;
+  const int iDigits = strApp.FindOneOf("0123456789");
+  if (iDigits < 0) return false;
+  CString strPort;
+  strPort.Format(CValmoPortDef::kPortNameFormat, std::atoi(strApp.Mid(iDigits)));
+  return strPort == strApp;
 }
 
 // The handle a record names, as it is to name it on the copy: the handle of the entity's copy, or empty when that
@@ -43,48 +47,40 @@ void dropAfter(resbuf* pBefore, int iCount) {
   acutRelRb(pFirst);
 }
 
-// A port entry: (1001 . port_i), kind, capacity, linked count, then one handle per linked entity. The count
-// becomes the number of handles kept.
-void translatePort(resbuf* pHead, const HandleMap& handles) {
-  resbuf* pCount = NULL;
-  int iShorts = 0, iKept = 0;
+// Translates the handles of one application; each handle is followed by iFollowing items of its record (none in a
+// port entry, the port's name and kind in "PortLinkDevices"), which go with it when it is dropped. The number kept.
+int translateHandles(resbuf* pHead, const HandleMap& handles, int iFollowing) {
+  int iKept = 0;
   for (resbuf* pBefore = pHead; pBefore->rbnext != NULL;) {
     resbuf* pNode = pBefore->rbnext;
-    if (pNode->restype == kShortItem && ++iShorts == 3) pCount = pNode;
     if (pNode->restype != kTextItem) {
       pBefore = pNode;
       continue;
     }
     const CString strCopy = translated(handles, pNode);
     if (strCopy.IsEmpty()) {
-      dropAfter(pBefore, 0);
+      dropAfter(pBefore, iFollowing);
       continue;
     }
     CValmoRbList::SetRbString(pNode, strCopy);
     ++iKept;
     pBefore = pNode;
+    for (int i = 0; i < iFollowing && pBefore->rbnext != NULL; ++i) pBefore = pBefore->rbnext;
   }
-  if (pCount != NULL) pCount->resval.rint = short(iKept);
+  return iKept;
+}
+
+// A port entry: (1001 . port_i), kind, capacity, linked count, then one handle per linked entity. The count
+// becomes the number of handles kept.
+void translatePort(resbuf* pHead, const HandleMap& handles) {
+  const int iKept = translateHandles(pHead, handles, 0);
+  int iShorts = 0;
+  for (resbuf* pNode = pHead->rbnext; pNode != NULL; pNode = pNode->rbnext)
+    if (pNode->restype == kShortItem && ++iShorts == 3) pNode->resval.rint = short(iKept);
 }
 
 // "PortLinkDevices": triples of a linked entity's handle, its port's name and that port's kind.
-void translateRecords(resbuf* pHead, const HandleMap& handles) {
-  for (resbuf* pBefore = pHead; pBefore->rbnext != NULL;) {
-    resbuf* pNode = pBefore->rbnext;
-    if (pNode->restype != kTextItem) {
-      pBefore = pNode;
-      continue;
-    }
-    const CString strCopy = translated(handles, pNode);
-    if (strCopy.IsEmpty()) {
-      dropAfter(pBefore, 2);
-      continue;
-    }
-    CValmoRbList::SetRbString(pNode, strCopy);
-    pBefore = pNode;
-    for (int i = 0; i < 2 && pBefore->rbnext != NULL; ++i) pBefore = pBefore->rbnext;
-  }
-}
+const int kRecordFollowing = 2;
 
 // Rewrites one copy's port entries and link records; false when it is no entity of the system.
 bool translateCopy(const AcDbObjectId& idCopy, const HandleMap& handles) {
@@ -103,7 +99,7 @@ bool translateCopy(const AcDbObjectId& idCopy, const HandleMap& handles) {
     CValmoRbList chain(pEnt->xData(strApp));
     if (chain.IsEmpty()) continue;
     if (bRecords)
-      translateRecords(chain.GetData(), handles);
+      translateHandles(chain.GetData(), handles, kRecordFollowing);
     else
       translatePort(chain.GetData(), handles);
     pEnt->setXData(chain.GetData());

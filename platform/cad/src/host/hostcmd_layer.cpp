@@ -16,6 +16,12 @@ namespace {
 
 AcDbDatabase* drawing() { return acdbHostApplicationServices()->workingDatabase(); }
 
+std::string layerName(const AcDbLayerTableRecord* layer) {
+  const char* name = "";
+  layer->getName(name);
+  return name != nullptr ? name : "";
+}
+
 // What one option does to a matching layer; false when the layer is left as it was (the reason printed).
 using LayerChange = bool (*)(AcDbLayerTableRecord* layer, bool current);
 
@@ -27,12 +33,10 @@ bool turnOn(AcDbLayerTableRecord* layer, bool) {
 // The host asks before it turns the layer being drawn on off.
 bool turnOff(AcDbLayerTableRecord* layer, bool current) {
   if (current) {
-    const char* name = "";
-    layer->getName(name);
     acedInitGet(0, "Yes No");
     char answer[8] = "";
     const int status =
-        acedGetKword(("\nReally want layer " + std::string(name) + " (the CURRENT layer) off? <N>: ").c_str(), answer);
+        acedGetKword(("\nReally want layer " + layerName(layer) + " (the CURRENT layer) off? <N>: ").c_str(), answer);
     if (status != RTNORM || std::string(answer) != "Yes") return false;
   }
   layer->setIsOff(true);
@@ -41,9 +45,7 @@ bool turnOff(AcDbLayerTableRecord* layer, bool current) {
 
 bool freeze(AcDbLayerTableRecord* layer, bool current) {
   if (current) {
-    const char* name = "";
-    layer->getName(name);
-    PfEditorWrite("\nCannot freeze layer \"" + std::string(name) + "\".  It is the CURRENT layer.");
+    PfEditorWrite("\nCannot freeze layer \"" + layerName(layer) + "\".  It is the CURRENT layer.");
     return false;
   }
   layer->setIsFrozen(true);
@@ -88,9 +90,7 @@ int forMatchingLayers(const std::string& patterns, Visit visit) {
   for (; it != nullptr && !it->done(); it->step()) {
     AcDbLayerTableRecord* layer = nullptr;
     if (it->getRecord(layer, AcDb::kForWrite) != Acad::eOk) continue;
-    const char* name = "";
-    layer->getName(name);
-    if (acutWcMatchEx(name, patterns.c_str(), true) == RTNORM) {
+    if (acutWcMatchEx(layerName(layer).c_str(), patterns.c_str(), true) == RTNORM) {
       ++matched;
       visit(layer);
     }
@@ -122,9 +122,7 @@ void listLayers() {
   if (patterns.empty()) patterns = "*";
   PfEditorWrite("\nLayer name                       State");
   forMatchingLayers(patterns, [](AcDbLayerTableRecord* layer) {
-    const char* name = "";
-    layer->getName(name);
-    std::string line = std::string("\n") + name;
+    std::string line = "\n" + layerName(layer);
     line.resize(std::max<size_t>(line.size() + 1, 34), ' ');
     line += std::string(layer->isOff() ? "Off" : "On") + (layer->isFrozen() ? " Frozen" : "") +
             (layer->isLocked() ? " Locked" : "");
