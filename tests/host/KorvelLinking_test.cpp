@@ -407,4 +407,106 @@ TEST_F(KorvelLinking, ErasingAGrippedDeviceOnALockedLayerKeepsItsLinks) {
   }
 }
 
+// scxc deletes the layer of a picked wire with everything on it; a wire drawn next goes on its type's layer again,
+// made anew as the layer scheme gives it, not on layer 0.
+TEST_F(KorvelLinking, AWireDrawnAfterItsLayerWasDeletedGoesOnItsTypesLayerAgain) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(
+      script(std::string(kPlaceWired) + "0,0\n3000,300\n^LINKPORTS placed\nSAVEAS @placed.dxf\n"
+                                        "scxc\nW 590,20 2410,310\n\nLINKPORTS deleted\nSAVEAS @deleted.dxf\n"
+                                        "pmbx\n0,-3000\n3000,-3000\n\n^LINKPORTS drawn\nSAVEAS @drawn.dxf\n"),
+      "", &status);
+  ASSERT_EQ(0, status);
+  const Drawing placed = facts("placed");
+  ASSERT_EQ(1u, placed.wires.size());
+  const std::string wireLayer = placed.layer.at(placed.wires[0]);
+  EXPECT_EQ(PfGbkToUtf8("TW-数据线"), wireLayer);
+  EXPECT_EQ(0u, facts("deleted").wires.size());
+  const Drawing drawn = facts("drawn");
+  ASSERT_EQ(1u, drawn.wires.size());
+  EXPECT_EQ(wireLayer, drawn.layer.at(drawn.wires[0]));
+  const std::string layers = pfRunPython(dir,
+                                         "import sys, ezdxf\n"
+                                         "for name in sys.argv[1:]:\n"
+                                         "    doc = ezdxf.readfile(name)\n"
+                                         "    print(doc.layers.has_entry('TW-\\u6570\\u636e\\u7ebf'))\n",
+                                         dir.HostFile("deleted.dxf") + " " + dir.HostFile("drawn.dxf"));
+  EXPECT_EQ("False\nTrue\n", layers);
+}
+
+// COPY of wired devices, then MOVE of a copied device and ERASE of the devices that were copied: a copy keeps
+// the links among the entities copied with it, both ends naming the copies, and no other; moving it moves no wire of
+// the originals, and erasing the originals leaves the copies' links as they were. A and B are placed wired, the
+// wire A-B between them; the copies go 4000 up.
+struct CopyCase {
+  const char* name;
+  const char* window;        // what COPY takes
+  const char* moveWindow;    // one copied device, 4000 up
+  const char* eraseWindows;  // the original devices that were copied
+  size_t devices, wires;     // how many of each are copied
+  size_t links;              // links among the copies
+};
+
+const CopyCase kCopyCases[] = {
+    {"device B", "2300,-100 3700,700", "2300,3900 3700,4700", "2300,-100 3700,700", 1, 0, 0},
+    {"device A with the wire", "-700,-400 2500,700", "-700,3600 700,4400", "-700,-400 700,400", 1, 1, 1},
+    {"devices A, B and the wire", "-700,-400 3700,700", "-700,3600 700,4400", "-700,-400 700,400 W 2300,-100 3700,700",
+     2, 1, 2},
+};
+
+// The links of the drawing that name none of the handles.
+std::set<std::string> linksWithout(const Drawing& d, const std::vector<std::string>& handles) {
+  std::set<std::string> kept;
+  for (const std::string& link : d.links) {
+    bool names = false;
+    for (const std::string& h : handles) names = names || contains(" " + link, " " + h + ".");
+    if (!names) kept.insert(link);
+  }
+  return kept;
+}
+
+TEST_F(KorvelLinking, CopiesOfWiredDevicesLinkOnlyAmongThemselves) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  for (const CopyCase& c : kCopyCases) {
+    SCOPED_TRACE(c.name);
+    std::string run = std::string(kPlaceWired) + "0,0\n3000,300\n^LINKPORTS placed\nSAVEAS @placed.dxf\n";
+    run += "COPY W " + std::string(c.window) + "  0,0 0,4000\nLINKPORTS copied\nSAVEAS @copied.dxf\n";
+    run += "MOVE W " + std::string(c.moveWindow) + "  0,0 500,500\nLINKPORTS moved\nSAVEAS @moved.dxf\n";
+    run += "ERASE W " + std::string(c.eraseWindows) + " \nLINKPORTS erased\nSAVEAS @erased.dxf\n";
+    out = install.RunHost(script(run), "", &status);
+    ASSERT_EQ(0, status);
+    expectCleanCommandLine();
+    const Drawing placed = facts("placed");
+    ASSERT_EQ(std::vector<std::string>(), placed.faults);
+    ASSERT_EQ(2u, placed.links.size());
+
+    // Copied: the originals keep their links; the copies are linked among themselves only, on both ends.
+    const Drawing copied = facts("copied");
+    EXPECT_EQ(std::vector<std::string>(), copied.faults);
+    const std::vector<std::string> devices = newOnes(copied.devices, placed), wires = newOnes(copied.wires, placed);
+    EXPECT_EQ(c.devices, devices.size());
+    EXPECT_EQ(c.wires, wires.size());
+    std::vector<std::string> copies = devices;
+    copies.insert(copies.end(), wires.begin(), wires.end());
+    EXPECT_EQ(placed.links, linksWithout(copied, copies));
+    EXPECT_EQ(c.links, copied.links.size() - placed.links.size());
+
+    // A copied device moved: its copied wires follow it, the originals' wires stay where they were.
+    const Drawing moved = facts("moved");
+    EXPECT_EQ(std::vector<std::string>(), moved.faults);
+    EXPECT_EQ(copied.links, moved.links);
+    for (const std::string& w : placed.wires) expectNear(placed.where(w), moved.where(w), w);
+
+    // The copied original devices erased: the copies keep every link they had.
+    const Drawing erased = facts("erased");
+    EXPECT_EQ(std::vector<std::string>(), erased.faults);
+    std::vector<std::string> gone;
+    for (const std::string& h : placed.devices)
+      if (!erased.has(h)) gone.push_back(h);
+    EXPECT_EQ(c.devices, gone.size());
+    EXPECT_EQ(linksWithout(moved, gone), erased.links);
+    for (const std::string& h : copies) EXPECT_TRUE(erased.has(h)) << h;
+  }
+}
+
 }  // namespace

@@ -411,6 +411,41 @@ TEST_F(SabrinRun, EachDatabaseCommandPlacesOutletsUntilEscLikeTheOneBefore) {
       << devices;
 }
 
+// Each layer command has its way back: after the current layer is turned off and locked and every other one is
+// turned off, frozen and locked, restoreLayer (which does nothing) leaves them so, and the host's -LAYER turns them
+// on, thaws and unlocks them; it refuses to freeze the current layer.
+TEST_F(SabrinRun, TheLayersShutByTheLayerCommandsComeBackThroughLayer) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  out = install.RunHost(script("closeOtherLayer\nfreezeOtherLayer\nlockOtherLayer\nlockLayer\nSAVEAS @shut.dxf\n"
+                               "restoreLayer\nSAVEAS @restored.dxf\n"
+                               "-LAYER\nON\n*\nT\n*\nU\n*\nF\n*\n\nSAVEAS @open.dxf\n"
+                               "closeLayer\nkqbc\nSAVEAS @on.dxf\n"),
+                        dir.WindowsFile("plan.dxf"), &status);
+  ASSERT_EQ(0, status);
+  struct Expected {
+    const char* drawing;
+    const char* current;  // the current layer's state
+    const char* others;   // every other layer's
+  };
+  // Freezing every layer at last freezes all but the current one.
+  const Expected kStates[] = {{"shut", "locked - -", "locked frozen off"},
+                              {"restored", "locked - -", "locked frozen off"},
+                              {"open", "- - -", "- frozen -"},
+                              {"on", "- - -", "- frozen -"}};
+  for (const Expected& expected : kStates) {
+    const std::vector<std::string> layers = facts("layers " + dir.HostFile(std::string(expected.drawing) + ".dxf"));
+    ASSERT_EQ(1u, sabrinRunStarting(layers, "current ").size()) << expected.drawing;
+    const std::string current = sabrinRunStarting(layers, "current ")[0];
+    const std::vector<std::string> states = sabrinRunStarting(layers, "layer ");
+    EXPECT_GT(states.size(), 2u) << expected.drawing;
+    for (const std::string& state : states) {
+      const std::string name = state.substr(0, state.find(' ')), flags = state.substr(name.size() + 1);
+      EXPECT_EQ(name == current ? expected.current : expected.others, flags) << expected.drawing << " " << name;
+    }
+  }
+  EXPECT_EQ(1u, outputLinesWith(out, "It is the CURRENT layer.").size());
+}
+
 // xd pauses after the 24th and the 47th of 50 items; in a script each pause takes one line, an empty one here, and
 // the script's lines after it run as commands.
 TEST_F(SabrinRun, XdPagesFiftyItemsAndTheScriptGoesOnAfterIt) {

@@ -13,6 +13,7 @@ class CMDIFrameWnd;
 class CWinApp;
 class CView;
 class CWnd;
+class AcDbIdMapping;
 
 // Notifications of the editor; each does nothing unless overridden. Names are the commands' global names.
 class PF_API AcEditorReactor : public AcRxEventReactor {
@@ -27,6 +28,9 @@ class PF_API AcEditorReactor : public AcRxEventReactor {
   virtual void saveComplete(AcDbDatabase* pDwg, const char* pActualName);
   virtual void beginClose(AcDbDatabase* pDwg);
   virtual void pickfirstModified();
+  // A deep clone (COPY and the other copies inside one drawing) has made its copies: the map gives each source's
+  // copy. The copies are closed and their references translated.
+  virtual void endDeepClone(AcDbIdMapping& idMap);
 };
 
 // The editor's entry in the system registry (acrxSysRegistry()->at(ACED_EDITOR_OBJ)).

@@ -14,6 +14,7 @@
 #include <dbxEntryPoint.h>
 #include <rxregsvc.h>
 
+#include "ValmoCopyLinks.h"
 #include "ValmoDevPub.h"
 #include "ValmoEnt.h"
 #include "ValmoLockedLayer.h"
@@ -172,6 +173,17 @@ void CGlobleReac::commandCancelled(const char* cmdStr) {
 void CGlobleReac::commandFailed(const char* cmdStr) {
   if (outermostEnds()) stopWatching();
   AcEditorReactor::commandFailed(cmdStr);
+}
+
+void CGlobleReac::endDeepClone(AcDbIdMapping& idMap) {
+  AcDbDatabase* pFrom = NULL;
+  AcDbDatabase* pTo = NULL;
+  // Link records name entities by handle, which only means the same inside one drawing.
+  if (idMap.origDb(pFrom) == Acad::eOk && idMap.destDb(pTo) == Acad::eOk && pFrom == pTo) {
+    BusyGuard busy(m_bBusy);
+    CValmoCopyLinks::followCopies(idMap);
+  }
+  AcEditorReactor::endDeepClone(idMap);
 }
 
 bool CGlobleReac::outermostEnds() {

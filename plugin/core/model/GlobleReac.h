@@ -2,8 +2,9 @@
 // pickfirst set at its start, else what the command itself selects or picks) with the wire ends before anything
 // changes; at the end of a command that moves things it has the device model unlink and relink each noted entity,
 // so that wires follow moved devices and moved wire ends find their ports again. ERASE unlinks its devices before
-// they are erased. An entity whose change would need a write on a locked layer (its linked wires or devices) is
-// put back as it was noted, and the designer is told which layer is locked.
+// they are erased; copies made in the drawing lose the links to what was not copied with them. An entity whose
+// change would need a write on a locked layer (its linked wires or devices) is put back as it was noted, and the
+// designer is told which layer is locked.
 #pragma once
 
 #include <map>
@@ -53,6 +54,8 @@ class KORVEL_API CGlobleReac : public AcEditorReactor {
   void commandEnded(const char* cmdStr) override;
   void commandCancelled(const char* cmdStr) override;
   void commandFailed(const char* cmdStr) override;
+  // Copies made inside the drawing (COPY) keep only the links among themselves: see CValmoCopyLinks.
+  void endDeepClone(AcDbIdMapping& idMap) override;
 
   void attachToEditor();
   void detachFromEditor();

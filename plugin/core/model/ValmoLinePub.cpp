@@ -5,6 +5,7 @@
 
 #include <acedads.h>
 #include <adscodes.h>
+#include <dbapserv.h>
 #include <dbobjptr.h>
 #include <dbpl.h>
 #include <gevec3d.h>
@@ -17,6 +18,7 @@
 #include "GloableVar.h"
 #include "ValmoDevKeys.h"
 #include "ValmoEnt.h"
+#include "ValmoLayerOpr.h"
 #include "ValmoLockedLayer.h"
 #include "ValmoPub.h"
 #include "ValmoXData.h"
@@ -52,12 +54,21 @@ AcGeVector3d LeftNormal(const AcGePoint3d& p0, const AcGePoint3d& p1) {
   return AcGeVector3d(-dir.y, dir.x, 0.0);
 }
 
+// The wire type's layer; when the drawing no longer has it (scxc deleted it), it is made again as the layer scheme
+// gives it rather than leave the wire on layer 0.
+void SetWireLayer(AcDbPolyline* pPline, const char* szLayer) {
+  if (pPline->setLayer(szLayer) == Acad::eOk) return;
+  AcDbDatabase* pDb =
+      pPline->database() != NULL ? pPline->database() : acdbHostApplicationServices()->workingDatabase();
+  pPline->setLayer(CValmoLayerOpr::GetName(szLayer, 1, pDb));
+}
+
 // The wire type's attributes on the polyline; a width is given again after every new vertex, whose widths are -1.
 void ApplyLineParam(const CValmoLinePub& line, AcDbPolyline* pPline) {
   pPline->setConstantWidth(line.m_dWidth);
   if (!line.m_strLineType.IsEmpty()) pPline->setLinetype(line.m_strLineType);
   if (line.m_iColor != -1) pPline->setColorIndex(Adesk::UInt16(line.m_iColor));
-  if (line.m_szLayer[0] != '\0') pPline->setLayer(line.m_szLayer);
+  if (line.m_szLayer[0] != '\0') SetWireLayer(pPline, line.m_szLayer);
 }
 
 void AppendVertex(AcDbPolyline* pPline, const AcGePoint3d& pt) {

@@ -17,6 +17,7 @@
 #include "acedinpt.h"
 #include "acutads.h"
 #include "db_fixture.h"
+#include "dbidmap.h"
 #include "dbpl.h"
 #include "pfcommandline.h"
 #include "pfeditorinput.h"
@@ -37,6 +38,16 @@ class Journal : public AcEditorReactor, public AcEdInputContextReactor {
   void commandEnded(const char* cmd) override { events.push_back(std::string("ended ") + cmd); }
   void commandCancelled(const char* cmd) override { events.push_back(std::string("cancelled ") + cmd); }
   void commandFailed(const char* cmd) override { events.push_back(std::string("failed ") + cmd); }
+  // "endDeepClone L>copy": each source with whether a copy of it was made.
+  void endDeepClone(AcDbIdMapping& idMap) override {
+    std::string text = "endDeepClone";
+    for (AcDbIdMappingIter it(idMap); !it.done(); it.next()) {
+      AcDbIdPair pair;
+      it.getMap(pair);
+      text += " " + nameOf(pair.key()) + (pair.isCloned() && !pair.value().isNull() ? ">copy" : "");
+    }
+    events.push_back(text);
+  }
   void endSSGet(Acad::PromptStatus status, const AcArray<AcDbObjectId>& ss) override {
     std::string text = "endSSGet " + statusName(status);
     for (int i = 0; i < ss.length(); ++i) text += " " + nameOf(ss[i]);
@@ -195,6 +206,12 @@ const CommandCase kCommandCases[] = {
      "10,0>12,3\n",
      {"willStart GRIP_STRETCH first 1 current 0", "ended GRIP_STRETCH"},
      "0,0 12,3"},
+    // A copy is a deep clone: the reactors hear of the copies before the command moves them and ends.
+    {"Copy",
+     false,
+     "COPY 5,0  0,0 0,5\n",
+     {"willStart COPY first 0 current 0", "endSSGet normal L", "endDeepClone L>copy", "ended COPY"},
+     "0,0 10,0"},
     {"CancelledAfterSelecting",
      false,
      "MOVE 5,0  0,0 \x1b",

@@ -16,6 +16,7 @@
 #include "dbsymtb.h"
 #include "dxfwrite.h"
 #include "pfdbaccess.h"
+#include "pfeditoraccess.h"
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
   for (AcDbIdPair& existing : mPairs)
@@ -402,7 +403,10 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(AcDbObjectIdArray& objectIds, A
     if (id.database() != this) return Acad::eWrongDatabase;
   PfDbAccess::setContext(idMap, this, AcDb::kDcCopy, AcDb::kDrcIgnore);
   idMap.setDestDb(this);
-  return cloneInto(this, objectIds, owner, idMap, AcDb::kDrcIgnore);
+  const Acad::ErrorStatus es = cloneInto(this, objectIds, owner, idMap, AcDb::kDrcIgnore);
+  if (es == Acad::eOk)
+    PfEditorAccess::notify(pfEditor(), [&](AcEditorReactor* reactor) { reactor->endDeepClone(idMap); });
+  return es;
 }
 
 Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(AcDbObjectIdArray& objectIds, AcDbObjectId& owner,

@@ -17,6 +17,7 @@ void AcEditorReactor::beginSave(AcDbDatabase*, const char*) {}
 void AcEditorReactor::saveComplete(AcDbDatabase*, const char*) {}
 void AcEditorReactor::beginClose(AcDbDatabase*) {}
 void AcEditorReactor::pickfirstModified() {}
+void AcEditorReactor::endDeepClone(AcDbIdMapping&) {}
 
 void AcEditor::addReactor(AcRxEventReactor* newObj) { mReactors.add(newObj); }
 

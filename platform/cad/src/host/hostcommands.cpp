@@ -14,8 +14,8 @@ void PfHostRegisterCommands() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  for (const auto* table :
-       {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands, &kOptionsCommands, &kSessionCommands})
+  for (const auto* table : {&kDrawCommands, &kEditCommands, &kModifyCommands, &kFileCommands, &kLayerCommands,
+                            &kOptionsCommands, &kSessionCommands})
     for (const HostCommand& cmd : *table)
       acedRegCmds->addCommand("ACAD_MAIN", cmd.name, cmd.name, cmd.flags, cmd.function);
   pfSetCommandPromptHook(pfCommandPromptPoint);

@@ -15,6 +15,7 @@ struct HostCommand {
 extern const std::vector<HostCommand> kDrawCommands;
 extern const std::vector<HostCommand> kEditCommands;
 extern const std::vector<HostCommand> kFileCommands;
+extern const std::vector<HostCommand> kLayerCommands;
 extern const std::vector<HostCommand> kModifyCommands;
 extern const std::vector<HostCommand> kOptionsCommands;
 extern const std::vector<HostCommand> kSessionCommands;
