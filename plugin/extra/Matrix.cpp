@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
+
+#include "DecimalText.h"
 
 IMPLEMENT_SERIAL(CMatrix, CObject, 1)
 
@@ -441,10 +444,14 @@ CMatrix CMatrix::Covariant() const { return *this * GetTransposed(); }
 namespace {
 
 // In-place Gauss-Jordan on n x n values a(i, k) at i + k x n, exchanging i with the largest pivot candidate at each
-// step; false when a pivot is zero (the matrix is singular). The exchanges are undone on k at the end.
+// step; false when a pivot is zero relative to the matrix's scale (the matrix is singular, though rounding may have
+// left a pivot of 1e-17 where exact arithmetic gives 0). The exchanges are undone on k at the end.
 bool GaussJordan(double* a, int n) {
   std::vector<int> pivots((size_t)n);
   std::vector<double> factors((size_t)n);
+  double scale = 0.0;
+  for (size_t i = 0; i < (size_t)n * (size_t)n; ++i) scale = std::max(scale, std::fabs(a[i]));
+  const double smallest = scale * n * std::numeric_limits<double>::epsilon();
   for (int i = 0; i < n; ++i) {
     double* column = a + (size_t)i * n;  // a(., i)
     int best = i;
@@ -456,7 +463,7 @@ bool GaussJordan(double* a, int n) {
       for (int k = 0; k < n; ++k) std::swap(a[i + (size_t)k * n], a[best + (size_t)k * n]);
     }
     const double p = column[i];
-    if (p == 0.0 || !std::isfinite(p)) return false;
+    if (std::fabs(p) <= smallest || !std::isfinite(p)) return false;
     for (int j = 0; j < n; ++j) factors[j] = column[j];
     factors[i] = 0.0;
     column[i] = 1.0;
@@ -560,7 +567,7 @@ CString CMatrix::GetRowAsText(int r) const {
   CString text;
   for (int c = 0; c < m_nCols; ++c) {
     if (c) text += ",";
-    text.AppendFormat("%.16e", At(c, r));  // 17 significant digits: atof reads the same double back
+    text.AppendFormat("%.16e", At(c, r));  // 17 significant digits: the reader gets the same double back
   }
   return text;
 }
@@ -582,18 +589,27 @@ void CMatrix::CopyToClipboard() const {
   ::CloseClipboard();
 }
 
+// Written beside the file and renamed over it once whole and flushed, as drawings are saved: a write that fails
+// part-way leaves the old file as it was.
 void CMatrix::WriteAsCSVFile(const CString& path) const {
+  const CString temporary = path + ".~csv";
   CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) throw MATRIX_ERR_CSV_WRITE;
+  if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite)) throw MATRIX_ERR_CSV_WRITE;
   try {
     for (int r = 0; r < m_nRows; ++r) {
       CString line = GetRowAsText(r) + "\r\n";
       file.Write(line.GetString(), (UINT)line.GetLength());
     }
+    file.Flush();
     file.Close();
   } catch (CException* e) {
     e->Delete();
     file.Abort();
+    ::DeleteFile(temporary);
+    throw MATRIX_ERR_CSV_WRITE;
+  }
+  if (!::MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+    ::DeleteFile(temporary);
     throw MATRIX_ERR_CSV_WRITE;
   }
 }
@@ -643,20 +659,6 @@ CString CMatrix::ReadLine(CFile& file) {
   }
 }
 
-namespace {
-
-// The whole token as a number (blanks around it allowed), or false.
-bool ParseNumber(const CString& token, double& value) {
-  const char* text = token.GetString();
-  char* end = NULL;
-  value = strtod(text, &end);
-  if (end == text) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == '\0';
-}
-
-}  // namespace
-
 CMatrix CMatrix::ReadFromCSVFile(const CString& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead)) throw MATRIX_ERR_CSV_READ;
@@ -678,7 +680,7 @@ CMatrix CMatrix::ReadFromCSVFile(const CString& path) {
       for (int pos = 0; pos < line.GetLength(); ++count) {
         pos = GetStringToken(line, token, pos, ',');
         double value;
-        if (!ParseNumber(token, value)) throw MATRIX_ERR_CSV_FORMAT;
+        if (!ReadNumberToken(token, value)) throw MATRIX_ERR_CSV_FORMAT;
         values.push_back(value);
       }
       if (rows == 0) columns = count;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "DecimalText.h"
+
 // --- CValmoRecord ---
 
 CValmoRecord::CValmoRecord() {}
@@ -269,13 +271,6 @@ std::vector<int> SortedOrder(std::vector<SortEntry<Key>>& entries, bool ascendin
   return order;
 }
 
-// A text that reads as NaN sorts after every number, so that the order stays a strict one.
-int CompareNumbers(double a, double b) {
-  const bool nanA = std::isnan(a), nanB = std::isnan(b);
-  if (nanA || nanB) return (int)nanA - (int)nanB;
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
-
 }  // namespace
 
 // Puts the record at order[p] at position p for every p. The texts are moved out in the new order, then back into
@@ -306,9 +301,10 @@ void CValmoTable::Sort(int column, int ascending, int numeric) {
     std::vector<SortEntry<double>> entries((size_t)size);
     for (int i = 0; i < size; ++i) {
       const CString* value = ValueAt(i, column);
-      entries[i] = {value ? atof(*value) : 0.0, i};
+      int used = 0;
+      entries[i] = {value ? ReadLeadingDecimal(*value, used) : 0.0, i};
     }
-    order = SortedOrder(entries, ascending != 0, [](double a, double b) { return CompareNumbers(a, b); });
+    order = SortedOrder(entries, ascending != 0, [](double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); });
   } else {
     std::vector<SortEntry<LPCSTR>> entries((size_t)size);
     for (int i = 0; i < size; ++i) {

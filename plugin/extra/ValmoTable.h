@@ -72,7 +72,7 @@ class KORVEL_API CValmoTable {
   // arrays differ in size.
   int FindRecord(const CUIntArray& columns, const CStringArray& keys);
 
-  // Sorts by the column, as text or, with numeric non-zero, by the value atof gives (a NaN after every number);
+  // Sorts by the column, as text or, with numeric non-zero, by the decimal number the text starts with (0 without);
   // records of equal keys keep their order, and a record shorter than the column sorts as an empty text.
   void Sort(int column, int ascending, int numeric);
 

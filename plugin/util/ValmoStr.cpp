@@ -2,6 +2,8 @@
 // Digits, '.', '+' and '-' are never GBK trail bytes, so scans for them may go byte by byte; letters and '|' may be.
 #include "ValmoStr.h"
 
+#include "DecimalText.h"
+
 #include <mbstring.h>
 #include <objbase.h>
 #include <algorithm>
@@ -88,33 +90,6 @@ NumberStep NextNumberState(NumberState state, char c) {
       break;
   }
   return {kReject, false};
-}
-
-// Reads a decimal number at the front of p as atof does ([blanks][sign]digits[.digits][e[sign]digits]);
-// consumed gets the bytes read, 0 when there is no number.
-double ReadLeadingDecimal(const char* p, int& consumed) {
-  int i = 0;
-  while (p[i] == ' ' || p[i] == '\t') ++i;
-  int start = i;
-  if (p[i] == '+' || p[i] == '-') ++i;
-  int mantissaDigits = 0;
-  for (; IsAsciiDigit(p[i]); ++i) ++mantissaDigits;
-  if (p[i] == '.')
-    for (++i; IsAsciiDigit(p[i]); ++i) ++mantissaDigits;
-  if (mantissaDigits == 0) {
-    consumed = 0;
-    return 0.0;
-  }
-  if (p[i] == 'e' || p[i] == 'E') {
-    int j = i + 1;
-    if (p[j] == '+' || p[j] == '-') ++j;
-    if (IsAsciiDigit(p[j])) {
-      while (IsAsciiDigit(p[j])) ++j;
-      i = j;
-    }
-  }
-  consumed = i;
-  return atof(std::string(p + start, i - start).c_str());
 }
 
 // Unsigned byte order, the shorter first when it is a prefix: a single-byte character sorts before a lead byte.

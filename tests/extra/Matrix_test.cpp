@@ -1,6 +1,9 @@
 // CMatrix: copies that share until written, checked indices, identities of the arithmetic and the inverse, the
 // shape operations, and round trips through archives, safe arrays, the clipboard and comma-separated files.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +153,12 @@ TEST(Matrix, SingularAndNonSquareMatricesAreRefusedUnchanged) {
   EXPECT_EQ(MATRIX_ERR_INVERSION, ErrorOf([&] { singular.Invert(); }));
   EXPECT_EQ("1 2 3; 2 4 6; 0 1 1", Text(singular));
   EXPECT_EQ(MATRIX_ERR_INVERSION, ErrorOf([] { CMatrix(2, 2).GetInverted(); }));
+  // Singular in exact arithmetic, though rounding leaves a pivot of about 1e-17 instead of 0.
+  for (CMatrix inexact :
+       {FromRows({{0.1, 0.3}, {0.7, 2.1}}), FromRows({{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}}),
+        FromRows({{1e-20, 3e-20}, {7e-20, 21e-20}})})
+    EXPECT_EQ(MATRIX_ERR_INVERSION, ErrorOf([&] { inexact.GetInverted(); })) << Text(inexact);
+  EXPECT_EQ("2e+20 0; 0 5e+19", Text(FromRows({{5e-21, 0}, {0, 2e-20}}).GetInverted())) << "small, yet regular";
   CMatrix wide(3, 2);
   EXPECT_EQ(MATRIX_ERR_NOT_SQUARE, ErrorOf([&] { wide.Invert(); }));
   EXPECT_EQ(MATRIX_ERR_DIAGONAL, ErrorOf([&] { wide.ExtractDiagonal(); }));
@@ -329,6 +338,48 @@ TEST_F(MatrixFiles, CsvFilesRoundTripExactly) {
   EXPECT_TRUE(CMatrix::ReadFromCSVFile(Path("m.csv")) == m);
 }
 
+// NaN and the infinities are written as the runtime prints them, and read back as what they were.
+TEST_F(MatrixFiles, CsvFilesRoundTripNanAndInfinities) {
+  CMatrix m = FromRows({{std::nan(""), HUGE_VAL, -HUGE_VAL, 2.5}});
+  m.WriteAsCSVFile(Path("special.csv"));
+  CMatrix back = CMatrix::ReadFromCSVFile(Path("special.csv"));
+  ASSERT_EQ(4, back.GetNumColumns());
+  EXPECT_TRUE(std::isnan(back[0][0])) << dir.Read("special.csv");
+  EXPECT_EQ(HUGE_VAL, back[1][0]);
+  EXPECT_EQ(-HUGE_VAL, back[2][0]);
+  EXPECT_EQ(2.5, back[3][0]);
+}
+
+// A write that fails part-way (the file may not grow past 1 KB, as on a full disk) leaves the old file whole and
+// nothing beside it.
+TEST_F(MatrixFiles, AFailedCsvWriteKeepsTheOldFile) {
+  FromRows({{1, 2}, {3, 4}}).WriteAsCSVFile(Path("m.csv"));
+  const std::string before = dir.Read("m.csv");
+  CMatrix big(50, 50);
+  {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string error = ErrorOf([&] { big.WriteAsCSVFile(Path("m.csv")); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(MATRIX_ERR_CSV_WRITE, error);
+  }
+  EXPECT_EQ(before, dir.Read("m.csv"));
+  int files = 0;
+  if (DIR* folder = opendir(dir.HostPath().c_str())) {
+    while (dirent* entry = readdir(folder)) files += entry->d_name[0] != '.';
+    closedir(folder);
+  }
+  EXPECT_EQ(1, files) << "only the old file is there";
+  big.WriteAsCSVFile(Path("m.csv"));
+  EXPECT_TRUE(CMatrix::ReadFromCSVFile(Path("m.csv")) == big);
+}
+
+// Numbers are read as decimals only: hexadecimal, "inf" and "nan" texts are no numbers of such a file.
 TEST_F(MatrixFiles, CsvFilesThatAreNoMatrixAreRefused) {
   struct Case {
     const char* content;
@@ -337,6 +388,9 @@ TEST_F(MatrixFiles, CsvFilesThatAreNoMatrixAreRefused) {
       {"1,2,3\r\n4,5\r\n", MATRIX_ERR_CSV_FORMAT},
       {"1,2\n3,4,5\n", MATRIX_ERR_CSV_FORMAT},
       {"1,x\n", MATRIX_ERR_CSV_FORMAT},
+      {"1,0x10\n", MATRIX_ERR_CSV_FORMAT},
+      {"inf,2\n", MATRIX_ERR_CSV_FORMAT},
+      {"1,nan\n", MATRIX_ERR_CSV_FORMAT},
       {"1,2\n\n3,4\n", MATRIX_ERR_CSV_FORMAT},
       {"", MATRIX_ERR_CSV_FORMAT},
       {"1, 2\r3,4\n\r\n", ""},  // CR, LF CR: line ends of every kind; trailing blank lines

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <pfoffice.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <functional>
 #include <thread>
 
@@ -15,6 +18,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -332,6 +336,160 @@ TEST(ValmoExcelApp, UninitialisesComOnlyWhereItInitialisedIt) {
     EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED)) << "the wrapper's initialisation was balanced";
     CoUninitialize();
   }).join();
+}
+
+// While it lives, no file of this process grows past `bytes`: a write beyond fails, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  sighandler_t handler_;
+  rlimit old_{};
+};
+
+// A save that cannot be written whole (here a sheet larger than the disk allows) fails, keeps the old workbook as it
+// was and leaves nothing beside it; the same workbook saves whole once there is room.
+TEST(ValmoExcelApp, ASaveThatCannotBeWrittenWholeKeepsTheOldWorkbook) {
+  TempDir dir;
+  const std::string path = dir.WindowsFile("cables.xlsx");
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.NewWorkbook(FALSE));
+  ASSERT_EQ(S_OK, excel.SetValue("A1", "old", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SaveAs(path.c_str(), xlOpenXMLWorkbook));
+  const std::string before = dir.Read("cables.xlsx");
+  for (int row = 1; row <= 3000; ++row) {
+    CString cell, text;
+    cell.Format("B%d", row);
+    text.Format("cable run %d from rack %d", row, row % 7);
+    ASSERT_EQ(S_OK, excel.SetValue(cell, text, FALSE, xlLeft));
+  }
+  {
+    FileSizeLimit limit(48 * 1024);
+    EXPECT_TRUE(FAILED(excel.SaveAs(path.c_str(), xlOpenXMLWorkbook)));
+  }
+  EXPECT_EQ(before, dir.Read("cables.xlsx")) << "the old workbook is replaced only by a whole one";
+  EXPECT_EQ("cables.xlsx\n", RunShell("ls " + dir.HostPath())) << "nothing is left beside it";
+  ASSERT_EQ(S_OK, excel.SaveAs(path.c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("cables.xlsx"));
+  EXPECT_THAT(read, HasSubstr("Sheet1!B3000.value='cable run 3000 from rack 4'\n"));
+}
+
+// A cell holds at most 32,767 characters: a longer text is refused where it is set, and what was accepted is saved.
+TEST(ValmoExcelApp, ACellHoldsAtMost32767Characters) {
+  TempDir dir;
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.NewWorkbook(FALSE));
+  const std::string longest(32767, 'x');
+  ASSERT_EQ(S_OK, excel.SetValue("A1", longest.c_str(), FALSE, xlLeft));
+  EXPECT_TRUE(FAILED(excel.SetValue("A2", std::string(32768, 'y').c_str(), FALSE, xlLeft)));
+  CString value("untouched");
+  ASSERT_EQ(S_OK, excel.GetValue("A2", value));
+  EXPECT_STREQ("", value);
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("long.xlsx").c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("long.xlsx"));
+  EXPECT_THAT(read, HasSubstr("Sheet1!A1.value='" + longest + "'\n"));
+  EXPECT_THAT(read, Not(HasSubstr("Sheet1!A2.value")));
+}
+
+// A value for a whole column or row is written to every cell of it, or refused; it is never cut to the cells in use.
+TEST(ValmoExcelApp, AValueForAWholeColumnIsNotCutToTheCellsInUse) {
+  TempDir dir;
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.NewWorkbook(FALSE));
+  ASSERT_EQ(S_OK, excel.SetValue("A1:D14", "used", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SetValue("3:3", "row", FALSE, xlLeft)) << "a whole row has 16,384 cells";
+  const HRESULT column = excel.SetValue("G:G", "column", FALSE, xlLeft);
+  CString g1, g20, xfd3;
+  ASSERT_EQ(S_OK, excel.GetValue("G1", g1));
+  ASSERT_EQ(S_OK, excel.GetValue("G20", g20));
+  ASSERT_EQ(S_OK, excel.GetValue("XFD3", xfd3));
+  EXPECT_STREQ("row", xfd3);
+  if (SUCCEEDED(column)) {
+    EXPECT_STREQ("column", g1);
+    EXPECT_STREQ("column", g20);
+  } else {
+    EXPECT_STREQ("", g1) << "a refused value writes nothing";
+    EXPECT_STREQ("", g20);
+  }
+  excel.Close();
+}
+
+// A workbook of another program keeps, when saved where it came from, what this Excel holds of it (formulas with
+// their results, booleans, row heights, frozen panes); one holding what this Excel cannot keep (a comment, a
+// chart) is not saved over: the save fails and the file stays as it was.
+TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
+  TempDir dir;
+  dir.Write("make.py",
+            "import openpyxl,sys,zipfile\n"
+            "from openpyxl.comments import Comment\n"
+            "from openpyxl.chart import BarChart,Reference\n"
+            "book=openpyxl.Workbook()\n"
+            "sheet=book.active\n"
+            "sheet['A1']=True\n"
+            "sheet['B1']=2\n"
+            "sheet['B2']=3\n"
+            "sheet['B3']='=SUM(B1:B2)'\n"
+            "sheet.row_dimensions[2].height=30\n"
+            "sheet.freeze_panes='A2'\n"
+            "book.save(sys.argv[1]+'.tmp')\n"
+            "sheet['C1'].comment=Comment('check the count','me')\n"
+            "chart=BarChart()\n"
+            "chart.add_data(Reference(sheet,min_col=2,min_row=1,max_row=2))\n"
+            "sheet.add_chart(chart,'E5')\n"
+            "book.save(sys.argv[2])\n"
+            // The formula's result as a spreadsheet program stores it beside the formula.
+            "source=zipfile.ZipFile(sys.argv[1]+'.tmp')\n"
+            "target=zipfile.ZipFile(sys.argv[1],'w')\n"
+            "for item in source.infolist():\n"
+            "  data=source.read(item.filename)\n"
+            "  if item.filename=='xl/worksheets/sheet1.xml':\n"
+            "    data=data.replace(b'<f>SUM(B1:B2)</f><v></v>',b'<f>SUM(B1:B2)</f><v>5</v>')\n"
+            "    assert b'<v>5</v>' in data\n"
+            "  target.writestr(item,data)\n"
+            "target.close()\n");
+  int status = -1;
+  const std::string made = RunShell("/usr/bin/python3 " + dir.HostFile("make.py") + " " + dir.HostFile("plain.xlsx") +
+                                        " " + dir.HostFile("noted.xlsx"),
+                                    &status);
+  ASSERT_EQ(0, status) << made;
+
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.OpenWorkbook(dir.WindowsFile("plain.xlsx").c_str(), FALSE));
+  CString value;
+  ASSERT_EQ(S_OK, excel.GetValue("B3", value));
+  EXPECT_STREQ("5", value) << "a formula reads as its result";
+  ASSERT_EQ(S_OK, excel.SetValue("C3", "new", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("plain.xlsx").c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  dir.Write("look.py",
+            "import openpyxl,sys\n"
+            "sheet=openpyxl.load_workbook(sys.argv[1]).active\n"
+            "print('A1=%r B3=%r C3=%r height2=%r freeze=%s' % (sheet['A1'].value, sheet['B3'].value, "
+            "sheet['C3'].value, sheet.row_dimensions[2].height, sheet.freeze_panes))\n"
+            "print('result=%r' % openpyxl.load_workbook(sys.argv[1], data_only=True).active['B3'].value)\n");
+  const std::string look = RunShell("/usr/bin/python3 " + dir.HostFile("look.py") + " " + dir.HostFile("plain.xlsx"));
+  EXPECT_THAT(look, HasSubstr("A1=True B3='=SUM(B1:B2)' C3='new' height2=30.0 freeze=A2\n"));
+  EXPECT_THAT(look, HasSubstr("result=5\n"));
+
+  const std::string before = dir.Read("noted.xlsx");
+  CValmoExcelApp other;
+  ASSERT_EQ(S_OK, other.OpenWorkbook(dir.WindowsFile("noted.xlsx").c_str(), FALSE));
+  ASSERT_EQ(S_OK, other.SetValue("C3", "new", FALSE, xlLeft));
+  EXPECT_TRUE(FAILED(other.SaveAs(dir.WindowsFile("noted.xlsx").c_str(), xlOpenXMLWorkbook)));
+  other.Close();
+  EXPECT_EQ(before, dir.Read("noted.xlsx"));
 }
 
 }  // namespace

@@ -135,6 +135,20 @@ TEST_F(ValmoTableTest, SortsAsTextOrAsNumbers) {
   }
 }
 
+// Keys are read as the original's atof read them: decimal numbers only, so hexadecimal, "inf" and "nan" texts read as
+// 0, and a number followed by other text as that number.
+TEST_F(ValmoTableTest, NumericSortReadsDecimalNumbersOnly) {
+  table.RemoveAll(0);
+  for (const char* key : {"5", "0x10", "inf", "-1", "nan", "2e1", "1.5abc", " +.5"}) {
+    CValmoRecord record = Texts({key});
+    table.AddRecord(record);
+  }
+  table.Sort(0, 1, 1);
+  EXPECT_EQ("-1,0x10,inf,nan, +.5,1.5abc,5,2e1", Column(table, 0));
+  table.Sort(0, 0, 1);
+  EXPECT_EQ("2e1,5,1.5abc, +.5,0x10,inf,nan,-1", Column(table, 0));
+}
+
 TEST_F(ValmoTableTest, SortKeepsEqualKeysInOrderAndShortRecordsInside) {
   table.RemoveAll(0);
   for (auto row : {Texts({"a", "2"}), Texts({"b"}), Texts({"c", "1"}), Texts({"d", "2"}), Texts({"e", "1"})}) {
@@ -149,8 +163,8 @@ TEST_F(ValmoTableTest, SortKeepsEqualKeysInOrderAndShortRecordsInside) {
 }
 
 // A shuffled table of records of different lengths, sorted every way: each record arrives whole (its own texts,
-// as many as it had) at the place its key gives it, equal keys in their first order; a key that reads as NaN
-// sorts after every number.
+// as many as it had) at the place its key gives it, equal keys in their first order; a key that is no decimal
+// number ("nan") reads as 0.
 TEST_F(ValmoTableTest, SortMovesEveryRecordWholeToItsPlace) {
   const int kRecords = 500;
   table.RemoveAll(0);
@@ -187,10 +201,9 @@ TEST_F(ValmoTableTest, SortMovesEveryRecordWholeToItsPlace) {
         CValmoRecord before = table.GetRecord(i - 1);
         const std::string a = before.GetSize() > 1 ? (LPCSTR)before[1] : "";
         const std::string b = record.GetSize() > 1 ? (LPCSTR)record[1] : "";
-        const double keyA = numeric ? std::atof(a.c_str()) : 0, keyB = numeric ? std::atof(b.c_str()) : 0;
-        const int order = !numeric                               ? a.compare(b)
-                          : std::isnan(keyA) || std::isnan(keyB) ? (int)std::isnan(keyA) - (int)std::isnan(keyB)
-                                                                 : (keyA < keyB ? -1 : keyA > keyB);
+        const double keyA = numeric && a != "nan" ? std::atof(a.c_str()) : 0;
+        const double keyB = numeric && b != "nan" ? std::atof(b.c_str()) : 0;
+        const int order = !numeric ? a.compare(b) : (keyA < keyB ? -1 : keyA > keyB);
         EXPECT_TRUE(ascending ? order <= 0 : order >= 0) << a << " then " << b;
       }
     }

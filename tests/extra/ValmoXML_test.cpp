@@ -24,6 +24,15 @@ class ValmoXMLTest : public ::testing::Test {
     EXPECT_EQ(S_OK, document.CreateInstance("Msxml2.DOMDocument.3.0"));
     return document;
   }
+  // A new document whose top element is `tag`.
+  IXMLDOMElementPtr NewRoot(IXMLDOMDocumentPtr document, const char16_t* tag) {
+    IXMLDOMElementPtr root;
+    BSTR name = SysAllocString(tag);
+    EXPECT_EQ(S_OK, document->createElement(name, &root));
+    SysFreeString(name);
+    EXPECT_EQ(S_OK, document->appendChild(root, NULL));
+    return root;
+  }
   static VARIANT PathVariant(const std::string& windowsPath) {
     VARIANT path;
     VariantInit(&path);
@@ -47,11 +56,7 @@ class ValmoXMLTest : public ::testing::Test {
 
 TEST_F(ValmoXMLTest, MadeSavedReadElsewhereAndLoadedBack) {
   IXMLDOMDocumentPtr document = NewDocument();
-  IXMLDOMElementPtr root;
-  BSTR tag = SysAllocString(u"设备");
-  ASSERT_EQ(S_OK, document->createElement(tag, &root));
-  SysFreeString(tag);
-  ASSERT_EQ(S_OK, document->appendChild(root, NULL));
+  IXMLDOMElementPtr root = NewRoot(document, u"设备");
 
   CValmoXML xml(document, root);
   xml.SetAttribute("名称", "交换机");
@@ -115,6 +120,71 @@ TEST_F(ValmoXMLTest, FailuresRaiseOnWritingAndReadEmpty) {
   EXPECT_STREQ("", xml.GetAttribute(NULL));
   xml.SetAttribute("a", "");
   EXPECT_STREQ("", xml.GetAttribute("a"));
+}
+
+// A value holding a character XML cannot carry is refused, and the document still saves as XML that an independent
+// parser and the DOM itself read; tabs and line ends are kept.
+TEST_F(ValmoXMLTest, AValueXmlCannotCarryIsRefused) {
+  IXMLDOMDocumentPtr document = NewDocument();
+  CValmoXML xml(document, NewRoot(document, u"e"));
+  struct Case {
+    const char* name;
+    const char* value;
+    bool refused;
+  };
+  const Case cases[] = {{"ctl", "a\x01z", true},
+                        {"esc", "\x1b[0m", true},
+                        {"formfeed", "\x0c", true},
+                        {"tab", "a\tz", false},
+                        {"lines", "a\r\nz", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.refused, FAILED(CodeOf([&] { xml.SetAttribute(c.name, c.value); }))) << c.name;
+    EXPECT_STREQ(c.refused ? "" : c.value, xml.GetAttribute(c.name)) << c.name;
+  }
+  VARIANT path = PathVariant(dir.WindowsFile("ctl.xml"));
+  ASSERT_EQ(S_OK, document->save(path));
+  std::string script = "import xml.etree.ElementTree as E; r = E.parse('" + dir.HostFile("ctl.xml") +
+                       "').getroot(); print(sorted(r.attrib.items()))";
+  EXPECT_EQ("[('lines', 'a\\r\\nz'), ('tab', 'a\\tz')]\n", RunShell("python3 -c \"" + script + "\""));
+  IXMLDOMDocumentPtr loaded = NewDocument();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, loaded->load(path, &ok));
+  EXPECT_EQ(VARIANT_TRUE, ok);
+  VariantClear(&path);
+}
+
+// Internal entities expand as far as a document of that size reasonably needs: 26 KB that would grow to 48 MB in
+// an attribute (an entity of 8,000 characters referenced 6,000 times) are refused when they are loaded, while
+// ordinary entities read as their text.
+TEST_F(ValmoXMLTest, EntitiesThatExpandBeyondReasonAreRefused) {
+  std::string bomb = "<!DOCTYPE a [<!ENTITY e \"" + std::string(8000, 'x') + "\">]><a v=\"";
+  for (int i = 0; i < 6000; ++i) bomb += "&e;";
+  bomb += "\"/>";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"ordinary entities", "<!DOCTYPE a [<!ENTITY co \"Valmo\"><!ENTITY v \"&co; v2\">]><a v=\"&v; &amp; &co;\"/>",
+       true, "Valmo v2 & Valmo"},
+      {"entities that grow to 48 MB", bomb, false, ""},
+  };
+  for (const Case& c : cases) {
+    dir.Write("entities.xml", c.text);
+    VARIANT path = PathVariant(dir.WindowsFile("entities.xml"));
+    IXMLDOMDocumentPtr document = NewDocument();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    document->load(path, &ok);
+    VariantClear(&path);
+    EXPECT_EQ(c.loads ? VARIANT_TRUE : VARIANT_FALSE, ok) << c.what;
+    IXMLDOMElementPtr root;
+    document->get_documentElement(&root);
+    CValmoXML xml(document, root);
+    const CString value = xml.GetAttribute("v");
+    EXPECT_TRUE(value == c.value) << c.what << ": " << value.GetLength() << " characters";
+  }
 }
 
 }  // namespace

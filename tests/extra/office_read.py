@@ -1,7 +1,8 @@
 """Reads what the Office wrappers saved, with independent readers, one "key=value" line per fact (UTF-8).
 
 office_read.py xlsx FILE   values, fonts, formats, fills, borders, merges, widths, protection and charts (openpyxl)
-office_read.py docx FILE   paragraphs with their runs' fonts, pictures (python-docx) and the package's comments
+office_read.py docx FILE   paragraphs with their runs' fonts, tables, headers, title, pictures (python-docx) and the
+                           package's comments
 """
 import sys
 import zipfile
@@ -71,6 +72,14 @@ def docx(path):
         elif element.tag == w + "t" or element.tag == w + "drawing":
             for key in open_anchors:
                 open_anchors[key] += element.text or "" if element.tag == w + "t" else "[picture]"
+    for index, table in enumerate(document.tables):
+        print("table%d=%s" % (index, "|".join(cell.text for row in table.rows for cell in row.cells)))
+    for index, section in enumerate(document.sections):
+        header = "|".join(p.text for p in section.header.paragraphs if p.text)
+        if header:
+            print("section%d.header=%s" % (index, header))
+    if document.core_properties.title:
+        print("title=" + document.core_properties.title)
     for shape in document.inline_shapes:
         print("picture=%dx%d" % (shape.width.emu // 9525, shape.height.emu // 9525))
     with zipfile.ZipFile(path) as package:

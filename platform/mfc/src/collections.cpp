@@ -37,11 +37,13 @@ void CStringArray::Serialize(CArchive& ar) {
     return;
   }
   DWORD_PTR count = ar.ReadCount();
-  RemoveAll();
-  // Grown one text at a time: a corrupt count ends at the end of the archive instead of a huge allocation.
+  // Grown one text at a time: a corrupt count ends at the end of the archive instead of a huge allocation. The texts
+  // replace the array's only once all are read, so that a damaged archive leaves it as it was.
+  CStringArray loaded;
   for (DWORD_PTR i = 0; i < count; ++i) {
     CString text;
     ar >> text;
-    Add(text);
+    loaded.Add(text);
   }
+  Copy(loaded);
 }

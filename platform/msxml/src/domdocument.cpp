@@ -39,6 +39,15 @@ bool HostPathOf(const VARIANT& path, std::string& hostPath) {
   return PfHostPath(PfWideToAnsi(path.bstrVal).c_str(), hostPath);
 }
 
+// A document whose entities would expand far beyond its size is refused as it is loaded (freed; null answered).
+xmlDocPtr RefuseEndlessEntities(xmlDocPtr parsed, size_t inputBytes, const char* what) {
+  if (!parsed || DomEntitiesFit(parsed, inputBytes)) return parsed;
+  PfLog("MSXML: %s is refused: its entities expand to more than %zu bytes", what,
+        kEntityBudgetBase + inputBytes * kEntityBudgetFactor);
+  xmlFreeDoc(parsed);
+  return NULL;
+}
+
 void LogParseFailure(const char* what) {
   const xmlError* error = xmlGetLastError();
   PfLog("MSXML: %s could not be parsed: %s", what,
@@ -180,6 +189,9 @@ STDMETHODIMP DomDocument::load(VARIANT xmlSource, VARIANT_BOOL* isSuccessful) {
   xmlResetLastError();
   xmlDocPtr parsed = xmlReadFile(path.c_str(), NULL, kParseOptions);
   if (!parsed) LogParseFailure(PfUtf8ToGbk(path).c_str());
+  struct stat file;
+  parsed = RefuseEndlessEntities(parsed, stat(path.c_str(), &file) == 0 ? (size_t)file.st_size : 0,
+                                 PfUtf8ToGbk(path).c_str());
   return Replace(parsed, isSuccessful);
 }
 
@@ -190,6 +202,7 @@ STDMETHODIMP DomDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   // The text is Unicode already: an encoding its declaration names does not apply.
   xmlDocPtr parsed = xmlReadMemory(text.data(), (int)text.size(), NULL, "UTF-8", kParseOptions);
   if (!parsed) LogParseFailure("the text");
+  parsed = RefuseEndlessEntities(parsed, text.size(), "the text");
   return Replace(parsed, isSuccessful);
 }
 

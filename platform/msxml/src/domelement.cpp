@@ -1,5 +1,7 @@
 // The DOM element over a libxml2 node: its name, attributes, children and XML text.
 #include <libxml/parser.h>
+#include <pflog.h>
+#include <pftext.h>
 
 #include "domobjects.h"
 
@@ -78,6 +80,11 @@ STDMETHODIMP DomElement::setAttribute(BSTR name, VARIANT value) {
   VariantInit(&text);
   HRESULT hr = VariantChangeType(&text, &value, 0, VT_BSTR);
   if (FAILED(hr)) return hr;
+  if (!PfIsXmlText(text.bstrVal, SysStringLen(text.bstrVal))) {
+    VariantClear(&text);
+    PfLog("MSXML: the value of attribute %s holds a character XML cannot carry", PfUtf8ToGbk(attribute).c_str());
+    return E_INVALIDARG;
+  }
   std::string utf8 = DomUtf8(text.bstrVal);
   VariantClear(&text);
   return xmlSetProp(m_node, BAD_CAST attribute.c_str(), BAD_CAST utf8.c_str()) ? S_OK : E_OUTOFMEMORY;

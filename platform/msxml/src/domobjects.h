@@ -37,6 +37,12 @@ class DomObject : public PfUnknownObject<Interface, IID_IDispatch, IID_IXMLDOMNo
 
 class DomElement;
 
+// Whether the internal entities referenced in a parsed document expand to no more than a megabyte and ten times
+// the document's size, all references together.
+constexpr size_t kEntityBudgetBase = 1 << 20;
+constexpr size_t kEntityBudgetFactor = 10;
+bool DomEntitiesFit(xmlDocPtr doc, size_t inputBytes);
+
 class DomDocument final : public DomObject<IXMLDOMDocument, IID_IXMLDOMDocument> {
  public:
   DomDocument();

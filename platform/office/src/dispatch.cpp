@@ -136,25 +136,6 @@ DispatchObject::~DispatchObject() { --liveObjects; }
 
 long DispatchObject::LiveObjects() { return liveObjects.load(); }
 
-STDMETHODIMP DispatchObject::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) DispatchObject::AddRef() { return ++references_; }
-
-STDMETHODIMP_(ULONG) DispatchObject::Release() {
-  ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 // No type libraries here: callers bind by name.
 STDMETHODIMP DispatchObject::GetTypeInfoCount(UINT* pctinfo) {
   if (!pctinfo) return E_INVALIDARG;

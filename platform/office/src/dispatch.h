@@ -4,8 +4,10 @@
 #pragma once
 
 #include <oleauto.h>
+#include <pfunknown.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,13 +64,10 @@ struct AutomationError {
   HRESULT scode = static_cast<HRESULT>(0x800A03EC);  // Office's "application-defined or object-defined error"
 };
 
-// Every automation object of the servers: reference counting, IDispatch over the member table, and the count of live
-// objects that PfOfficeLiveObjects reports.
-class DispatchObject : public IDispatch {
+// Every automation object of the servers: IDispatch over the member table, and the count of live objects that
+// PfOfficeLiveObjects reports.
+class DispatchObject : public PfUnknownObject<IDispatch, IID_IDispatch> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override;
   STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
   STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
@@ -79,7 +78,7 @@ class DispatchObject : public IDispatch {
 
  protected:
   DispatchObject();
-  virtual ~DispatchObject();
+  ~DispatchObject() override;
 
   virtual const MemberTable& Members() const = 0;
   // The source named in a raised error ("Microsoft Excel", "Microsoft Word").
@@ -89,9 +88,18 @@ class DispatchObject : public IDispatch {
   // Runs member `index` of Members(); `put` when the call writes a property (its value is the last argument).
   // May throw AutomationError.
   virtual HRESULT Call(size_t index, bool put, const Arguments& args, VARIANT* result) = 0;
+};
 
- private:
-  std::atomic<ULONG> references_{1};
+// An object of one program's session (Excel's, Word's): its errors name the program, and it answers no call once
+// the program has quit.
+template <class Session>
+class SessionObject : public DispatchObject {
+ protected:
+  explicit SessionObject(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  const char* Source() const override { return Session::kProgramName; }
+  bool Connected() const override { return session_->running; }
+
+  std::shared_ptr<Session> session_;
 };
 
 // Result helpers: each hands its value to the caller's result variant, which may be null.

@@ -1,8 +1,12 @@
 // Reads a .docx package into the Word document model: paragraphs of runs with their fonts, inline pictures and
-// comments. What the model does not hold (styles, tables, headers) is not kept.
+// comments. The package's other parts (styles, settings, headers...) and the section properties are carried along
+// to be written back unchanged; content of the text that the model does not hold (tables, fields, paragraph
+// formats...) is noted, so that the document is not saved over the file without it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "dispatch.h"
 #include "ooxml.h"
@@ -54,10 +58,12 @@ class DocxReader {
     xmlNode* body = Child(xmlDocGetRootElement(doc.get()), "body");
     std::vector<xmlNode*> paragraphs = Children(body, "p");
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-      Content(paragraphs[i]);
+      Paragraph(paragraphs[i]);
       if (i + 1 < paragraphs.size()) document_.AppendForReading(kParagraphMark, WordFont());
     }
+    NoteBody(body);
     ReadComments();
+    CarryPackage();
     document_.dirty = false;
     return true;
   }
@@ -65,26 +71,55 @@ class DocxReader {
  private:
   long Position() const { return document_.LastPosition(); }
 
-  // The runs of a paragraph, also inside hyperlinks and tracked insertions.
+  void Unkept(const std::string& what) {
+    auto& unkept = document_.carried.unkept;
+    if (std::find(unkept.begin(), unkept.end(), what) == unkept.end()) unkept.push_back(what);
+  }
+
+  static std::string NameOf(xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+  // Elements of `parent` other than those named in `known`, noted as unkept with `what` before their names.
+  void NoteOthers(xmlNode* parent, const std::set<std::string>& known, const std::string& what) {
+    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+      if (child->type == XML_ELEMENT_NODE && !known.count(NameOf(child))) Unkept(what + NameOf(child));
+  }
+
+  // The body holds paragraphs and the section's properties; anything else (a table, a content control) is unkept.
+  void NoteBody(xmlNode* body) {
+    NoteOthers(body, {"p", "sectPr", "bookmarkStart", "bookmarkEnd"}, "the document's ");
+    if (xmlNode* section = Child(body, "sectPr")) document_.carried.sectionProperties = NodeXml(section);
+  }
+
+  void Paragraph(xmlNode* paragraph) {
+    NoteOthers(Child(paragraph, "pPr"), {"rPr"}, "the paragraph format ");
+    Content(paragraph);
+  }
+
+  // The runs of a paragraph, also inside tracked insertions and smart tags.
   void Content(xmlNode* parent) {
     for (xmlNode* child = parent->children; child; child = child->next) {
       if (child->type != XML_ELEMENT_NODE) continue;
-      const char* name = reinterpret_cast<const char*>(child->name);
-      if (std::strcmp(name, "r") == 0)
+      const std::string name = NameOf(child);
+      if (name == "r")
         Run(child);
-      else if (std::strcmp(name, "hyperlink") == 0 || std::strcmp(name, "ins") == 0 ||
-               std::strcmp(name, "smartTag") == 0)
+      else if (name == "ins" || name == "smartTag")
         Content(child);
-      else if (std::strcmp(name, "commentRangeStart") == 0)
+      else if (name == "hyperlink")
+        Unkept("the paragraph's hyperlink"), Content(child);
+      else if (name == "commentRangeStart")
         starts_[Attribute(child, "id")] = Position();
-      else if (std::strcmp(name, "commentRangeEnd") == 0)
+      else if (name == "commentRangeEnd")
         ends_[Attribute(child, "id")] = Position();
+      else if (name != "pPr" && name != "bookmarkStart" && name != "bookmarkEnd" && name != "proofErr")
+        Unkept("the paragraph's " + name);
     }
   }
 
-  static WordFont FontOf(xmlNode* properties) {
+  WordFont FontOf(xmlNode* properties) {
     WordFont font;
     if (!properties) return font;
+    NoteOthers(properties, {"rFonts", "b", "bCs", "i", "iCs", "color", "sz", "szCs", "lang", "noProof"},
+               "the character format ");
     if (xmlNode* fonts = Child(properties, "rFonts")) {
       if (!Attribute(fonts, "ascii").empty()) font.name = Attribute(fonts, "ascii");
       if (!Attribute(fonts, "eastAsia").empty()) font.eastAsianName = Attribute(fonts, "eastAsia");
@@ -110,6 +145,9 @@ class DocxReader {
         document_.AppendForReading(kLineBreak, font);
       } else if (std::strcmp(name, "drawing") == 0) {
         Picture(child, font);
+      } else if (std::strcmp(name, "rPr") != 0 && std::strcmp(name, "commentReference") != 0 &&
+                 std::strcmp(name, "lastRenderedPageBreak") != 0) {
+        Unkept(std::string("the run's ") + name);
       }
     }
   }
@@ -118,7 +156,11 @@ class DocxReader {
     std::string part =
         RelationshipTarget(package_, "word/document.xml", Attribute(Descendant(drawing, "blip"), "embed"));
     WordPicture picture;
-    if (part.empty() || !package_.ReadBytes(part, picture.bytes)) return;
+    if (part.empty() || !package_.ReadBytes(part, picture.bytes)) {
+      Unkept("a drawing that is not a picture of the package");
+      return;
+    }
+    pictureParts_.insert(part);
     picture.extension = ExtensionOf(part);
     xmlNode* extent = Descendant(drawing, "extent");
     picture.widthPixels = static_cast<int>(std::atol(Attribute(extent, "cx").c_str()) / kEmuPerPixel);
@@ -142,9 +184,56 @@ class DocxReader {
     }
   }
 
+  // The content types the package declares: by part name, and by extension.
+  void ReadContentTypes(std::map<std::string, std::string>& byPart, std::map<std::string, std::string>& byExtension) {
+    std::shared_ptr<xmlDoc> types = package_.ReadXml("[Content_Types].xml");
+    xmlNode* root = types ? xmlDocGetRootElement(types.get()) : nullptr;
+    for (xmlNode* node : Children(root, "Override"))
+      byPart[Attribute(node, "PartName")] = Attribute(node, "ContentType");
+    for (xmlNode* node : Children(root, "Default")) {
+      std::string extension = Attribute(node, "Extension");
+      std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+      byExtension[extension] = Attribute(node, "ContentType");
+    }
+  }
+
+  // Every part the writer does not make again is carried, with the relationships that lead to it.
+  void CarryPackage() {
+    static const char* const kImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+    static const char* const kComments = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+    static const char* const kDocument =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+    WordCarried& carried = document_.carried;
+    for (const Relationship& relationship : Relationships(package_, ""))
+      if (relationship.type != kDocument) carried.packageRelationships.push_back(relationship);
+    for (const Relationship& relationship : Relationships(package_, "word/document.xml"))
+      if (relationship.type != kImage && relationship.type != kComments)
+        carried.documentRelationships.push_back(relationship);
+    std::map<std::string, std::string> byPart, byExtension;
+    ReadContentTypes(byPart, byExtension);
+    static const std::set<std::string> made = {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                               "word/_rels/document.xml.rels", "word/comments.xml"};
+    for (const std::string& name : package_.PartNames()) {
+      if (name.empty() || name.back() == '/' || made.count(name) || pictureParts_.count(name)) continue;
+      WordCarriedPart part{name, byPart["/" + name], std::string()};
+      if (part.contentType.empty()) {
+        size_t dot = name.find_last_of('.');
+        std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+        part.contentType = byExtension[extension];
+      }
+      if (!package_.ReadBytes(name, part.bytes)) {
+        Unkept("the part " + name);
+        continue;
+      }
+      carried.parts.push_back(std::move(part));
+    }
+  }
+
   const PackageReader& package_;
   WordDocument& document_;
   std::map<std::string, long> starts_, ends_;
+  std::set<std::string> pictureParts_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Writes the Word document model as a .docx package (WordprocessingML) with libxml2 and libzip: paragraphs of runs
-// with their fonts, inline pictures and comments.
+// with their fonts, inline pictures and comments, and the parts a document read from a file carried along.
 #include <ctime>
 
 #include "dispatch.h"
@@ -52,11 +52,22 @@ class DocxWriter {
     for (size_t i = 0; i < document_.Pictures().size(); ++i)
       package.Add("word/media/" + PictureName(i), document_.Pictures()[i].bytes);
     package.Add("word/_rels/document.xml.rels", DocumentRels());
+    for (const WordCarriedPart& part : document_.carried.parts) package.Add(part.name, part.bytes);
   }
 
  private:
+  // Named apart from the media a read document carries along.
   std::string PictureName(size_t index) const {
-    return "image" + std::to_string(index + 1) + "." + document_.Pictures()[index].extension;
+    return "picture" + std::to_string(index + 1) + "." + document_.Pictures()[index].extension;
+  }
+
+  static void WriteRelationship(XmlPartWriter& xml, const Relationship& relationship) {
+    xml.Start("Relationship");
+    xml.Attribute("Id", relationship.id);
+    xml.Attribute("Type", relationship.type);
+    xml.Attribute("Target", relationship.target);
+    if (!relationship.targetMode.empty()) xml.Attribute("TargetMode", relationship.targetMode);
+    xml.End();
   }
 
   std::string ContentTypes() const {
@@ -75,6 +86,9 @@ class DocxWriter {
       xml.Empty("Override",
                 {{"PartName", "/word/comments.xml"},
                  {"ContentType", "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml"}});
+    for (const WordCarriedPart& part : document_.carried.parts)
+      if (!part.contentType.empty())
+        xml.Empty("Override", {{"PartName", "/" + part.name}, {"ContentType", part.contentType}});
     xml.End();
     return xml.Finish();
   }
@@ -83,7 +97,10 @@ class DocxWriter {
     XmlPartWriter xml;
     xml.Start("Relationships");
     xml.Attribute("xmlns", kPackageRelationships);
-    xml.Empty("Relationship", {{"Id", "rId1"}, {"Type", kDocumentRelationship}, {"Target", "word/document.xml"}});
+    xml.Empty("Relationship",
+              {{"Id", "rIdDocument"}, {"Type", kDocumentRelationship}, {"Target", "word/document.xml"}});
+    for (const Relationship& relationship : document_.carried.packageRelationships)
+      WriteRelationship(xml, relationship);
     xml.End();
     return xml.Finish();
   }
@@ -98,6 +115,8 @@ class DocxWriter {
                                  {"Target", "media/" + PictureName(i)}});
     if (!document_.Comments().empty())
       xml.Empty("Relationship", {{"Id", "rIdComments"}, {"Type", kCommentsRelationship}, {"Target", "comments.xml"}});
+    for (const Relationship& relationship : document_.carried.documentRelationships)
+      WriteRelationship(xml, relationship);
     xml.End();
     return xml.Finish();
   }
@@ -240,8 +259,19 @@ class DocxWriter {
     xml.Attribute("xmlns:pic", kPictureUri);
     xml.Start("w:body");
     Paragraphs(xml);
+    if (document_.carried.sectionProperties.empty())
+      DefaultSection(xml);
+    else
+      xml.Raw(document_.carried.sectionProperties);
+    xml.End();
+    xml.End();
+    return xml.Finish();
+  }
+
+  // A new document's page: A4 with Word's default margins.
+  static void DefaultSection(XmlPartWriter& xml) {
     xml.Start("w:sectPr");
-    xml.Empty("w:pgSz", {{"w:w", "11906"}, {"w:h", "16838"}});  // A4
+    xml.Empty("w:pgSz", {{"w:w", "11906"}, {"w:h", "16838"}});
     xml.Empty("w:pgMar", {{"w:top", "1440"},
                           {"w:right", "1800"},
                           {"w:bottom", "1440"},
@@ -250,9 +280,6 @@ class DocxWriter {
                           {"w:footer", "992"},
                           {"w:gutter", "0"}});
     xml.End();
-    xml.End();
-    xml.End();
-    return xml.Finish();
   }
 
   std::string CommentsPart() const {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "excelobjects.h"
+#include "savefile.h"
 
 namespace office {
 
@@ -139,9 +140,24 @@ class WorkbookObject final : public ExcelObject {
       Raise("This file format is not available: only Excel Workbook (*.xlsx) can be saved.");
     }
     std::string hostPath = HostPathOf(args.Text(0));
+    CheckNothingUnkeptIsLost(hostPath);
     std::string reason;
     if (!SaveXlsx(*book_, hostPath, reason)) Raise("Cannot save '" + hostPath + "': " + reason);
     book_->hostPath = hostPath;
+    book_->unkept.clear();  // the new file holds all that the workbook now holds
+  }
+
+  // The file the workbook was read from is not replaced by one without what this Excel does not keep of it; a copy
+  // under another name says in the log what it leaves out.
+  void CheckNothingUnkeptIsLost(const std::string& hostPath) const {
+    if (book_->unkept.empty()) return;
+    std::string what;
+    for (const std::string& item : book_->unkept) what += (what.empty() ? "" : ", ") + item;
+    if (IsSameFile(hostPath, book_->hostPath))
+      Raise("Cannot save over '" + hostPath + "': it holds what this Excel cannot keep (" + what +
+            "). Save the workbook under another name.");
+    PfLog("Excel: '%s' is saved without what this Excel cannot keep of '%s': %s", Utf8ToGbk(hostPath).c_str(),
+          Utf8ToGbk(book_->hostPath).c_str(), Utf8ToGbk(what).c_str());
   }
 
   DispatchObject* NewApplicationView();

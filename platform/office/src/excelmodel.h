@@ -76,11 +76,15 @@ struct CellStyle {
   bool operator<(const CellStyle& other) const { return Key() < other.Key(); }
 };
 
+// Excel's limit of the characters (UTF-16 units) in one cell.
+constexpr size_t kExcelMaxCellText = 32767;
+
 struct Cell {
-  enum Kind { Empty, Number, Text } kind = Empty;
-  double number = 0;
+  enum Kind { Empty, Number, Text, Boolean } kind = Empty;
+  double number = 0;  // also a boolean's value, 0 or 1
   std::string text;
-  int style = 0;  // index in the workbook's style table; 0 is the default style
+  std::string formula;  // without its '='; the value above is its last result, as the file held it
+  int style = 0;        // index in the workbook's style table; 0 is the default style
 };
 
 struct Chart {
@@ -98,6 +102,8 @@ struct Sheet {
   std::string name;
   std::map<std::pair<long, long>, Cell> cells;  // (row, column), in row order as a file lists them
   std::map<long, double> columnWidths;          // in characters, for the columns that are not the default width
+  std::map<long, double> rowHeights;            // in points, for the rows that are not the default height
+  long frozenRows = 0, frozenColumns = 0;       // the panes frozen above and left of the scrolling area
   std::vector<CellRect> merges;
   bool isProtected = false;
   std::string password;
@@ -120,6 +126,9 @@ struct Workbook {
   std::string password;
   std::string passwordHash;
   int activeSheet = 0;
+  // What the file it was read from holds and this model does not keep (charts, comments, ...): saving over that
+  // file would lose it.
+  std::vector<std::string> unkept;
 
   int Intern(const CellStyle& style);
   std::string DisplayName() const;

@@ -12,6 +12,7 @@
 namespace office {
 
 struct ExcelSession {
+  static constexpr const char* kProgramName = "Microsoft Excel";
   bool running = true;
   bool visible = false;
   int booksAdded = 0;
@@ -21,14 +22,7 @@ struct ExcelSession {
   std::shared_ptr<Workbook> ActiveWorkbook() const { return active.lock(); }
 };
 
-class ExcelObject : public DispatchObject {
- protected:
-  explicit ExcelObject(std::shared_ptr<ExcelSession> session) : session_(std::move(session)) {}
-  const char* Source() const override { return "Microsoft Excel"; }
-  bool Connected() const override { return session_->running; }
-
-  std::shared_ptr<ExcelSession> session_;
-};
+typedef SessionObject<ExcelSession> ExcelObject;
 
 // Where a range lies: its workbook, its sheet and its cells.
 struct RangeRef {

@@ -63,6 +63,7 @@ const CellStyle& StyleAt(const RangeRef& range) {
 
 void SetCellValue(Cell& cell, const VARIANT& value, const Workbook& book) {
   cell.text.clear();
+  cell.formula.clear();
   cell.kind = Cell::Empty;
   if (value.vt == VT_EMPTY || value.vt == VT_NULL) return;
   if (value.vt == VT_BSTR) {
@@ -78,8 +79,8 @@ void SetCellValue(Cell& cell, const VARIANT& value, const Workbook& book) {
     return;
   }
   if (value.vt == VT_BOOL) {
-    cell.kind = Cell::Text;
-    cell.text = value.boolVal ? "TRUE" : "FALSE";
+    cell.kind = Cell::Boolean;
+    cell.number = value.boolVal ? 1 : 0;
     return;
   }
   VARIANT number;
@@ -90,12 +91,21 @@ void SetCellValue(Cell& cell, const VARIANT& value, const Workbook& book) {
   cell.number = number.dblVal;
 }
 
+// A text longer than a cell holds is refused before any cell changes.
+void CheckFitsACell(const VARIANT& value) {
+  if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) > kExcelMaxCellText)
+    Raise("A cell holds at most 32,767 characters.");
+}
+
 void CellValue(const Cell* cell, VARIANT& out) {
   VariantInit(&out);
   if (!cell || cell->kind == Cell::Empty) return;
   if (cell->kind == Cell::Number) {
     out.vt = VT_R8;
     out.dblVal = cell->number;
+  } else if (cell->kind == Cell::Boolean) {
+    out.vt = VT_BOOL;
+    out.boolVal = cell->number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
   } else {
     out.vt = VT_BSTR;
     out.bstrVal = Utf8ToBstr(cell->text);
@@ -138,6 +148,8 @@ double FittingWidth(const Sheet& sheet, const Workbook& book, long column) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%.10g", entry.second.number);
       shown = buffer;
+    } else if (entry.second.kind == Cell::Boolean) {
+      shown = entry.second.number != 0 ? "TRUE" : "FALSE";
     }
     double width = 0;
     for (char16_t c : Utf8ToWide(shown)) width += c >= 0x1100 ? 2 : 1;
@@ -324,12 +336,19 @@ class RangeObject final : public ExcelObject {
     return DISP_E_MEMBERNOTFOUND;
   }
 
+  // A value reaches every cell of the range; one for a million cells or more (a whole column) is refused, as the
+  // model keeps each cell it writes.
   void PutValue(const VARIANT& value) {
     if (value.vt & VT_ARRAY) throw AutomationError{"Type mismatch.", DISP_E_TYPEMISMATCH};
     CheckSheetUnprotected(*range_.sheet);
-    CellRect reach = Reach(*range_.sheet, range_.rect);
-    for (long row = reach.top; row <= reach.bottom; ++row)
-      for (long column = reach.left; column <= reach.right; ++column)
+    CheckFitsACell(value);
+    const CellRect& rect = range_.rect;
+    if (static_cast<double>(rect.Rows()) * rect.Columns() >= kExcelMaxRow)
+      throw AutomationError{"Not enough memory to write a value into " + std::to_string(rect.Rows() * rect.Columns()) +
+                                " cells; write it into the cells in use.",
+                            E_OUTOFMEMORY};
+    for (long row = rect.top; row <= rect.bottom; ++row)
+      for (long column = rect.left; column <= rect.right; ++column)
         SetCellValue(range_.sheet->At(row, column), value, *range_.book);
   }
 
@@ -400,6 +419,7 @@ class RangeObject final : public ExcelObject {
           (entry.first.first != area.top || entry.first.second != area.left)) {
         entry.second.kind = Cell::Empty;
         entry.second.text.clear();
+        entry.second.formula.clear();
       }
     }
     merges.push_back(area);

@@ -25,6 +25,14 @@ bool PackageReader::Has(const std::string& part) const {
   return archive_ && zip_name_locate(archive_, part.c_str(), 0) >= 0;
 }
 
+std::vector<std::string> PackageReader::PartNames() const {
+  std::vector<std::string> names;
+  const zip_int64_t count = archive_ ? zip_get_num_entries(archive_, 0) : 0;
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+  return names;
+}
+
 bool PackageReader::ReadBytes(const std::string& part, std::string& bytes) const {
   zip_stat_t stat;
   if (!archive_ || zip_stat(archive_, part.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
@@ -86,6 +94,8 @@ void XmlPartWriter::Attribute(const char* name, const std::string& value) {
 
 void XmlPartWriter::Text(const std::string& utf8) { xmlTextWriterWriteString(writer_, BAD_CAST utf8.c_str()); }
 
+void XmlPartWriter::Raw(const std::string& xml) { xmlTextWriterWriteRaw(writer_, BAD_CAST xml.c_str()); }
+
 void XmlPartWriter::End() { xmlTextWriterEndElement(writer_); }
 
 void XmlPartWriter::Empty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes) {
@@ -139,26 +149,51 @@ std::string TextOf(xmlNode* node) {
   return text;
 }
 
-std::string RelationshipTarget(const PackageReader& package, const std::string& part, const std::string& id) {
+std::string NodeXml(xmlNode* node) {
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> alone(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+  xmlNode* copy = alone ? xmlDocCopyNode(node, alone.get(), 1) : nullptr;
+  if (!copy) return std::string();
+  xmlDocSetRootElement(alone.get(), copy);
+  std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+  if (!buffer || xmlNodeDump(buffer.get(), alone.get(), copy, 0, 0) < 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                     static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+std::vector<Relationship> Relationships(const PackageReader& package, const std::string& part) {
   size_t slash = part.find_last_of('/');
   std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  std::vector<Relationship> found;
   std::shared_ptr<xmlDoc> rels = package.ReadXml(folder + "_rels/" + name + ".rels");
-  if (!rels) return std::string();
-  for (xmlNode* relationship : Children(xmlDocGetRootElement(rels.get()), "Relationship")) {
-    if (Attribute(relationship, "Id") != id) continue;
-    std::string target = Attribute(relationship, "Target");
-    if (!target.empty() && target[0] == '/') return target.substr(1);
-    // Resolve "../" against the folder of the part.
-    std::string base = folder;
-    while (target.compare(0, 3, "../") == 0 && !base.empty()) {
-      target.erase(0, 3);
-      base.pop_back();
-      size_t up = base.find_last_of('/');
-      base = up == std::string::npos ? "" : base.substr(0, up + 1);
+  if (!rels) return found;
+  for (xmlNode* node : Children(xmlDocGetRootElement(rels.get()), "Relationship")) {
+    Relationship relationship{Attribute(node, "Id"), Attribute(node, "Type"), Attribute(node, "Target"),
+                              Attribute(node, "TargetMode"), std::string()};
+    std::string target = relationship.target;
+    if (relationship.targetMode != "External" && !target.empty()) {
+      if (target[0] == '/') {
+        relationship.part = target.substr(1);
+      } else {
+        // Resolve "../" against the folder of the part.
+        std::string base = folder;
+        while (target.compare(0, 3, "../") == 0 && !base.empty()) {
+          target.erase(0, 3);
+          base.pop_back();
+          size_t up = base.find_last_of('/');
+          base = up == std::string::npos ? "" : base.substr(0, up + 1);
+        }
+        relationship.part = base + target;
+      }
     }
-    return base + target;
+    found.push_back(relationship);
   }
+  return found;
+}
+
+std::string RelationshipTarget(const PackageReader& package, const std::string& part, const std::string& id) {
+  for (const Relationship& relationship : Relationships(package, part))
+    if (relationship.id == id) return relationship.part;
   return std::string();
 }
 

@@ -20,6 +20,8 @@ class PackageReader {
   ~PackageReader();
 
   bool Has(const std::string& part) const;
+  // Every part's name, folders' entries included, in the package's order.
+  std::vector<std::string> PartNames() const;
   bool ReadBytes(const std::string& part, std::string& bytes) const;
   // The part parsed, or null when it is missing or not well-formed XML. The document is freed with the pointer.
   std::shared_ptr<xmlDoc> ReadXml(const std::string& part) const;
@@ -49,6 +51,8 @@ class XmlPartWriter {
   void Start(const char* name);
   void Attribute(const char* name, const std::string& value);
   void Text(const std::string& utf8);
+  // XML written as it stands, such as an element NodeXml gave.
+  void Raw(const std::string& xml);
   void End();
   // One element with attributes given as name/value pairs and no content.
   void Empty(const char* name, std::initializer_list<std::pair<const char*, std::string>> attributes = {});
@@ -64,6 +68,16 @@ std::vector<xmlNode*> Children(xmlNode* parent, const char* name);
 xmlNode* Child(xmlNode* parent, const char* name);
 std::string Attribute(xmlNode* node, const char* name);
 std::string TextOf(xmlNode* node);  // the text of all descendant nodes, in order
+// An element with its content as XML that stands on its own: the namespaces it uses are declared on it.
+std::string NodeXml(xmlNode* node);
+
+struct Relationship {
+  std::string id, type, target, targetMode;
+  std::string part;  // the target as a part name; empty for an external target
+};
+
+// The relationships of `part` (read from the relationships part beside it), in the file's order.
+std::vector<Relationship> Relationships(const PackageReader& package, const std::string& part);
 
 // The target of relationship `id` in the relationships part beside `part` (word/_rels/document.xml.rels for
 // word/document.xml), resolved to a part name; empty when missing.

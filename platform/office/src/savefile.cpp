@@ -13,6 +13,13 @@ namespace office {
 
 std::string TemporaryBeside(const std::string& hostPath) { return hostPath + ".~pfsave"; }
 
+bool IsSameFile(const std::string& hostPath, const std::string& otherHostPath) {
+  struct stat one {
+  }, other{};
+  if (::stat(hostPath.c_str(), &one) != 0 || ::stat(otherHostPath.c_str(), &other) != 0) return false;
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 bool CommitFile(const std::string& temporary, const std::string& hostPath, std::string& reason) {
   struct stat old {};
   const bool replacing = ::stat(hostPath.c_str(), &old) == 0;

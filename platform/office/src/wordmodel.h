@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ooxml.h"
+
 namespace office {
 
 // Word's constants that the server reads (WdUnits, WdMovementType, WdSaveOptions, WdColor).
@@ -65,6 +67,23 @@ struct WordComment {
   std::string text;  // UTF-8
 };
 
+// A part of the file read that the model does not hold, written back unchanged.
+struct WordCarriedPart {
+  std::string name;         // in the package, without a leading '/'
+  std::string contentType;  // as the file declared it
+  std::string bytes;
+};
+
+// What a document read from a file brings along besides its text: the parts, relationships and section
+// properties that are written back as they were, and what would be lost by a save (tables, fields...).
+struct WordCarried {
+  std::vector<WordCarriedPart> parts;
+  // The relationships of the file read that the model does not make itself (styles, settings, headers...).
+  std::vector<Relationship> packageRelationships, documentRelationships;
+  std::string sectionProperties;  // the body's w:sectPr as XML, empty for a new document
+  std::vector<std::string> unkept;
+};
+
 class WordDocument {
  public:
   WordDocument();
@@ -75,6 +94,7 @@ class WordDocument {
   // The selection runs from its anchor to its active end, which the moves with wdExtend carry.
   long anchor = 0, active = 0;
   WordFont typingFont;  // the font of text typed at a collapsed selection
+  WordCarried carried;
 
   long SelectionStart() const { return std::min(anchor, active); }
   long SelectionEnd() const { return std::max(anchor, active); }

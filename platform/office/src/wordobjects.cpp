@@ -25,6 +25,7 @@ const Param kOptionalAny{ArgType::Any, true};
 const Param kOptionalLong{ArgType::Long, true};
 
 struct WordSession {
+  static constexpr const char* kProgramName = "Microsoft Word";
   bool running = true;
   bool visible = false;
   int documentsAdded = 0;
@@ -41,20 +42,21 @@ struct WordSession {
   }
 };
 
-class WordObject : public DispatchObject {
- protected:
-  explicit WordObject(std::shared_ptr<WordSession> session) : session_(std::move(session)) {}
-  const char* Source() const override { return "Microsoft Word"; }
-  bool Connected() const override { return session_->running; }
-
-  std::shared_ptr<WordSession> session_;
-};
+typedef SessionObject<WordSession> WordObject;
 
 std::string HostPathOf(const std::string& utf8Path) {
   std::string hostPath;
   if (utf8Path.empty() || !PfHostPath(Utf8ToGbk(utf8Path).c_str(), hostPath))
     Raise("The file name or path is not valid: " + utf8Path);
   return hostPath;
+}
+
+// Refuses a text that a document cannot hold: control characters other than tabs, line ends and the line break.
+void CheckDocumentText(const std::string& utf8) {
+  std::u16string units = Utf8ToWide(utf8);
+  std::replace(units.begin(), units.end(), kLineBreak, u' ');
+  if (!PfIsXmlText(units.data(), units.size()))
+    Raise("The text holds a control character that a document cannot hold.");
 }
 
 // A save-changes argument: True, False or a WdSaveOptions value; left out, Word asks.
@@ -71,6 +73,14 @@ long SaveOption(const Arguments& args, size_t index) {
   return number.lVal;
 }
 
+// A document read from a file is not saved over it without what this Word does not keep of it.
+void CheckNothingUnkeptIsLost(const WordDocument& document) {
+  if (document.carried.unkept.empty()) return;
+  std::string what;
+  for (const std::string& item : document.carried.unkept) what += (what.empty() ? "" : ", ") + item;
+  Raise("Word cannot save over " + document.name + ": it holds what this Word cannot keep (" + what + ").");
+}
+
 // A document never saved asks for its file name, as Word's Save As dialog does.
 void SaveDocument(WordDocument& document) {
   if (document.hostPath.empty()) {
@@ -82,6 +92,7 @@ void SaveDocument(WordDocument& document) {
     if (!PfAutomationAsk(request)) Raise("Command failed");  // the dialog was cancelled
     document.hostPath = HostPathOf(PfGbkToUtf8(request.answer));
   }
+  CheckNothingUnkeptIsLost(document);
   std::string reason;
   if (!SaveDocx(document, document.hostPath, reason)) Raise("Word cannot save this file: " + reason);
   document.dirty = false;
@@ -167,6 +178,7 @@ class WordFontObject final : public WordObject {
       return S_OK;
     }
     if (index == Size && (args.Double(0) < 1 || args.Double(0) > 1638)) Raise("Value out of range");
+    if (index == Name) CheckDocumentText(args.Text(0));
     auto edit = [&](WordFont& font) {
       switch (index) {
         case Name:
@@ -328,6 +340,7 @@ class CommentsObject final : public WordObject {
     comment.author = session_->userName;
     comment.initials = session_->userName.substr(0, 1);
     comment.text = args.Text(1);
+    CheckDocumentText(comment.text);
     document_->Comments().push_back(comment);
     document_->dirty = true;
     ReturnObject(result, new CommentObject(session_, comment.author));
@@ -379,6 +392,7 @@ class SelectionObject final : public WordObject {
     std::shared_ptr<WordDocument> document = session_->ActiveDocument();
     switch (index) {
       case TypeText:
+        CheckDocumentText(args.Text(0));
         Type(*document, args.Text(0));
         return S_OK;
       case TypeBackspace:
@@ -705,10 +719,12 @@ class WordApplication final : public WordObject {
         ReturnText(result, "Microsoft Word");
         return S_OK;
       case UserName:
-        if (put)
+        if (put) {
+          CheckDocumentText(args.Text(0));
           session_->userName = args.Text(0);
-        else
+        } else {
           ReturnText(result, session_->userName);
+        }
         return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;

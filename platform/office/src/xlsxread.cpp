@@ -1,9 +1,13 @@
-// Reads an .xlsx package into the workbook model: sheets, values, cell formats, merges, column widths, protection.
-// Charts and drawings of a read workbook are not kept.
+// Reads an .xlsx package into the workbook model: sheets, values and formulas, cell formats, merges, column widths,
+// row heights, frozen panes, protection. What else the package holds (charts, comments, ...) is not kept: it is
+// listed in the workbook's unkept parts, so that nothing saves over the file without it.
 #include <pflog.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
 
 #include "dispatch.h"
 #include "excelmodel.h"
@@ -64,6 +68,8 @@ long PatternOfName(const std::string& name) {
   return found == patterns.end() ? xlPatternNone : found->second;
 }
 
+bool IsTrue(const std::string& value) { return value == "1" || value == "true"; }
+
 bool IsOn(xmlNode* flag) {
   if (!flag) return false;
   std::string value = Attribute(flag, "val");
@@ -89,6 +95,7 @@ class XlsxReader {
     }
     for (xmlNode* entry : Children(Child(root, "sheets"), "sheet")) {
       std::string part = RelationshipTarget(package_, "xl/workbook.xml", Attribute(entry, "id"));
+      sheetParts_.insert(part);
       auto sheet = std::make_shared<Sheet>();
       sheet->name = Attribute(entry, "name");
       if (!ReadSheet(part, *sheet)) {
@@ -101,6 +108,7 @@ class XlsxReader {
       reason = "the workbook has no sheets";
       return false;
     }
+    NoteUnkeptParts();
     long activeTab = std::atol(Attribute(Child(Child(root, "bookViews"), "workbookView"), "activeTab").c_str());
     book_.activeSheet =
         activeTab >= 0 && static_cast<size_t>(activeTab) < book_.sheets.size() ? static_cast<int>(activeTab) : 0;
@@ -177,14 +185,20 @@ class XlsxReader {
       for (long c = std::max(1L, first); c <= std::min(last, kExcelMaxColumn) && c - first < 1024; ++c)
         sheet.columnWidths[c] = std::atof(Attribute(column, "width").c_str());
     }
-    for (xmlNode* row : Children(Child(root, "sheetData"), "row"))
+    for (xmlNode* row : Children(Child(root, "sheetData"), "row")) {
+      ReadRowHeight(row, sheet);
       for (xmlNode* cell : Children(row, "c")) ReadCell(cell, sheet);
+    }
     for (xmlNode* merge : Children(Child(root, "mergeCells"), "mergeCell")) {
       CellRect rect;
       if (ParseA1(Attribute(merge, "ref"), rect)) sheet.merges.push_back(rect);
     }
     // The active cell is where the sheet was left.
     xmlNode* view = Child(Child(root, "sheetViews"), "sheetView");
+    if (xmlNode* pane = Child(view, "pane"); pane && Attribute(pane, "state") == "frozen") {
+      sheet.frozenRows = std::max(0L, std::atol(Attribute(pane, "ySplit").c_str()));
+      sheet.frozenColumns = std::max(0L, std::atol(Attribute(pane, "xSplit").c_str()));
+    }
     CellRect active;
     if (ParseA1(Attribute(Child(view, "selection"), "activeCell"), active) && active.Rows() == 1 &&
         active.Columns() == 1) {
@@ -195,10 +209,16 @@ class XlsxReader {
       sheet.isProtected = Attribute(protection, "sheet") == "1";
       sheet.passwordHash = Attribute(protection, "password");
     }
-    if (!Children(root, "drawing").empty())
-      PfLog("Excel: the drawings and charts of sheet \"%s\" are not kept when it is read",
-            Utf8ToGbk(sheet.name).c_str());
+    NoteUnkeptElements(root, sheet);
     return true;
+  }
+
+  void ReadRowHeight(xmlNode* row, Sheet& sheet) {
+    const long number = std::atol(Attribute(row, "r").c_str());
+    const std::string height = Attribute(row, "ht");
+    if (number >= 1 && number <= kExcelMaxRow && !height.empty() && IsTrue(Attribute(row, "customHeight")))
+      sheet.rowHeights[number] = std::atof(height.c_str());
+    if (IsTrue(Attribute(row, "hidden"))) Unkept("hidden rows of sheet \"" + sheet.name + "\"");
   }
 
   void ReadCell(xmlNode* node, Sheet& sheet) {
@@ -209,6 +229,7 @@ class XlsxReader {
     cell.style = xf < styleOfXf_.size() ? styleOfXf_[xf] : 0;
     const std::string type = Attribute(node, "t");
     const std::string value = TextOf(Child(node, "v"));
+    if (xmlNode* formula = Child(node, "f")) ReadFormula(formula, sheet, cell);
     if (type == "s") {
       size_t index = std::strtoul(value.c_str(), nullptr, 10);
       if (index < strings_.size()) {
@@ -222,19 +243,62 @@ class XlsxReader {
       cell.kind = Cell::Text;
       cell.text = value;
     } else if (type == "b") {
-      cell.kind = Cell::Text;
-      cell.text = value == "1" ? "TRUE" : "FALSE";
+      cell.kind = Cell::Boolean;
+      cell.number = IsTrue(value) ? 1 : 0;
     } else if (!value.empty()) {
       cell.kind = Cell::Number;
       cell.number = std::atof(value.c_str());
     }
-    if (cell.kind != Cell::Empty || cell.style != 0) sheet.cells[{where.top, where.left}] = cell;
+    if (cell.kind != Cell::Empty || cell.style != 0 || !cell.formula.empty())
+      sheet.cells[{where.top, where.left}] = cell;
+  }
+
+  // A formula of its own cell is kept; one shared with other cells, or an array formula, is not.
+  void ReadFormula(xmlNode* formula, const Sheet& sheet, Cell& cell) {
+    const std::string type = Attribute(formula, "t");
+    if (!type.empty() && type != "normal") {
+      Unkept(type + " formulas of sheet \"" + sheet.name + "\"");
+      return;
+    }
+    cell.formula = TextOf(formula);
+  }
+
+  void Unkept(const std::string& what) {
+    if (std::find(book_.unkept.begin(), book_.unkept.end(), what) == book_.unkept.end()) book_.unkept.push_back(what);
+  }
+
+  // The elements of a sheet that the model holds, or that hold nothing of the user's (a view's defaults, margins).
+  void NoteUnkeptElements(xmlNode* root, const Sheet& sheet) {
+    static const std::set<std::string> kept = {"sheetPr",     "dimension",  "sheetViews", "sheetFormatPr",
+                                               "cols",        "sheetData",  "mergeCells", "sheetProtection",
+                                               "pageMargins", "sheetCalcPr"};
+    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      const std::string name = reinterpret_cast<const char*>(child->name);
+      if (!kept.count(name)) Unkept(name + " of sheet \"" + sheet.name + "\"");
+    }
+  }
+
+  // The parts of the package that the model holds; any other (charts, drawings, comments, tables, macros...) would
+  // be lost.
+  void NoteUnkeptParts() {
+    static const char* const keptFolders[] = {"docProps/", "xl/theme/", "_rels/", "xl/_rels/", "xl/worksheets/_rels/"};
+    static const std::set<std::string> keptParts = {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml",
+                                                    "xl/sharedStrings.xml", "xl/calcChain.xml"};
+    for (const std::string& part : package_.PartNames()) {
+      if (keptParts.count(part) || sheetParts_.count(part) || part.back() == '/') continue;
+      bool inKeptFolder = false;
+      for (const char* folder : keptFolders)
+        inKeptFolder = inKeptFolder || part.compare(0, std::strlen(folder), folder) == 0;
+      if (!inKeptFolder) Unkept("the part " + part);
+    }
   }
 
   const PackageReader& package_;
   Workbook& book_;
   std::vector<std::string> strings_;
   std::vector<int> styleOfXf_;
+  std::set<std::string> sheetParts_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Writes the workbook model as an .xlsx file with libxlsxwriter; the workbook's structure protection, which the
-// library does not write, is added to the package afterwards with libzip.
+// library does not write, is added to the package afterwards with libzip. Every result of the library is checked,
+// and the written package is read back whole before it replaces the old file: the library does not report every
+// failed write of its temporary files.
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -12,6 +14,7 @@
 
 #include "dispatch.h"
 #include "excelmodel.h"
+#include "ooxml.h"
 #include "savefile.h"
 
 namespace office {
@@ -122,16 +125,27 @@ class XlsxWriter {
     for (size_t i = 0; i < book_.sheets.size(); ++i)
       for (const auto& chart : book_.sheets[i]->charts) WriteChart(*book_.sheets[i], *chart, sheets_[i]);
     if (!sheets_.empty()) worksheet_activate(sheets_[static_cast<size_t>(book_.activeSheet)]);
-    return true;
+    if (failure_.empty()) return true;
+    reason = failure_;
+    return false;
   }
 
  private:
+  // Keeps the first failure of the library, with what was being written.
+  void Check(lxw_error error, const std::string& what) {
+    if (error != LXW_NO_ERROR && failure_.empty()) failure_ = what + ": " + lxw_strerror(error);
+  }
+
   lxw_format* Format(int style) {
     if (style == 0) return nullptr;
     auto found = formats_.find(style);
     if (found != formats_.end()) return found->second;
     const CellStyle& cell = book_.styles[static_cast<size_t>(style)];
     lxw_format* format = workbook_add_format(file_);
+    if (!format) {
+      Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "a cell format");
+      return nullptr;
+    }
     if (cell.numberFormat != "General") format_set_num_format(format, cell.numberFormat.c_str());
     format_set_font_name(format, cell.font.name.c_str());
     format_set_font_size(format, cell.font.size);
@@ -151,30 +165,47 @@ class XlsxWriter {
     return format;
   }
 
-  void WriteCell(lxw_worksheet* target, long row, long column, const Cell& cell) {
+  void WriteCell(lxw_worksheet* target, const Sheet& sheet, long row, long column, const Cell& cell) {
     lxw_row_t r = static_cast<lxw_row_t>(row - 1);
     lxw_col_t c = static_cast<lxw_col_t>(column - 1);
     lxw_format* format = Format(cell.style);
-    if (cell.kind == Cell::Number)
-      worksheet_write_number(target, r, c, cell.number, format);
+    lxw_error error = LXW_NO_ERROR;
+    if (!cell.formula.empty() && cell.kind == Cell::Text)
+      error = worksheet_write_formula_str(target, r, c, cell.formula.c_str(), format, cell.text.c_str());
+    else if (!cell.formula.empty())
+      error = worksheet_write_formula_num(target, r, c, cell.formula.c_str(), format, cell.number);
+    else if (cell.kind == Cell::Number)
+      error = worksheet_write_number(target, r, c, cell.number, format);
+    else if (cell.kind == Cell::Boolean)
+      error = worksheet_write_boolean(target, r, c, cell.number != 0, format);
     else if (cell.kind == Cell::Text)
-      worksheet_write_string(target, r, c, cell.text.c_str(), format);
+      error = worksheet_write_string(target, r, c, cell.text.c_str(), format);
     else if (format)
-      worksheet_write_blank(target, r, c, format);
+      error = worksheet_write_blank(target, r, c, format);
+    Check(error, "cell " + CellName(row, column) + " of sheet \"" + sheet.name + "\"");
   }
 
   void WriteSheet(const Sheet& sheet, lxw_worksheet* target) {
+    const std::string where = " of sheet \"" + sheet.name + "\"";
     for (const auto& width : sheet.columnWidths)
-      worksheet_set_column(target, static_cast<lxw_col_t>(width.first - 1), static_cast<lxw_col_t>(width.first - 1),
-                           width.second, nullptr);
+      Check(worksheet_set_column(target, static_cast<lxw_col_t>(width.first - 1),
+                                 static_cast<lxw_col_t>(width.first - 1), width.second, nullptr),
+            "the width of column " + ColumnName(width.first) + where);
+    for (const auto& height : sheet.rowHeights)
+      Check(worksheet_set_row(target, static_cast<lxw_row_t>(height.first - 1), height.second, nullptr),
+            "the height of row " + std::to_string(height.first) + where);
     // A merge writes its cells blank; the upper-left value is written again after it.
     for (const CellRect& merge : sheet.merges) {
       const Cell* first = sheet.Find(merge.top, merge.left);
-      worksheet_merge_range(target, static_cast<lxw_row_t>(merge.top - 1), static_cast<lxw_col_t>(merge.left - 1),
-                            static_cast<lxw_row_t>(merge.bottom - 1), static_cast<lxw_col_t>(merge.right - 1), "",
-                            Format(first ? first->style : 0));
+      Check(worksheet_merge_range(target, static_cast<lxw_row_t>(merge.top - 1), static_cast<lxw_col_t>(merge.left - 1),
+                                  static_cast<lxw_row_t>(merge.bottom - 1), static_cast<lxw_col_t>(merge.right - 1), "",
+                                  Format(first ? first->style : 0)),
+            "the merged cells " + CellName(merge.top, merge.left) + ":" + CellName(merge.bottom, merge.right) + where);
     }
-    for (const auto& entry : sheet.cells) WriteCell(target, entry.first.first, entry.first.second, entry.second);
+    for (const auto& entry : sheet.cells) WriteCell(target, sheet, entry.first.first, entry.first.second, entry.second);
+    if (sheet.frozenRows > 0 || sheet.frozenColumns > 0)
+      worksheet_freeze_panes(target, static_cast<lxw_row_t>(sheet.frozenRows),
+                             static_cast<lxw_col_t>(sheet.frozenColumns));
     worksheet_set_selection(target, static_cast<lxw_row_t>(sheet.activeRow - 1),
                             static_cast<lxw_col_t>(sheet.activeColumn - 1), static_cast<lxw_row_t>(sheet.activeRow - 1),
                             static_cast<lxw_col_t>(sheet.activeColumn - 1));
@@ -207,6 +238,7 @@ class XlsxWriter {
     if (chart.plotBy == xlColumns) {
       for (long c = firstColumn; c <= r.right; ++c) {
         lxw_chart_series* series = chart_add_series(target, nullptr, nullptr);
+        if (!series) return Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "a series of a chart");
         chart_series_set_values(series, sheetName, row0(firstRow), col0(c), row0(r.bottom), col0(c));
         if (headerColumn)
           chart_series_set_categories(series, sheetName, row0(firstRow), col0(r.left), row0(r.bottom), col0(r.left));
@@ -215,6 +247,7 @@ class XlsxWriter {
     } else {
       for (long row = firstRow; row <= r.bottom; ++row) {
         lxw_chart_series* series = chart_add_series(target, nullptr, nullptr);
+        if (!series) return Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "a series of a chart");
         chart_series_set_values(series, sheetName, row0(row), col0(firstColumn), row0(row), col0(r.right));
         if (headerRow)
           chart_series_set_categories(series, sheetName, row0(r.top), col0(firstColumn), row0(r.top), col0(r.right));
@@ -233,6 +266,7 @@ class XlsxWriter {
   void WriteChart(const Sheet& sheet, const Chart& chart, lxw_worksheet* target) {
     if (chart.sourceSheet < 0) return;  // a chart without data is not written, as Excel leaves an empty frame
     lxw_chart* written = workbook_add_chart(file_, ChartTypeOf(chart.type));
+    if (!written) return Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "a chart of sheet \"" + sheet.name + "\"");
     AddSeries(chart, written);
     if (chart.hasTitle) {
       chart_title_set_name(written, chart.title.c_str());
@@ -254,15 +288,35 @@ class XlsxWriter {
     options.y_offset = static_cast<int32_t>(top - (row - 1) * rowPixels);
     options.x_scale = chart.width * 96 / 72 / 480;  // the library's charts are 480 x 288 pixels
     options.y_scale = chart.height * 96 / 72 / 288;
-    worksheet_insert_chart_opt(target, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1), written,
-                               &options);
+    Check(worksheet_insert_chart_opt(target, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(column - 1),
+                                     written, &options),
+          "a chart of sheet \"" + sheet.name + "\"");
   }
 
   const Workbook& book_;
   lxw_workbook* file_;
   std::vector<lxw_worksheet*> sheets_;
   std::map<int, lxw_format*> formats_;
+  std::string failure_;
 };
+
+// Reads every part of the written package back: a part cut short by a failed write is not whole XML, and libzip
+// checks each part's checksum.
+bool PackageReadsBack(const std::string& hostPath, std::string& reason) {
+  PackageReader package;
+  if (!package.Open(hostPath, reason)) return false;
+  for (const std::string& part : package.PartNames()) {
+    if (part.empty() || part.back() == '/') continue;
+    std::string bytes;
+    const bool isXml = part.size() > 4 && (part.compare(part.size() - 4, 4, ".xml") == 0 ||
+                                           part.compare(part.size() - 5, 5, ".rels") == 0);
+    if (!package.ReadBytes(part, bytes) || (isXml && !package.ReadXml(part))) {
+      reason = "the part " + part + " was not written whole";
+      return false;
+    }
+  }
+  return true;
+}
 
 bool ReadEntry(zip_t* archive, const char* name, std::string& out) {
   zip_stat_t stat;
@@ -322,6 +376,7 @@ bool SaveXlsx(const Workbook& book, const std::string& hostPath, std::string& re
   lxw_workbook* file = workbook_new(temporary.c_str());
   if (!file) {
     reason = "the file cannot be created";
+    std::remove(temporary.c_str());
     return false;
   }
   XlsxWriter writer(book, file);
@@ -332,6 +387,7 @@ bool SaveXlsx(const Workbook& book, const std::string& hostPath, std::string& re
     written = false;
   }
   if (written && book.structureProtected) written = AddStructureProtection(temporary, book, reason);
+  if (written) written = PackageReadsBack(temporary, reason);
   if (!written) {
     std::remove(temporary.c_str());
     return false;

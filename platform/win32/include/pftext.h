@@ -12,3 +12,7 @@ PF_API std::string PfUtf8ToGbk(std::string_view utf8);
 // A WCHAR text (length in WCHARs, or -1 up to its terminator) in the ANSI code page (936), as the formatter writes
 // %ls; a WCHAR with no form there becomes '?', as WideCharToMultiByte's default character.
 PF_API std::string PfWideToAnsi(const WCHAR* text, int length = -1);
+
+// Whether XML 1.0 can carry the text (length in WCHARs): no control character but tab, line feed and carriage
+// return, no U+FFFE or U+FFFF, no surrogate without its pair.
+PF_API bool PfIsXmlText(const WCHAR* text, size_t length);

@@ -192,4 +192,20 @@ TEST_F(ArchiveTest, StringArraysRoundTrip) {
   });
 }
 
+// A damaged archive of texts (it claims three and holds two) throws and leaves the array as it was.
+TEST_F(ArchiveTest, ADamagedStringArrayLeavesTheArrayAsItWas) {
+  CStringArray kept;
+  kept.Add("old");
+  kept.Add("texts");
+  const std::string damaged = std::string("\x03\x00", 2) +
+                              "\x01"
+                              "a"
+                              "\x01"
+                              "b";
+  EXPECT_EQ(CArchiveException::endOfFile, CauseOf(damaged, [&](CArchive& ar) { kept.Serialize(ar); }));
+  ASSERT_EQ(2, kept.GetSize());
+  EXPECT_STREQ("old", kept[0]);
+  EXPECT_STREQ("texts", kept[1]);
+}
+
 }  // namespace

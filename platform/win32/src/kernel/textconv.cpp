@@ -134,3 +134,18 @@ std::string PfWideToAnsi(const WCHAR* text, int length) {
                   pf::OnInvalid::Replace);
   return ansi;
 }
+
+bool PfIsXmlText(const WCHAR* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const WCHAR unit = text[i];
+    if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') return false;
+    if (unit == 0xFFFE || unit == 0xFFFF) return false;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 1 == length || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
