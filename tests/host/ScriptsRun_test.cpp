@@ -94,13 +94,14 @@ TEST_F(ScriptsRun, ARunChangesTheUsersDatabaseAndNeverWhatTheBuildReads) {
       "expect Save changes to\n"
       "eof\n");
   EXPECT_EQ(status, 0);
-  // The platform's log lines go to the log file, and a look-up that finds no table is no error there.
+  // The platform's log lines go to the log file. The wire's catalogue entry (the wire type taken into the catalogue)
+  // has no property table, and placing it asks for none.
   for (const char* logged : {"OutputDebugString", "Microsoft.Jet", "keep-focus", "dialog #"})
     EXPECT_FALSE(contains(out, logged)) << logged;
   const std::string log = ReadWholeFile(home("platform.log"));
-  EXPECT_TRUE(contains(log, "Microsoft.Jet.OLEDB.4.0: ")) << log;
+  EXPECT_FALSE(log.empty());
   EXPECT_FALSE(contains(log, "no such table")) << log;
-  EXPECT_TRUE(contains(log, "does not exist (DB_E_NOTABLE)")) << log;
+  EXPECT_FALSE(contains(log, "DB_E_NOTABLE")) << log;
   EXPECT_EQ(ReadWholeFile(kProgram + "/support/TwDb.mdb"), staged) << "the stage's database was written";
   const std::string users = home("Program/support/TwDb.mdb");
   EXPECT_EQ(SqlDump(users, "SELECT count(*) FROM InDoorDevTbl WHERE ProName = 'DEFAULT'"), "1");
