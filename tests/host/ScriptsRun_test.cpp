@@ -94,13 +94,14 @@ TEST_F(ScriptsRun, ARunChangesTheUsersDatabaseAndNeverWhatTheBuildReads) {
       "expect Save changes to\n"
       "eof\n");
   EXPECT_EQ(status, 0);
-  // The platform's log lines go to the log file, and a look-up that finds no table is no error there.
+  // The platform's log lines go to the log file. The wire's catalogue entry (the wire type taken into the catalogue)
+  // has no property table, and placing it asks for none.
   for (const char* logged : {"OutputDebugString", "Microsoft.Jet", "keep-focus", "dialog #"})
     EXPECT_FALSE(contains(out, logged)) << logged;
   const std::string log = ReadWholeFile(home("platform.log"));
-  EXPECT_TRUE(contains(log, "Microsoft.Jet.OLEDB.4.0: ")) << log;
+  EXPECT_FALSE(log.empty());
   EXPECT_FALSE(contains(log, "no such table")) << log;
-  EXPECT_TRUE(contains(log, "does not exist (DB_E_NOTABLE)")) << log;
+  EXPECT_FALSE(contains(log, "DB_E_NOTABLE")) << log;
   EXPECT_EQ(ReadWholeFile(kProgram + "/support/TwDb.mdb"), staged) << "the stage's database was written";
   const std::string users = home("Program/support/TwDb.mdb");
   EXPECT_EQ(SqlDump(users, "SELECT count(*) FROM InDoorDevTbl WHERE ProName = 'DEFAULT'"), "1");
@@ -289,6 +290,46 @@ TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
   for (size_t i = 1; i < 3; ++i) {
     ASSERT_EQ(std::sscanf(picture[i].c_str(), "%*s white %d red %d other %d", &white, &red, &other), 3);
     EXPECT_GT(white, 100) << picture[i];
+  }
+}
+
+// While one session of the system runs, the launcher only brings its window to the front: a second run, the demo
+// or at a terminal, says that a session is running, which process it is, and that it must end first.
+TEST_F(ScriptsRun, ARunWhileAnotherSessionRunsSaysWhichSessionAndThatItMustEndFirst) {
+  dir.Write("first.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  dir.Write("steps", "eof\n");
+  // The first session reads its commands from a pipe held open until the others have run.
+  dir.Write(
+      "sessions.sh",
+      "set -u\n"
+      "mkfifo first.in\n"
+      "(" +
+          environment() + kRun +
+          " first.dxf < first.in > first.out 2>&1; echo \"first $?\") &\n"
+          "exec 3> first.in\n"
+          "for i in $(seq 600); do grep -q 'Command:' first.out && break; sleep 0.2; done\n"
+          "for p in /proc/[0-9]*; do [ \"$p/exe\" -ef home/Program/acad.exe ] && echo \"host ${p#/proc/}\"; done\n"
+          "" +
+          environment() + kRun +
+          " < /dev/null > demo.out 2>&1; echo \"demo $?\"\n"
+          "/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/pty_session.py steps -- " +
+          environment() + kRun +
+          " > terminal.out 2>&1; echo \"terminal $?\"\n"
+          "exec 3>&-\n"
+          "wait\n");
+  out = RunShell("cd " + dir.HostPath() + " && /bin/bash sessions.sh", &status);
+  const std::vector<std::string> hosts = outputLinesWith(out, "host ");
+  ASSERT_EQ(hosts.size(), 1u) << out;
+  const std::string process = "process " + hosts[0].substr(5);
+  EXPECT_TRUE(contains(out, "first 0")) << out;
+  EXPECT_TRUE(contains(out, "demo 1")) << out;
+  EXPECT_TRUE(contains(out, "terminal 1")) << out;
+  for (const char* run : {"demo.out", "terminal.out"}) {
+    const std::string said = dir.Read(run);
+    EXPECT_TRUE(contains(said, "Another session of the system is running")) << run << ": " << said;
+    EXPECT_TRUE(contains(said, process)) << run << ": " << said;
+    EXPECT_TRUE(contains(said, "end it first")) << run << ": " << said;
+    EXPECT_FALSE(contains(said, "The demo did not save its drawing")) << run << ": " << said;
   }
 }
 

@@ -46,13 +46,30 @@ void fillPropTblMap(const std::vector<tagTwDevPropDyn>& rows) {
   }
 }
 
+// Whether the database holds the table. A device kind may have no property table (a wire type that the catalogue
+// took over never has one): asking the table list first keeps that answer from being a failed query. When the list
+// cannot be read, the table is tried as it is.
+bool holdsTable(CValmoDataBase& db, const CString& table) {
+  CValmoOleRowset tables;
+  if (db.m_db.GetSchemaRowset(VALMO_SCHEMA_TABLES, &tables) != S_OK) return true;
+  const int column = tables.GetColumnIndex("TABLE_NAME");
+  if (column < 0) return true;
+  std::vector<char> name(size_t(tables.GetColumnStringSize(column)) + 1);
+  for (HRESULT hr = tables.MoveFirst(1); hr == S_OK; hr = tables.MoveNext(1)) {
+    name[0] = '\0';
+    tables.GetColumnString(column, name.data());
+    if (table.CompareNoCase(name.data()) == 0) return true;
+  }
+  return false;
+}
+
 // Reads the table into g_DevPropTblMap; the rows as read, in reading order.
 int readDevPropTbl(const CString& table, std::vector<tagTwDevPropDyn>& rows) {
   Tw_Table_Desc desc;
   // Names, values and each label's place and font: the labels of a placed device are written from them.
   if (!makeDevPropDesc(table, TW_DEVPROP_WRITE_COUNT, desc)) return 0;
   std::unique_ptr<CValmoDataBase> db(CValmoDataBase::GetDatabaseAccessor());
-  if (!db) return 0;
+  if (!db || !holdsTable(*db, table)) return 0;
   tagTwDevPropDyn binding;
   CValmoOleRowset rowset;
   if (FAILED(db->GetRowset(&binding, &desc, &rowset))) return 0;
