@@ -20,8 +20,8 @@ class KORVEL_API CValmoEntOpr {
   CValmoEntOpr& operator=(const CValmoEntOpr& other);
   virtual ~CValmoEntOpr();
 
-  // 1 when the point lies on the line, the polyline's segments (bulges ignored, the closing one not), the arc
-  // or the circle, within the global tolerance; a point on a line's extension is not on it.
+  // 1 when the point lies on the line, the polyline (its bulged segments as arcs, a closed one's closing segment
+  // included), the arc or the circle, within the global tolerance; a point on a line's extension is not on it.
   static int PtInLine(AcGePoint3d pt, AcDbObjectId id);
 
   // Cut the part between p1 and p2 out of the curve. The id of the new second piece after a split; null when the
@@ -29,12 +29,13 @@ class KORVEL_API CValmoEntOpr {
   // opened for write.
   static AcDbObjectId BreakLine(AcDbObjectId id, AcGePoint3d p1, AcGePoint3d p2);
   // Any segment of the polyline, bulged or straight: what lies outside the gap keeps its vertices, bulges and
-  // widths (cut segments their share of them). A closed polyline is opened at the gap and gives no second piece.
+  // widths (cut segments their share of them). A closed polyline loses the stretch from p1 to p2 in its own
+  // direction (across vertex 0 when that is the way) and gives no second piece.
   static AcDbObjectId BreakPLine(AcDbObjectId id, AcGePoint3d p1, AcGePoint3d p2);
   static AcDbObjectId BreakArc(AcDbObjectId id, AcGePoint3d p1, AcGePoint3d p2);
 
   // Every point where the base (line, polyline segments or arc) meets each of the others (lines, polyline
-  // segments, circles, arcs), in the order found, not deduplicated.
+  // segments, circles, arcs), in the order found, not deduplicated. Bulged segments meet as the arcs they are.
   static AcGePoint3dArray GetIntersectWith(AcDbObjectId idBase, AcDbObjectIdArray aryIds);
   // The points where the two curves meet, each extended as the mode says.
   static AcGePoint3dArray GetIntersectWith(AcDbObjectId idFirst, AcDbObjectId idSecond, int iExtendMode);

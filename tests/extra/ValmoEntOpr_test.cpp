@@ -330,6 +330,12 @@ TEST_F(EntOpr, IntersectionsFollowBulgedSegmentsAndArcsOfEitherNormal) {
     EXPECT_EQ(c.points, SortedText(CValmoEntOpr::GetIntersectWith(c.line, c.curve, 0))) << "a pair, swapped";
     for (const AcGePoint3d& p : fromBase) EXPECT_EQ(1, CValmoEntOpr::PtInLine(p, c.curve)) << PointText(p);
   }
+  // The point found cuts the polyline there: the first quarter of the half circle stays (bulge tan(pi/8)).
+  const AcDbObjectId cut = Pline({{0, 0, 1, 0, 0}, {10, 0, 0, 0, 0}});
+  EXPECT_TRUE(CValmoEntOpr::BreakPLine(cut, P(5, -5), P(10, 0)).isNull());
+  char kept[96];
+  std::snprintf(kept, sizeof kept, "0,0 b%g w0-0 | 5,-5 b0 w0-0", R(std::tan(kPi / 8)));
+  EXPECT_EQ(kept, PlineText(cut));
   // Extended, a bulged end segment is its full circle: the line x = 5 meets it at (5,5) as well.
   EXPECT_EQ("(5,-5)(5,5)", SortedText(CValmoEntOpr::GetIntersectWith(bulged, Line(5, -10, 5, 10), 1)));
 }
