@@ -213,12 +213,21 @@ TEST_F(KorvelLockedLayers, AnOperationThatMustChangeAnEntityOnALockedLayerLeaves
 TEST_F(KorvelLockedLayers, AWiredRowWhileTheWireLayerIsLockedPlacesNoWireAtAll) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
   run(std::string("lockOtherLayer\n") + kWiredRow, "", "row");
-  EXPECT_EQ(1u, lockedMessages(kWireLayer));
+  EXPECT_EQ(1u, lockedMessages(kWireLayer)) << out;
   const Outcome row = outcome("row");
   EXPECT_EQ(std::vector<std::string>(), row.faults);
   EXPECT_EQ(4u, row.devices);
   EXPECT_EQ(0u, row.wires);
   EXPECT_EQ(0u, row.polylines) << "a polyline without wire data";
+}
+
+// A wire drawn by hand on the locked wire layer: nothing is drawn, and the message names the layer.
+TEST_F(KorvelLockedLayers, AWireDrawnByHandOnTheLockedWireLayerLeavesNothing) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  run("lockOtherLayer\npmbx\n0,-2000\n3000,-2000\n\n^", "", "hand");
+  EXPECT_LE(1u, lockedMessages(kWireLayer)) << out;
+  const Outcome hand = outcome("hand");
+  EXPECT_EQ(0u, hand.polylines) << "a polyline without wire data";
 }
 
 }  // namespace

@@ -77,14 +77,6 @@ void wireChain(const CLayoutPoints& pts, int iFirst, int iEnd, const CString& st
   }
 }
 
-// Whether the wires of the type can be written; when their layer is locked none is drawn, and the designer is told.
-bool wiresWritable(const CString& strLineType) {
-  const CString strLocked = CValmoLockedLayer::ofWireType(strLineType);
-  if (strLocked.IsEmpty()) return true;
-  CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kWiring);
-  return false;
-}
-
 int wireGroups(const CLayoutPoints& pts, int iGroups, const CString& strLineType) {
   // Each placement reads a wire type's properties once, and each device's ports once: wiring moves no block.
   CValmoDevPropTblScope scope;
@@ -92,11 +84,12 @@ int wireGroups(const CLayoutPoints& pts, int iGroups, const CString& strLineType
   const int n = pts.aryPts.length();
   if (iGroups == 0) {
     if (n == 0) return 0;
-    if (!wiresWritable(strLineType)) return 0;
+    // Wires on a locked layer: the layout stays unwired rather than wired in part.
+    if (CValmoLockedLayer::refusesWires(strLineType)) return 0;
     wireChain(pts, 0, n, strLineType);
     return 1;
   }
-  if (iGroups < 0 || strLineType.IsEmpty() || !wiresWritable(strLineType)) return 0;
+  if (iGroups < 0 || strLineType.IsEmpty() || CValmoLockedLayer::refusesWires(strLineType)) return 0;
   const int iLength = n / iGroups;
   for (int g = 0; g < iGroups; ++g) wireChain(pts, g * iLength, (g + 1) * iLength, strLineType);
   return 1;
@@ -111,7 +104,7 @@ int rowLength(int k, int iPerRow, int iDecrease) {
 int wireRows(const CLayoutPoints& pts, int iRows, int iPerRow, int iDecrease, const CString& strLineType) {
   long lTotal = 0;
   for (int k = 0; k < iRows; ++k) lTotal += rowLength(k, iPerRow, iDecrease);
-  if (pts.aryPts.length() < lTotal || !wiresWritable(strLineType)) return 0;
+  if (pts.aryPts.length() < lTotal || CValmoLockedLayer::refusesWires(strLineType)) return 0;
   CValmoDevPropTblScope scope;
   CValmoPortTableScope ports;
   int iFirst = 0;

@@ -166,6 +166,7 @@ CString CValmoLinePub::drawPolyLine() {
 
 int CValmoLinePub::drawDevLine(CString /*strLineType*/) {
   m_strDevName = g_strCurBlkName;
+  if (CValmoLockedLayer::refusesWires(m_strDevName)) return 0;
   const CString strHandle = drawPolyLine();
   if (strHandle.IsEmpty()) return 0;
   if (!makeWire(strHandle)) return 0;
@@ -201,11 +202,7 @@ void CValmoLinePub::drawDevLine(CString strLineType, CString strHandle, int bLin
 AcDbObjectId CValmoLinePub::drawDevLine(CString strLineType, AcArray<AcGePoint3d> aryPts, int bLink) {
   if (aryPts.length() < 2) return AcDbObjectId::kNull;
   // A polyline on a locked layer could neither take its wire data nor be erased again.
-  const CString strLocked = CValmoLockedLayer::ofWireType(strLineType);
-  if (!strLocked.IsEmpty()) {
-    CValmoLockedLayer::report(strLocked, CValmoLockedLayer::kWiring);
-    return AcDbObjectId::kNull;
-  }
+  if (CValmoLockedLayer::refusesWires(strLineType)) return AcDbObjectId::kNull;
   m_strDevName = strLineType;
   initLineParam();
   const AcDbObjectId idNew = AddPolyline(*this, aryPts);

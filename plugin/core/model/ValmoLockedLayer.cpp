@@ -77,6 +77,13 @@ CString CValmoLockedLayer::named(const CString& strLayer) {
   return es == Acad::eOk ? lockedName(idLayer) : CString();
 }
 
+bool CValmoLockedLayer::refusesWires(const CString& strType) {
+  const CString strLocked = ofWireType(strType);
+  if (strLocked.IsEmpty()) return false;
+  report(strLocked, kWiring);
+  return true;
+}
+
 void CValmoLockedLayer::report(const CString& strLayer, const char* pszWhat) {
   acutPrintf(kLockedMessage, (LPCSTR)strLayer, pszWhat);
 }

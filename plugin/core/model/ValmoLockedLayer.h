@@ -30,6 +30,8 @@ class KORVEL_API CValmoLockedLayer {
   static CString ofWireType(const CString& strType);
   // The layer of that name when the drawing has it and it is locked; empty otherwise.
   static CString named(const CString& strLayer);
+  // Whether wires of the type would go on a locked layer; then the designer is told that no wire is drawn.
+  static bool refusesWires(const CString& strType);
   // Tells the designer that what was asked for was not done because of the layer.
   static void report(const CString& strLayer, const char* pszWhat);
 };
