@@ -71,17 +71,12 @@ class DocxReader {
  private:
   long Position() const { return document_.LastPosition(); }
 
-  void Unkept(const std::string& what) {
-    auto& unkept = document_.carried.unkept;
-    if (std::find(unkept.begin(), unkept.end(), what) == unkept.end()) unkept.push_back(what);
-  }
+  void Unkept(const std::string& what) { NoteUnkept(document_.carried.unkept, what); }
 
   static std::string NameOf(xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
 
-  // Elements of `parent` other than those named in `known`, noted as unkept with `what` before their names.
   void NoteOthers(xmlNode* parent, const std::set<std::string>& known, const std::string& what) {
-    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
-      if (child->type == XML_ELEMENT_NODE && !known.count(NameOf(child))) Unkept(what + NameOf(child));
+    NoteUnknownChildren(document_.carried.unkept, parent, known, what);
   }
 
   // The body holds paragraphs and the section's properties; anything else (a table, a content control) is unkept.
@@ -142,6 +137,8 @@ class DocxReader {
       } else if (std::strcmp(name, "tab") == 0) {
         document_.AppendForReading(u'\t', font);
       } else if (std::strcmp(name, "br") == 0) {
+        const std::string type = Attribute(child, "type");
+        if (!type.empty() && type != "textWrapping") Unkept("page and column breaks");
         document_.AppendForReading(kLineBreak, font);
       } else if (std::strcmp(name, "drawing") == 0) {
         Picture(child, font);
