@@ -24,6 +24,7 @@ namespace {
 
 const int xlOpenXMLWorkbook = 51;
 const int xlColumnClustered = 51;
+const int xlGeneral = 1;
 const int xlCenter = -4108;
 const int xlLeft = -4131;
 const int xlContinuous = 1;
@@ -507,6 +508,27 @@ TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
     other.Close();
     EXPECT_TRUE(before == dir.Read("noted.xlsx")) << change;
   }
+}
+
+// A format given to whole columns or rows is not cut to the cells in use: cells written there later show it, and
+// where a formatted row crosses a formatted column a cell shows both; other ranges of a million cells are refused.
+TEST(ValmoExcelApp, FormatsOfWholeColumnsAndRowsReachCellsWrittenLater) {
+  TempDir dir;
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.NewWorkbook(FALSE));
+  ASSERT_EQ(S_OK, excel.SetValue("C2", "1", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SetNumberFormat("C:C", "0.00"));
+  ASSERT_EQ(S_OK, excel.SetFont("4:4", "Arial", 14, 0, TRUE, FALSE));
+  EXPECT_TRUE(FAILED(excel.SetNumberFormat("A1:Z100000", "0.0"))) << "2.6 million cells, neither columns nor rows";
+  for (const char* cell : {"C20", "F4", "C4"}) ASSERT_EQ(S_OK, excel.SetValue(cell, "3.5", FALSE, xlGeneral)) << cell;
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("lines.xlsx").c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("lines.xlsx"));
+  for (const char* line :
+       {"Sheet1!C2.format=0.00\n", "Sheet1!C20.format=0.00\n", "Sheet1!F4.format=General\n",
+        "Sheet1!F4.font=Arial|14.0|bold=True|italic=False\n", "Sheet1!C4.format=0.00\n",
+        "Sheet1!C4.font=Arial|14.0|bold=True|italic=False\n", "Sheet1!C20.font=Calibri|11.0|bold=False|italic=False\n"})
+    EXPECT_THAT(read, HasSubstr(line));
 }
 
 }  // namespace

@@ -198,13 +198,16 @@ class XlsxReader {
     xmlNode* root = xmlDocGetRootElement(doc.get());
     NoteOthers(Child(root, "sheetPr"), {"outlinePr", "pageSetUpPr"}, "the sheet's ");
     for (xmlNode* column : Children(Child(root, "cols"), "col")) {
-      if (IsTrue(Attribute(column, "hidden")) || !Attribute(column, "outlineLevel").empty() ||
-          std::atoi(Attribute(column, "style").c_str()) != 0)
-        Unkept("hidden, grouped or formatted columns");
-      if (Attribute(column, "width").empty()) continue;
+      if (IsTrue(Attribute(column, "hidden")) || !Attribute(column, "outlineLevel").empty())
+        Unkept("hidden or grouped columns");
+      const bool sized = !Attribute(column, "width").empty();
+      const size_t xf = std::strtoul(Attribute(column, "style").c_str(), nullptr, 10);
+      const int style = xf < styleOfXf_.size() ? styleOfXf_[xf] : 0;
       long first = std::atol(Attribute(column, "min").c_str()), last = std::atol(Attribute(column, "max").c_str());
-      for (long c = std::max(1L, first); c <= std::min(last, kExcelMaxColumn) && c - first < 1024; ++c)
-        sheet.columnWidths[c] = std::atof(Attribute(column, "width").c_str());
+      for (long c = std::max(1L, first); c <= std::min(last, kExcelMaxColumn); ++c) {
+        if (sized && c - first < 1024) sheet.columnWidths[c] = std::atof(Attribute(column, "width").c_str());
+        if (style != 0) sheet.columnStyles[c] = style;
+      }
     }
     for (xmlNode* row : Children(Child(root, "sheetData"), "row")) {
       ReadRowHeight(row, sheet);
@@ -239,9 +242,12 @@ class XlsxReader {
     const std::string height = Attribute(row, "ht");
     if (number >= 1 && number <= kExcelMaxRow && !height.empty() && IsTrue(Attribute(row, "customHeight")))
       sheet.rowHeights[number] = std::atof(height.c_str());
-    if (IsTrue(Attribute(row, "hidden")) || !Attribute(row, "outlineLevel").empty() ||
-        IsTrue(Attribute(row, "customFormat")))
-      Unkept("hidden, grouped or formatted rows of sheet \"" + sheet.name + "\"");
+    if (IsTrue(Attribute(row, "hidden")) || !Attribute(row, "outlineLevel").empty())
+      Unkept("hidden or grouped rows of sheet \"" + sheet.name + "\"");
+    const size_t xf = std::strtoul(Attribute(row, "s").c_str(), nullptr, 10);
+    if (number >= 1 && number <= kExcelMaxRow && IsTrue(Attribute(row, "customFormat")) && xf < styleOfXf_.size() &&
+        styleOfXf_[xf] != 0)
+      sheet.rowStyles[number] = styleOfXf_[xf];
   }
 
   void ReadCell(xmlNode* node, Sheet& sheet) {
