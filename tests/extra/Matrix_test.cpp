@@ -368,7 +368,7 @@ TEST_F(MatrixFiles, AFailedCsvWriteKeepsTheOldFile) {
     signal(SIGXFSZ, handler);
     EXPECT_EQ(MATRIX_ERR_CSV_WRITE, error);
   }
-  EXPECT_EQ(before, dir.Read("m.csv"));
+  EXPECT_TRUE(before == dir.Read("m.csv"));
   int files = 0;
   if (DIR* folder = opendir(dir.HostPath().c_str())) {
     while (dirent* entry = readdir(folder)) files += entry->d_name[0] != '.';

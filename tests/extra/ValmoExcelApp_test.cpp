@@ -24,6 +24,7 @@ namespace {
 
 const int xlOpenXMLWorkbook = 51;
 const int xlColumnClustered = 51;
+const int xlGeneral = 1;
 const int xlCenter = -4108;
 const int xlLeft = -4131;
 const int xlContinuous = 1;
@@ -377,7 +378,7 @@ TEST(ValmoExcelApp, ASaveThatCannotBeWrittenWholeKeepsTheOldWorkbook) {
     FileSizeLimit limit(48 * 1024);
     EXPECT_TRUE(FAILED(excel.SaveAs(path.c_str(), xlOpenXMLWorkbook)));
   }
-  EXPECT_EQ(before, dir.Read("cables.xlsx")) << "the old workbook is replaced only by a whole one";
+  EXPECT_TRUE(before == dir.Read("cables.xlsx")) << "the old workbook is replaced only by a whole one";
   EXPECT_EQ("cables.xlsx\n", RunShell("ls " + dir.HostPath())) << "nothing is left beside it";
   ASSERT_EQ(S_OK, excel.SaveAs(path.c_str(), xlOpenXMLWorkbook));
   excel.Close();
@@ -428,13 +429,12 @@ TEST(ValmoExcelApp, AValueForAWholeColumnIsNotCutToTheCellsInUse) {
 
 // A workbook of another program keeps, when saved where it came from, what this Excel holds of it (formulas with
 // their results, booleans, row heights, frozen panes); one holding what this Excel cannot keep (a comment, a
-// chart) is not saved over: the save fails and the file stays as it was.
+// chart, an underline, a name, a hidden row, a link) is not saved over: the save fails and the file stays as it was,
+// while a copy under another name can be saved.
 TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
   TempDir dir;
   dir.Write("make.py",
             "import openpyxl,sys,zipfile\n"
-            "from openpyxl.comments import Comment\n"
-            "from openpyxl.chart import BarChart,Reference\n"
             "book=openpyxl.Workbook()\n"
             "sheet=book.active\n"
             "sheet['A1']=True\n"
@@ -444,11 +444,6 @@ TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
             "sheet.row_dimensions[2].height=30\n"
             "sheet.freeze_panes='A2'\n"
             "book.save(sys.argv[1]+'.tmp')\n"
-            "sheet['C1'].comment=Comment('check the count','me')\n"
-            "chart=BarChart()\n"
-            "chart.add_data(Reference(sheet,min_col=2,min_row=1,max_row=2))\n"
-            "sheet.add_chart(chart,'E5')\n"
-            "book.save(sys.argv[2])\n"
             // The formula's result as a spreadsheet program stores it beside the formula.
             "source=zipfile.ZipFile(sys.argv[1]+'.tmp')\n"
             "target=zipfile.ZipFile(sys.argv[1],'w')\n"
@@ -460,9 +455,8 @@ TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
             "  target.writestr(item,data)\n"
             "target.close()\n");
   int status = -1;
-  const std::string made = RunShell("/usr/bin/python3 " + dir.HostFile("make.py") + " " + dir.HostFile("plain.xlsx") +
-                                        " " + dir.HostFile("noted.xlsx"),
-                                    &status);
+  const std::string made =
+      RunShell("/usr/bin/python3 " + dir.HostFile("make.py") + " " + dir.HostFile("plain.xlsx"), &status);
   ASSERT_EQ(0, status) << made;
 
   CValmoExcelApp excel;
@@ -483,13 +477,58 @@ TEST(ValmoExcelApp, SavingOverAnotherProgramsWorkbookLosesNothing) {
   EXPECT_THAT(look, HasSubstr("A1=True B3='=SUM(B1:B2)' C3='new' height2=30.0 freeze=A2\n"));
   EXPECT_THAT(look, HasSubstr("result=5\n"));
 
-  const std::string before = dir.Read("noted.xlsx");
-  CValmoExcelApp other;
-  ASSERT_EQ(S_OK, other.OpenWorkbook(dir.WindowsFile("noted.xlsx").c_str(), FALSE));
-  ASSERT_EQ(S_OK, other.SetValue("C3", "new", FALSE, xlLeft));
-  EXPECT_TRUE(FAILED(other.SaveAs(dir.WindowsFile("noted.xlsx").c_str(), xlOpenXMLWorkbook)));
-  other.Close();
-  EXPECT_EQ(before, dir.Read("noted.xlsx"));
+  // Each of these is what this Excel does not keep.
+  const char* const unkept[] = {
+      "sheet['C1'].comment=Comment('check the count','me')",
+      "chart=BarChart()\nchart.add_data(Reference(sheet,min_col=2,min_row=1,max_row=2))\nsheet.add_chart(chart,'E5')",
+      "sheet['B1'].font=Font(underline='single')",
+      "book.defined_names.append(DefinedName('total',attr_text='Sheet!$B$3'))",
+      "sheet.row_dimensions[5].hidden=True",
+      "sheet['D1'].hyperlink='https://example.org/'",
+  };
+  for (const char* change : unkept) {
+    dir.Write("change.py",
+              "import openpyxl,sys\n"
+              "from openpyxl.comments import Comment\n"
+              "from openpyxl.chart import BarChart,Reference\n"
+              "from openpyxl.styles import Font\n"
+              "from openpyxl.workbook.defined_name import DefinedName\n"
+              "book=openpyxl.Workbook()\n"
+              "sheet=book.active\n"
+              "sheet['B1']=2\n"
+              "sheet['B2']=3\n" +
+                  std::string(change) + "\nbook.save(sys.argv[1])\n");
+    ASSERT_EQ("", RunShell("/usr/bin/python3 " + dir.HostFile("change.py") + " " + dir.HostFile("noted.xlsx")));
+    const std::string before = dir.Read("noted.xlsx");
+    CValmoExcelApp other;
+    ASSERT_EQ(S_OK, other.OpenWorkbook(dir.WindowsFile("noted.xlsx").c_str(), FALSE)) << change;
+    ASSERT_EQ(S_OK, other.SetValue("C3", "new", FALSE, xlLeft));
+    EXPECT_TRUE(FAILED(other.SaveAs(dir.WindowsFile("noted.xlsx").c_str(), xlOpenXMLWorkbook))) << change;
+    EXPECT_EQ(S_OK, other.SaveAs(dir.WindowsFile("copy.xlsx").c_str(), xlOpenXMLWorkbook)) << "a copy elsewhere";
+    other.Close();
+    EXPECT_TRUE(before == dir.Read("noted.xlsx")) << change;
+  }
+}
+
+// A format given to whole columns or rows is not cut to the cells in use: cells written there later show it, and
+// where a formatted row crosses a formatted column a cell shows both; other ranges of a million cells are refused.
+TEST(ValmoExcelApp, FormatsOfWholeColumnsAndRowsReachCellsWrittenLater) {
+  TempDir dir;
+  CValmoExcelApp excel;
+  ASSERT_EQ(S_OK, excel.NewWorkbook(FALSE));
+  ASSERT_EQ(S_OK, excel.SetValue("C2", "1", FALSE, xlLeft));
+  ASSERT_EQ(S_OK, excel.SetNumberFormat("C:C", "0.00"));
+  ASSERT_EQ(S_OK, excel.SetFont("4:4", "Arial", 14, 0, TRUE, FALSE));
+  EXPECT_TRUE(FAILED(excel.SetNumberFormat("A1:Z100000", "0.0"))) << "2.6 million cells, neither columns nor rows";
+  for (const char* cell : {"C20", "F4", "C4"}) ASSERT_EQ(S_OK, excel.SetValue(cell, "3.5", FALSE, xlGeneral)) << cell;
+  ASSERT_EQ(S_OK, excel.SaveAs(dir.WindowsFile("lines.xlsx").c_str(), xlOpenXMLWorkbook));
+  excel.Close();
+  const std::string read = ReadOfficeFile("xlsx", dir.HostFile("lines.xlsx"));
+  for (const char* line :
+       {"Sheet1!C2.format=0.00\n", "Sheet1!C20.format=0.00\n", "Sheet1!F4.format=General\n",
+        "Sheet1!F4.font=Arial|14.0|bold=True|italic=False\n", "Sheet1!C4.format=0.00\n",
+        "Sheet1!C4.font=Arial|14.0|bold=True|italic=False\n", "Sheet1!C20.font=Calibri|11.0|bold=False|italic=False\n"})
+    EXPECT_THAT(read, HasSubstr(line));
 }
 
 }  // namespace

@@ -120,59 +120,62 @@ TEST_F(ValmoWordAppTest, OpeningADocumentStartsWordAndKeepsWhatItHolds) {
 }
 
 // A document another program wrote (python-docx: runs in several fonts, a title, a page header) opens with its
-// paragraphs and fonts, and saves where it came from with all it held. One that also holds a table, which this Word
-// keeps no model of, is not saved over: the close fails and the file stays as it was.
+// paragraphs and fonts, and saves where it came from with all it held. One that also holds what this Word keeps no
+// model of (a table, a heading style, a page break) is not saved over: the close fails and the file stays as it was.
 TEST_F(ValmoWordAppTest, DocumentOfAnotherProgramOpensWithItsParagraphsAndFonts) {
   struct Case {
-    const char* name;
-    bool withTable;
+    const char* unkept;  // python-docx's code adding it; empty for none
+    const char* shows;   // what a reader then finds in the file
   };
-  const Case cases[] = {{"other.docx", false}, {"table.docx", true}};
+  const Case cases[] = {
+      {"", ""},
+      {u8"table=document.add_table(rows=1,cols=2)\n"
+       u8"table.cell(0,0).text='交换机'\n"
+       u8"table.cell(0,1).text='4'",
+       u8"table0=交换机|4\n"},
+      {u8"document.add_heading('标题',level=1)", u8"p2=标题\n"},
+      {"document.add_paragraph().add_run().add_break(docx.enum.text.WD_BREAK.PAGE)", "p2=\n"},
+  };
   for (const Case& c : cases) {
-    dir_.Write("make.py",
-               u8"import docx,sys\n"
-               u8"from docx.shared import Pt\n"
-               u8"document=docx.Document()\n"
-               u8"document.core_properties.title='布线说明'\n"
-               u8"document.sections[0].header.paragraphs[0].text='页眉 header'\n"
-               u8"paragraph=document.add_paragraph()\n"
-               u8"run=paragraph.add_run('综合布线')\n"
-               u8"run.bold=True\n"
-               u8"run.font.size=Pt(16)\n"
-               u8"run.font.name='Arial'\n"
-               u8"paragraph.add_run(' design')\n"
-               u8"document.add_paragraph('second line')\n"
-               u8"if sys.argv[2]=='1':\n"
-               u8"  table=document.add_table(rows=1,cols=2)\n"
-               u8"  table.cell(0,0).text='交换机'\n"
-               u8"  table.cell(0,1).text='4'\n"
-               u8"document.save(sys.argv[1])\n");
+    dir_.Write("make.py", std::string(u8"import docx,sys\n"
+                                      u8"from docx.shared import Pt\n"
+                                      u8"document=docx.Document()\n"
+                                      u8"document.core_properties.title='布线说明'\n"
+                                      u8"document.sections[0].header.paragraphs[0].text='页眉 header'\n"
+                                      u8"paragraph=document.add_paragraph()\n"
+                                      u8"run=paragraph.add_run('综合布线')\n"
+                                      u8"run.bold=True\n"
+                                      u8"run.font.size=Pt(16)\n"
+                                      u8"run.font.name='Arial'\n"
+                                      u8"paragraph.add_run(' design')\n"
+                                      u8"document.add_paragraph('second line')\n") +
+                              c.unkept + "\ndocument.save(sys.argv[1])\n");
     int status = -1;
-    const std::string made = RunShell(
-        "/usr/bin/python3 " + dir_.HostFile("make.py") + " " + dir_.HostFile(c.name) + (c.withTable ? " 1" : " 0"),
-        &status);
+    const std::string made =
+        RunShell("/usr/bin/python3 " + dir_.HostFile("make.py") + " " + dir_.HostFile("other.docx"), &status);
     ASSERT_EQ(0, status) << made;
-    const std::string before = dir_.Read(c.name);
+    const bool keepsAll = !*c.unkept;
+    const std::string before = dir_.Read("other.docx");
     CValmoWordApp word;
-    ASSERT_EQ(S_OK, word.OpenDocument(dir_.WindowsFile(c.name).c_str(), FALSE));
+    ASSERT_EQ(S_OK, word.OpenDocument(dir_.WindowsFile("other.docx").c_str(), FALSE));
     ASSERT_EQ(S_OK, word.TypeText(">"));
     const HRESULT closed = word.CloseDocument(TRUE);
-    if (c.withTable) {
-      EXPECT_TRUE(FAILED(closed)) << c.name;
-      EXPECT_EQ(S_OK, word.CloseDocument(FALSE));
+    if (keepsAll) {
+      EXPECT_EQ(S_OK, closed);
     } else {
-      EXPECT_EQ(S_OK, closed) << c.name;
+      EXPECT_TRUE(FAILED(closed)) << c.unkept;
+      EXPECT_EQ(S_OK, word.CloseDocument(FALSE));
     }
     word.Close();
-    const std::string read = ReadOfficeFile("docx", dir_.HostFile(c.name));
-    EXPECT_THAT(read, HasSubstr(c.withTable ? u8"p0=综合布线 design\n" : u8"p0=>综合布线 design\n")) << c.name;
-    EXPECT_THAT(read, HasSubstr(u8"p0.run=综合布线|Arial|16.0|bold=True|italic=False\n")) << c.name;
-    EXPECT_THAT(read, HasSubstr("p1=second line\n")) << c.name;
-    EXPECT_THAT(read, HasSubstr(u8"section0.header=页眉 header\n")) << c.name;
-    EXPECT_THAT(read, HasSubstr(u8"title=布线说明\n")) << c.name;
-    if (c.withTable) {
-      EXPECT_THAT(read, HasSubstr(u8"table0=交换机|4\n"));
-      EXPECT_EQ(before, dir_.Read(c.name)) << "the file is not touched";
+    const std::string read = ReadOfficeFile("docx", dir_.HostFile("other.docx"));
+    EXPECT_THAT(read, HasSubstr(keepsAll ? u8"p0=>综合布线 design\n" : u8"p0=综合布线 design\n")) << c.unkept;
+    EXPECT_THAT(read, HasSubstr(u8"p0.run=综合布线|Arial|16.0|bold=True|italic=False\n")) << c.unkept;
+    EXPECT_THAT(read, HasSubstr("p1=second line\n")) << c.unkept;
+    EXPECT_THAT(read, HasSubstr(u8"section0.header=页眉 header\n")) << c.unkept;
+    EXPECT_THAT(read, HasSubstr(u8"title=布线说明\n")) << c.unkept;
+    EXPECT_THAT(read, HasSubstr(c.shows)) << c.unkept;
+    if (!keepsAll) {
+      EXPECT_TRUE(before == dir_.Read("other.docx")) << c.unkept << ": the file is not touched";
     }
   }
 }

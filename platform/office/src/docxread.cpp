@@ -71,17 +71,12 @@ class DocxReader {
  private:
   long Position() const { return document_.LastPosition(); }
 
-  void Unkept(const std::string& what) {
-    auto& unkept = document_.carried.unkept;
-    if (std::find(unkept.begin(), unkept.end(), what) == unkept.end()) unkept.push_back(what);
-  }
+  void Unkept(const std::string& what) { NoteUnkept(document_.carried.unkept, what); }
 
   static std::string NameOf(xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
 
-  // Elements of `parent` other than those named in `known`, noted as unkept with `what` before their names.
   void NoteOthers(xmlNode* parent, const std::set<std::string>& known, const std::string& what) {
-    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
-      if (child->type == XML_ELEMENT_NODE && !known.count(NameOf(child))) Unkept(what + NameOf(child));
+    NoteUnknownChildren(document_.carried.unkept, parent, known, what);
   }
 
   // The body holds paragraphs and the section's properties; anything else (a table, a content control) is unkept.
@@ -142,6 +137,8 @@ class DocxReader {
       } else if (std::strcmp(name, "tab") == 0) {
         document_.AppendForReading(u'\t', font);
       } else if (std::strcmp(name, "br") == 0) {
+        const std::string type = Attribute(child, "type");
+        if (!type.empty() && type != "textWrapping") Unkept("page and column breaks");
         document_.AppendForReading(kLineBreak, font);
       } else if (std::strcmp(name, "drawing") == 0) {
         Picture(child, font);
@@ -198,23 +195,31 @@ class DocxReader {
   }
 
   // Every part the writer does not make again is carried, with the relationships that lead to it.
+  // The comments' parts (comments, and the extensions that annotate them) are made again from the model.
+  static bool IsCommentsRelationship(const std::string& type) {
+    const size_t slash = type.find_last_of('/');
+    return type.compare(slash == std::string::npos ? 0 : slash + 1, 8, "comments") == 0;
+  }
+
   void CarryPackage() {
     static const char* const kImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-    static const char* const kComments = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
     static const char* const kDocument =
         "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
     WordCarried& carried = document_.carried;
     for (const Relationship& relationship : Relationships(package_, ""))
       if (relationship.type != kDocument) carried.packageRelationships.push_back(relationship);
-    for (const Relationship& relationship : Relationships(package_, "word/document.xml"))
-      if (relationship.type != kImage && relationship.type != kComments)
+    std::set<std::string> remade = {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                    "word/_rels/document.xml.rels"};
+    for (const Relationship& relationship : Relationships(package_, "word/document.xml")) {
+      if (IsCommentsRelationship(relationship.type))
+        remade.insert(relationship.part);
+      else if (relationship.type != kImage)
         carried.documentRelationships.push_back(relationship);
+    }
     std::map<std::string, std::string> byPart, byExtension;
     ReadContentTypes(byPart, byExtension);
-    static const std::set<std::string> made = {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
-                                               "word/_rels/document.xml.rels", "word/comments.xml"};
     for (const std::string& name : package_.PartNames()) {
-      if (name.empty() || name.back() == '/' || made.count(name) || pictureParts_.count(name)) continue;
+      if (name.empty() || name.back() == '/' || remade.count(name) || pictureParts_.count(name)) continue;
       WordCarriedPart part{name, byPart["/" + name], std::string()};
       if (part.contentType.empty()) {
         size_t dot = name.find_last_of('.');

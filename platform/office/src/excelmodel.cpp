@@ -100,6 +100,21 @@ const Cell* Sheet::Find(long row, long column) const {
   return found == cells.end() ? nullptr : &found->second;
 }
 
+Cell& Sheet::At(long row, long column) {
+  auto found = cells.find({row, column});
+  if (found != cells.end()) return found->second;
+  Cell& cell = cells[{row, column}];
+  cell.style = LineStyle(row, column);
+  return cell;
+}
+
+int Sheet::LineStyle(long row, long column) const {
+  auto byRow = rowStyles.find(row);
+  if (byRow != rowStyles.end()) return byRow->second;
+  auto byColumn = columnStyles.find(column);
+  return byColumn == columnStyles.end() ? 0 : byColumn->second;
+}
+
 bool Sheet::UsedArea(CellRect& rect) const {
   if (cells.empty()) return false;
   rect.top = cells.begin()->first.first;

@@ -103,7 +103,9 @@ struct Sheet {
   std::map<std::pair<long, long>, Cell> cells;  // (row, column), in row order as a file lists them
   std::map<long, double> columnWidths;          // in characters, for the columns that are not the default width
   std::map<long, double> rowHeights;            // in points, for the rows that are not the default height
-  long frozenRows = 0, frozenColumns = 0;       // the panes frozen above and left of the scrolling area
+  // Formats given to whole columns and rows, which the cells written there later take (a row's before a column's).
+  std::map<long, int> columnStyles, rowStyles;
+  long frozenRows = 0, frozenColumns = 0;  // the panes frozen above and left of the scrolling area
   std::vector<CellRect> merges;
   bool isProtected = false;
   std::string password;
@@ -112,7 +114,10 @@ struct Sheet {
   long activeRow = 1, activeColumn = 1;
 
   const Cell* Find(long row, long column) const;
-  Cell& At(long row, long column) { return cells[{row, column}]; }
+  // The cell, made with its row's or column's format when it is new.
+  Cell& At(long row, long column);
+  // The format a new cell there takes.
+  int LineStyle(long row, long column) const;
   // The used area, or false for a sheet without cells.
   bool UsedArea(CellRect& rect) const;
 };

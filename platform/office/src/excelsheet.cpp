@@ -34,31 +34,56 @@ bool ParseNumber(const std::string& text, double& number) {
   return end != begin && *end == '\0' && std::isfinite(number);
 }
 
-// The cells a change reaches: whole rows and columns reach the cells in use there, not a million empty ones.
-CellRect Reach(const Sheet& sheet, const CellRect& rect) {
-  const bool huge = static_cast<double>(rect.Rows()) * rect.Columns() >= kExcelMaxRow;
-  CellRect used;
-  if (!huge || !sheet.UsedArea(used)) return huge ? CellRect{1, 1, 0, 0} : rect;
-  return {std::max(rect.top, used.top), std::max(rect.left, used.left), std::min(rect.bottom, used.bottom),
-          std::min(rect.right, used.right)};
-}
-
+// A format for whole columns or rows is kept for them, so that the cells written there later take it; the cells in
+// use there, and those where they cross lines formatted before, take it now. Any other range of a million cells or
+// more is refused, as the model keeps each cell it formats.
 void ChangeStyle(const RangeRef& range, const std::function<void(CellStyle&, long, long)>& edit) {
   CheckSheetUnprotected(*range.sheet);
-  CellRect reach = Reach(*range.sheet, range.rect);
-  for (long row = reach.top; row <= reach.bottom; ++row) {
-    for (long column = reach.left; column <= reach.right; ++column) {
-      Cell& cell = range.sheet->At(row, column);
-      CellStyle style = range.book->styles[static_cast<size_t>(cell.style)];
-      edit(style, row, column);
-      cell.style = range.book->Intern(style);
+  Sheet& sheet = *range.sheet;
+  const CellRect& rect = range.rect;
+  auto restyle = [&](int style, long row, long column) {
+    CellStyle changed = range.book->styles[static_cast<size_t>(style)];
+    edit(changed, row, column);
+    return range.book->Intern(changed);
+  };
+  const bool wholeColumns = rect.top == 1 && rect.bottom == kExcelMaxRow;
+  const bool wholeRows = rect.left == 1 && rect.right == kExcelMaxColumn;
+  if (!wholeColumns && !wholeRows) {
+    if (static_cast<double>(rect.Rows()) * rect.Columns() >= kExcelMaxRow)
+      throw AutomationError{"Not enough memory to format so large a range.", E_OUTOFMEMORY};
+    for (long row = rect.top; row <= rect.bottom; ++row) {
+      for (long column = rect.left; column <= rect.right; ++column) {
+        Cell& cell = sheet.At(row, column);
+        cell.style = restyle(cell.style, row, column);
+      }
+    }
+    return;
+  }
+  if (wholeColumns) {
+    for (long column = rect.left; column <= rect.right; ++column) {
+      if (!wholeRows)
+        for (const auto& row : sheet.rowStyles) sheet.At(row.first, column);
+      sheet.columnStyles[column] = restyle(sheet.LineStyle(0, column), 0, column);
     }
   }
+  if (wholeRows) {
+    for (long row = rect.top; row <= rect.bottom; ++row) {
+      if (wholeColumns && !sheet.rowStyles.count(row)) continue;  // the whole sheet: rows keep only their own formats
+      if (!wholeColumns)
+        for (const auto& column : sheet.columnStyles) sheet.At(row, column.first);
+      auto own = sheet.rowStyles.find(row);
+      sheet.rowStyles[row] = restyle(own == sheet.rowStyles.end() ? 0 : own->second, row, 0);
+    }
+  }
+  for (auto& entry : sheet.cells)
+    if (rect.Contains(entry.first.first, entry.first.second))
+      entry.second.style = restyle(entry.second.style, entry.first.first, entry.first.second);
 }
 
 const CellStyle& StyleAt(const RangeRef& range) {
   const Cell* cell = range.sheet->Find(range.rect.top, range.rect.left);
-  return range.book->styles[static_cast<size_t>(cell ? cell->style : 0)];
+  const int style = cell ? cell->style : range.sheet->LineStyle(range.rect.top, range.rect.left);
+  return range.book->styles[static_cast<size_t>(style)];
 }
 
 void SetCellValue(Cell& cell, const VARIANT& value, const Workbook& book) {

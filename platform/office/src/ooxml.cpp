@@ -5,6 +5,7 @@
 #include <libxml/xmlwriter.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace office {
@@ -147,6 +148,17 @@ std::string TextOf(xmlNode* node) {
   std::string text = value ? reinterpret_cast<const char*>(value) : "";
   xmlFree(value);
   return text;
+}
+
+void NoteUnkept(std::vector<std::string>& unkept, const std::string& what) {
+  if (std::find(unkept.begin(), unkept.end(), what) == unkept.end()) unkept.push_back(what);
+}
+
+void NoteUnknownChildren(std::vector<std::string>& unkept, xmlNode* parent, const std::set<std::string>& known,
+                         const std::string& what) {
+  for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && !known.count(reinterpret_cast<const char*>(child->name)))
+      NoteUnkept(unkept, what + reinterpret_cast<const char*>(child->name));
 }
 
 std::string NodeXml(xmlNode* node) {

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ std::vector<xmlNode*> Children(xmlNode* parent, const char* name);
 xmlNode* Child(xmlNode* parent, const char* name);
 std::string Attribute(xmlNode* node, const char* name);
 std::string TextOf(xmlNode* node);  // the text of all descendant nodes, in order
+// What a reader meets and its model does not keep, each noted once.
+void NoteUnkept(std::vector<std::string>& unkept, const std::string& what);
+// Notes each element of `parent` that `known` does not name, as `what` followed by its name.
+void NoteUnknownChildren(std::vector<std::string>& unkept, xmlNode* parent, const std::set<std::string>& known,
+                         const std::string& what);
+
 // An element with its content as XML that stands on its own: the namespaces it uses are declared on it.
 std::string NodeXml(xmlNode* node);
 

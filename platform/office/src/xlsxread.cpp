@@ -93,7 +93,13 @@ class XlsxReader {
       book_.structureProtected = Attribute(protection, "lockStructure") == "1";
       book_.passwordHash = Attribute(protection, "workbookPassword");
     }
+    NoteOthers(root,
+               {"fileVersion", "workbookPr", "workbookProtection", "bookViews", "sheets", "calcPr", "extLst",
+                "fileRecoveryPr", "AlternateContent", "definedNames"},
+               "the workbook's ");
+    NoteOthers(Child(root, "definedNames"), {}, "the workbook's names: ");
     for (xmlNode* entry : Children(Child(root, "sheets"), "sheet")) {
+      if (!Attribute(entry, "state").empty() && Attribute(entry, "state") != "visible") Unkept("hidden sheets");
       std::string part = RelationshipTarget(package_, "xl/workbook.xml", Attribute(entry, "id"));
       sheetParts_.insert(part);
       auto sheet = std::make_shared<Sheet>();
@@ -121,7 +127,10 @@ class XlsxReader {
     if (!strings) return;
     for (xmlNode* item : Children(xmlDocGetRootElement(strings.get()), "si")) {
       std::string text = TextOf(Child(item, "t"));
-      for (xmlNode* run : Children(item, "r")) text += TextOf(Child(run, "t"));
+      for (xmlNode* run : Children(item, "r")) {
+        text += TextOf(Child(run, "t"));
+        if (Child(run, "rPr")) Unkept("texts formatted in parts");
+      }
       strings_.push_back(text);
     }
   }
@@ -142,12 +151,20 @@ class XlsxReader {
       auto custom = numberFormats.find(numberFormat);
       style.numberFormat = custom != numberFormats.end() ? custom->second : BuiltInNumberFormat(numberFormat);
       size_t font = std::strtoul(Attribute(xf, "fontId").c_str(), nullptr, 10);
-      if (font < fonts.size()) ReadFont(fonts[font], style.font);
+      if (font < fonts.size()) {
+        ReadFont(fonts[font], style.font);
+        NoteOthers(fonts[font], {"name", "sz", "color", "b", "i", "family", "scheme", "charset"}, "the font format ");
+      }
       size_t fill = std::strtoul(Attribute(xf, "fillId").c_str(), nullptr, 10);
       if (fill < fills.size()) ReadFill(fills[fill], style);
       size_t border = std::strtoul(Attribute(xf, "borderId").c_str(), nullptr, 10);
       if (border < borders.size()) ReadBorder(borders[border], style);
       style.horizontal = HorizontalOf(Attribute(Child(xf, "alignment"), "horizontal"));
+      NoteOthers(xf, {"alignment"}, "the cell format ");
+      for (xmlAttr* attribute = Child(xf, "alignment") ? Child(xf, "alignment")->properties : nullptr; attribute;
+           attribute = attribute->next)
+        if (std::strcmp(reinterpret_cast<const char*>(attribute->name), "horizontal") != 0)
+          Unkept(std::string("the alignment ") + reinterpret_cast<const char*>(attribute->name));
       styleOfXf_.push_back(book_.Intern(style));
     }
   }
@@ -179,11 +196,18 @@ class XlsxReader {
     std::shared_ptr<xmlDoc> doc = package_.ReadXml(part);
     if (!doc) return false;
     xmlNode* root = xmlDocGetRootElement(doc.get());
+    NoteOthers(Child(root, "sheetPr"), {"outlinePr", "pageSetUpPr"}, "the sheet's ");
     for (xmlNode* column : Children(Child(root, "cols"), "col")) {
-      if (Attribute(column, "width").empty()) continue;
+      if (IsTrue(Attribute(column, "hidden")) || !Attribute(column, "outlineLevel").empty())
+        Unkept("hidden or grouped columns");
+      const bool sized = !Attribute(column, "width").empty();
+      const size_t xf = std::strtoul(Attribute(column, "style").c_str(), nullptr, 10);
+      const int style = xf < styleOfXf_.size() ? styleOfXf_[xf] : 0;
       long first = std::atol(Attribute(column, "min").c_str()), last = std::atol(Attribute(column, "max").c_str());
-      for (long c = std::max(1L, first); c <= std::min(last, kExcelMaxColumn) && c - first < 1024; ++c)
-        sheet.columnWidths[c] = std::atof(Attribute(column, "width").c_str());
+      for (long c = std::max(1L, first); c <= std::min(last, kExcelMaxColumn); ++c) {
+        if (sized && c - first < 1024) sheet.columnWidths[c] = std::atof(Attribute(column, "width").c_str());
+        if (style != 0) sheet.columnStyles[c] = style;
+      }
     }
     for (xmlNode* row : Children(Child(root, "sheetData"), "row")) {
       ReadRowHeight(row, sheet);
@@ -218,7 +242,12 @@ class XlsxReader {
     const std::string height = Attribute(row, "ht");
     if (number >= 1 && number <= kExcelMaxRow && !height.empty() && IsTrue(Attribute(row, "customHeight")))
       sheet.rowHeights[number] = std::atof(height.c_str());
-    if (IsTrue(Attribute(row, "hidden"))) Unkept("hidden rows of sheet \"" + sheet.name + "\"");
+    if (IsTrue(Attribute(row, "hidden")) || !Attribute(row, "outlineLevel").empty())
+      Unkept("hidden or grouped rows of sheet \"" + sheet.name + "\"");
+    const size_t xf = std::strtoul(Attribute(row, "s").c_str(), nullptr, 10);
+    if (number >= 1 && number <= kExcelMaxRow && IsTrue(Attribute(row, "customFormat")) && xf < styleOfXf_.size() &&
+        styleOfXf_[xf] != 0)
+      sheet.rowStyles[number] = styleOfXf_[xf];
   }
 
   void ReadCell(xmlNode* node, Sheet& sheet) {
@@ -263,20 +292,18 @@ class XlsxReader {
     cell.formula = TextOf(formula);
   }
 
-  void Unkept(const std::string& what) {
-    if (std::find(book_.unkept.begin(), book_.unkept.end(), what) == book_.unkept.end()) book_.unkept.push_back(what);
+  void Unkept(const std::string& what) { NoteUnkept(book_.unkept, what); }
+
+  void NoteOthers(xmlNode* parent, const std::set<std::string>& known, const std::string& what) {
+    NoteUnknownChildren(book_.unkept, parent, known, what);
   }
 
   // The elements of a sheet that the model holds, or that hold nothing of the user's (a view's defaults, margins).
   void NoteUnkeptElements(xmlNode* root, const Sheet& sheet) {
-    static const std::set<std::string> kept = {"sheetPr",     "dimension",  "sheetViews", "sheetFormatPr",
-                                               "cols",        "sheetData",  "mergeCells", "sheetProtection",
-                                               "pageMargins", "sheetCalcPr"};
-    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
-      if (child->type != XML_ELEMENT_NODE) continue;
-      const std::string name = reinterpret_cast<const char*>(child->name);
-      if (!kept.count(name)) Unkept(name + " of sheet \"" + sheet.name + "\"");
-    }
+    NoteOthers(root,
+               {"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "mergeCells",
+                "sheetProtection", "pageMargins", "sheetCalcPr"},
+               "sheet \"" + sheet.name + "\": ");
   }
 
   // The parts of the package that the model holds; any other (charts, drawings, comments, tables, macros...) would

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include <pflog.h>
 
@@ -108,6 +109,15 @@ uint8_t ChartTypeOf(long type) {
   return found == types.end() ? static_cast<uint8_t>(LXW_CHART_COLUMN) : found->second;
 }
 
+// The lines that have a size or a format, in order.
+template <class Sizes>
+std::set<long> Keys(const Sizes& sizes, const std::map<long, int>& styles) {
+  std::set<long> keys;
+  for (const auto& entry : sizes) keys.insert(entry.first);
+  for (const auto& entry : styles) keys.insert(entry.first);
+  return keys;
+}
+
 class XlsxWriter {
  public:
   XlsxWriter(const Workbook& book, lxw_workbook* file) : book_(book), file_(file) {}
@@ -187,13 +197,22 @@ class XlsxWriter {
 
   void WriteSheet(const Sheet& sheet, lxw_worksheet* target) {
     const std::string where = " of sheet \"" + sheet.name + "\"";
-    for (const auto& width : sheet.columnWidths)
-      Check(worksheet_set_column(target, static_cast<lxw_col_t>(width.first - 1),
-                                 static_cast<lxw_col_t>(width.first - 1), width.second, nullptr),
-            "the width of column " + ColumnName(width.first) + where);
-    for (const auto& height : sheet.rowHeights)
-      Check(worksheet_set_row(target, static_cast<lxw_row_t>(height.first - 1), height.second, nullptr),
-            "the height of row " + std::to_string(height.first) + where);
+    for (long column : Keys(sheet.columnWidths, sheet.columnStyles)) {
+      auto width = sheet.columnWidths.find(column);
+      auto style = sheet.columnStyles.find(column);
+      Check(worksheet_set_column(target, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
+                                 width == sheet.columnWidths.end() ? LXW_DEF_COL_WIDTH : width->second,
+                                 Format(style == sheet.columnStyles.end() ? 0 : style->second)),
+            "column " + ColumnName(column) + where);
+    }
+    for (long row : Keys(sheet.rowHeights, sheet.rowStyles)) {
+      auto height = sheet.rowHeights.find(row);
+      auto style = sheet.rowStyles.find(row);
+      Check(worksheet_set_row(target, static_cast<lxw_row_t>(row - 1),
+                              height == sheet.rowHeights.end() ? LXW_DEF_ROW_HEIGHT : height->second,
+                              Format(style == sheet.rowStyles.end() ? 0 : style->second)),
+            "row " + std::to_string(row) + where);
+    }
     // A merge writes its cells blank; the upper-left value is written again after it.
     for (const CellRect& merge : sheet.merges) {
       const Cell* first = sheet.Find(merge.top, merge.left);
