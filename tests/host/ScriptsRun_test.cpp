@@ -176,91 +176,50 @@ TEST_F(ScriptsRun, SavedWorkStaysAndEndingWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(ReadWholeFile(dir.HostFile("my-plan.dxf")), before);
 }
 
-// A designer's first session at the terminal: the commands listed and one described, the rectangle layout's dialog
-// and palette driven by typed steps, a 2 x 3 array of switches wired along its rows, an Esc on its own line, a wire
-// drawn from the array, the system diagram with its modal dialog answered by typed steps, saved; the next session on
-// the saved drawing finds the work there.
-TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsItAgain) {
+// The README's first session, typed at the terminal as it is written there: the commands listed and one described,
+// a picture of the plan, a 2 x 3 array of switches wired along its rows, two outlets, a wire from a switch's port to
+// an outlet's port checked with xd, the outlet moved (the wire's end follows), a switch numbered in its property
+// dialog, the system diagram, saved; the next session on the saved drawing finds the work there.
+TEST_F(ScriptsRun, TheReadmesFirstSessionDoesTheMainJobAndTheNextSessionFindsIt) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-  atTerminal(
-      "expect Command: \n"
-      "type HELP\n"
-      "expect CusCmdGroup:\n"
-      "expect Command: \n"
-      "type HELP jxbz\n"
-      "expect Command: \n"
-      "type jxbz\n"
-      "expect Command: \n"
-      "type > dialog 矩形布置\n"
-      "type > type 1037 2\n"
-      "type > key Tab\n"
-      "type > type 1038 3\n"
-      "type > key Tab\n"
-      "type > select 1019 行向接线\n"
-      "type > palette Wirefold\n"
-      "type > tab 交换机\n"
-      "type > thumb 接入交换机\n"
-      "pause 2\n"
-      "type 21500,1000\n"
-      "pause 1\n"
-      "type 28500,6000\n"
-      "expect 指定起点\n"
-      "type <ESC>\n"
-      "expect Command: \n"
-      "type <ESC>\n"
-      "pause 1\n"
-      "type pmbx\n"
-      "expect 指定起点\n"
-      "type 22667,2250\n"
-      "expect 指定下一点\n"
-      "type 22667,9000\n"
-      "expect 指定下一点\n"
-      "type \n"
-      "expect 指定起点\n"
-      "type <ESC>\n"
-      "expect Command: \n"
-      "type ps\n"
-      "expect Dialog #257\n"
-      "type > click IDOK\n"
-      "pause 1\n"
-      "type W\n"
-      "type 20500,500\n"
-      "type 29500,7000\n"
-      "type \n"
-      "pause 1\n"
-      "type 32000,1000\n"
-      "expect Command: \n"
-      "type QSAVE\n"
-      "expect Command: \n"
-      "eof\n");
-  EXPECT_EQ(status, 0);
+  const std::string steps = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR
+                                     "/host/readme_session.py " VALMO_TEST_SOURCE_DIR "/../README.md");
+  ASSERT_TRUE(contains(steps, "type pmbx")) << steps;
+  atTerminal(PfUtf8ToGbk(steps));
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_TRUE(contains(out, "BlkPalette  ")) << out;
   EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
-  EXPECT_EQ(occurrences(out, "*Cancel*"), 2u) << out;  // the array's and the wires' loops, nothing more
-  EXPECT_EQ(occurrences(out, "Command: jxbz"), 1u) << out;
+  EXPECT_FALSE(contains(out, "Unknown command")) << out;
+  EXPECT_FALSE(contains(out, "Save changes")) << out;
+  // xd shows both ends of the wire linked: each port lists a device's handle.
+  EXPECT_TRUE(contains(out, "(1001 . \"PortLinkDevices\")")) << out;
+  for (const char* picture : {"drawings/plan.png", "drawings/plan-wired.png"})
+    EXPECT_TRUE(dir.Exists("home/" + std::string(picture))) << picture;
+
   const std::string plan = home("drawings/floorplan.dxf");
-  const std::string blocks = pfRunPython(
-      dir,
-      "import sys, ezdxf, collections\n"
-      "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
-      "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
-      plan);
-  // Six switches on the plan and six in the system diagram.
-  EXPECT_TRUE(contains(blocks, PfGbkToUtf8("接入交换机:12"))) << blocks;
-  EXPECT_TRUE(contains(out, PfGbkToUtf8("207 check \"调整最后一列\" unchecked"))) << out;
+  const std::string facts = "/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/session_facts.py " + plan;
+  const std::string saved = RunShell(facts);
+  const std::string kRowWire = PfGbkToUtf8("linked at both ends: 接入交换机 接入交换机");
+  EXPECT_EQ(
+      outputLines(saved),
+      (std::vector<std::string>{
+          PfGbkToUtf8("plan 单口信息插座 at 4000,11000"), PfGbkToUtf8("plan 双口信息插座 at 14000,12000"),
+          PfGbkToUtf8("plan 接入交换机 at 22666.7,2250 22666.7,4750 25000,2250 25000,4750 27333.3,2250 "
+                      "27333.3,4750"),
+          "plan wire 23266.7,2216.7 to 24400,2250, " + kRowWire, "plan wire 25600,2216.7 to 26733.3,2250, " + kRowWire,
+          "plan wire 23266.7,4716.7 to 24400,4750, " + kRowWire, "plan wire 25600,4716.7 to 26733.3,4750, " + kRowWire,
+          // The outlet's wire, its end on the input port of the outlet where it moved.
+          PfGbkToUtf8("plan wire 23266.7,4783.3 to 3700,11000, linked at both ends: 单口信息插座 接入交换机"),
+          "diagram blocks 7", "diagram wires 5", PfGbkToUtf8("numbered 接入交换机")}))
+      << saved;
+
   atTerminal(
       "expect Command: \n"
       "type ZOOM E\n"
       "expect Command: \n"
       "eof\n");
   EXPECT_FALSE(contains(out, "Save changes")) << out;
-  EXPECT_EQ(
-      pfRunPython(
-          dir,
-          "import sys, ezdxf, collections\n"
-          "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
-          "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
-          plan),
-      blocks);
+  EXPECT_EQ(RunShell(facts), saved);
 }
 
 // Without a terminal and without a drawing, ./scripts/run runs the demo of the main job: a wired array, two
