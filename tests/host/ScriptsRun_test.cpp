@@ -252,6 +252,32 @@ TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
   }
 }
 
+// HELP says what every command of the system does, in the list and one by one, and an unknown command points to
+// HELP.
+TEST_F(ScriptsRun, HelpSaysWhatEveryCommandDoesAndAnUnknownCommandPointsToIt) {
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  const std::vector<std::string> commands = {"makeBlkBmp", "makeCmdDb", "insTK", "drawBlk", "yxdb",  "yxjb",
+                                             "yqdb",       "yqjb",      "tcgl",  "delAtt",  "test",  "sjpxj",
+                                             "bjdx",       "xxcz1",     "xxcz2", "wxap",    "wlsxj", "rybz"};
+  std::string input = "HELP\n";
+  for (const std::string& command : commands) input += "HELP " + command + "\n";
+  piped(input + "nosuch\n", dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0) << out;
+  const size_t listed = out.find("Commands by group");
+  ASSERT_NE(listed, std::string::npos) << out;
+  const std::string list = out.substr(listed, out.find("\nCommand: ", listed) - listed);
+  for (const std::string& command : commands) {
+    EXPECT_EQ(outputLinesWith(list, "  " + command + "  ").size(), 1u)
+        << command << " is listed without what it does:\n"
+        << list;
+  }
+  EXPECT_EQ(occurrences(out, "Its prompts say what it asks."), 0u) << out;
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("opens the dialog 任意布置"))) << out;
+  EXPECT_TRUE(contains(out, "an empty line asks again, Esc ends")) << out;
+  EXPECT_TRUE(contains(out, "Unknown command \"NOSUCH\".  HELP lists the commands.")) << out;
+  EXPECT_FALSE(contains(out, "F1")) << out;
+}
+
 // While one session of the system runs, the launcher only brings its window to the front: a second run, the demo
 // or at a terminal, says that a session is running, which process it is, and that it must end first.
 TEST_F(ScriptsRun, ARunWhileAnotherSessionRunsSaysWhichSessionAndThatItMustEndFirst) {
