@@ -278,6 +278,29 @@ TEST_F(ScriptsRun, HelpSaysWhatEveryCommandDoesAndAnUnknownCommandPointsToIt) {
   EXPECT_FALSE(contains(out, "F1")) << out;
 }
 
+// The curve and wall layouts do what their HELP says: yqdb takes the wall distance in plot millimetres, added to half
+// the symbol's height and multiplied by the scale (5 at 1:100: 800 from the wall for the 600-high outlet); yxdb asks
+// a count and places one device, half its height from the curve. The prompts are those HELP quotes.
+TEST_F(ScriptsRun, TheCurveAndWallLayoutsDoWhatHelpSays) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  piped(
+      "HELP yqdb\nHELP yxdb\nyqdb\nxxcz1\n10000,3000\n5\n12000,3000\n\x1b\nyxdb\nxxcz1\n20000,3000\n3\n21000,"
+      "3000\n\x1b\nQSAVE\n",
+      dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0) << out;
+  for (const char* prompt :
+       {"请拾取布置设备的直线、弧线、圆<退出>", "请给出欲布置的设备离墙的距离{使用设备垂直该墙[R]}<0>",
+        "请给出欲布置的设备数量 {垂直该线段[R]}<2>"})
+    EXPECT_GE(occurrences(out, PfGbkToUtf8(prompt)), 2u) << "HELP quotes it and the command asks it: " << prompt;
+  EXPECT_TRUE(contains(out, "a distance of 5 puts the device 500 farther from the wall")) << out;
+  EXPECT_TRUE(contains(out, "it places one device")) << out;
+  const std::string placed =
+      RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/session_facts.py " + dir.HostFile("plan.dxf"));
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(outputLines(placed)[0], PfGbkToUtf8("plan 单口信息插座 at 10800,3000 20300,3000")) << placed;
+}
+
 // While one session of the system runs, the launcher only brings its window to the front: a second run, the demo
 // or at a terminal, says that a session is running, which process it is, and that it must end first.
 TEST_F(ScriptsRun, ARunWhileAnotherSessionRunsSaysWhichSessionAndThatItMustEndFirst) {
