@@ -266,7 +266,7 @@ TEST_F(SabrinRun, TheDesignerWorksThroughSabrinsCommandsToolbarsAndPaletteFromLo
             outputLinesWith(out, "Dialog step failed"));
   for (const char* bad : {"still open", "错误", "出错", "失败", "没找到"})
     EXPECT_EQ(std::vector<std::string>(), outputLinesWith(out, PfGbkToUtf8(bad))) << bad;
-  EXPECT_EQ(std::vector<std::string>{"Unknown command \"JXBZ\".  Press F1 for help."},
+  EXPECT_EQ(std::vector<std::string>{"Unknown command \"JXBZ\".  HELP lists the commands."},
             outputLinesWith(out, "Unknown command"))
       << "only jxbz after the unload";
   EXPECT_EQ(std::vector<std::string>(), outputLinesWith(dir.Read("platform.log"), "acedAlert")) << "alerts";

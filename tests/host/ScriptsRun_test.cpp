@@ -176,91 +176,50 @@ TEST_F(ScriptsRun, SavedWorkStaysAndEndingWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(ReadWholeFile(dir.HostFile("my-plan.dxf")), before);
 }
 
-// A designer's first session at the terminal: the commands listed and one described, the rectangle layout's dialog
-// and palette driven by typed steps, a 2 x 3 array of switches wired along its rows, an Esc on its own line, a wire
-// drawn from the array, the system diagram with its modal dialog answered by typed steps, saved; the next session on
-// the saved drawing finds the work there.
-TEST_F(ScriptsRun, ADesignerPlacesWiresAndDerivesADiagramAtTheTerminalAndFindsItAgain) {
+// The README's first session, typed at the terminal as it is written there: the commands listed and one described,
+// a picture of the plan, a 2 x 3 array of switches wired along its rows, two outlets, a wire from a switch's port to
+// an outlet's port checked with xd, the outlet moved (the wire's end follows), a switch numbered in its property
+// dialog, the system diagram, saved; the next session on the saved drawing finds the work there.
+TEST_F(ScriptsRun, TheReadmesFirstSessionDoesTheMainJobAndTheNextSessionFindsIt) {
   if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-  atTerminal(
-      "expect Command: \n"
-      "type HELP\n"
-      "expect CusCmdGroup:\n"
-      "expect Command: \n"
-      "type HELP jxbz\n"
-      "expect Command: \n"
-      "type jxbz\n"
-      "expect Command: \n"
-      "type > dialog 矩形布置\n"
-      "type > type 1037 2\n"
-      "type > key Tab\n"
-      "type > type 1038 3\n"
-      "type > key Tab\n"
-      "type > select 1019 行向接线\n"
-      "type > palette Wirefold\n"
-      "type > tab 交换机\n"
-      "type > thumb 接入交换机\n"
-      "pause 2\n"
-      "type 21500,1000\n"
-      "pause 1\n"
-      "type 28500,6000\n"
-      "expect 指定起点\n"
-      "type <ESC>\n"
-      "expect Command: \n"
-      "type <ESC>\n"
-      "pause 1\n"
-      "type pmbx\n"
-      "expect 指定起点\n"
-      "type 22667,2250\n"
-      "expect 指定下一点\n"
-      "type 22667,9000\n"
-      "expect 指定下一点\n"
-      "type \n"
-      "expect 指定起点\n"
-      "type <ESC>\n"
-      "expect Command: \n"
-      "type ps\n"
-      "expect Dialog #257\n"
-      "type > click IDOK\n"
-      "pause 1\n"
-      "type W\n"
-      "type 20500,500\n"
-      "type 29500,7000\n"
-      "type \n"
-      "pause 1\n"
-      "type 32000,1000\n"
-      "expect Command: \n"
-      "type QSAVE\n"
-      "expect Command: \n"
-      "eof\n");
-  EXPECT_EQ(status, 0);
+  const std::string steps = RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR
+                                     "/host/readme_session.py " VALMO_TEST_SOURCE_DIR "/../README.md");
+  ASSERT_TRUE(contains(steps, "type pmbx")) << steps;
+  atTerminal(PfUtf8ToGbk(steps));
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_TRUE(contains(out, "BlkPalette  ")) << out;
   EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
-  EXPECT_EQ(occurrences(out, "*Cancel*"), 2u) << out;  // the array's and the wires' loops, nothing more
-  EXPECT_EQ(occurrences(out, "Command: jxbz"), 1u) << out;
+  EXPECT_FALSE(contains(out, "Unknown command")) << out;
+  EXPECT_FALSE(contains(out, "Save changes")) << out;
+  // xd shows both ends of the wire linked: each port lists a device's handle.
+  EXPECT_TRUE(contains(out, "(1001 . \"PortLinkDevices\")")) << out;
+  for (const char* picture : {"drawings/plan.png", "drawings/plan-wired.png"})
+    EXPECT_TRUE(dir.Exists("home/" + std::string(picture))) << picture;
+
   const std::string plan = home("drawings/floorplan.dxf");
-  const std::string blocks = pfRunPython(
-      dir,
-      "import sys, ezdxf, collections\n"
-      "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
-      "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
-      plan);
-  // Six switches on the plan and six in the system diagram.
-  EXPECT_TRUE(contains(blocks, PfGbkToUtf8("接入交换机:12"))) << blocks;
-  EXPECT_TRUE(contains(out, PfGbkToUtf8("207 check \"调整最后一列\" unchecked"))) << out;
+  const std::string facts = "/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/session_facts.py " + plan;
+  const std::string saved = RunShell(facts);
+  const std::string kRowWire = PfGbkToUtf8("linked at both ends: 接入交换机 接入交换机");
+  EXPECT_EQ(
+      outputLines(saved),
+      (std::vector<std::string>{
+          PfGbkToUtf8("plan 单口信息插座 at 4000,11000"), PfGbkToUtf8("plan 双口信息插座 at 14000,12000"),
+          PfGbkToUtf8("plan 接入交换机 at 22666.7,2250 22666.7,4750 25000,2250 25000,4750 27333.3,2250 "
+                      "27333.3,4750"),
+          "plan wire 23266.7,2216.7 to 24400,2250, " + kRowWire, "plan wire 25600,2216.7 to 26733.3,2250, " + kRowWire,
+          "plan wire 23266.7,4716.7 to 24400,4750, " + kRowWire, "plan wire 25600,4716.7 to 26733.3,4750, " + kRowWire,
+          // The outlet's wire, its end on the input port of the outlet where it moved.
+          PfGbkToUtf8("plan wire 23266.7,4783.3 to 3700,11000, linked at both ends: 单口信息插座 接入交换机"),
+          "diagram blocks 7", "diagram wires 5", PfGbkToUtf8("numbered 接入交换机")}))
+      << saved;
+
   atTerminal(
       "expect Command: \n"
       "type ZOOM E\n"
       "expect Command: \n"
       "eof\n");
   EXPECT_FALSE(contains(out, "Save changes")) << out;
-  EXPECT_EQ(
-      pfRunPython(
-          dir,
-          "import sys, ezdxf, collections\n"
-          "c = collections.Counter(e.dxf.name for e in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'))\n"
-          "print(' '.join('%s:%d' % kv for kv in sorted(c.items())))\n",
-          plan),
-      blocks);
+  EXPECT_EQ(RunShell(facts), saved);
 }
 
 // Without a terminal and without a drawing, ./scripts/run runs the demo of the main job: a wired array, two
@@ -291,6 +250,55 @@ TEST_F(ScriptsRun, TheDemoPlacesWiresEditsAndDerivesTheSystemDiagram) {
     ASSERT_EQ(std::sscanf(picture[i].c_str(), "%*s white %d red %d other %d", &white, &red, &other), 3);
     EXPECT_GT(white, 100) << picture[i];
   }
+}
+
+// HELP says what every command of the system does, in the list and one by one, and an unknown command points to
+// HELP.
+TEST_F(ScriptsRun, HelpSaysWhatEveryCommandDoesAndAnUnknownCommandPointsToIt) {
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  const std::vector<std::string> commands = {"makeBlkBmp", "makeCmdDb", "insTK", "drawBlk", "yxdb",  "yxjb",
+                                             "yqdb",       "yqjb",      "tcgl",  "delAtt",  "test",  "sjpxj",
+                                             "bjdx",       "xxcz1",     "xxcz2", "wxap",    "wlsxj", "rybz"};
+  std::string input = "HELP\n";
+  for (const std::string& command : commands) input += "HELP " + command + "\n";
+  piped(input + "nosuch\n", dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0) << out;
+  const size_t listed = out.find("Commands by group");
+  ASSERT_NE(listed, std::string::npos) << out;
+  const std::string list = out.substr(listed, out.find("\nCommand: ", listed) - listed);
+  for (const std::string& command : commands) {
+    EXPECT_EQ(outputLinesWith(list, "  " + command + "  ").size(), 1u)
+        << command << " is listed without what it does:\n"
+        << list;
+  }
+  EXPECT_EQ(occurrences(out, "Its prompts say what it asks."), 0u) << out;
+  EXPECT_TRUE(contains(out, PfGbkToUtf8("opens the dialog 任意布置"))) << out;
+  EXPECT_TRUE(contains(out, "an empty line asks again, Esc ends")) << out;
+  EXPECT_TRUE(contains(out, "Unknown command \"NOSUCH\".  HELP lists the commands.")) << out;
+  EXPECT_FALSE(contains(out, "F1")) << out;
+}
+
+// The curve and wall layouts do what their HELP says: yqdb takes the wall distance in plot millimetres, added to half
+// the symbol's height and multiplied by the scale (5 at 1:100: 800 from the wall for the 600-high outlet); yxdb asks
+// a count and places one device, half its height from the curve. The prompts are those HELP quotes.
+TEST_F(ScriptsRun, TheCurveAndWallLayoutsDoWhatHelpSays) {
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+  dir.Write("plan.dxf", ReadWholeFile(VALMO_TEST_SOURCE_DIR "/../support/demo/floorplan.dxf"));
+  piped(
+      "HELP yqdb\nHELP yxdb\nyqdb\nxxcz1\n10000,3000\n5\n12000,3000\n\x1b\nyxdb\nxxcz1\n20000,3000\n3\n21000,"
+      "3000\n\x1b\nQSAVE\n",
+      dir.HostFile("plan.dxf"));
+  EXPECT_EQ(status, 0) << out;
+  for (const char* prompt :
+       {"请拾取布置设备的直线、弧线、圆<退出>", "请给出欲布置的设备离墙的距离{使用设备垂直该墙[R]}<0>",
+        "请给出欲布置的设备数量 {垂直该线段[R]}<2>"})
+    EXPECT_GE(occurrences(out, PfGbkToUtf8(prompt)), 2u) << "HELP quotes it and the command asks it: " << prompt;
+  EXPECT_TRUE(contains(out, "a distance of 5 puts the device 500 farther from the wall")) << out;
+  EXPECT_TRUE(contains(out, "it places one device")) << out;
+  const std::string placed =
+      RunShell("/usr/bin/python3 " VALMO_TEST_SOURCE_DIR "/host/session_facts.py " + dir.HostFile("plan.dxf"));
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(outputLines(placed)[0], PfGbkToUtf8("plan 单口信息插座 at 10800,3000 20300,3000")) << placed;
 }
 
 // While one session of the system runs, the launcher only brings its window to the front: a second run, the demo

@@ -339,7 +339,7 @@ TEST_F(CommandLineTest, HelpListsTheCommandsByGroupAndDescribesOne) {
 TEST_F(CommandLineTest, AnUnknownCommandIsReportedAndNothingRuns) {
   PfCommandLineType("NOSUCH\n");
   runTyped();
-  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Unknown command \"NOSUCH\".  Press F1 for help."));
+  EXPECT_NE(std::string::npos, PfEditorTakeCapture().find("Unknown command \"NOSUCH\".  HELP lists the commands."));
   EXPECT_EQ((std::vector<std::string>{"unknown NOSUCH"}), reactor.events);
 }
 

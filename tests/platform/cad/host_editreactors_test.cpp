@@ -361,7 +361,7 @@ const TransparentCase kTransparentCases[] = {
      "MOVE 5,0  'NOSUCH 0,0 5,0\n",
      {"willStart MOVE first 0 current 0", "endSSGet normal L", "ended MOVE"},
      "5,0 15,0",
-     "'NOSUCH\nUnknown command \"NOSUCH\".  Press F1 for help.\nSpecify base point or displacement: 0,0"},
+     "'NOSUCH\nUnknown command \"NOSUCH\".  HELP lists the commands.\nSpecify base point or displacement: 0,0"},
     {"NotNested",
      "MOVE 5,0  'ZOOM 'ZOOM E 0,0 5,0\n",
      {"willStart MOVE first 0 current 0", "endSSGet normal L", "willStart ZOOM first 0 current 1", "ended ZOOM",

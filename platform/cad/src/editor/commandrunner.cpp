@@ -229,7 +229,7 @@ int runCommand(AcEdCommand& cmd, Frame frame, std::deque<Item>* leftover = nullp
 }
 
 int unknownCommand(const std::string& name) {
-  PfEditorWrite("Unknown command \"" + upper(name) + "\".  Press F1 for help.");
+  PfEditorWrite("Unknown command \"" + upper(name) + "\".  HELP lists the commands.");
   notifyEditorReactors([&](AcEditorReactor* r) { r->unknownCommand(name.c_str(), nullptr); });
   return RTERROR;
 }

@@ -78,8 +78,15 @@ std::map<std::string, std::string> helpTexts() {
   return found;
 }
 
+// The first sentence of a help text: what the command does, for the list.
+std::string firstSentence(const std::string& text) {
+  const size_t end = text.find(". ");
+  return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
 void listCommands() {
   const std::map<std::string, std::string> descriptions = buttonDescriptions();
+  const std::map<std::string, std::string> helps = helpTexts();
   std::string group;
   std::string text = "\nCommands by group (HELP NAME says what a command asks):";
   for (const AcEdCommand* cmd : PfEditorAccess::commands()) {
@@ -89,7 +96,11 @@ void listCommands() {
     }
     const auto description = descriptions.find(upper(cmd->globalName()));
     text += std::string("\n  ") + cmd->globalName();
-    if (description != descriptions.end()) text += "  " + description->second;
+    const auto help = helps.find(upper(cmd->globalName()));
+    if (description != descriptions.end())
+      text += "  " + description->second;
+    else if (help != helps.end())
+      text += "  " + firstSentence(help->second);
   }
   PfEditorWrite(text);
 }
