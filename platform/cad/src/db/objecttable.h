@@ -71,5 +71,6 @@ T* pfPeek(const AcDbObjectId& id) {
 
 // Byte-wise comparison ignoring the case of ASCII letters; GBK lead and trail bytes compare exactly.
 bool pfSameName(const char* a, const char* b);
-// A symbol table record's name changed: the tables look their names up afresh.
-void pfNoteSymbolRenamed();
+class AcDbSymbolTableRecord;
+// A symbol table record's name changed: its table looks its names up afresh.
+void pfNoteSymbolRenamed(const AcDbSymbolTableRecord* record);
