@@ -903,7 +903,9 @@ Acad::ErrorStatus PfDxfLoader::checkInsert(const Record& rec) {
     space = pfPeek<AcDbBlockTableRecord>(paper != nullptr && paper->value() == "1" ? mDb->mPaperSpaceId
                                                                                    : mDb->mModelSpaceId);
   }
-  if (space != nullptr)
+  // A layout is inserted by nothing but a layout: only then can an INSERT in one close a circle. The references
+  // of model space (most of a drawing's) are not noted.
+  if (space != nullptr && (!space->isLayout() || block->isLayout()))
     mBlockUses.push_back({space, block, lineOf(name->data), rec.section == "BLOCKS" ? "BLOCKS" : "ENTITIES"});
   return Acad::eOk;
 }
@@ -1279,6 +1281,7 @@ Acad::ErrorStatus PfDxfLoader::load() {
       return takeHandle(rec);
     });
   if (es != Acad::eOk) return es;
+  mMade.shrink_to_fit();  // held beside the drawing to the end
   mFreeHandle = mMaxHandle + 1;
   convertHeader();
   mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
@@ -1395,8 +1398,9 @@ void PfObjectTable::pfSwap(PfObjectTable& other) {
   std::swap(mNextHandle, other.mNextHandle);
   std::swap(mByHandle, other.mByHandle);
   std::swap(mDense, other.mDense);
-  for (auto& [handle, stub] : mByHandle) stub->database = mDb;
-  for (auto& [handle, stub] : other.mByHandle) stub->database = other.mDb;
+  std::swap(mCount, other.mCount);
+  for (const auto& [handle, stub] : stubs()) stub->database = mDb;
+  for (const auto& [handle, stub] : other.stubs()) stub->database = other.mDb;
 }
 
 namespace {
