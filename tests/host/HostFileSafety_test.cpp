@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "TempDir.h"
 #include "TextSearch.h"
@@ -36,6 +39,20 @@ class HostFileSafety : public ::testing::Test {
   void writeWithMode(const std::string& name, const std::string& text, mode_t mode) {
     dir.Write(name, text);
     ASSERT_EQ(0, chmod(dir.HostFile(name).c_str(), mode));
+  }
+
+  // Runs the copy's host without plug-ins on the drawing with the script.
+  std::string runOn(const std::string& drawing, const std::string& script) {
+    dir.Write("Program/support/acad.rx", "");
+    return install.RunHost(script, dir.WindowsFile(drawing), &status, "HOME=" + dir.HostPath());
+  }
+
+  // The kinds of the entities of a drawing's model space, as ezdxf reads them ("CIRCLE LINE"); empty without ezdxf.
+  std::string ezdxfKinds(const std::string& name) {
+    return pfRunPython(dir,
+                       "import ezdxf, sys\n"
+                       "print(*sorted(e.dxftype() for e in ezdxf.readfile(sys.argv[1]).modelspace()))\n",
+                       dir.HostFile(name));
   }
 
   bool savedWithTheLine(const std::string& name) {
@@ -117,6 +134,72 @@ TEST_F(HostFileSafety, ATemporaryInTheWayIsRemovedUnlessAnotherSaveHoldsIt) {
   EXPECT_TRUE(contains(out, "The drawing cannot be saved as " + dir.WindowsFile("held.dxf"))) << out;
   EXPECT_TRUE(dir.Read("held.dxf") == kOldDrawing) << "replaced";
   EXPECT_EQ("", dir.Read("held.dxf.pfsave"));
+}
+
+// A drawing opened through a symbolic link, or a chain of them into another folder, is saved to the drawing the
+// links name: the links stay links, and the drawing holds what was added.
+TEST_F(HostFileSafety, ASaveThroughASymbolicLinkWritesTheDrawingItNames) {
+  std::filesystem::create_directories(dir.HostFile("plans"));
+  const struct {
+    const char* opened;
+    std::vector<std::pair<const char*, const char*>> links;  // link, what it names
+    const char* drawing;
+  } cases[] = {
+      {"link.dxf", {{"link.dxf", "plan.dxf"}}, "plan.dxf"},
+      {"chain.dxf", {{"chain.dxf", "plans/next.dxf"}, {"plans/next.dxf", "../plans/floor.dxf"}}, "plans/floor.dxf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    saveLineAs({c.drawing});
+    ASSERT_TRUE(savedWithTheLine(c.drawing));
+    for (const auto& [link, named] : c.links) std::filesystem::create_symlink(named, dir.HostFile(link));
+    const std::string out = runOn(c.opened, "CIRCLE 0,0 5\nQSAVE\n");
+    EXPECT_EQ(0, status) << out;
+    for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(dir.HostFile(link.first))) << link.first;
+    EXPECT_TRUE(contains(dir.Read(c.drawing), "\nCIRCLE\n")) << out;
+    if (pfHaveEzdxf()) {
+      EXPECT_EQ("CIRCLE LINE\n", ezdxfKinds(c.drawing));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.HostFile(c.drawing) + ".pfsave")));
+  }
+}
+
+// A user the system lets save someone else's drawing leaves it theirs: its owner, group and mode stay.
+TEST_F(HostFileSafety, ASaveOfSomeoneElsesDrawingKeepsItsOwner) {
+  if (getuid() != 0) GTEST_SKIP() << "needs a user who may save another user's file";
+  saveLineAs({"theirs.dxf"});
+  ASSERT_EQ(0, chown(dir.HostFile("theirs.dxf").c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(dir.HostFile("theirs.dxf").c_str(), 0664));
+  const std::string out = runOn("theirs.dxf", "CIRCLE 0,0 5\nQSAVE\n");
+  EXPECT_EQ(0, status) << out;
+  struct stat saved {};
+  ASSERT_EQ(0, stat(dir.HostFile("theirs.dxf").c_str(), &saved));
+  EXPECT_EQ(65534u, saved.st_uid);
+  EXPECT_EQ(65534u, saved.st_gid);
+  EXPECT_EQ(0664u, unsigned(saved.st_mode & 07777));
+  EXPECT_TRUE(contains(dir.Read("theirs.dxf"), "\nCIRCLE\n")) << out;
+}
+
+// What a killed save left beside a drawing goes when the drawing is opened, though nothing is saved; one another
+// save holds stays that save's. The drawing is left as it was.
+TEST_F(HostFileSafety, OpeningADrawingClearsWhatAKilledSaveLeft) {
+  const struct {
+    const char* drawing;
+    bool held;
+  } cases[] = {{"left.dxf", false}, {"held.dxf", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    saveLineAs({c.drawing});
+    const std::string before = dir.Read(c.drawing);
+    const std::string left = std::string(c.drawing) + ".pfsave";
+    dir.Write(left, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n");
+    install.RunThrough(c.held ? "/usr/bin/flock " + dir.HostFile(left) : "");
+    const std::string out = runOn(c.drawing, "");
+    install.RunThrough("");
+    EXPECT_EQ(0, status) << out;
+    EXPECT_FALSE(contains(out, "cannot be opened")) << out;
+    EXPECT_EQ(c.held, dir.Exists(left));
+    EXPECT_TRUE(dir.Read(c.drawing) == before) << "changed";
+  }
 }
 
 // A plug-in cut short, or a library it needs, would fault inside the loader: the host names the plug-in it could not

@@ -13,6 +13,7 @@
 #include "Ezdxf.h"
 #include "InstallationCopy.h"
 #include "Shell.h"
+#include "SqlFile.h"
 #include "TempDir.h"
 #include "TextSearch.h"
 #include "gepnt3d.h"

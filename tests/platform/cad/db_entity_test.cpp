@@ -182,3 +182,46 @@ TEST_F(Entities, PropertiesSetBeforeAppendingAreKept) {
   EXPECT_EQ(5, entity->colorIndex()) << "the drawing's current colour";
   entity->close();
 }
+
+// A reference that would make a block contain itself, directly or through another block, is refused when it is
+// placed and when it is turned to another block; the blocks keep what they held, and their extents can be taken.
+TEST_F(Entities, AReferenceThatWouldMakeABlockContainItselfIsRefused) {
+  const AcDbObjectId inner = addBlock("INNER", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0))});
+  const AcDbObjectId outer = addBlock("OUTER", {new AcDbBlockReference(AcGePoint3d(5, 0, 0), inner)});
+  const AcDbObjectId other = addBlock("OTHER", {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1)});
+  const struct {
+    const char* name;
+    AcDbObjectId into, of;
+  } placed[] = {{"itself", inner, inner}, {"through another", inner, outer}};
+  for (const auto& c : placed) {
+    SCOPED_TRACE(c.name);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(block, c.into, AcDb::kForWrite));
+    auto* reference = new AcDbBlockReference(AcGePoint3d(0, 0, 0), c.of);
+    EXPECT_EQ(Acad::eSelfReference, block->appendAcDbEntity(reference));
+    EXPECT_EQ(1u, PfDbAccess::entities(block).size());
+    block->close();
+    delete reference;
+  }
+  // INNER holds a reference to OTHER: turned to OUTER, it would close a circle; to OTHER again, it is taken.
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, inner, AcDb::kForWrite));
+  AcDbObjectId turnedId;
+  auto* toOther = new AcDbBlockReference(AcGePoint3d(0, 0, 0), other);
+  ASSERT_EQ(Acad::eOk, block->appendAcDbEntity(turnedId, toOther));
+  toOther->close();
+  block->close();
+  AcDbBlockReference* turned = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(turned, turnedId, AcDb::kForWrite));
+  EXPECT_EQ(Acad::eSelfReference, turned->setBlockTableRecord(outer));
+  EXPECT_EQ(Acad::eSelfReference, turned->setBlockTableRecord(inner));
+  EXPECT_EQ(other, turned->blockTableRecord());
+  turned->close();
+  AcDbBlockReference* placedOuter = nullptr;
+  const AcDbObjectId placedId = add(new AcDbBlockReference(AcGePoint3d(0, 0, 0), outer));
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(placedOuter, placedId, AcDb::kForRead));
+  AcDbExtents extents;
+  EXPECT_EQ(Acad::eOk, placedOuter->getGeomExtents(extents));
+  EXPECT_NEAR(6.0, extents.maxPoint().x, 1e-9);
+  placedOuter->close();
+}

@@ -2,10 +2,12 @@
 // up, a handle given twice, an object leaked or a character lost.
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "dxf_fixture.h"
 #include "pfdbaccess.h"
+#include "pftext.h"
 
 // An object that counts its live instances, to show that a refused record leaves none behind.
 class DxfCountedObject : public AcDbObject {
@@ -159,6 +161,34 @@ TEST_P(DxfRefused, SaysWhereAndKeepsTheDrawing) {
   line->close();
 }
 
+namespace {
+
+// The blocks A and B, each inserting the other; model space inserts A.
+constexpr char kBlocksInsertingEachOther[] =
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n"
+    "  0\nBLOCK_RECORD\n  2\nA\n  0\nBLOCK_RECORD\n  2\nB\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nBLOCKS\n"
+    "  0\nBLOCK\n  2\nA\n  0\nINSERT\n  8\n0\n  2\nB\n  0\nENDBLK\n"
+    "  0\nBLOCK\n  2\nB\n  0\nINSERT\n  8\n0\n  2\nA\n  0\nENDBLK\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nA\n  0\nENDSEC\n  0\nEOF\n";
+
+// A LINE on a layer of a name of 5 MB.
+const std::string kLongLayerName = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n" + std::string(5 << 20, 'W') +
+                                   "\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+
+// The block B and an INSERT of it at the X scale given (on line 28).
+const std::string& insertScaled(const char* scale) {
+  static std::map<std::string, std::string> texts;
+  std::string& text = texts[scale];
+  text =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  2\nB\n  0\nENDTAB\n"
+      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nB\n 41\n" +
+      std::string(scale) + "\n  0\nENDSEC\n  0\nEOF\n";
+  return text;
+}
+
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DxfRefused,
     ::testing::Values(
@@ -234,6 +264,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"StrayCoordinate",
                     "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 21\nq\n  0\nENDSEC\n  0\nEOF\n", false,
                     Acad::eDxfReadAborted, "error in ENTITIES section on line 10: \"q\" is not a value of group 21"},
+        // Blocks that insert themselves, inserted or only defined; an INSERT of a block the drawing lacks; a layer
+        // name no layer can have; scales and coordinates no drawing can hold.
+        RefusedCase{"BlockDefinedInsertingItself", "dxf-cyclic-block.dxf", true, Acad::eDxfReadAborted,
+                    "error in BLOCKS section on line 94: the block \"LOOP\" inserts itself: \"LOOP\" inserts \"LOOP\""},
+        RefusedCase{"BlocksInsertingEachOther", kBlocksInsertingEachOther, false, Acad::eDxfReadAborted,
+                    "error in BLOCKS section on line 46: the block \"A\" inserts itself: \"A\" inserts \"B\" inserts "
+                    "\"A\""},
+        RefusedCase{"InsertOfAnUndefinedBlock",
+                    "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nNOWHERE\n 10\n0\n 20\n0\n  0\nENDSEC\n"
+                    "  0\nEOF\n",
+                    false, Acad::eDxfReadAborted,
+                    "error in ENTITIES section on line 10: an INSERT of the block \"NOWHERE\", which the drawing does "
+                    "not define"},
+        RefusedCase{
+            "LayerNameTooLong", kLongLayerName.c_str(), false, Acad::eDxfReadAborted,
+            "error in ENTITIES section on line 8: \"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW...\" (5242880 bytes) is not "
+            "a layer name"},
+        RefusedCase{"BlockScaleZero", insertScaled("0").c_str(), false, Acad::eDxfReadAborted,
+                    "error in ENTITIES section on line 28: \"0\" is not a scale of a block reference"},
+        RefusedCase{"BlockScaleHuge", insertScaled("-1e300").c_str(), false, Acad::eDxfReadAborted,
+                    "error in ENTITIES section on line 28: \"-1e300\" is not a scale of a block reference"},
+        RefusedCase{
+            "CoordinateFar",
+            "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n1e308\n 20\n0\n  0\nENDSEC\n  0\nEOF\n", false,
+            Acad::eDxfReadAborted,
+            "error in ENTITIES section on line 10: \"1e308\" is beyond the farthest coordinate a drawing holds"},
         RefusedCase{"NoEof", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n", false, Acad::eDxfPartiallyRead,
                     "ends on line 8 without its EOF"},
         RefusedCase{"EmptyFile", "", false, Acad::eDxfPartiallyRead, "the file is empty"},
@@ -401,4 +457,42 @@ print("text", joined.encode("utf-8").hex())
     hex.push_back(digits[c & 15]);
   }
   EXPECT_NE(std::string::npos, out.find("text " + hex)) << out;
+}
+
+// An entity on a layer the file does not define keeps its layer: the layer is defined as the file is read, the log
+// says so with the line, and another reader finds the layer and the entity on it.
+TEST_F(DxfInput, ALayerTheFileDoesNotDefineIsDefinedAsItIsRead) {
+  ASSERT_EQ(Acad::eOk,
+            loadText("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n弱电线路\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n"
+                     "  0\nCIRCLE\n  8\nwalls\n 10\n0\n 20\n0\n 40\n2\n"
+                     "  0\nCIRCLE\n  8\nWALLS\n 10\n1\n 20\n1\n 40\n2\n  0\nENDSEC\n  0\nEOF\n"));
+  const std::vector<AcDbObjectId> ids = modelEntities(db);
+  ASSERT_EQ(3u, ids.size());
+  const char* expected[] = {"弱电线路", "walls", "walls"};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(entity, ids[i], AcDb::kForRead));
+    char* layer = entity->layer();
+    EXPECT_STREQ(expected[i], layer);
+    acutDelString(layer);
+    entity->close();
+  }
+  EXPECT_NE(std::string::npos,
+            log().find(PfGbkToUtf8("the layer \"弱电线路\" was not defined: it is defined as it is read (line 8)")))
+      << log();
+  EXPECT_NE(std::string::npos, log().find("the layer \"walls\" was not defined")) << log();
+  ASSERT_EQ(Acad::eOk, db->saveAs(dir.WindowsFile("saved.dxf").c_str()));
+  if (!pfHaveEzdxf()) GTEST_SKIP() << "/usr/bin/python3 with ezdxf is not installed";
+  const std::string out = pfRunPython(dir, R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+print("layers", sorted(layer.dxf.name for layer in doc.layers))
+print("on", [e.dxf.layer for e in doc.modelspace()])
+)PY",
+                                      dir.HostFile("saved.dxf"));
+  EXPECT_NE(std::string::npos, out.find("errors 0\n")) << out;
+  const std::string wires = PfGbkToUtf8("弱电线路");
+  EXPECT_NE(std::string::npos, out.find("'walls', '" + wires + "']")) << out;
+  EXPECT_NE(std::string::npos, out.find("on ['" + wires + "', 'walls', 'walls']")) << out;
 }

@@ -151,7 +151,8 @@ TEST_F(DxfTest, ALayerZeroRenamedByItsOwnGroupsIsMadeAgain) {
     return names;
   };
   const std::vector<std::string> first = layers(&loaded);
-  EXPECT_EQ(2u, first.size());
+  // "Standard" and "0", and the twelve layers its entities name that its table leaves out.
+  EXPECT_EQ(14u, first.size());
   AcDbLayerTable* table = nullptr;
   ASSERT_EQ(Acad::eOk, loaded.getLayerTable(table, AcDb::kForRead));
   EXPECT_TRUE(table->has("0"));

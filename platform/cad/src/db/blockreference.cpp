@@ -1,4 +1,5 @@
 // AcDbBlockReference: the block transform, attributes, explode into the block's transformed entities, extents.
+#include "blocknesting.h"
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
@@ -105,6 +106,7 @@ AcRxObject* AcDbBlockReference::clone() const {
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) {
   if (pfPeek<AcDbBlockTableRecord>(id) == nullptr) return Acad::eInvalidInput;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (pfBlockReaches(id, ownerId())) return Acad::eSelfReference;
   mBlock = id;
   return Acad::eOk;
 }

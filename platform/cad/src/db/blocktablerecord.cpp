@@ -1,6 +1,7 @@
 // AcDbBlockTableRecord: the entities of a block or layout, their iterator and the references to the block.
 #include <algorithm>
 
+#include "blocknesting.h"
 #include "dbents.h"
 #include "dbsymtb.h"
 #include "dxf/dxfread.h"
@@ -36,6 +37,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& pOutputId
   if (!isDBRO()) return Acad::eNotInDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (pEntity->isDBRO()) return Acad::eAlreadyInDb;
+  if (const auto* reference = AcDbBlockReference::cast(pEntity))
+    if (pfBlockReaches(reference->blockTableRecord(), objectId())) return Acad::eSelfReference;
   // Properties set from another drawing's tables cannot name records of this one.
   if (!pEntity->layerId().isNull() && pEntity->layerId().database() != database()) return Acad::eWrongDatabase;
   if (!PfDbAccess::hasDatabaseDefaults(pEntity)) PfDbAccess::fillDatabaseDefaults(pEntity, database());

@@ -31,11 +31,13 @@ AcDbStub* PfObjectTable::add(AcDbObject* object) {
   stub->handle = AcDbHandle(mNextHandle);
   stub->object = object;
   const uint64_t handle = mNextHandle++;
-  mByHandle[handle] = stub;
+  ++mCount;
   // Past a few times the table's size a handle is too sparse to be given a place of its own.
-  if (handle < mDense.size() || handle < 2 * mByHandle.size() + 4096) {
+  if (handle < mDense.size() || handle < 2 * mCount + 4096) {
     if (handle >= mDense.size()) mDense.resize(size_t(handle) + 1 + size_t(handle) / 2, nullptr);
     mDense[size_t(handle)] = stub;
+  } else {
+    mByHandle[handle] = stub;
   }
   PfDbAccess::attach(object, stub);
   return stub;
@@ -51,9 +53,9 @@ AcDbStub* PfObjectTable::find(const AcDbHandle& handle) const {
 void PfObjectTable::clear() {
   pfSpatialForget(mDb);
   // Objects first learn that the drawing goes, then all are deleted, so that no destructor opens a freed object.
-  for (auto& [handle, stub] : mByHandle)
+  for (const auto& [handle, stub] : stubs())
     if (stub->object != nullptr) PfDbAccess::databaseClosing(stub->object);
-  for (auto& [handle, stub] : mByHandle) {
+  for (const auto& [handle, stub] : stubs()) {
     AcDbObject* object = stub->object;
     stub->object = nullptr;
     stub->database = nullptr;
@@ -64,6 +66,7 @@ void PfObjectTable::clear() {
   }
   mByHandle.clear();
   mDense.clear();
+  mCount = 0;
 }
 
 AcDbStub* pfStubOfSerial(Adesk::IntDbId serial) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 #include "dbmain.h"
 #include "spatialindex.h"
@@ -45,18 +46,61 @@ class PfObjectTable {
   void pfSetNextHandle(uint64_t handle) { mNextHandle = handle; }
   // Exchanges the objects of two tables; each stub then names the other database (a loaded drawing swapped in).
   void pfSwap(PfObjectTable& other);
-  // Every stub in handle order.
-  const std::map<uint64_t, AcDbStub*>& stubs() const { return mByHandle; }
+  // Every stub in handle order, as (handle, stub) pairs: the dense ones and the others merged.
+  class StubRange {
+   public:
+    class Iterator {
+     public:
+      Iterator(const PfObjectTable& table, size_t dense, std::map<uint64_t, AcDbStub*>::const_iterator sparse)
+          : mTable(&table), mDense(dense), mSparse(sparse) {
+        skipEmpty();
+      }
+      std::pair<uint64_t, AcDbStub*> operator*() const {
+        if (denseNext()) return {uint64_t(mDense), mTable->mDense[mDense]};
+        return {mSparse->first, mSparse->second};
+      }
+      Iterator& operator++() {
+        if (denseNext())
+          ++mDense;
+        else
+          ++mSparse;
+        skipEmpty();
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return mDense != other.mDense || mSparse != other.mSparse; }
+
+     private:
+      bool denseLeft() const { return mDense < mTable->mDense.size(); }
+      // Whether the next stub in handle order is a dense one.
+      bool denseNext() const {
+        return denseLeft() && (mSparse == mTable->mByHandle.end() || uint64_t(mDense) < mSparse->first);
+      }
+      void skipEmpty() {
+        while (denseLeft() && mTable->mDense[mDense] == nullptr) ++mDense;
+      }
+      const PfObjectTable* mTable;
+      size_t mDense;
+      std::map<uint64_t, AcDbStub*>::const_iterator mSparse;
+    };
+    explicit StubRange(const PfObjectTable& table) : mTable(table) {}
+    Iterator begin() const { return Iterator(mTable, 0, mTable.mByHandle.begin()); }
+    Iterator end() const { return Iterator(mTable, mTable.mDense.size(), mTable.mByHandle.end()); }
+
+   private:
+    const PfObjectTable& mTable;
+  };
+  StubRange stubs() const { return StubRange(*this); }
   // Deletes every object and detaches the stubs from the database.
   void clear();
 
  private:
   AcDbDatabase* mDb;
   uint64_t mNextHandle = 1;
-  std::map<uint64_t, AcDbStub*> mByHandle;
-  // The same stubs by handle value, for handles given out densely (as they are from 1): a handle string is turned
-  // into an id many times per linked device.
+  // The stubs by handle value, for handles given out densely (as they are from 1): a handle string is turned into
+  // an id many times per linked device. The others, too sparse for a place of their own, are kept by handle.
   std::vector<AcDbStub*> mDense;
+  std::map<uint64_t, AcDbStub*> mByHandle;
+  size_t mCount = 0;  // of both
 };
 
 // The stub of an id when it names an object of a live database, else null.
@@ -71,5 +115,6 @@ T* pfPeek(const AcDbObjectId& id) {
 
 // Byte-wise comparison ignoring the case of ASCII letters; GBK lead and trail bytes compare exactly.
 bool pfSameName(const char* a, const char* b);
-// A symbol table record's name changed: the tables look their names up afresh.
-void pfNoteSymbolRenamed();
+class AcDbSymbolTableRecord;
+// A symbol table record's name changed: its table looks its names up afresh.
+void pfNoteSymbolRenamed(const AcDbSymbolTableRecord* record);

@@ -56,8 +56,9 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const char* pName) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (auto* table = pfPeek<AcDbSymbolTable>(ownerId()))
     if (!PfDbAccess::find(table, pName, objectId()).isNull()) return Acad::eDuplicateRecordName;
+  if (mName == pName) return Acad::eOk;
   mName = pName;
-  pfNoteSymbolRenamed();
+  pfNoteSymbolRenamed(this);
   return Acad::eOk;
 }
 
@@ -73,7 +74,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   char* name = nullptr;
   filer->readString(&name);
   mName = name != nullptr ? name : "";
-  pfNoteSymbolRenamed();
+  pfNoteSymbolRenamed(this);
   acutDelString(name);
   return filer->filerStatus();
 }

@@ -13,9 +13,6 @@ PF_DEFINE_BUILTIN_NO_CONS(AcDbSymbolTable, AcDbObject)
 
 namespace {
 
-// Renaming any record makes every table's index out of date.
-unsigned long gNamesVersion = 0;
-
 // The names as pfSameName compares them: ASCII letters in upper case, GBK characters as they stand.
 std::string foldedName(const char* name) {
   std::string folded;
@@ -31,11 +28,12 @@ std::string foldedName(const char* name) {
   return folded;
 }
 
-// Each table's records by name, in table order, so that a look-up does not walk the whole table; rebuilt when a
-// record was added or any record renamed since.
+// Each table's records by name, in table order, so that a look-up does not walk the whole table. Records added
+// since the last look-up are indexed then, one by one (a drawing of many blocks adds each one after a look-up of
+// its name); a renamed record makes its own table's index start again.
 struct NameIndex {
-  unsigned long version = 0;
-  size_t records = 0;
+  bool whole = false;  // false: build it afresh
+  size_t records = 0;  // how many of the table's records it holds
   std::unordered_map<std::string, std::vector<AcDbObjectId>> ids;
 };
 
@@ -46,20 +44,27 @@ std::unordered_map<const AcDbSymbolTable*, NameIndex>& nameIndexes() {
 
 }  // namespace
 
-void pfNoteSymbolRenamed() { ++gNamesVersion; }
+void pfNoteSymbolRenamed(const AcDbSymbolTableRecord* record) {
+  if (const auto* table = pfPeek<AcDbSymbolTable>(record->ownerId())) {
+    const auto index = nameIndexes().find(table);
+    if (index != nameIndexes().end()) index->second.whole = false;
+  }
+}
 
 AcDbSymbolTable::~AcDbSymbolTable() { nameIndexes().erase(this); }
 
 AcDbObjectId AcDbSymbolTable::pfFind(const char* name, const AcDbObjectId& except, bool includeErased) const {
   if (name == nullptr) return AcDbObjectId::kNull;
   NameIndex& index = nameIndexes()[this];
-  if (index.version != gNamesVersion || index.records != mRecords.size() || index.ids.empty()) {
+  if (!index.whole || index.records > mRecords.size()) {
     index.ids.clear();
-    for (const AcDbObjectId& id : mRecords)
-      if (auto* record = pfPeek<AcDbSymbolTableRecord>(id))
-        index.ids[foldedName(PfDbAccess::name(record).c_str())].push_back(id);
-    index.version = gNamesVersion;
-    index.records = mRecords.size();
+    index.records = 0;
+    index.whole = true;
+  }
+  for (; index.records < mRecords.size(); ++index.records) {
+    const AcDbObjectId& id = mRecords[index.records];
+    if (auto* record = pfPeek<AcDbSymbolTableRecord>(id))
+      index.ids[foldedName(PfDbAccess::name(record).c_str())].push_back(id);
   }
   const auto found = index.ids.find(foldedName(name));
   if (found == index.ids.end()) return AcDbObjectId::kNull;

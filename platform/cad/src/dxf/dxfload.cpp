@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "dxfcodes.h"
 #include "dxfproxy.h"
 #include "dxfread.h"
+#include "dxfwrite.h"
 #include "pfdbaccess.h"
 #include "pfdrawingchanges.h"
 #include "pflog.h"
@@ -355,10 +357,15 @@ class PfDxfLoader {
   const std::string* convert(const Group& g, std::unordered_map<const char*, std::string>& cache);
   Acad::ErrorStatus takeHandle(Record& rec);
   Acad::ErrorStatus makeObject(Record& rec);
+  Acad::ErrorStatus checkEntity(const Record& rec);
+  Acad::ErrorStatus defineLayer(const Record& rec, const Group& name);
+  Acad::ErrorStatus checkInsert(const Record& rec);
+  Acad::ErrorStatus refuseBadNesting() const;
   Acad::ErrorStatus readObject(Record& rec, RecordFiler& filer);
   Acad::ErrorStatus readHeader();
   // Logs why the file is refused, with the line of the value where reading stopped; eDxfReadAborted.
   Acad::ErrorStatus refuse(const char* section, const char* at, const std::string& why) const;
+  Acad::ErrorStatus refuseOnLine(const char* section, size_t line, const std::string& why) const;
   Acad::ErrorStatus refuseNumber(const Record& rec) const;
   size_t lineOf(const char* at) const;
   void ensureDefaults();
@@ -392,6 +399,14 @@ class PfDxfLoader {
   AcDbBlockTableRecord* mCurrentBlock = nullptr;
   AcDbEntity* mParent = nullptr;  // an INSERT or POLYLINE taking ATTRIB or VERTEX records
   std::map<AcDbObject*, AcGePoint3d> mBlockOrigins;
+  // Each INSERT inside a block: the block it stands in, the block it names and the line of the name.
+  struct BlockUse {
+    AcDbBlockTableRecord* from;
+    AcDbBlockTableRecord* to;
+    size_t line;
+    const char* section;
+  };
+  std::vector<BlockUse> mBlockUses;
   uint64_t mMaxHandle = 0;
   uint64_t mFreeHandle = 1;  // above every handle of the file: records without one get theirs from here
   uint64_t mHandseed = 0;    // the file's $HANDSEED
@@ -405,7 +420,10 @@ size_t PfDxfLoader::lineOf(const char* at) const {
 }
 
 Acad::ErrorStatus PfDxfLoader::refuse(const char* section, const char* at, const std::string& why) const {
-  const size_t line = lineOf(at);
+  return refuseOnLine(section, lineOf(at), why);
+}
+
+Acad::ErrorStatus PfDxfLoader::refuseOnLine(const char* section, size_t line, const std::string& why) const {
   if (line != 0)
     PfLog("%s: error in %s section on line %zu: %s", mSource.c_str(), section, line, why.c_str());
   else
@@ -742,6 +760,8 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     if (!parseInt(flags->value(), value))
       return refuse(rec.sectionName(), flags->data, "\"" + std::string(flags->value()) + "\" is not a number");
   }
+  if (rec.section == "ENTITIES" || rec.section == "BLOCKS")
+    if (const Acad::ErrorStatus es = checkEntity(rec); es != Acad::eOk) return es;
   AcRxClass* cls = classOf(rec);
   AcRxObject* made = cls != nullptr ? cls->create() : nullptr;
   auto* obj = AcDbObject::cast(made);
@@ -803,6 +823,150 @@ Acad::ErrorStatus PfDxfLoader::makeObject(Record& rec) {
     rec.made = nullptr;
     delete ent;
     return refuse(rec.sectionName(), rec.type.data(), "the " + std::string(rec.type) + " cannot be added");
+  }
+  return Acad::eOk;
+}
+
+namespace {
+
+// Coordinates beyond this reach no drawing holds (a double keeps no fraction of a unit there, and extents and
+// transforms of them overflow); scales outside these bounds make a reference that cannot be drawn or measured.
+constexpr double kFarthestCoordinate = 1e18;
+constexpr double kSmallestScale = 1e-9;
+constexpr double kLargestScale = 1e9;
+// Blocks are drawn and measured through their nesting level by level: deeper than this no drawing goes.
+constexpr size_t kDeepestNesting = 1000;
+
+bool isCoordinate(int code) { return code >= 10 && code <= 38 && code % 10 <= 8; }
+
+// A value as the log shows it: a long one cut, with its length.
+std::string shown(std::string_view value) {
+  if (value.size() <= 64) return "\"" + std::string(value) + "\"";
+  return "\"" + std::string(value.substr(0, 32)) + "...\" (" + std::to_string(value.size()) + " bytes)";
+}
+
+}  // namespace
+
+// What an entity's groups name or place must be something the drawing can hold: a layer it names is defined as it
+// is read, a block it inserts must be defined, and its points and scales stay within reach.
+Acad::ErrorStatus PfDxfLoader::checkEntity(const Record& rec) {
+  for (const Group& g : rec.groups) {
+    double value = 0;
+    if (g.code == 8) {
+      if (const Acad::ErrorStatus es = defineLayer(rec, g); es != Acad::eOk) return es;
+    } else if (isCoordinate(g.code) && parseReal(g.value(), value) && std::fabs(value) > kFarthestCoordinate) {
+      return refuse(rec.sectionName(), g.data, shown(g.value()) + " is beyond the farthest coordinate a drawing holds");
+    }
+  }
+  return rec.type == "INSERT" ? checkInsert(rec) : Acad::eOk;
+}
+
+Acad::ErrorStatus PfDxfLoader::defineLayer(const Record& rec, const Group& name) {
+  auto* layers = pfPeek<AcDbLayerTable>(mDb->mLayerTableId);
+  if (layers == nullptr || !PfDbAccess::find(layers, name.data).isNull()) return Acad::eOk;
+  auto* layer = new AcDbLayerTableRecord;
+  if (layer->setName(name.data) != Acad::eOk) {
+    delete layer;
+    return refuse(rec.sectionName(), name.data, shown(name.value()) + " is not a layer name");
+  }
+  PfDbAccess::objectTable(mDb).pfSetNextHandle(mFreeHandle++);
+  if (!PfDbAccess::writer(layers)) PfDbAccess::open(layers, AcDb::kForWrite);
+  if (layers->add(layer) != Acad::eOk) {
+    delete layer;
+    return refuse(rec.sectionName(), name.data, "the layer " + shown(name.value()) + " cannot be defined");
+  }
+  layer->setLinetypeObjectId(mDb->mContinuousLinetypeId);
+  PfLog("%s: the layer %s was not defined: it is defined as it is read (line %zu)", mSource.c_str(),
+        shown(name.value()).c_str(), lineOf(name.data));
+  return Acad::eOk;
+}
+
+// An INSERT names a block of the drawing at a scale it can be drawn at; one inside a block is noted, so that
+// blocks inserting themselves are found once every block is read.
+Acad::ErrorStatus PfDxfLoader::checkInsert(const Record& rec) {
+  const Group* name = rec.find(2);
+  if (name == nullptr) return refuse(rec.sectionName(), rec.type.data(), "an INSERT without the name of its block");
+  auto* blocks = pfPeek<AcDbBlockTable>(mDb->mBlockTableId);
+  auto* block = blocks != nullptr ? pfPeek<AcDbBlockTableRecord>(PfDbAccess::find(blocks, name->data)) : nullptr;
+  if (block == nullptr)
+    return refuse(rec.sectionName(), name->data,
+                  "an INSERT of the block " + shown(name->value()) + ", which the drawing does not define");
+  for (const Group& g : rec.groups) {
+    double scale = 1.0;
+    if (g.code >= 41 && g.code <= 43 && parseReal(g.value(), scale) &&
+        !(std::fabs(scale) >= kSmallestScale && std::fabs(scale) <= kLargestScale))
+      return refuse(rec.sectionName(), g.data, shown(g.value()) + " is not a scale of a block reference");
+  }
+  AcDbBlockTableRecord* space = mCurrentBlock;
+  if (space == nullptr) {
+    const auto paper = rec.find(67);
+    space = pfPeek<AcDbBlockTableRecord>(paper != nullptr && paper->value() == "1" ? mDb->mPaperSpaceId
+                                                                                   : mDb->mModelSpaceId);
+  }
+  // A layout is inserted by nothing but a layout: only then can an INSERT in one close a circle. The references
+  // of model space (most of a drawing's) are not noted.
+  if (space != nullptr && (!space->isLayout() || block->isLayout()))
+    mBlockUses.push_back({space, block, lineOf(name->data), rec.section == "BLOCKS" ? "BLOCKS" : "ENTITIES"});
+  return Acad::eOk;
+}
+
+// A block that inserts itself, directly or through others, has no end, and blocks nested deeper than a drawing
+// is ever drawn or measured through are refused too: the file is refused at the INSERT that closes the circle, or
+// that goes one level too deep, naming the blocks.
+Acad::ErrorStatus PfDxfLoader::refuseBadNesting() const {
+  std::unordered_map<const AcDbBlockTableRecord*, std::vector<const BlockUse*>> usesOf;
+  for (const BlockUse& use : mBlockUses) usesOf[use.from].push_back(&use);
+  constexpr size_t kOpen = SIZE_MAX;                               // on the path being walked
+  std::unordered_map<const AcDbBlockTableRecord*, size_t> levels;  // of the blocks walked: how deep they nest
+  struct Step {
+    const AcDbBlockTableRecord* block;
+    size_t next;
+    size_t levels;
+  };
+  auto quoted = [](const AcDbBlockTableRecord* block) { return "\"" + PfDbAccess::name(block) + "\""; };
+  // A block holding one that nests that deep: false when that makes it too deep.
+  auto holds = [](Step& step, size_t inner) {
+    step.levels = std::max(step.levels, inner + 1);
+    return step.levels <= kDeepestNesting;
+  };
+  auto refuseTooDeep = [&](const BlockUse& use) {
+    return refuseOnLine(use.section, use.line,
+                        "the block " + quoted(use.from) + " holds blocks nested more than " +
+                            std::to_string(kDeepestNesting) + " deep");
+  };
+  for (const BlockUse& start : mBlockUses) {
+    if (levels.count(start.from) != 0) continue;
+    std::vector<Step> path = {{start.from, 0, 0}};
+    levels[start.from] = kOpen;
+    while (!path.empty()) {
+      Step& step = path.back();
+      const auto uses = usesOf.find(step.block);
+      if (uses == usesOf.end() || step.next == uses->second.size()) {
+        const size_t walked = step.levels;
+        levels[step.block] = walked;
+        path.pop_back();
+        if (!path.empty() && !holds(path.back(), walked))
+          return refuseTooDeep(*usesOf[path.back().block][path.back().next - 1]);
+        continue;
+      }
+      const BlockUse* use = uses->second[step.next++];
+      const auto known = levels.find(use->to);
+      if (known == levels.end()) {
+        levels[use->to] = kOpen;
+        path.push_back({use->to, 0, 0});
+        continue;
+      }
+      if (known->second == kOpen) {
+        std::string circle = quoted(use->to);
+        size_t at = path.size();
+        while (at > 0 && path[at - 1].block != use->to) --at;
+        for (size_t i = at; i < path.size(); ++i) circle += " inserts " + quoted(path[i].block);
+        return refuseOnLine(
+            use->section, use->line,
+            "the block " + quoted(use->to) + " inserts itself: " + circle + " inserts " + quoted(use->to));
+      }
+      if (!holds(step, known->second)) return refuseTooDeep(*use);
+    }
   }
   return Acad::eOk;
 }
@@ -1117,6 +1281,7 @@ Acad::ErrorStatus PfDxfLoader::load() {
       return takeHandle(rec);
     });
   if (es != Acad::eOk) return es;
+  mMade.shrink_to_fit();  // held beside the drawing to the end
   mFreeHandle = mMaxHandle + 1;
   convertHeader();
   mTableSlots = {{"LTYPE", &mDb->mLinetypeTableId},    {"LAYER", &mDb->mLayerTableId},
@@ -1138,6 +1303,7 @@ Acad::ErrorStatus PfDxfLoader::load() {
     // What no object reads is looked at here: a number that is none refuses the file wherever it stands.
     return made != Acad::eOk || rec.made != nullptr ? made : refuseNumber(rec);
   });
+  if (es == Acad::eOk) es = refuseBadNesting();
   if (es == Acad::eOk) {
     ensureDefaults();
     // What reading adds (a layer an entity names, the root dictionaries) takes the handles above the file's.
@@ -1232,8 +1398,9 @@ void PfObjectTable::pfSwap(PfObjectTable& other) {
   std::swap(mNextHandle, other.mNextHandle);
   std::swap(mByHandle, other.mByHandle);
   std::swap(mDense, other.mDense);
-  for (auto& [handle, stub] : mByHandle) stub->database = mDb;
-  for (auto& [handle, stub] : other.mByHandle) stub->database = other.mDb;
+  std::swap(mCount, other.mCount);
+  for (const auto& [handle, stub] : stubs()) stub->database = mDb;
+  for (const auto& [handle, stub] : other.stubs()) stub->database = other.mDb;
 }
 
 namespace {
@@ -1270,6 +1437,9 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const char* fileName, int, bool, con
   if (es == Acad::eOk) {
     pfSetFilename(fileName);
     PfMarkDrawingSaved(this);
+    // What a killed save of this drawing left beside it is never the drawing: it goes as the drawing opens.
+    std::string path;
+    if (PfHostPath(fileName, path)) pfClearLeftSave(path);
   }
   return es;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <algorithm>
@@ -498,14 +499,15 @@ class SaveTemporary {
   SaveTemporary(const SaveTemporary&) = delete;
   SaveTemporary& operator=(const SaveTemporary&) = delete;
 
-  // Creates the temporary with the mode of the drawing it replaces (none: what the umask allows a new file); false
-  // when it cannot be made or another save holds it.
+  // Creates the temporary with the owner, group and mode of the drawing it replaces (none: the user's, and what the
+  // umask allows a new file); false when it cannot be made or another save holds it.
   bool create(const struct stat* replaced) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       const int fd =
           open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaced != nullptr ? 0600 : 0666);
       if (fd >= 0) {
         // A save killed between creating and locking its temporary leaves it to the next save like any other.
+        if (replaced != nullptr) keepOwner(fd, *replaced);
         const bool moded = replaced == nullptr || fchmod(fd, replaced->st_mode & 07777) == 0;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !moded || (mFile = fdopen(fd, "wb")) == nullptr) {
           close(fd);
@@ -520,22 +522,6 @@ class SaveTemporary {
   }
   FILE* file() const { return mFile; }
 
-  // Flushes the text to the disk, renames the temporary over the drawing and flushes the folder, so that a power
-  // cut leaves the old drawing or the new one.
-  bool commit(const std::string& drawing) {
-    if (std::fflush(mFile) != 0 || fsync(fileno(mFile)) != 0) return false;
-    if (std::rename(mPath.c_str(), drawing.c_str()) != 0) return false;
-    mRenamed = true;
-    // A folder the user may not read cannot be flushed: the rename stands as the system keeps it.
-    const std::string folder = drawing.substr(0, drawing.find_last_of('/') + 1);
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return true;
-    const bool synced = fsync(dir) == 0;
-    close(dir);
-    return synced;
-  }
-
- private:
   // Removes a temporary that no save holds; false when another save holds it.
   bool removeStale() {
     const int fd = open(mPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -555,6 +541,28 @@ class SaveTemporary {
     return stale;
   }
 
+  // Flushes the text to the disk, renames the temporary over the drawing and flushes the folder, so that a power
+  // cut leaves the old drawing or the new one.
+  bool commit(const std::string& drawing) {
+    if (std::fflush(mFile) != 0 || fsync(fileno(mFile)) != 0) return false;
+    if (std::rename(mPath.c_str(), drawing.c_str()) != 0) return false;
+    mRenamed = true;
+    // A folder the user may not read cannot be flushed: the rename stands as the system keeps it.
+    const std::string folder = drawing.substr(0, drawing.find_last_of('/') + 1);
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return true;
+    const bool synced = fsync(dir) == 0;
+    close(dir);
+    return synced;
+  }
+
+ private:
+  // The replaced drawing's owner and group where the system lets this user give them (a privileged user saving
+  // someone else's drawing); else its group where the user belongs to it; else the user's own.
+  static bool keepOwner(int fd, const struct stat& replaced) {
+    return fchown(fd, replaced.st_uid, replaced.st_gid) == 0 || fchown(fd, uid_t(-1), replaced.st_gid) == 0;
+  }
+
   std::string mPath;
   FILE* mFile = nullptr;
   bool mRenamed = false;
@@ -568,9 +576,29 @@ bool pfIsReadOnlyFile(const std::string& hostPath) {
   return (status.st_mode & S_IWUSR) == 0 || access(hostPath.c_str(), W_OK) != 0;
 }
 
+std::string pfSavedFileOf(const std::string& hostPath) {
+  std::error_code error;
+  std::filesystem::path at = hostPath;
+  for (int depth = 0; depth < 40 && std::filesystem::is_symlink(at, error); ++depth) {
+    const std::filesystem::path named = std::filesystem::read_symlink(at, error);
+    if (error) break;
+    at = named.is_absolute() ? named : at.parent_path() / named;
+  }
+  return at.string();
+}
+
+void pfClearLeftSave(const std::string& hostPath) {
+  std::string saved = pfSavedFileOf(hostPath);
+  for (const std::string& drawing : {hostPath, saved}) {
+    struct stat status {};
+    if (lstat((drawing + ".pfsave").c_str(), &status) == 0) SaveTemporary(drawing).removeStale();
+  }
+}
+
 Acad::ErrorStatus AcDbDatabase::dxfOut(const char* fileName, int) {
-  std::string path;
-  if (fileName == nullptr || !PfHostPath(fileName, path)) return Acad::eInvalidInput;
+  std::string given;
+  if (fileName == nullptr || !PfHostPath(fileName, given)) return Acad::eInvalidInput;
+  const std::string path = pfSavedFileOf(given);
   // A drawing replaced keeps its mode; a new one has what the umask allows.
   struct stat old {};
   const bool replacing = stat(path.c_str(), &old) == 0;

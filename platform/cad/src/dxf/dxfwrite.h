@@ -57,3 +57,10 @@ std::string pfDxfText(AcDbDatabase* db);
 // A file a save may not replace: its owner may not write it (as the read-only attribute stops every user, however
 // privileged), or the user running the program may not.
 bool pfIsReadOnlyFile(const std::string& hostPath);
+
+// The file a save of the drawing at this path writes: the file a symbolic link names (at any depth, even one not
+// made yet), so that the link stays and the drawing it points to is the one saved.
+std::string pfSavedFileOf(const std::string& hostPath);
+
+// Removes what a killed save of the drawing left beside it (never the drawing), unless a save running now holds it.
+void pfClearLeftSave(const std::string& hostPath);
