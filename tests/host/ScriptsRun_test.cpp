@@ -190,6 +190,7 @@ TEST_F(ScriptsRun, TheReadmesFirstSessionDoesTheMainJobAndTheNextSessionFindsIt)
   EXPECT_TRUE(contains(out, "BlkPalette  ")) << out;
   EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
   EXPECT_FALSE(contains(out, "Unknown command")) << out;
+  EXPECT_FALSE(contains(out, "Dialog step failed")) << out;
   EXPECT_FALSE(contains(out, "[Yes/No/Cancel] <Yes>")) << out;
   // xd shows both ends of the wire linked: each port lists a device's handle.
   EXPECT_TRUE(contains(out, "(1001 . \"PortLinkDevices\")")) << out;
