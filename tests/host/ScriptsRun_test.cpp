@@ -190,7 +190,8 @@ TEST_F(ScriptsRun, TheReadmesFirstSessionDoesTheMainJobAndTheNextSessionFindsIt)
   EXPECT_TRUE(contains(out, "BlkPalette  ")) << out;
   EXPECT_TRUE(contains(out, PfGbkToUtf8("jxbz (group CusCmdGroup): 矩形布置"))) << out;
   EXPECT_FALSE(contains(out, "Unknown command")) << out;
-  EXPECT_FALSE(contains(out, "Save changes")) << out;
+  EXPECT_FALSE(contains(out, "Dialog step failed")) << out;
+  EXPECT_FALSE(contains(out, "[Yes/No/Cancel] <Yes>")) << out;
   // xd shows both ends of the wire linked: each port lists a device's handle.
   EXPECT_TRUE(contains(out, "(1001 . \"PortLinkDevices\")")) << out;
   for (const char* picture : {"drawings/plan.png", "drawings/plan-wired.png"})
@@ -218,7 +219,7 @@ TEST_F(ScriptsRun, TheReadmesFirstSessionDoesTheMainJobAndTheNextSessionFindsIt)
       "type ZOOM E\n"
       "expect Command: \n"
       "eof\n");
-  EXPECT_FALSE(contains(out, "Save changes")) << out;
+  EXPECT_FALSE(contains(out, "[Yes/No/Cancel] <Yes>")) << out;
   EXPECT_EQ(RunShell(facts), saved);
 }
 

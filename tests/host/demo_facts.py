@@ -6,15 +6,9 @@ import sys
 import ezdxf
 
 sys.path.insert(0, sys.path[0])
-from link_records import link_records, port_entries  # noqa: E402
+from link_records import link_records, lists_wire, port_entries  # noqa: E402
 
 PLAN_RIGHT = 30000.0
-
-
-def lists(device, wire):
-    """Whether a port of the device lists the wire."""
-    handle = wire.dxf.handle.upper()
-    return any(handle in handles for _, _, _, handles in port_entries(device).values())
 
 
 def main():
@@ -28,7 +22,7 @@ def main():
         if not wire.has_xdata("Valmo") or wire.get_points("xy")[0][0] > PLAN_RIGHT:
             continue
         ends = [handles for _, _, _, handles in port_entries(wire).values()]
-        linked = all(len(h) == 1 and h[0] in devices and lists(devices[h[0]], wire) for h in ends) and len(ends) == 2
+        linked = all(len(h) == 1 and h[0] in devices and lists_wire(devices[h[0]], wire) for h in ends) and len(ends) == 2
         kinds = sorted(kind for _, _, kind in link_records(wire))
         direction = "from an output to an input" if kinds == [0, 1] else "between ports of kinds %s" % kinds
         print("plan wire %s, %s" % ("linked at both ends" if linked else "with a free end", direction))

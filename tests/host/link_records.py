@@ -22,6 +22,12 @@ def port_entries(entity):
     return entries
 
 
+def lists_wire(device, wire):
+    """Whether a port of the device lists the wire."""
+    handle = wire.dxf.handle.upper()
+    return any(handle in handles for _, _, _, handles in port_entries(device).values())
+
+
 def link_records(entity):
     """The (handle, port, kind) triples of "PortLinkDevices"."""
     values = [v for _, v in items(entity, "PortLinkDevices")]

@@ -7,18 +7,13 @@ import sys
 import ezdxf
 
 sys.path.insert(0, sys.path[0])
-from link_records import port_entries  # noqa: E402
+from link_records import lists_wire, port_entries  # noqa: E402
 
 PLAN_RIGHT = 30000.0
 
 
 def point(p):
     return "%g,%g" % (round(p[0], 1), round(p[1], 1))
-
-
-def lists(device, wire):
-    handle = wire.dxf.handle.upper()
-    return any(handle in handles for _, _, _, handles in port_entries(device).values())
 
 
 def main():
@@ -33,7 +28,7 @@ def main():
         if points[0][0] > PLAN_RIGHT:
             continue
         ends = [handles for _, _, _, handles in port_entries(wire).values()]
-        linked = len(ends) == 2 and all(len(h) == 1 and h[0] in devices and lists(devices[h[0]], wire) for h in ends)
+        linked = len(ends) == 2 and all(len(h) == 1 and h[0] in devices and lists_wire(devices[h[0]], wire) for h in ends)
         names = sorted(devices[h[0]].dxf.name for h in ends if len(h) == 1 and h[0] in devices)
         print("plan wire %s to %s, %s" % (point(points[0]), point(points[-1]),
                                            "linked at both ends: " + " ".join(names) if linked else "not linked"))
