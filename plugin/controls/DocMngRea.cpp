@@ -1,7 +1,11 @@
 // CDocMngRea: joining and leaving the document manager, and the module's one instance.
 #include "DocMngRea.h"
 
+#include <dbxEntryPoint.h>
+
 ACRX_NO_CONS_DEFINE_MEMBERS(CDocMngRea, AcApDocManagerReactor)
+// The class joins the host's class tree at start-up and leaves it at unload, with the module's other classes.
+ACDB_REGISTER_OBJECT_ENTRY_AUTO(CDocMngRea)
 
 // Built when the module is mapped, before the host initialises it, so that pickers are closed in every drawing.
 CDocMngRea g_DocMngRea(1);

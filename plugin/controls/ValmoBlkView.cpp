@@ -3,6 +3,8 @@
 
 #include <aced.h>
 
+#include <climits>
+
 #include "DocMngRea.h"
 #include "ValmoBlk.h"
 #include "ValmoBtnBlkView.h"
@@ -64,9 +66,12 @@ int CValmoBlkView::fill(const AcArray<AcDbObjectId>& ids) {
 }
 
 int CValmoBlkView::pageCountFor(int nBlocks) const {
-  const int nPerPage = m_nRows * m_nCols;
-  return (nBlocks + nPerPage - 1) / nPerPage;
+  const long long nPerPage = (long long)m_nRows * m_nCols;
+  return (int)((nBlocks + nPerPage - 1) / nPerPage);
 }
+
+// A page holds rows x columns cells, a count that must stay a number of cells.
+bool CValmoBlkView::fitsPage(int nRows, int nCols) { return (long long)nRows * nCols <= INT_MAX; }
 
 void CValmoBlkView::measureCells() {
   GetClientRect(&m_rcClient);
@@ -122,6 +127,7 @@ int CValmoBlkView::PageDown() {
 }
 
 void CValmoBlkView::destroyCells() {
+  destroyBigView();   // it shows a block of these cells
   m_pSelView = NULL;  // it is one of the cells
   for (INT_PTR i = 0; i < m_cells.GetSize(); ++i) {
     if (m_cells[i]->GetSafeHwnd() != NULL) m_cells[i]->DestroyWindow();
@@ -182,13 +188,13 @@ void CValmoBlkView::SetRenderMode(AcGsView::RenderMode mode) {
 }
 
 int CValmoBlkView::setRowNum(int nRows) {
-  if (nRows < 1) return 0;
+  if (nRows < 1 || !fitsPage(nRows, m_nCols)) return 0;
   m_nRows = nRows;
   return 1;
 }
 
 int CValmoBlkView::setColNum(int nCols) {
-  if (nCols < 1) return 0;
+  if (nCols < 1 || !fitsPage(m_nRows, nCols)) return 0;
   m_nCols = nCols;
   return 1;
 }
@@ -248,6 +254,13 @@ LRESULT CValmoBlkView::OnButtonClick(WPARAM, LPARAM lParam) {
 
 LRESULT CValmoBlkView::OnRButtonClickDown(WPARAM wParam, LPARAM lParam) {
   if (wParam == 1) {
+    if (m_pBigView != NULL && lParam == (LPARAM)m_pBigView) {
+      // Released over the enlarged preview itself, which is still in its own handler: it is hidden now and goes
+      // once that handler has returned.
+      m_pBigView->ShowWindow(SW_HIDE);
+      PostMessage(BtnBlkBigView, 1, 0);
+      return 0;
+    }
     destroyBigView();
     return 0;
   }

@@ -99,6 +99,7 @@ class KORVEL_API CValmoBlkView : public CWnd {
  private:
   int fill(const AcArray<AcDbObjectId>& ids);
   int pageCountFor(int nBlocks) const;
+  static bool fitsPage(int nRows, int nCols);
   void measureCells();
   CRect cellRect(int nCell) const;
   void destroyCells();

@@ -139,7 +139,8 @@ CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
       m_nLastChar(0),
       m_bExitOnArrows(FALSE),
       m_crForeClr(crFore),
-      m_crBackClr(crBack) {
+      m_crBackClr(crBack),
+      m_bEnded(FALSE) {
   const int nHeight = rect.Height();
   CRect dropRect = rect;
   dropRect.bottom += m_nNumLines * nHeight + ::GetSystemMetrics(SM_CYHSCROLL);
@@ -147,7 +148,9 @@ CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
     return;
   for (INT_PTR i = 0; i < Items.GetSize(); i++) AddString(Items[i]);
   if (pParent != NULL) SetFont(pParent->GetFont());
+  SetItemHeight(-1, (UINT)nHeight);
   SetDroppedWidth(GetCorrectDropWidth());
+  SetHorizontalExtent(0);
   const int nIndex = FindStringExact(-1, m_sInitText);
   if (nIndex != CB_ERR)
     SetCurSel(nIndex);
@@ -208,9 +211,11 @@ void CInPlaceList::OnDropdown() { SetDroppedWidth(GetCorrectDropWidth()); }
 
 void CInPlaceList::EndEdit() {
   // Closing takes the focus away, which calls here again.
+  // An edit ends once: the cell may be gone when the closed combo box loses the focus.
   static BOOL bAlreadyEnding = FALSE;
-  if (bAlreadyEnding || !::IsWindow(GetSafeHwnd())) return;
+  if (bAlreadyEnding || m_bEnded || !::IsWindow(GetSafeHwnd())) return;
   bAlreadyEnding = TRUE;
+  m_bEnded = TRUE;
   CString str;
   GetWindowText(str);
   NMGRIDDISPINFO dispinfo{};

@@ -73,4 +73,5 @@ class KORVEL_API CInPlaceList : public CComboBox {
   UINT m_nLastChar;
   BOOL m_bExitOnArrows;
   COLORREF m_crForeClr, m_crBackClr;
+  BOOL m_bEnded;
 };

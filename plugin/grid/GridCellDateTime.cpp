@@ -89,7 +89,8 @@ CInPlaceDateTime::CInPlaceDateTime(CWnd* pParent, CRect& rect, DWORD dwStyle, UI
       m_nLastChar(0),
       m_bExitOnArrows(FALSE),
       m_crForeClr(crFore),
-      m_crBackClr(crBack) {
+      m_crBackClr(crBack),
+      m_bEnded(FALSE) {
   if (!Create(WS_CHILD | WS_VISIBLE | WS_BORDER | dwStyle, rect, pParent, nID)) return;
   SetTime(m_pcTime);
   if (pParent != NULL) SetFont(pParent->GetFont());
@@ -101,9 +102,11 @@ CInPlaceDateTime::CInPlaceDateTime(CWnd* pParent, CRect& rect, DWORD dwStyle, UI
 
 void CInPlaceDateTime::EndEdit() {
   // Closing takes the focus away, which calls here again.
+  // An edit ends once: the cell may be gone when the closed picker loses the focus.
   static BOOL bAlreadyEnding = FALSE;
-  if (bAlreadyEnding || !::IsWindow(GetSafeHwnd())) return;
+  if (bAlreadyEnding || m_bEnded || !::IsWindow(GetSafeHwnd())) return;
   bAlreadyEnding = TRUE;
+  m_bEnded = TRUE;
   CString str;
   GetWindowText(str);
   if (m_pcTime != NULL) GetTime(*m_pcTime);

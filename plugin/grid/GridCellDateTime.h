@@ -55,4 +55,5 @@ class KORVEL_API CInPlaceDateTime : public CDateTimeCtrl {
   UINT m_nLastChar;
   BOOL m_bExitOnArrows;
   COLORREF m_crForeClr, m_crBackClr;
+  BOOL m_bEnded;
 };

@@ -349,13 +349,17 @@ BOOL CGridCtrl::SetCell(int nRow, int nCol, CGridCellBase* pCell) {
   if (pRow == NULL) return FALSE;
   int nStorageCol = GetStorageColumn(nCol);
   CGridCellBase* pOld = pRow->GetAt(nStorageCol);
+  if (pOld != NULL && pOld != pCell) EndEditBeforeReshape();
   if (pCell != NULL) pCell->SetCoords(nRow, nCol);
   pRow->SetAt(nStorageCol, pCell);
   // The grid owns its cells: the one replaced would otherwise be lost.
-  if (pOld != NULL && pOld != pCell) {
-    if (pOld->IsSelected()) m_SelectedCellMap.RemoveKey(GridCellKey(nRow, nCol));
-    delete pOld;
-  }
+  if (pOld != NULL && pOld != pCell) delete pOld;
+  // The selection holds the cell now in the place exactly when its state says it is selected.
+  CCellID cell(nRow, nCol);
+  if (pCell != NULL && (pCell->GetState() & GRIS_SELECTED))
+    m_SelectedCellMap.SetAt(GridCellKey(nRow, nCol), cell);
+  else
+    m_SelectedCellMap.RemoveKey(GridCellKey(nRow, nCol));
   return TRUE;
 }
 
@@ -380,6 +384,7 @@ void CGridCtrl::DestroyCell(int nRow, int nCol) {
 BOOL CGridCtrl::SetCellType(int nRow, int nCol, CRuntimeClass* pRuntimeClass) {
   if (m_bVirtualMode || !IsValidCell(nRow, nCol) || pRuntimeClass == NULL) return FALSE;
   if (!pRuntimeClass->IsDerivedFrom(RUNTIME_CLASS(CGridCellBase))) return FALSE;
+  EndEditBeforeReshape();
   CGridCellBase* pNewCell = (CGridCellBase*)pRuntimeClass->CreateObject();
   if (pNewCell == NULL) return FALSE;
   CGridCellBase* pCurrCell = GetCell(nRow, nCol);
@@ -479,6 +484,7 @@ int CGridCtrl::GetCellImage(int nRow, int nCol) const {
 }
 
 BOOL CGridCtrl::SetCellState(int nRow, int nCol, UINT state) {
+  if (!IsValidCell(nRow, nCol)) return FALSE;
   CGridCellBase* pCell = settableCell(this, nRow, nCol);
   // The cell at hand answers outside virtual mode: every change of a cell comes through here.
   BOOL bSelected = m_bVirtualMode || pCell == NULL ? IsCellSelected(nRow, nCol)

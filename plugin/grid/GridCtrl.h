@@ -591,4 +591,9 @@ class KORVEL_API CGridCtrl : public CWnd {
   // The saved column order as it follows inserted and deleted columns.
   void InsertColumnOrder(int nColumn);
   void RemoveColumnOrder(int nColumn);
+
+  // An open in-place editor writes into the cell at its row and column when it ends: every change that destroys
+  // or moves that cell ends the edit first, while the cell is still in its place.
+  void EndEditBeforeReshape();
+  CCellID m_idEditCell;
 };

@@ -51,7 +51,16 @@ void CGridCtrl::BeginCellEdit(int nRow, int nCol, CPoint point, UINT nChar) {
   if (!IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, rect)) return;
   if (SendCellNotify(nRow, nCol, GRN_BEGINEDIT) < 0) return;
   CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (pCell != NULL) pCell->Edit(nRow, nCol, rect, point, IDC_GRID_INPLACE, nChar);
+  if (pCell == NULL) return;
+  pCell->Edit(nRow, nCol, rect, point, IDC_GRID_INPLACE, nChar);
+  if (pCell->IsEditing()) m_idEditCell = CCellID(nRow, nCol);
+}
+
+void CGridCtrl::EndEditBeforeReshape() {
+  const CCellID cell = m_idEditCell;
+  m_idEditCell = CCellID();
+  CGridCellBase* pCell = GetCell(cell.row, cell.col);
+  if (pCell != NULL && pCell->IsEditing() && ::IsWindow(GetSafeHwnd())) pCell->EndEdit();
 }
 
 void CGridCtrl::EndCellEdit() {
@@ -402,6 +411,7 @@ BOOL CGridCtrl::Drop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint)
     if (nTarget == m_CurCol || m_LastDragOverCell.row >= m_nFixedRows || nTarget < 0 ||
         nTarget >= (int)m_arColOrder.size() || m_CurCol >= (int)m_arColOrder.size())
       return FALSE;
+    EndEditBeforeReshape();
     const int nStorage = m_arColOrder[m_CurCol];
     m_arColOrder.erase(m_arColOrder.begin() + m_CurCol);
     m_arColOrder.insert(m_arColOrder.begin() + nTarget, nStorage);
@@ -414,6 +424,7 @@ BOOL CGridCtrl::Drop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint)
 BOOL CGridCtrl::MoveDraggedRow(int nFrom, int nTo) {
   // Only scrolled rows move, each after the row it is dropped on; a drop on itself changes nothing.
   if (nFrom < m_nFixedRows || nTo < m_nFixedRows || nFrom >= m_nRows || nTo >= m_nRows || nFrom == nTo) return FALSE;
+  EndEditBeforeReshape();
   ClearSelection();
   if (m_bVirtualMode) {
     if (nFrom >= (int)m_arRowOrder.size() || nTo >= (int)m_arRowOrder.size()) return FALSE;
@@ -428,6 +439,7 @@ BOOL CGridCtrl::MoveDraggedRow(int nFrom, int nTo) {
   m_arRowHeights.RemoveAt(nFrom);
   m_RowData.InsertAt(nInsertAt, pRow);
   m_arRowHeights.InsertAt(nInsertAt, nHeight);
+  ForgetRowPositions();  // the heights moved with their rows
   PlaceRowCells(std::min(nFrom, nInsertAt), std::max(nFrom, nInsertAt));
   SetModified(TRUE);
   return TRUE;
@@ -555,7 +567,8 @@ void CGridCtrl::PlaceRowCells(int nFirstRow, int nLastRow) {
 BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high) {
   if (nCol < 0 || nCol >= m_nCols) return FALSE;
   if (high == -1) high = m_nRows - 1;
-  if (low >= high) return FALSE;
+  if (low < 0 || high >= m_nRows || low >= high) return FALSE;
+  EndEditBeforeReshape();
   if (m_bVirtualMode) {
     if (m_pfnVirtualCompare == NULL || high >= (int)m_arRowOrder.size()) return FALSE;
     m_CurCol = GetStorageColumn(nCol);
@@ -590,6 +603,7 @@ BOOL CGridCtrl::SortRowRange(PFNGRIDCOMPARE pfnCompare, int nCol, BOOL bAscendin
     m_RowData[low + (int)k] = rows[k];
     m_arRowHeights[low + (int)k] = heights[k];
   }
+  ForgetRowPositions();  // the heights moved with their rows
   PlaceRowCells(low, high);
   return TRUE;
 }

@@ -69,7 +69,11 @@ void CGridCtrl::StartColumnSizing(CPoint point) {
   // Near its left edge the divider belongs to the column on the left.
   if (bNearLeftEdge && !(col == nLastCol && bLastNarrow) && col > 0) col--;
   m_LeftClickDownCell.col = col;
-  // The cursor stays right of the column's left edge (ClipCursor is not available here).
+  if (!GetCellOrigin(0, col, &start)) return;
+  // The cursor stays right of the column's left edge until the button is released.
+  CRect clip(start.x + 1, rect.top, start.x + 1 + rect.Width() - GetFixedColumnWidth(), rect.bottom);
+  ClientToScreen(clip);
+  ::ClipCursor(clip);
 }
 
 void CGridCtrl::StartRowSizing(CPoint point) {
@@ -96,6 +100,11 @@ void CGridCtrl::StartRowSizing(CPoint point) {
   InvertTrackingLine(CRect(rect.left, point.y, rect.right, point.y + 2));
   if (bNearTopEdge && !(row == nLastRow && bLastNarrow) && row > 0) row--;
   m_LeftClickDownCell.row = row;
+  if (!GetCellOrigin(m_LeftClickDownCell, &start)) return;
+  // The cursor stays below the row's top edge until the button is released.
+  CRect clip(rect.left, start.y + 1, rect.right, start.y + 1 + rect.Height() - GetFixedRowHeight());
+  ClientToScreen(clip);
+  ::ClipCursor(clip);
 }
 
 BOOL CGridCtrl::EndColumnSizing(CPoint point) {
@@ -314,6 +323,7 @@ void CGridCtrl::PostClickCommand() {
 void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
   CWnd::OnLButtonUp(nFlags, point);
   m_bLMouseButtonDown = FALSE;
+  ::ClipCursor(NULL);
   if (::GetCapture() == m_hWnd) {
     ::ReleaseCapture();
     KillTimer(m_nTimerID);

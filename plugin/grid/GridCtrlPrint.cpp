@@ -2,6 +2,7 @@
 // and columns repeated on every page, a footer with the page number and the date) and delimited text files.
 #include <afxdlgs.h>
 #include <afxext.h>
+#include <mbstring.h>
 
 #include <algorithm>
 #include <cstring>
@@ -389,6 +390,9 @@ void CGridCtrl::GetPrintMargins(int& nHeaderHeight, int& nFooterHeight, int& nLe
 
 namespace {
 
+// What ends a record of a delimited text file, as Windows programs write and read it.
+const char kRecordEnd[] = "\r\n";
+
 // Appends a cell's text as a field of a delimited file: quoted, with its quotes doubled, when it holds the
 // separator, a quote or a line end, so that it reads back whole (as spreadsheet programs read such files). The text
 // is looked at byte by byte, as it is read back: a double-byte character whose second byte is the separator is
@@ -448,9 +452,12 @@ void ForEachRecord(const std::string& text, char chSeparator, Take take) {
       }
       continue;
     }
-    // Plain bytes up to the next separator or line feed.
+    // Plain characters up to the next separator or line feed; the second byte of a double-byte character is no
+    // separator, whatever its value.
     size_t stop = i;
-    while (stop < text.size() && text[stop] != chSeparator && text[stop] != '\n') ++stop;
+    while (stop < text.size() && text[stop] != chSeparator && text[stop] != '\n')
+      stop += _ismbblead((unsigned char)text[stop]) && stop + 1 < text.size() ? 2 : 1;
+    stop = std::min(stop, text.size());
     field().append(text, i, stop - i);
     fieldStarted = true;
     if (stop == text.size()) break;
@@ -477,7 +484,8 @@ void ForEachRecord(const std::string& text, char chSeparator, Take take) {
 BOOL CGridCtrl::SaveText(LPCSTR szFileName, char chSeparator) {
   CStdioFile file;
   CFileException error;
-  if (!file.Open(szFileName, CFile::modeWrite | CFile::modeCreate | CFile::typeText, &error)) {
+  // Binary, with the record ends written out: line ends inside a quoted cell are written as the cell holds them.
+  if (!file.Open(szFileName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary, &error)) {
     error.ReportError();
     return FALSE;
   }
@@ -497,10 +505,13 @@ BOOL CGridCtrl::SaveText(LPCSTR szFileName, char chSeparator) {
         CGridCellBase* pCell = GetCell(row, col);
         LPCSTR text = pCell == NULL ? NULL : pCell->GetText();
         AppendField(block, text == NULL ? "" : text, chSeparator);
-        block += col == m_nCols - 1 ? '\n' : chSeparator;
+        if (col < m_nCols - 1)
+          block += chSeparator;
+        else
+          block += kRecordEnd;
       }
       if (block.size() >= kBlock || row == m_nRows - 1) {
-        file.WriteString(block.c_str());
+        file.Write(block.data(), (UINT)block.size());
         block.clear();
       }
     }

@@ -20,6 +20,7 @@ const UINT kFixedColStates = GRIS_FIXED | GRIS_FIXEDCOL;
 BOOL CGridCtrl::SetRowCount(int nRows) {
   if (nRows < 0) return FALSE;
   if (nRows == m_nRows) return TRUE;
+  EndEditBeforeReshape();
   m_idTopLeftCell.row = -1;
   if (nRows < m_nFixedRows) m_nFixedRows = nRows;
   if (m_idCurrentCell.row >= nRows) SetCurrentCell(-1, -1);
@@ -82,6 +83,7 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
 BOOL CGridCtrl::SetColumnCount(int nCols) {
   if (nCols < 0) return FALSE;
   if (nCols == m_nCols) return TRUE;
+  EndEditBeforeReshape();
   m_idTopLeftCell.row = -1;
   if (nCols < m_nFixedCols) m_nFixedCols = nCols;
   if (m_idCurrentCell.col >= nCols) SetCurrentCell(-1, -1);
@@ -220,6 +222,7 @@ void CGridCtrl::RemoveColumnOrder(int nColumn) {
 
 int CGridCtrl::InsertColumn(LPCSTR strHeading, UINT nFormat, int nColumn) {
   if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
+  EndEditBeforeReshape();
   m_idTopLeftCell.row = -1;
   ClearSelection();
   if (m_nRows < 1) SetRowCount(1);
@@ -259,6 +262,7 @@ int CGridCtrl::InsertColumn(LPCSTR strHeading, UINT nFormat, int nColumn) {
 
 int CGridCtrl::InsertRow(LPCSTR strHeading, int nRow) {
   if (nRow >= 0 && (nRow < m_nFixedRows || nRow >= m_nRows)) return -1;
+  EndEditBeforeReshape();
   m_idTopLeftCell.row = -1;
   ClearSelection();
   if (m_nCols < 1) SetColumnCount(1);
@@ -304,6 +308,7 @@ int CGridCtrl::InsertRow(LPCSTR strHeading, int nRow) {
 
 BOOL CGridCtrl::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return FALSE;
+  EndEditBeforeReshape();
   ClearSelection();
   int nStorage = GetStorageColumn(nColumn);
   if (!m_bVirtualMode) {
@@ -325,6 +330,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
 
 BOOL CGridCtrl::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return FALSE;
+  EndEditBeforeReshape();
   ClearSelection();
   if (m_bVirtualMode) {
     AdjustRowOrder(nRow, -1);
@@ -345,6 +351,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
 }
 
 BOOL CGridCtrl::DeleteNonFixedRows() {
+  EndEditBeforeReshape();
   ClearSelection();
   if (!m_bVirtualMode) {
     for (int row = m_nRows - 1; row >= m_nFixedRows; row--) DeleteRow(row);
@@ -361,6 +368,7 @@ BOOL CGridCtrl::DeleteNonFixedRows() {
 }
 
 BOOL CGridCtrl::DeleteAllItems() {
+  EndEditBeforeReshape();
   ClearSelection();
   if (m_bVirtualMode) {
     m_arRowOrder.clear();
@@ -373,6 +381,7 @@ BOOL CGridCtrl::DeleteAllItems() {
     m_RowData.RemoveAll();
   }
   m_arColWidths.RemoveAll();
+  m_arColOrder.clear();  // no column is left for an entry to name
   m_arRowHeights.RemoveAll();
   ForgetRowPositions();
   m_idCurrentCell = CCellID(-1, -1);
@@ -417,6 +426,7 @@ void CGridCtrl::RestoreColumnLayout(const DWORD* pLayout) {
   std::sort(sorted.begin(), sorted.end());
   for (int i = 0; i < m_nCols; i++)
     if (sorted[i] != i) return;
+  EndEditBeforeReshape();
   m_arColOrder = order;
   for (int i = 0; i < m_nCols; i++) m_arColWidths[i] = pLayout[2 + m_nCols + i];
 }

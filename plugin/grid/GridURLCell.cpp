@@ -16,6 +16,7 @@ const char* const kUrlPrefixes[] = {
     "www.", "http:", "mailto:", "ftp:", "https:", "news:", "gopher:", "telnet:", "url:", "file:", "ftp."};
 
 // The hand cursor's resource in the help program, whose copy the URL cells share.
+const char kHelpProgram[] = "winhlp32.exe";
 const int kHandCursorId = 106;
 
 }  // namespace
@@ -34,13 +35,25 @@ BOOL CGridURLCell::HasUrl(LPCSTR str) {
 }
 
 HCURSOR CGridURLCell::GetHandCursor() {
-  // Loaded once from the help program found on the search path; its module stays loaded, so the cursor stays valid.
+  // Loaded once from the help program of the Windows folder, named by its whole path so that no file of that name
+  // in the program's or the current folder is loaded in its place; its module stays loaded, so the cursor stays
+  // valid. Without it, the system's own hand.
   static HCURSOR hHandCursor = NULL;
   static BOOL bTried = FALSE;
   if (!bTried) {
     bTried = TRUE;
-    HMODULE hModule = ::LoadLibraryA("winhlp32.exe");
-    if (hModule != NULL) hHandCursor = ::LoadCursorA(hModule, MAKEINTRESOURCE(kHandCursorId));
+    char szWindows[MAX_PATH];
+    const UINT nLength = ::GetWindowsDirectoryA(szWindows, MAX_PATH);
+    if (nLength > 0 && nLength < MAX_PATH) {
+      CString strHelp = szWindows;
+      if (strHelp.Right(1) != "\\") strHelp += "\\";
+      strHelp += kHelpProgram;
+      if (::GetFileAttributesA(strHelp) != INVALID_FILE_ATTRIBUTES) {
+        HMODULE hModule = ::LoadLibraryA(strHelp);
+        if (hModule != NULL) hHandCursor = ::LoadCursorA(hModule, MAKEINTRESOURCE(kHandCursorId));
+      }
+    }
+    if (hHandCursor == NULL) hHandCursor = ::LoadCursorA(NULL, IDC_HAND);
   }
   return hHandCursor;
 }

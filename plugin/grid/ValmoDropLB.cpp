@@ -47,7 +47,9 @@ void CValmoDropLB::PreSubclassWindow() {
 }
 
 int CValmoDropLB::ChangeIndex(int nOldIndex, int nNewIndex) {
-  if (nOldIndex == nNewIndex) return 0;
+  // Both are places of the list as it is: a place outside would lose an item or invent an empty one.
+  const int nCount = GetCount();
+  if (nOldIndex == nNewIndex || nOldIndex < 0 || nNewIndex < 0 || nOldIndex >= nCount || nNewIndex >= nCount) return 0;
   const int nSelected = GetCurSel();
   CString strText;
   GetText(nOldIndex, strText);

@@ -8,7 +8,9 @@
 #include <pfcapture.h>
 #include <pfresource.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,6 +284,72 @@ TEST_F(BlockPicker, HoldingTheRightButtonShowsTheBlockEnlargedUntilItIsReleasedA
   PfAutoMouse(picker->m_cells[20]->m_hWnd, WM_RBUTTONDOWN, 5, 5, MK_RBUTTON);
   EXPECT_EQ(nullptr, picker->m_pBigView);
   PfAutoMouse(::GetCapture(), WM_RBUTTONUP, 5, 5, 0);
+}
+
+TEST_F(BlockPicker, TheEnlargedPreviewGoesWithTheCellsItCameFrom) {
+  AddBlocks(30);
+  const struct {
+    const char* how;
+    std::function<void()> remake;
+  } remakes[] = {{"PageDown", [this] { picker->PageDown(); }},
+                 {"PageUp", [this] { picker->PageUp(); }},
+                 {"DisplayOnePage", [this] { picker->DisplayOnePage(0); }},
+                 {"init", [this] { picker->init(db); }}};
+  picker->init(db);
+  for (const auto& r : remakes) {
+    PfAutoMouse(picker->m_cells[2]->m_hWnd, WM_RBUTTONDOWN, 10, 10, MK_RBUTTON);
+    ASSERT_NE(nullptr, picker->m_pBigView) << r.how;
+    r.remake();
+    EXPECT_EQ(nullptr, picker->m_pBigView) << r.how;
+    int children = 0;
+    for (HWND child = ::GetWindow(picker->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) ++children;
+    EXPECT_EQ(25, children) << r.how << ": the cells only";
+    // The release, wherever it lands, finds no preview to remove.
+    PfAutoMouse(picker->m_hWnd, WM_RBUTTONUP, 10, 10, 0);
+    PfAutoPumpMessages();
+  }
+}
+
+TEST_F(BlockPicker, ReleasedOverItselfTheEnlargedPreviewHidesAndGoesAfterItsHandler) {
+  const std::vector<AcDbObjectId> ids = AddBlocks(3);
+  picker->init(db);
+  PfAutoMouse(picker->m_cells[1]->m_hWnd, WM_RBUTTONDOWN, 10, 10, MK_RBUTTON);
+  ASSERT_NE(nullptr, picker->m_pBigView);
+  const HWND big = picker->m_pBigView->m_hWnd;
+  ::ReleaseCapture();  // as when the pressed cell went away
+  PfAutoMouse(big, WM_RBUTTONUP, 30, 30, 0);
+  EXPECT_FALSE(::IsWindow(big) && ::IsWindowVisible(big));
+  PfAutoPumpMessages();
+  EXPECT_EQ(nullptr, picker->m_pBigView);
+  EXPECT_FALSE(::IsWindow(big));
+  // A new press shows the preview again.
+  PfAutoMouse(picker->m_cells[0]->m_hWnd, WM_RBUTTONDOWN, 10, 10, MK_RBUTTON);
+  ASSERT_NE(nullptr, picker->m_pBigView);
+  EXPECT_EQ(ids[0], picker->m_pBigView->GetBlockViewId());
+  PfAutoMouse(::GetCapture(), WM_RBUTTONUP, 5, 5, 0);
+  EXPECT_EQ(nullptr, picker->m_pBigView);
+}
+
+TEST_F(BlockPicker, RowsAndColumnsWhoseCellCountOverflowsAreRefused) {
+  AddBlocks(3);
+  const struct {
+    int rows, cols;
+    int rowsTaken, colsTaken;  // what each setter answers, rows first
+  } cases[] = {{65536, 65536, 1, 0}, {46341, 46341, 1, 0}, {46340, 46340, 1, 1}, {1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.rowsTaken, picker->setRowNum(c.rows)) << c.rows << " x " << c.cols;
+    EXPECT_EQ(c.colsTaken, picker->setColNum(c.cols)) << c.rows << " x " << c.cols;
+    EXPECT_LE((long long)picker->GetRowNum() * picker->GetColNum(), INT_MAX);
+    picker->setRowNum(5);
+    picker->setColNum(5);
+  }
+  picker->setColNum(65536);
+  EXPECT_EQ(0, picker->setRowNum(65536));
+  EXPECT_EQ(5, picker->GetRowNum());
+  picker->setColNum(2);
+  picker->init(db);  // no division by zero
+  EXPECT_EQ(10, picker->m_cells.GetSize());
+  EXPECT_EQ(1, picker->GetPageCount());
 }
 
 TEST_F(BlockPicker, EnterAndEscapeInACellNeverReachTheDialog) {

@@ -20,6 +20,7 @@
 #include <pfeditoraccess.h>
 #include "CodeTables.h"
 #include "DlgAcTabChildOptios.h"
+#include "DocMngRea.h"
 #include "DrawingTest.h"
 #include "GlobleReac.h"
 #include "GridCtrl.h"
@@ -192,6 +193,23 @@ TEST_F(ValmoStdAppTest, ThePreviewEntityClassLivesFromStartUpToUnload) {
     delete made;
     ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
     EXPECT_FALSE(acrxClassDictionary->has("CTwValmoCusEntity")) << startUp;
+  }
+}
+
+// The block pickers' document reactor is made with the module; its run-time class joins the host's class tree from
+// start-up to unload.
+TEST_F(ValmoStdAppTest, TheDocumentReactorsClassLivesFromStartUpToUnload) {
+  for (int startUp = 1; startUp <= 2; ++startUp) {
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kInitAppMsg));
+    auto* registered = static_cast<AcRxClass*>(acrxClassDictionary->at("CDocMngRea"));
+    ASSERT_NE(nullptr, registered) << startUp;
+    EXPECT_EQ(registered, CDocMngRea::desc());
+    EXPECT_EQ(registered, g_DocMngRea.isA());
+    EXPECT_STREQ("CDocMngRea", g_DocMngRea.isA()->name());
+    EXPECT_EQ(AcApDocManagerReactor::desc(), registered->myParent());
+    EXPECT_TRUE(g_DocMngRea.isKindOf(AcApDocManagerReactor::desc()));
+    ASSERT_EQ(AcRx::kRetOK, send(AcRx::kUnloadAppMsg));
+    EXPECT_FALSE(acrxClassDictionary->has("CDocMngRea")) << startUp;
   }
 }
 

@@ -5,8 +5,12 @@
 #include <pfwindow.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 
+#include "GridCellCombo.h"
+#include "GridCellDateTime.h"
 #include "GridCtrlTestSupport.h"
 
 namespace {
@@ -231,6 +235,192 @@ TEST_F(GridEditTest, SortingLeavesRowsWithEqualKeysWhereTheQuicksortPutsThem) {
       for (int r = 1; r < rows; r++) ASSERT_EQ(model[r - 1], rowOf(r)) << "row " << r;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GridShapeChangeTest : public GridEditTest {
+ protected:
+  // Every text of the grid, row by row, cells joined by '|'.
+  std::string AllTexts() {
+    std::string text;
+    for (int r = 0; r < grid_.GetRowCount(); r++) {
+      for (int c = 0; c < grid_.GetColumnCount(); c++) text += (c ? "|" : "") + std::string(grid_.GetCellText(r, c));
+      text += "\n";
+    }
+    return text;
+  }
+};
+
+TEST_F(GridShapeChangeTest, AGridWithReorderedColumnsEmptiedAndLoadedFromTextHoldsEveryField) {
+  struct Case {
+    const char* how;
+    std::function<void()> reorder;
+  };
+  const Case cases[] = {
+      {"header drag",
+       [this] {
+         grid_.EnableColumnReorder(TRUE);
+         DragCell(0, 0, 0, 3);
+       }},
+      {"restored layout",
+       [this] {
+         DWORD* layout = nullptr;
+         grid_.SaveColumnLayout(&layout);
+         std::swap(layout[2 + 0], layout[2 + 4]);
+         grid_.RestoreColumnLayout(layout);
+         delete[] layout;
+       }},
+  };
+  pictures_.Write("plain.txt", "a;b;c\n1;2;3\n");
+  const std::string file = pictures_.WindowsFile("plain.txt");
+  for (const Case& c : cases) {
+    Fill(kRows, kCols);
+    grid_.SetFixedColumnCount(0);
+    c.reorder();
+    ASSERT_NE("0,0", std::string(grid_.GetCellText(1, 0))) << c.how;
+    ASSERT_TRUE(grid_.LoadText(file.c_str(), ';')) << c.how;
+    EXPECT_EQ("a|b|c\n1|2|3\n", AllTexts()) << c.how;
+    // Columns added to the emptied grid hold their own cells.
+    grid_.DeleteAllItems();
+    ASSERT_EQ(0, grid_.InsertColumn("x"));
+    ASSERT_EQ(1, grid_.InsertColumn("y"));
+    ASSERT_EQ(1, grid_.InsertRow("r"));
+    grid_.SetCellText(1, 1, "q");
+    EXPECT_EQ("x|y\nr|q\n", AllTexts()) << c.how;
+  }
+}
+
+TEST_F(GridShapeChangeTest, SortingARangeOutsideTheRowsIsRefusedAndChangesNothing) {
+  struct Range {
+    int low, high;
+  };
+  const Range ranges[] = {{-1, 5}, {-4, -1}, {1, kRows}, {2, 1000}, {5, 5}};
+  const std::string before = AllTexts();
+  for (const Range& range : ranges) {
+    EXPECT_FALSE(grid_.SortRowRange(CGridCtrl::CompareCellText, 2, FALSE, 0, range.low, range.high))
+        << range.low << ".." << range.high;
+    EXPECT_EQ(before, AllTexts()) << range.low << ".." << range.high;
+  }
+  // In virtual mode the row order is left as it was.
+  CGridCtrl grid;
+  grid.SetVirtualMode(TRUE);
+  grid.SetRowCount(6);
+  grid.SetColumnCount(2);
+  grid.SetRowCompareFunction([](int row1, int row2) { return row1 > row2; });
+  for (const Range& range : ranges) {
+    EXPECT_FALSE(grid.SortRowRange(NULL, 1, TRUE, 0, range.low, range.high)) << range.low << ".." << range.high;
+    for (int row = 0; row < 6; row++) EXPECT_EQ(row, grid.GetDataRow(row)) << range.low << ".." << range.high;
+  }
+  EXPECT_TRUE(grid.SortRowRange(NULL, 1, TRUE, 0, 1, -1));
+  EXPECT_EQ(5, grid.GetDataRow(1));
+  EXPECT_EQ(0, grid.GetDataRow(0));
+}
+
+// An editor is open over cell (4, 1) when code changes the grid's shape: the edit ends first, and nothing the
+// editor does afterwards reaches the grid's cells.
+TEST_F(GridShapeChangeTest, AnOpenEditorEndsBeforeItsCellIsDeletedOrMoved) {
+  struct Change {
+    const char* what;
+    std::function<void(CGridCtrl&)> apply;
+  };
+  const Change changes[] = {
+      {"DeleteRow", [](CGridCtrl& grid) { grid.DeleteRow(4); }},
+      {"InsertRow", [](CGridCtrl& grid) { grid.InsertRow("new", 2); }},
+      {"DeleteColumn", [](CGridCtrl& grid) { grid.DeleteColumn(1); }},
+      {"InsertColumn", [](CGridCtrl& grid) { grid.InsertColumn("new", DT_LEFT, 1); }},
+      {"SetRowCount", [](CGridCtrl& grid) { grid.SetRowCount(3); }},
+      {"SetColumnCount", [](CGridCtrl& grid) { grid.SetColumnCount(1); }},
+      {"DeleteAllItems", [](CGridCtrl& grid) { grid.DeleteAllItems(); }},
+      {"DeleteNonFixedRows", [](CGridCtrl& grid) { grid.DeleteNonFixedRows(); }},
+      {"SetCellType", [](CGridCtrl& grid) { grid.SetCellType(4, 1, RUNTIME_CLASS(CGridCell)); }},
+      {"SortRowsByText", [](CGridCtrl& grid) { grid.SortRowsByText(2, FALSE); }},
+  };
+  struct Editor {
+    const char* kind;
+    CRuntimeClass* cell;
+    const char* typed;
+  };
+  const Editor editors[] = {{"text", RUNTIME_CLASS(CGridCell), "typed"},
+                            {"date", RUNTIME_CLASS(CGridCellDateTime), "2031"},
+                            {"combo", RUNTIME_CLASS(CGridCellCombo), "typed"}};
+  for (const Editor& editor : editors) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(editor.kind) + " editor, " + change.what);
+      Fill(kRows, kCols);
+      ASSERT_TRUE(grid_.SetCellType(4, 1, editor.cell));
+      if (auto* date = DYNAMIC_DOWNCAST(CGridCellDateTime, grid_.GetCell(4, 1))) {
+        date->Init(DTS_SHORTDATEFORMAT);
+        date->SetTime(CTime(2026, 3, 31, 0, 0, 0));
+      }
+      grid_.SetColumnWidth(1, 100);
+      grid_.SetCurrentCell(-1, -1);  // a click on the current cell would start the edit itself
+      Click(4, 1);
+      Key(VK_F2);
+      ASSERT_TRUE(grid_.IsCellEditing(4, 1));
+      PfAutoType(::GetFocus(), editor.typed);
+      change.apply(grid_);
+      // A date cell made in the freed cell's place keeps its own time.
+      std::unique_ptr<CGridCellDateTime> later(new CGridCellDateTime(DTS_SHORTDATEFORMAT));
+      later->SetTime(CTime(2020, 1, 2, 0, 0, 0));
+      const std::string after = AllTexts();
+      ::SetFocus(dialog_.m_hWnd);
+      PfAutoPumpMessages();
+      EXPECT_EQ(after, AllTexts());
+      EXPECT_EQ(nullptr, ::GetDlgItem(grid_.m_hWnd, IDC_GRID_INPLACE));
+      EXPECT_EQ(2020, later->GetTime()->GetYear());
+      for (int r = 0; r < grid_.GetRowCount(); r++)
+        for (int c = 0; c < grid_.GetColumnCount(); c++) EXPECT_FALSE(grid_.IsCellEditing(r, c)) << r << "," << c;
+    }
+  }
+}
+
+TEST_F(GridShapeChangeTest, TheSelectionHoldsExactlyTheCellsThatShowAsSelected) {
+  grid_.SelectBlock(2, 2, 3, 3);
+  ASSERT_EQ(4, grid_.GetSelectedCellCount());
+  // A cell of another type in a selected place stays selected, in the count as on screen.
+  ASSERT_TRUE(grid_.SetCellType(2, 2, RUNTIME_CLASS(CGridCellDateTime)));
+  EXPECT_TRUE(grid_.IsCellSelected(2, 2));
+  EXPECT_EQ(4, grid_.GetSelectedCellCount());
+  // Places outside the grid are never selected: the bounds and the copy stay those of the block.
+  const struct { int row, col; } outside[] = {{100, 100}, {-1, 2}, {2, kCols}, {kRows, 0}};
+  for (const auto& place : outside) {
+    EXPECT_FALSE(grid_.SetCellState(place.row, place.col, GRIS_SELECTED)) << place.row << "," << place.col;
+    EXPECT_FALSE(grid_.IsCellSelected(place.row, place.col)) << place.row << "," << place.col;
+  }
+  EXPECT_EQ(4, grid_.GetSelectedCellCount());
+  EXPECT_EQ(CCellBlock(2, 2, 3, 3), grid_.GetSelectionBounds());
+  grid_.CopyToClipboard();  // what Ctrl+C does
+  EXPECT_EQ("2,2\t2,3\r\n3,2\t3,3", ClipboardText());
+
+  grid_.ClearSelection();
+  EXPECT_EQ(0, grid_.GetSelectedCellCount());
+  EXPECT_EQ(0u, grid_.GetCellState(2, 2) & GRIS_SELECTED);
+  EXPECT_FALSE(grid_.IsCellSelected(2, 2));
+}
+
+TEST_F(GridShapeChangeTest, AfterASortOfRowsOfDifferentHeightsTheLastRowCanBeScrolledTo) {
+  const int rows = 200;
+  Fill(rows, 3);
+  for (int r = 1; r < rows; r++) {
+    grid_.SetRowHeight(r, r < 100 ? 10 : 40);
+    grid_.SetCellText(r, 1, std::to_string(1000 - r).c_str());  // sorting reverses the rows
+  }
+  grid_.ScrollCellIntoView(150, 1);
+  Paint();
+  ASSERT_TRUE(grid_.SortRowsByText(1, TRUE));
+  EXPECT_EQ(40, grid_.GetRowHeight(1));
+  grid_.SendMessage(WM_VSCROLL, SB_BOTTOM);
+  Paint();
+  EXPECT_TRUE(grid_.IsCellVisible(rows - 1, 1)) << "top row " << grid_.GetTopLeftCell().row;
+  grid_.SendMessage(WM_VSCROLL, SB_TOP);
+  Paint();
+  EXPECT_EQ(1, grid_.GetTopLeftCell().row);
+  grid_.ScrollCellIntoView(rows - 1, 1);
+  Paint();
+  EXPECT_TRUE(grid_.IsCellVisible(rows - 1, 1)) << "top row " << grid_.GetTopLeftCell().row;
 }
 
 }  // namespace

@@ -140,6 +140,35 @@ TEST_F(GridMouseKeysTest, DraggingADividerSizesTheColumnOrRow) {
   EXPECT_EQ(kWidth, grid_.GetColumnWidth(3));
 }
 
+TEST_F(GridMouseKeysTest, WhileADividerIsDraggedTheCursorStaysPastTheEdgeItSizesFrom) {
+  struct Case {
+    const char* what;
+    CPoint divider;
+    CRect cell;  // the cell whose width or height the drag sets
+    bool column;
+  };
+  CRect column2, row3, client;
+  grid_.GetCellRect(0, 2, column2);
+  grid_.GetCellRect(3, 0, row3);
+  grid_.GetClientRect(client);
+  const Case cases[] = {{"column", ColumnDivider(2), column2, true}, {"row", RowDivider(3), row3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Move(c.divider, 0);
+    Press(c.divider);
+    CRect expected = c.column
+                         ? CRect(c.cell.left + 1, client.top, c.cell.left + 1 + client.Width() - kWidth, client.bottom)
+                         : CRect(client.left, c.cell.top + 1, client.right, c.cell.top + 1 + client.Height() - kHeight);
+    grid_.ClientToScreen(expected);
+    CRect clip;
+    ASSERT_TRUE(::GetClipCursor(clip));
+    EXPECT_EQ(expected, clip);
+    Release(c.divider);
+    ASSERT_TRUE(::GetClipCursor(clip));
+    EXPECT_EQ(CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)), clip) << "released";
+  }
+}
+
 TEST_F(GridMouseKeysTest, TheDividerAfterAHiddenColumnUnhidesItOnlyWhenAllowed) {
   grid_.SetColumnWidth(2, 0);
   CPoint divider = ColumnDivider(1);  // also the left edge of column 3: column 2 is hidden between them

@@ -3,6 +3,9 @@
 #include <afxdlgs.h>
 #include <pfautomation.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "GridCtrlTestSupport.h"
 #include "Shell.h"
 #include "TextInOrder.h"
@@ -34,8 +37,17 @@ TEST_F(GridPrintTest, PrintingGivesPagesWithTheCaptionTheCellsTheFooterAndTheHea
   ASSERT_EQ(0, status) << text;
   EXPECT_TRUE(TextInOrder(
       text, {"布线清单", "编号", "1,1", "1,3", "2,1", "Page 1 of ", "\f", "布线清单", "编号", "Page 2 of "}));
+  // The page count the footers give is the document's, and it is more than one.
+  const size_t of = text.find("Page 1 of ");
+  ASSERT_NE(std::string::npos, of) << text;
+  const int footerPages = std::atoi(text.c_str() + of + std::strlen("Page 1 of "));
+  EXPECT_GE(footerPages, 2);
   const std::string info = RunShell("pdfinfo '" + pictures_.HostFile("grid.pdf") + "'", &status);
-  EXPECT_EQ(std::string::npos, info.find("Pages:           1\n")) << info;
+  ASSERT_EQ(0, status) << info;
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(std::string::npos, pages) << info;
+  EXPECT_EQ(footerPages, std::atoi(info.c_str() + pages + std::strlen("Pages:"))) << info;
+  EXPECT_NE(std::string::npos, text.find("Page " + std::to_string(footerPages) + " of " + std::to_string(footerPages)));
 
   // Cancelled: nothing is printed.
   PfAutomationPush(PF_ASK_PRINTDLG, "打印", "IDCANCEL");
@@ -50,6 +62,7 @@ TEST_F(GridPrintTest, SavedTextQuotesCellsThatNeedItAndLoadsBackWhole) {
   grid_.SetCellText(1, 1, "a,b");
   grid_.SetCellText(1, 2, "say \"hi\"");
   grid_.SetCellText(2, 1, "two\nlines");
+  grid_.SetCellText(3, 1, "cr\r\nlf");
   grid_.SetCellText(2, 2, "tab\there");
   grid_.SetCellText(3, 2, std::string(3000, 'w').c_str());  // a long line stays one row
   const std::string before = Texts();
@@ -58,13 +71,16 @@ TEST_F(GridPrintTest, SavedTextQuotesCellsThatNeedItAndLoadsBackWhole) {
   int status = -1;
   const std::string rows = RunShell(
       "python3 -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], newline=''))); "
-      "print(len(r), [len(x) for x in r], repr(r[1][2]), repr(r[2][1].replace(chr(13), '')), repr(r[2][2]))\" '" +
+      "print(len(r), [len(x) for x in r], repr(r[1][2]), repr(r[2][1]), repr(r[2][2]), repr(r[3][1]))\" '" +
           pictures_.HostFile("grid.csv") + "'",
       &status);
-  EXPECT_EQ("4 [3, 3, 3, 3] 'say \"hi\"' 'two\\nlines' 'tab\\there'\n", rows) << rows;
+  // Line ends inside a cell are written as the cell holds them.
+  EXPECT_EQ("4 [3, 3, 3, 3] 'say \"hi\"' 'two\\nlines' 'tab\\there' 'cr\\r\\nlf'\n", rows) << rows;
 
   grid_.DeleteAllItems();
   ASSERT_TRUE(grid_.LoadText(file.c_str(), ','));
+  EXPECT_EQ("cr\nlf", std::string(grid_.GetCellText(3, 1)));  // read as text, CR LF comes back as a line feed
+  grid_.SetCellText(3, 1, "cr\r\nlf");
   EXPECT_EQ(before, Texts());
   EXPECT_EQ(0, grid_.GetFixedRowCount());
 }
@@ -80,6 +96,19 @@ TEST_F(GridPrintTest, ASeparatorThatIsTheSecondByteOfAChineseCharacterReadsBackW
   grid_.DeleteAllItems();
   ASSERT_TRUE(grid_.LoadText(file.c_str(), '|'));
   EXPECT_EQ(before, Texts());
+}
+
+TEST_F(GridPrintTest, AFileOfAnotherProgramIsSplitByCharactersNotBytes) {
+  // "亅" (0x81 0x7C) unquoted, its second byte the separator '|', as another program writes it.
+  pictures_.Write("other.txt",
+                  "h1|h2|h3\r\n\x81\x7C"
+                  "A|next|\x81\x7C\r\nx|\x81\x7C\x81\x7C|y\r\n");
+  const std::string file = pictures_.WindowsFile("other.txt");
+  ASSERT_TRUE(grid_.LoadText(file.c_str(), '|'));
+  EXPECT_EQ(
+      "h1|h2|h3\n\x81\x7C"
+      "A|next|\x81\x7C\nx|\x81\x7C\x81\x7C|y\n",
+      Texts());
 }
 
 TEST_F(GridPrintTest, LoadingFillsRaggedRowsAndAMissingFileLeavesTheGridAsItWas) {

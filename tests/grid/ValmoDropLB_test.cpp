@@ -243,6 +243,27 @@ TEST_F(DropList, ChangeIndexKeepsTheItemsDataAndSelection) {
   EXPECT_EQ(3, host.m_list.GetCurSel());
 }
 
+TEST_F(DropList, ChangeIndexOutsideTheListChangesNothing) {
+  auto items = [this] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < host.m_list.GetCount(); i++) {
+      CString text;
+      host.m_list.GetText(i, text);
+      texts.push_back(std::string(text));
+    }
+    return texts;
+  };
+  const std::vector<std::string> before = items();
+  const int count = host.m_list.GetCount();
+  const struct { int from, to; } cases[] = {{0, count}, {count, 0}, {-1, 2}, {2, -1}, {0, 10}, {10, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(0, host.m_list.ChangeIndex(c.from, c.to)) << c.from << " to " << c.to;
+    EXPECT_EQ(before, items()) << c.from << " to " << c.to;
+  }
+  EXPECT_EQ(1, host.m_list.ChangeIndex(0, count - 1));  // the last place is inside
+  EXPECT_EQ(before[0], items().back());
+}
+
 TEST_F(DropList, TextDraggedOverTheListIsTakenAndOtherDataRefused) {
   // What another window's drag offers, through the clipboard's data object: first no text, then text.
   ASSERT_TRUE(::OpenClipboard(host.m_hWnd));

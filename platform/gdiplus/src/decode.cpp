@@ -2,7 +2,10 @@
 // a BMP's pixels per metre, a JPEG's JFIF density. Files that record none are 96 dpi.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "imagedata.h"
@@ -98,33 +101,135 @@ ImageFrame FrameFromRgba(const unsigned char* rgba, int width, int height) {
   return frame;
 }
 
-// An image past this many pixels is refused before decoding: a few bytes of header could otherwise claim gigabytes.
-const unsigned long long kMaxPixels = 1ULL << 26;
+// What one load may cost: as many bytes as 64 of the file's, at least 100 MiB and at most 512 MiB, so that a few
+// bytes of header cannot claim gigabytes.
+const unsigned long long kMinLoadBytes = 100ULL << 20;
+const unsigned long long kMaxLoadBytes = 512ULL << 20;
+const unsigned long long kLoadBytesPerFileByte = 64;
 
-Status DecodeFrames(const std::string& bytes, Kind kind, ImageData& data) {
+unsigned long long LoadBudget(size_t fileBytes) {
+  return std::min(kMaxLoadBytes, std::max(kMinLoadBytes, (unsigned long long)fileBytes * kLoadBytesPerFileByte));
+}
+
+// The bytes a decode holds at its peak per pixel of one image: the decoder's RGBA bytes and the frame's ARGB words,
+// for each frame kept; a GIF's decoder also holds its canvas, background and history of one image.
+unsigned long long DecodeCostPerPixel(bool gif, unsigned long long frames) {
+  const unsigned long long kRgbaAndArgb = 8, kGifWorkspace = 9;
+  return kRgbaAndArgb * frames + (gif ? kGifWorkspace : 0);
+}
+
+// The number of images in a GIF, by walking its blocks without decoding them; 0 when a block is of no known kind.
+unsigned long long GifFrameCount(const std::string& bytes) {
+  const size_t kScreenDescriptorEnd = 13, kImageDescriptorSize = 10;
+  if (bytes.size() < kScreenDescriptorEnd) return 0;
+  auto tableSize = [](unsigned char packed) { return (packed & 0x80) ? 3 * (2u << (packed & 0x07)) : 0u; };
+  size_t at = kScreenDescriptorEnd + tableSize((unsigned char)bytes[10]);
+  // Data sub-blocks: a length byte, that many bytes, until a length of 0.
+  auto skipSubBlocks = [&](size_t from) -> size_t {
+    while (from < bytes.size() && bytes[from] != 0) from += 1 + (unsigned char)bytes[from];
+    return from + 1;
+  };
+  unsigned long long count = 0;
+  while (at < bytes.size()) {
+    const unsigned char introducer = (unsigned char)bytes[at];
+    if (introducer == 0x3B) break;  // trailer
+    if (introducer == 0x21) {       // extension: its label, then sub-blocks
+      at = skipSubBlocks(at + 2);
+    } else if (introducer == 0x2C && at + kImageDescriptorSize <= bytes.size()) {
+      ++count;
+      at += kImageDescriptorSize + tableSize((unsigned char)bytes[at + 9]);
+      at = skipSubBlocks(at + 1);  // past the LZW code size
+    } else {
+      return 0;
+    }
+  }
+  return count;
+}
+
+// A BMP of uncompressed rows must hold every row its header claims; the decoder would fill what is missing with
+// black. Returns the refusal, or an empty text.
+std::string ShortBmpPixels(const std::string& bytes) {
+  const size_t kFileHeaderSize = 14, kCoreHeaderSize = 12;
+  if (bytes.size() < kFileHeaderSize + kCoreHeaderSize) return "the BMP file ends inside its header";
+  const uint32_t pixelsAt = (uint32_t)LittleEndian32(bytes, 10);
+  const uint32_t headerSize = (uint32_t)LittleEndian32(bytes, 14);
+  long long width = 0, height = 0;
+  unsigned bitCount = 0, compression = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (headerSize == kCoreHeaderSize) {
+    width = (int16_t)(p[18] | p[19] << 8);
+    height = (int16_t)(p[20] | p[21] << 8);
+    bitCount = p[24] | p[25] << 8;
+  } else {
+    if (bytes.size() < kFileHeaderSize + 20) return "the BMP file ends inside its header";
+    width = LittleEndian32(bytes, 18);
+    height = LittleEndian32(bytes, 22);
+    bitCount = p[28] | p[29] << 8;
+    compression = (uint32_t)LittleEndian32(bytes, 30);
+  }
+  const unsigned kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return std::string();
+  const unsigned long long rowBytes = ((unsigned long long)std::llabs(width) * bitCount + 31) / 32 * 4;
+  const unsigned long long needed = rowBytes * (unsigned long long)std::llabs(height);
+  const unsigned long long present = pixelsAt <= bytes.size() ? bytes.size() - pixelsAt : 0;
+  if (present >= needed) return std::string();
+  char reason[160];
+  snprintf(reason, sizeof reason, "the BMP holds %llu bytes of pixels where its %lld x %lld pixels need %llu", present,
+           width, height, needed);
+  return reason;
+}
+
+std::string DecoderReason() {
+  const char* reason = stbi_failure_reason();
+  return reason != nullptr ? reason : "no reason given";
+}
+
+Status Refuse(const std::string& reason) {
+  PfLog("GDI+: the image is refused: %s", reason.c_str());
+  return OutOfMemory;
+}
+
+Status DecodeFrames(const std::string& bytes, Kind kind, Frames wanted, ImageData& data) {
   const auto* buffer = reinterpret_cast<const stbi_uc*>(bytes.data());
-  if (bytes.size() > (size_t)INT_MAX) return OutOfMemory;
+  if (bytes.size() > (size_t)INT_MAX) return Refuse("the file is larger than 2 GB");
   int length = (int)bytes.size();
   int width = 0, height = 0, components = 0;
-  if (!stbi_info_from_memory(buffer, length, &width, &height, &components)) return OutOfMemory;
-  if (width <= 0 || height <= 0 || (unsigned long long)width * (unsigned long long)height > kMaxPixels) {
-    PfLog("GDI+: the image claims %d x %d pixels, more than %llu", width, height, kMaxPixels);
-    return OutOfMemory;
+  if (!stbi_info_from_memory(buffer, length, &width, &height, &components)) {
+    return Refuse(std::string("the decoder cannot read its header: ") + DecoderReason());
   }
-  if (kind == Kind::Gif) {
+  if (kind == Kind::Bmp) {
+    const std::string shortPixels = ShortBmpPixels(bytes);
+    if (!shortPixels.empty()) return Refuse(shortPixels);
+  }
+  const bool allFrames = kind == Kind::Gif && wanted == Frames::All;
+  const unsigned long long frames = allFrames ? GifFrameCount(bytes) : 1;
+  if (frames == 0) return Refuse("the GIF's blocks run past the end of the file");
+  const unsigned long long cost =
+      (unsigned long long)width * (unsigned long long)height * DecodeCostPerPixel(kind == Kind::Gif, frames);
+  const unsigned long long budget = LoadBudget(bytes.size());
+  if (width <= 0 || height <= 0 || cost > budget) {
+    char reason[192];
+    snprintf(reason, sizeof reason,
+             "%llu image(s) of %d x %d pixels would take %llu MiB, more than the %llu MiB a file "
+             "of %zu bytes may",
+             frames, width, height, cost >> 20, budget >> 20, bytes.size());
+    return Refuse(reason);
+  }
+  if (allFrames) {
     int* delays = nullptr;
     int count = 0;
     stbi_uc* pixels = stbi_load_gif_from_memory(buffer, length, &delays, &width, &height, &count, &components, 4);
-    if (pixels == nullptr) return OutOfMemory;
+    if (pixels == nullptr) return Refuse(std::string("the decoder failed: ") + DecoderReason());
     for (int i = 0; i < count; ++i) {
       data.frames.push_back(FrameFromRgba(pixels + (size_t)i * width * height * 4, width, height));
     }
     stbi_image_free(pixels);
     stbi_image_free(delays);
-    return data.frames.empty() ? OutOfMemory : Ok;
+    return data.frames.empty() ? Refuse("the GIF holds no image") : Ok;
   }
+  // A GIF's first image only, as the decoder reads it alone.
   stbi_uc* pixels = stbi_load_from_memory(buffer, length, &width, &height, &components, 4);
-  if (pixels == nullptr) return OutOfMemory;
+  if (pixels == nullptr) return Refuse(std::string("the decoder failed: ") + DecoderReason());
   data.frames.push_back(FrameFromRgba(pixels, width, height));
   stbi_image_free(pixels);
   return Ok;
@@ -132,7 +237,7 @@ Status DecodeFrames(const std::string& bytes, Kind kind, ImageData& data) {
 
 }  // namespace
 
-Status DecodeImage(const std::string& bytes, ImageData& data) {
+Status DecodeImage(const std::string& bytes, ImageData& data, Frames wanted) {
   Kind kind = KindOf(bytes);
   switch (kind) {
     case Kind::Unknown:
@@ -159,11 +264,8 @@ Status DecodeImage(const std::string& bytes, ImageData& data) {
       break;
   }
   data.dimension = kind == Kind::Gif ? FrameDimensionTime : FrameDimensionPage;
-  Status status = DecodeFrames(bytes, kind, data);
-  if (status != Ok) {
-    PfLog("GDI+: the image decoder rejected the file: %s", stbi_failure_reason() ? stbi_failure_reason() : "");
-    data.frames.clear();
-  }
+  Status status = DecodeFrames(bytes, kind, wanted, data);
+  if (status != Ok) data.frames.clear();
   return status;
 }
 

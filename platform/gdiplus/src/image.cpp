@@ -177,7 +177,7 @@ Image::Image(const WCHAR* filename, BOOL) : data_(new ImageData), lastStatus_(Ok
   } else if (!HostPathOf(filename, hostPath) || !ReadWholeFile(hostPath, bytes)) {
     lastStatus_ = FileNotFound;
   } else {
-    lastStatus_ = DecodeImage(bytes, *data_);
+    lastStatus_ = DecodeImage(bytes, *data_, Frames::All);
   }
   if (lastStatus_ != Ok && lastStatus_ != NotImplemented) data_->format = GUID{};
 }

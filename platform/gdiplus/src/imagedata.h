@@ -25,9 +25,13 @@ struct ImageData {
   REAL dpiY = 96.0f;
 };
 
+// Which images of an animation a load decodes: an OLE picture shows the first only.
+enum class Frames { First, All };
+
 // Decodes the file's bytes; Ok, or why it could not (UnknownImageFormat, NotImplemented for metafiles, OutOfMemory
-// when the decoder rejects a file of a known format).
-Status DecodeImage(const std::string& bytes, ImageData& data);
+// when the decoder rejects a file of a known format, when a BMP holds fewer pixels than its header claims, or when
+// the pixels asked for would cost more than a file of its size may; the log says which).
+Status DecodeImage(const std::string& bytes, ImageData& data, Frames wanted);
 
 // The frame un-premultiplied, as the RGBA bytes the encoders take.
 std::vector<unsigned char> RgbaOf(const ImageFrame& frame);

@@ -82,7 +82,7 @@ bool DecodeIconDib(const std::string& dib, ImageFrame& frame) {
   PutLe32(halved, (uint32_t)height);
   bmp.replace(headerAt + 8, 4, halved);
   ImageData data;
-  if (DecodeImage(bmp, data) != Ok || data.frames.empty()) return false;
+  if (DecodeImage(bmp, data, Gdiplus::Frames::First) != Ok || data.frames.empty()) return false;
   frame = std::move(data.frames[0]);
 
   bool ownAlpha = false;
@@ -120,7 +120,7 @@ bool DecodeIcon(const std::string& bytes, ImageFrame& frame) {
   std::string image = bytes.substr(offset, length);
   if (StartsWith(image, "\x89PNG\r\n\x1a\n", 8)) {
     ImageData data;
-    if (DecodeImage(image, data) != Ok || data.frames.empty()) return false;
+    if (DecodeImage(image, data, Gdiplus::Frames::First) != Ok || data.frames.empty()) return false;
     frame = std::move(data.frames[0]);
     return true;
   }
@@ -165,7 +165,7 @@ class Picture final : public PfUnknownObject<IPicture, IID_IPicture> {
       return loadMetafile(bytes);
     } else if (StartsWith(bytes, "BM", 2) || StartsWith(bytes, "\xFF\xD8\xFF", 3) || StartsWith(bytes, "GIF8", 4)) {
       ImageData data;
-      if (DecodeImage(bytes, data) != Ok || data.frames.empty()) return false;
+      if (DecodeImage(bytes, data, Gdiplus::Frames::First) != Ok || data.frames.empty()) return false;
       m_frame = std::move(data.frames[0]);
       m_type = PICTYPE_BITMAP;
       m_transparent = HasTransparency(m_frame);

@@ -126,6 +126,9 @@ PF_API DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 PF_API BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
 PF_API DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart);
 PF_API DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+// The Windows folder (the platform's own, under its configuration folder), without a trailing separator: its length
+// when it fits with its terminator, else the size the buffer needs.
+PF_API UINT GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize);
 PF_API UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
 PF_API DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer);
 PF_API DWORD GetLongPathNameA(LPCSTR lpszShortPath, LPSTR lpszLongPath, DWORD cchBuffer);
@@ -249,6 +252,7 @@ PF_API int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 #define SetCurrentDirectory SetCurrentDirectoryA
 #define GetFullPathName GetFullPathNameA
 #define GetTempPath GetTempPathA
+#define GetWindowsDirectory GetWindowsDirectoryA
 #define GetTempFileName GetTempFileNameA
 #define GetShortPathName GetShortPathNameA
 #define GetLongPathName GetLongPathNameA

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <olectl.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -148,6 +149,96 @@ TEST(OleLoadPicture, ReadsOnlyTheBytesItIsToldOf) {
   EXPECT_EQ(bytes.size(), at.QuadPart);
   picture->Release();
   stream->Release();
+}
+
+// A BMP of a 40-byte info header, 24 bits a pixel, that claims a size and holds only the pixel bytes given.
+std::string ClaimingBmp(int32_t width, int32_t height, size_t pixelBytes) {
+  std::string bmp = "BM";
+  auto put32 = [&bmp](uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp += (char)(value >> (8 * i) & 0xFF);
+  };
+  put32((uint32_t)(54 + pixelBytes));
+  put32(0);
+  put32(54);
+  put32(40);
+  put32((uint32_t)width);
+  put32((uint32_t)height);
+  bmp += std::string("\x01\x00\x18\x00", 4);  // one plane, 24 bits
+  put32(0);                                   // uncompressed
+  put32(0);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  return bmp + std::string(pixelBytes, '\x7F');
+}
+
+// The most memory the process has held so far, in MiB.
+long PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+std::string LogSince(std::streamoff from) {
+  const char* log = std::getenv("PLATFORM_LOG_FILE");
+  if (log == nullptr) return std::string();
+  std::ifstream in(log, std::ios::binary);
+  in.seekg(from);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::streamoff LogSize() {
+  const char* log = std::getenv("PLATFORM_LOG_FILE");
+  if (log == nullptr) return 0;
+  std::ifstream in(log, std::ios::binary | std::ios::ate);
+  return in ? (std::streamoff)in.tellg() : 0;
+}
+
+// Pictures whose header claims more than their bytes hold, or more pixels than a file of their size may cost, are
+// refused, and the log says which; an animation costs only the image shown.
+TEST(OleLoadPicture, AFileCostsNoMoreThanItsSizeAllowsAndARefusalSaysWhy) {
+  TempDir dir;
+  const std::string makeGif =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; n, side = int(sys.argv[2]), int(sys.argv[3]); "
+      "f = [Image.new('P', (side, side), i) for i in range(n)]; "
+      "f[0].save(sys.argv[1], save_all=n > 1, append_images=f[1:])\" ";
+  int status = -1;
+  RunShell(makeGif + dir.HostFile("four.gif") + " 4 2400", &status);
+  ASSERT_EQ(0, status);
+  RunShell(makeGif + dir.HostFile("huge.gif") + " 1 6000", &status);
+  ASSERT_EQ(0, status);
+  const struct {
+    std::string name, bytes;
+    HRESULT result;
+    const char* logged;
+  } cases[] = {
+      {"a 70-byte BMP claiming 8000 x 8000", ClaimingBmp(8000, 8000, 16), CTL_E_INVALIDPICTURE,
+       "holds 16 bytes of pixels"},
+      {"a BMP one row short", ClaimingBmp(10, 10, 32 * 9), CTL_E_INVALIDPICTURE, "holds 288 bytes of pixels"},
+      {"the shared seed", FixtureBytes("bmp-huge-claimed-size.bmp"), CTL_E_INVALIDPICTURE, "refused"},
+      {"a GIF of 6000 x 6000", dir.Read("huge.gif"), CTL_E_INVALIDPICTURE, "more than the 100 MiB"},
+      {"a whole BMP", ClaimingBmp(10, 10, 32 * 10), S_OK, ""},  // rows of 30 bytes padded to 32
+      {"four images of 2400 x 2400", dir.Read("four.gif"), S_OK, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.bytes.size(), 1u << 20);
+    const std::streamoff logged = LogSize();
+    const long peakBefore = PeakMiB();
+    IStream* stream = StreamOf(c.bytes);
+    IPicture* picture = nullptr;
+    EXPECT_EQ(c.result, OleLoadPicture(stream, (LONG)c.bytes.size(), FALSE, IID_IPicture, (LPVOID*)&picture));
+    stream->Release();
+    EXPECT_LT(PeakMiB() - peakBefore, 110) << "MiB more at the peak";
+    EXPECT_NE(std::string::npos, LogSince(logged).find(c.logged)) << LogSince(logged);
+    EXPECT_EQ(std::string::npos, LogSince(logged).find("not GIF")) << LogSince(logged);
+    if (picture == nullptr) continue;
+    OLE_XSIZE_HIMETRIC width = 0;
+    picture->get_Width(&width);
+    EXPECT_GT(width, 0);
+    picture->Release();
+  }
 }
 
 // The saved file as an independent reader sees it: "FORMAT WIDTHxHEIGHT".

@@ -14,8 +14,11 @@ namespace {
 struct ComboState {
   pfctl::ItemList items;
   int selected = -1;
-  int droppedWidth = 0;  // 0: as wide as the combo box
-  int listHeight = 0;    // of the height given to a drop-down box, what its list takes
+  int droppedWidth = 0;      // 0: as wide as the combo box
+  int listHeight = 0;        // of the height given to a drop-down box, what its list takes
+  int fieldItemHeight = 0;   // the selection field's item height; 0: what the font needs
+  int listItemHeight = 0;    // the list's item height; 0: what the font needs
+  int horizontalExtent = 0;  // how far the list scrolls sideways
   bool dropped = false;
   bool settingEdit = false;  // the combo box writes its edit part itself: no CBN_EDITCHANGE
   HWND edit = nullptr;
@@ -38,7 +41,20 @@ RECT EditRect(HWND hWnd) {
   return client;
 }
 
-int FieldHeight(HWND hWnd) { return pfctl::FontHeight(hWnd, Combos().Of(hWnd).font) + 8; }
+// An item is as high as its font's line and a pixel above and below; the field adds its frame of three pixels a side.
+const int kItemMargins = 2;
+const int kFieldFrame = 6;
+const int kMaxItemHeight = 255;
+
+int FontItemHeight(HWND hWnd) { return pfctl::FontHeight(hWnd, Combos().Of(hWnd).font) + kItemMargins; }
+
+int ItemHeight(HWND hWnd, int index) {
+  const ComboState& state = Combos().Of(hWnd);
+  const int set = index < 0 ? state.fieldItemHeight : state.listItemHeight;
+  return set > 0 ? set : FontItemHeight(hWnd);
+}
+
+int FieldHeight(HWND hWnd) { return ItemHeight(hWnd, -1) + kFieldFrame; }
 
 // Keeps a drop-down box at its selection field's height whatever height it is given.
 void KeepFieldHeight(HWND hWnd, WINDOWPOS* pos) {
@@ -253,6 +269,26 @@ LRESULT CALLBACK ComboProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return state.dropped;
+    case CB_SETITEMHEIGHT: {
+      // wParam -1 is the selection field, whose height the box takes at once; any other the list's items.
+      const int height = (int)lParam;
+      if (height <= 0 || height > kMaxItemHeight) return CB_ERR;
+      if (index == -1) {
+        state.fieldItemHeight = height;
+        ApplyFieldHeight(hWnd);
+        InvalidateRect(hWnd, NULL, TRUE);
+      } else {
+        state.listItemHeight = height;
+      }
+      return 0;
+    }
+    case CB_GETITEMHEIGHT:
+      return ItemHeight(hWnd, index == -1 ? -1 : 0);
+    case CB_SETHORIZONTALEXTENT:
+      state.horizontalExtent = std::max(0, index);
+      return 0;
+    case CB_GETHORIZONTALEXTENT:
+      return state.horizontalExtent;
     case CB_GETEDITSEL:
       return state.edit != nullptr ? SendMessageA(state.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:

@@ -1,5 +1,5 @@
-// Path names: the current folder, full paths, the temporary folder and temporary file names, short and long forms
-// (there are no 8.3 names here: both forms are the path itself).
+// Path names: the current folder, full paths, the Windows folder, the temporary folder and temporary file names,
+// short and long forms (there are no 8.3 names here: both forms are the path itself).
 #include <windows.h>
 
 #include <errno.h>
@@ -13,6 +13,7 @@
 
 #include "hostfile.h"
 #include "pfpath.h"
+#include "settingsstore.h"
 #include "winpath.h"
 
 namespace {
@@ -114,6 +115,12 @@ DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
   std::string windows = PfWindowsPath(host);
   if (!EndsWithSeparator(windows)) windows += '\\';
   return DeliverText(windows, lpBuffer, nBufferLength);
+}
+
+UINT GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {
+  std::string windows = PfWindowsPath(pfstore::WindowsFolder());
+  while (windows.size() > 3 && EndsWithSeparator(windows)) windows.pop_back();
+  return static_cast<UINT>(DeliverText(windows, lpBuffer, uSize));
 }
 
 UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName) {
