@@ -2,12 +2,12 @@
 // space): ten times the blocks should cost about ten times the time, not a hundred. Warm, interleaved repetitions;
 // the program ends with the medians, their spread and the ratio of the larger drawing to the smaller.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "DrawingOpening.h"
 #include "PairedRatio.h"
 #include "TempDir.h"
 #include "dbents.h"
@@ -63,19 +63,7 @@ Fixture& Shared() {
   return fixture;
 }
 
-// Freeing what was read is not timed, nor is the allocator settling its freed memory afterwards: each opening then
-// starts from a heap as a host program's opening does, not from the tens of thousands of pieces the last one left.
-void OpenBlocks(benchmark::State& state, int count) {
-  const std::string file = Shared().windowsFile(count);
-  for (auto _ : state) {
-    auto* loaded = new AcDbDatabase(false, true);
-    if (loaded->readDwgFile(file.c_str()) != Acad::eOk) state.SkipWithError("readDwgFile failed");
-    state.PauseTiming();
-    delete loaded;
-    malloc_trim(0);
-    state.ResumeTiming();
-  }
-}
+void OpenBlocks(benchmark::State& state, int count) { TimeDrawingOpens(state, Shared().windowsFile(count), true); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawingOpening.h"
 #include "DxflibKeeper.h"
 #include "PairedRatio.h"
 #include "TempDir.h"
@@ -97,16 +98,7 @@ void SaveOurs(benchmark::State& state, int count) {
 }
 
 // Freeing what was read is not timed, on either side.
-void LoadOurs(benchmark::State& state, int count) {
-  const std::string file = Shared().windowsFile(count);
-  for (auto _ : state) {
-    auto* loaded = new AcDbDatabase(false, true);
-    if (loaded->readDwgFile(file.c_str()) != Acad::eOk) state.SkipWithError("readDwgFile failed");
-    state.PauseTiming();
-    delete loaded;
-    state.ResumeTiming();
-  }
-}
+void LoadOurs(benchmark::State& state, int count) { TimeDrawingOpens(state, Shared().windowsFile(count), false); }
 
 void LoadDxflib(benchmark::State& state, int count) {
   const std::string file = Shared().hostFile(count);
